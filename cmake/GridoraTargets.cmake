@@ -1,0 +1,35 @@
+# gridora_sources(<out-var> <dir>...): the .cpp files of the given folders.
+# Folders are globbed so that adding a file to an area needs no edit here.
+function(gridora_sources out)
+  set(result)
+  foreach(dir IN LISTS ARGN)
+    file(GLOB found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+    list(APPEND result ${found})
+  endforeach()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+# gridora_deliverable(NAME <name> DIRS <dir>... [EXTRA_SOURCES <file>...])
+# Builds the sources once as objects with hidden symbols, then:
+#   <name>         a shared library without "lib" prefix (what the desktop loads by path),
+#   <name>_static  a static library of the same objects, for the unit tests.
+# Only functions marked GRIDORA_EXPORT are visible in the shared library.
+function(gridora_deliverable)
+  cmake_parse_arguments(D "" "NAME" "DIRS;EXTRA_SOURCES" ${ARGN})
+  gridora_sources(srcs ${D_DIRS})
+  list(APPEND srcs ${D_EXTRA_SOURCES})
+  if(NOT srcs)
+    set(srcs ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
+  endif()
+  add_library(${D_NAME}_objects OBJECT ${srcs})
+  target_include_directories(${D_NAME}_objects PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${D_NAME}_objects PUBLIC gridora_platform)
+
+  add_library(${D_NAME} SHARED $<TARGET_OBJECTS:${D_NAME}_objects>)
+  set_target_properties(${D_NAME} PROPERTIES PREFIX "")
+  target_link_libraries(${D_NAME} PRIVATE gridora_platform)
+  target_link_options(${D_NAME} PRIVATE -Wl,--no-undefined)
+
+  add_library(${D_NAME}_static STATIC $<TARGET_OBJECTS:${D_NAME}_objects>)
+  target_link_libraries(${D_NAME}_static PUBLIC ${D_NAME}_objects)
+endfunction()

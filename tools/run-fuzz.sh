@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang and runs each briefly on its seeds.
+# Usage: run-fuzz.sh [seconds per target]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-10}
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz -j "$(nproc)"
+shopt -s nullglob
+targets=(fuzz/*_fuzz.cpp)
+if ((${#targets[@]} == 0)); then
+  echo "fuzz: no targets yet"
+  exit 0
+fi
+passed=0 failed=0
+for src in "${targets[@]}"; do
+  name=$(basename "$src" .cpp)
+  work=$(mktemp -d)
+  [ -d "fuzz/corpus/$name" ] && cp -r "fuzz/corpus/$name/." "$work/"
+  if build/fuzz/bin/"$name" -max_total_time="$seconds" "$work" >"$work.log" 2>&1; then
+    passed=$((passed + 1))
+  else
+    failed=$((failed + 1))
+    echo "fuzz: $name failed"; tail -n 40 "$work.log"
+  fi
+  rm -rf "$work" "$work.log"
+done
+echo "fuzz: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]
