@@ -16,6 +16,7 @@ using BOOL = int;
 using LSTATUS = LONG;
 using HRESULT = std::int32_t;
 using SCODE = std::int32_t;
+using ULONG_PTR = std::uintptr_t;
 using WPARAM = std::uintptr_t;
 using LPARAM = std::intptr_t;
 using LRESULT = std::intptr_t;
