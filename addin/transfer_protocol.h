@@ -4,24 +4,22 @@
 // data and the flags of the end message. Both libraries include this header;
 // the add-in owns it.
 #include "platform/core/wintypes.h"
-
-// First number of the window system's private messages (WM_USER).
-inline constexpr UINT kPrivateMessageBase = 0x0400;
+#include "platform/win/messages.h"
 
 // Sent by the add-in: start of an area (wParam rows, lParam cells per row).
-inline constexpr UINT WM_TABLE_BEGIN = kPrivateMessageBase + 101;
+inline constexpr UINT WM_TABLE_BEGIN = WM_USER + 101;
 // Sent by the add-in: end of a transfer (wParam 0, lParam TableEndFlags).
-inline constexpr UINT WM_TABLE_END = kPrivateMessageBase + 102;
+inline constexpr UINT WM_TABLE_END = WM_USER + 102;
 // Handled by the add-in's sender window: import the worksheet (lParam 0) or
 // the selected range (lParam non-zero).
-inline constexpr UINT WM_IMPORT_REQUEST = kPrivateMessageBase + 104;
+inline constexpr UINT WM_IMPORT_REQUEST = WM_USER + 104;
 // Posted by the receiver to itself at the end of a transfer: write the table.
-inline constexpr UINT WM_OUTPUT_TO_DGN = kPrivateMessageBase + 106;
+inline constexpr UINT WM_OUTPUT_TO_DGN = WM_USER + 106;
 // Posted by the receiver to itself when the add-in is leaving.
-inline constexpr UINT WM_RESTORE_HOST = kPrivateMessageBase + 108;
+inline constexpr UINT WM_RESTORE_HOST = WM_USER + 108;
 
 // The dwData of the add-in's WM_COPYDATA messages.
-enum CopyDataKind : ULONG {
+enum CopyDataKind : ULONG_PTR {
   kCopyDataRecord = 0,        // a cell or shape record, told apart by its size
   kCopyDataStatusText = 1,    // an 8-bit status text with its terminator
   kCopyDataDocumentPath = 2,  // the workbook's document-store string, 8-bit, terminated

@@ -9,9 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "addin/transfer_protocol.h"
 #include "addin/transfer_records.h"
 
 namespace {
+
+// The numbers both processes must agree on.
+static_assert(WM_TABLE_BEGIN == 1125 && WM_TABLE_END == 1126 && WM_IMPORT_REQUEST == 1128);
+static_assert(WM_OUTPUT_TO_DGN == 1130 && WM_RESTORE_HOST == 1132);
+static_assert(kCopyDataRecord == 0 && kCopyDataStatusText == 1 && kCopyDataDocumentPath == 2);
+static_assert(kTableEndFinished == 1 && kTableEndDisconnecting == 2);
 
 enum class FieldType { kInt32, kDouble, kByte, kText8, kText16 };
 
