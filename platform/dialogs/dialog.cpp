@@ -4,7 +4,7 @@
 
 #include "platform/core/errors.h"
 #include "platform/core/textconv.h"
-#include "platform/win/lasterror.h"
+#include "platform/win/last_error.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "platform/core/errors.h"
 #include "platform/dialogs/dialog.h"
-#include "platform/win/lasterror.h"
+#include "platform/win/last_error.h"
 #include "tests/support/machine_fixture.h"
 
 namespace {

@@ -1,7 +1,0 @@
-#pragma once
-// The calling thread's last error code (one thread on this desktop).
-#include "platform/core/export.h"
-#include "platform/core/wintypes.h"
-
-PLATFORM_API DWORD GetLastError();
-PLATFORM_API void SetLastError(DWORD code);
