@@ -6,7 +6,7 @@
 
 #include "platform/core/errors.h"
 #include "platform/core/machine.h"
-#include "platform/win/lasterror.h"
+#include "platform/win/last_error.h"
 #include "platform/win/window_table.h"
 
 namespace plat {

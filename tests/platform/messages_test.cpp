@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/core/errors.h"
-#include "platform/win/lasterror.h"
+#include "platform/win/last_error.h"
 #include "platform/win/messages.h"
 #include "platform/win/processes.h"
 #include "platform/win/windows.h"

@@ -1,5 +1,5 @@
 #pragma once
-// The calling thread's last error code (one thread on this desktop).
+// The calling thread's last error code, as GetLastError/SetLastError keep it.
 #include "platform/core/export.h"
 #include "platform/core/wintypes.h"
 
