@@ -56,17 +56,17 @@ struct CellTransferRecord {
   std::uint8_t bold = 0;
   std::uint8_t italic = 0;
   std::uint8_t strikethrough = 0;
-  TransferBorder leftBorder, topBorder, rightBorder, bottomBorder;
-  TransferDiagonal diagonalDown, diagonalUp;
-  std::string address;       // absolute A1 form; empty: the receiver drops the cell
-  std::string mergeAddress;
-  std::u16string text;       // sent only when 1 to 4,095 units long
-  std::string auxText2;      // reserved text, empty from the add-in
-  std::string comment;       // sent only when 1 to 2,047 bytes long
-  std::string runList;       // dropped whole when it does not fit
-  std::string fontName;
-  std::string areaAddress;
-  std::string sheetName;
+  TransferBorder leftBorder{}, topBorder{}, rightBorder{}, bottomBorder{};
+  TransferDiagonal diagonalDown{}, diagonalUp{};
+  std::string address{};  // absolute A1 form; empty: the receiver drops the cell
+  std::string mergeAddress{};
+  std::u16string text{};  // sent only when 1 to 4,095 units long
+  std::string auxText2{};  // reserved text, empty from the add-in
+  std::string comment{};  // sent only when 1 to 2,047 bytes long
+  std::string runList{};  // dropped whole when it does not fit
+  std::string fontName{};
+  std::string areaAddress{};
+  std::string sheetName{};
   bool operator==(const CellTransferRecord&) const = default;
 };
 
@@ -107,9 +107,9 @@ struct ShapeTransferRecord {
   std::int32_t connectorType = 0;
   std::uint8_t bold = 0;
   std::uint8_t italic = 0;
-  std::string imagePath;
-  std::string fontName;
-  std::u16string text;  // cut to 2,047 units
+  std::string imagePath{};
+  std::string fontName{};
+  std::u16string text{};  // cut to 2,047 units
   bool operator==(const ShapeTransferRecord&) const = default;
 };
 
