@@ -34,7 +34,7 @@ function(gridora_deliverable)
   add_library(${D_NAME} SHARED $<TARGET_OBJECTS:${D_NAME}_objects>)
   set_target_properties(${D_NAME} PROPERTIES PREFIX "")
   target_link_libraries(${D_NAME} PRIVATE gridora_platform)
-  target_link_options(${D_NAME} PRIVATE -Wl,--no-undefined -Wl,--version-script=${exports_map})
+  target_link_options(${D_NAME} PRIVATE ${GRIDORA_NO_UNDEFINED} -Wl,--version-script=${exports_map})
   set_property(TARGET ${D_NAME} APPEND PROPERTY LINK_DEPENDS ${exports_map})
 
   add_library(${D_NAME}_static STATIC $<TARGET_OBJECTS:${D_NAME}_objects>)
