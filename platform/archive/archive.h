@@ -114,6 +114,16 @@ class PLATFORM_API CArchive {
   CArchive& operator<<(WORD value);
   CArchive& operator<<(double value);
   CArchive& operator<<(std::string_view text);  // narrow form, see above
+  CArchive& operator<<(const char* text) { return *this << std::string_view(text); }
+  // Types the class library writes in other widths: refused rather than
+  // silently promoted to a 4- or 8-byte item.
+  CArchive& operator<<(bool) = delete;
+  CArchive& operator<<(char) = delete;
+  CArchive& operator<<(signed char) = delete;
+  CArchive& operator<<(short) = delete;
+  CArchive& operator<<(wchar_t) = delete;
+  CArchive& operator<<(char16_t) = delete;
+  CArchive& operator<<(float) = delete;
 
   CArchive& operator>>(LONG& value);
   CArchive& operator>>(DWORD& value);
