@@ -5,6 +5,8 @@
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <string_view>
+#include <system_error>
 #include <utility>
 
 #include "platform/core/errors.h"
@@ -57,17 +59,35 @@ std::string JoinMessage(const char* cause, const std::string& fileName, const st
   return message;
 }
 
+// The folders of a path below its drive, resolved as Windows resolves them:
+// "." dropped, ".." takes the previous folder away but never leaves the drive.
+std::string NormalizedBelowDrive(std::string_view rest) {
+  std::vector<std::string_view> parts;
+  while (!rest.empty()) {
+    const std::size_t cut = rest.find_first_of("\\/");
+    const std::string_view part = rest.substr(0, cut);
+    rest = cut == std::string_view::npos ? std::string_view() : rest.substr(cut + 1);
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+      continue;
+    }
+    parts.push_back(part);
+  }
+  std::string joined;
+  for (const auto& part : parts) joined.append("/").append(part);
+  return joined;
+}
+
 // Drive mapping of the machine: Z: is the host's root, C: the machine's folder.
 std::string HostPathFromWindowsPath(const std::string& windowsPath) {
   const bool hasDrive = windowsPath.size() >= 3 && windowsPath[1] == ':' &&
                         (windowsPath[2] == '\\' || windowsPath[2] == '/');
   if (!hasDrive) throw CFileException(CFileException::badPath, ERROR_PATH_NOT_FOUND, windowsPath);
-  std::string rest = windowsPath.substr(3);
-  for (char& c : rest)
-    if (c == '\\') c = '/';
+  const std::string below = NormalizedBelowDrive(std::string_view(windowsPath).substr(3));
   const char drive = static_cast<char>(windowsPath[0] | 0x20);
-  if (drive == 'z') return "/" + rest;
-  if (drive == 'c') return plat::CDriveFolder() + "/" + rest;
+  if (drive == 'z') return below.empty() ? "/" : below;
+  if (drive == 'c') return plat::CDriveFolder() + below;
   throw CFileException(CFileException::badPath, ERROR_PATH_NOT_FOUND, windowsPath);
 }
 
@@ -75,7 +95,7 @@ std::string HostPathFromWindowsPath(const std::string& windowsPath) {
 CFileException OpenFailure(int error, const std::string& windowsPath, const std::string& hostPath) {
   switch (error) {
     case ENOENT:
-      if (!std::filesystem::is_directory(std::filesystem::path(hostPath).parent_path()))
+      if (std::error_code ignored; !std::filesystem::is_directory(std::filesystem::path(hostPath).parent_path(), ignored))
         return {CFileException::badPath, ERROR_PATH_NOT_FOUND, windowsPath};
       return {CFileException::fileNotFound, ERROR_FILE_NOT_FOUND, windowsPath};
     case ENOTDIR: return {CFileException::badPath, ERROR_PATH_NOT_FOUND, windowsPath};
@@ -214,7 +234,7 @@ struct CArchive::State {
 };
 
 CArchive::CArchive(std::vector<BYTE>& buffer, UINT mode) : state_(std::make_unique<State>()) {
-  state_->mode = mode == store ? store : load;
+  state_->mode = (mode & load) ? load : store;
   if (state_->mode == load)
     state_->input = buffer;
   else
@@ -226,7 +246,7 @@ CArchive::CArchive(std::span<const BYTE> bytes) : state_(std::make_unique<State>
 }
 
 CArchive::CArchive(const std::string& windowsPath, UINT mode) : state_(std::make_unique<State>()) {
-  state_->mode = mode == store ? store : load;
+  state_->mode = (mode & load) ? load : store;
   state_->fileName = windowsPath;
   if (state_->mode == load) {
     state_->owned = ReadWholeFile(windowsPath);

@@ -364,6 +364,13 @@ TEST_F(ArchiveFile, StoringTruncatesAnOldFile) {
   EXPECT_EQ(std::filesystem::file_size(DriveC() / "old.bin"), 1u);
 }
 
+TEST_F(ArchiveFile, DotDotNeverLeavesTheDrive) {
+  std::filesystem::create_directory(DriveC() / "maps");
+  { CArchive ar("C:\\..\\..\\maps\\.\\x\\..\\map.gfm", CArchive::store); ar << 1; ar.Close(); }
+  EXPECT_TRUE(std::filesystem::exists(DriveC() / "maps" / "map.gfm"));
+  EXPECT_FALSE(std::filesystem::exists(DriveC().parent_path() / "maps" / "map.gfm"));
+}
+
 TEST_F(ArchiveFile, ZDriveIsTheHostRoot) {
   const std::string hostPath = (DriveC() / "host.bin").string();
   { CArchive ar("Z:" + hostPath, CArchive::store); ar << DWORD{9}; ar.Close(); }
