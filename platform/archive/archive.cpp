@@ -5,13 +5,13 @@
 #include <cstring>
 #include <filesystem>
 #include <limits>
-#include <string_view>
 #include <system_error>
 #include <utility>
 
 #include "platform/core/errors.h"
-#include "platform/core/machine.h"
 #include "platform/core/textconv.h"
+#include "platform/win/drives.h"
+#include "platform/win/last_error.h"
 
 namespace {
 
@@ -59,36 +59,15 @@ std::string JoinMessage(const char* cause, const std::string& fileName, const st
   return message;
 }
 
-// The folders of a path below its drive, resolved as Windows resolves them:
-// "." dropped, ".." takes the previous folder away but never leaves the drive.
-std::string NormalizedBelowDrive(std::string_view rest) {
-  std::vector<std::string_view> parts;
-  while (!rest.empty()) {
-    const std::size_t cut = rest.find_first_of("\\/");
-    const std::string_view part = rest.substr(0, cut);
-    rest = cut == std::string_view::npos ? std::string_view() : rest.substr(cut + 1);
-    if (part.empty() || part == ".") continue;
-    if (part == "..") {
-      if (!parts.empty()) parts.pop_back();
-      continue;
-    }
-    parts.push_back(part);
+// The host file of a Windows path, by the machine's drive mapping.
+std::string HostPathOf(const std::string& windowsPath) {
+  std::string hostPath;
+  if (!plat::HostPathFromWindows(windowsPath, hostPath)) {
+    const DWORD error = GetLastError();
+    throw CFileException(CFileException::badPath, static_cast<LONG>(error ? error : ERROR_PATH_NOT_FOUND),
+                         windowsPath);
   }
-  std::string joined;
-  for (const auto& part : parts) joined.append("/").append(part);
-  return joined;
-}
-
-// Drive mapping of the machine: Z: is the host's root, C: the machine's folder.
-std::string HostPathFromWindowsPath(const std::string& windowsPath) {
-  const bool hasDrive = windowsPath.size() >= 3 && windowsPath[1] == ':' &&
-                        (windowsPath[2] == '\\' || windowsPath[2] == '/');
-  if (!hasDrive) throw CFileException(CFileException::badPath, ERROR_PATH_NOT_FOUND, windowsPath);
-  const std::string below = NormalizedBelowDrive(std::string_view(windowsPath).substr(3));
-  const char drive = static_cast<char>(windowsPath[0] | 0x20);
-  if (drive == 'z') return below.empty() ? "/" : below;
-  if (drive == 'c') return plat::CDriveFolder() + below;
-  throw CFileException(CFileException::badPath, ERROR_PATH_NOT_FOUND, windowsPath);
+  return hostPath;
 }
 
 // Windows tells a missing folder from a missing file.
@@ -118,7 +97,7 @@ struct FileCloser {
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 std::vector<BYTE> ReadWholeFile(const std::string& windowsPath) {
-  const std::string hostPath = HostPathFromWindowsPath(windowsPath);
+  const std::string hostPath = HostPathOf(windowsPath);
   FilePtr file(std::fopen(hostPath.c_str(), "rb"));
   if (!file) throw OpenFailure(errno, windowsPath, hostPath);
   std::vector<BYTE> bytes;
@@ -253,7 +232,7 @@ CArchive::CArchive(const std::string& windowsPath, UINT mode) : state_(std::make
     state_->input = state_->owned;
     return;
   }
-  const std::string hostPath = HostPathFromWindowsPath(windowsPath);
+  const std::string hostPath = HostPathOf(windowsPath);
   state_->file.reset(std::fopen(hostPath.c_str(), "wb"));
   if (!state_->file) throw OpenFailure(errno, windowsPath, hostPath);
 }

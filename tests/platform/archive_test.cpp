@@ -344,12 +344,13 @@ class ArchiveFile : public gridora::testing::MachineTest {};
 
 TEST_F(ArchiveFile, RoundTripThroughDriveC) {
   {
-    CArchive ar("C:\\sample.gfm", CArchive::store);
+    CArchive ar("C:\\Sample.gfm", CArchive::store);
     WriteSample(ar);
     ar.Close();
   }
-  EXPECT_TRUE(std::filesystem::exists(DriveC() / "sample.gfm"));
-  CArchive ar("c:/sample.gfm", CArchive::load);
+  EXPECT_TRUE(std::filesystem::exists(DriveC() / "Sample.gfm"));
+  // File names compare without regard to case, as on Windows.
+  CArchive ar("c:/SAMPLE.GFM", CArchive::load);
   ExpectSample(ar);
 }
 
@@ -390,7 +391,7 @@ TEST_F(ArchiveFile, OpenFailuresRaiseFileExceptions) {
       {"C:\\folder", CArchive::load, CFileException::accessDenied, ERROR_ACCESS_DENIED},
       {"C:\\folder", CArchive::store, CFileException::accessDenied, ERROR_ACCESS_DENIED},
       {"Q:\\x.gfm", CArchive::load, CFileException::badPath, ERROR_PATH_NOT_FOUND},
-      {"relative.gfm", CArchive::store, CFileException::badPath, ERROR_PATH_NOT_FOUND},
+      {"\\\\server\\share\\x.gfm", CArchive::load, CFileException::badPath, ERROR_BAD_NETPATH},
   };
   for (const auto& c : cases) {
     try {
