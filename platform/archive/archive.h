@@ -94,9 +94,10 @@ class PLATFORM_API CArchive {
   CArchive(std::vector<BYTE>& buffer, UINT mode);
   // Loading from bytes the caller keeps alive (a stored attribute, a decoded text).
   explicit CArchive(std::span<const BYTE> bytes);
-  // Over the file at a Windows path: loading opens an existing file; storing
-  // creates it or truncates an old one, and writes on Flush and Close.
-  // Throws CFileException when the file cannot be opened or created.
+  // Over the file at a Windows path (the machine's drive mapping): loading
+  // reads the whole file when opened; storing creates the file or truncates an
+  // old one, and writes on Flush and Close. Throws CFileException when the
+  // file cannot be opened, read or created.
   CArchive(const std::string& windowsPath, UINT mode);
 
   CArchive(const CArchive&) = delete;
