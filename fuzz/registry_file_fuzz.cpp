@@ -12,17 +12,18 @@
 
 namespace {
 
-std::string MachineFolder() {
-  static const std::string folder = [] {
+// Kept alive until exit, when the folder is removed.
+const std::string& MachineFolder() {
+  static const std::string* folder = [] {
     std::string pattern = (std::filesystem::temp_directory_path() / "gridora-fuzz-XXXXXX").string();
     if (!mkdtemp(pattern.data())) std::abort();
     std::atexit([] {
       std::error_code ignored;
       std::filesystem::remove_all(MachineFolder(), ignored);
     });
-    return pattern;
+    return new std::string(pattern);
   }();
-  return folder;
+  return *folder;
 }
 
 void Start() {
