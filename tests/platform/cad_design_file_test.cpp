@@ -129,6 +129,14 @@ TEST_F(DesignFileTest, OpenAndSaveReportPathErrors) {
   EXPECT_FALSE(std::filesystem::exists(DriveC() / "NoSuchFolder"));
 }
 
+TEST_F(DesignFileTest, PathsAreFoundWithoutRegardToCase) {
+  BuildModel();
+  ASSERT_EQ(plat::cad::SaveDesignFileAs(kDrawing), SUCCESS);
+  ASSERT_EQ(plat::cad::NewDesignFile("C:\\Drawings\\other.dgn"), SUCCESS);
+  ASSERT_EQ(plat::cad::OpenDesignFile("c:\\DRAWINGS\\Table.DGN"), SUCCESS);
+  EXPECT_EQ(plat::cad::ElementPositions().size(), 2u);
+}
+
 TEST_F(DesignFileTest, SaveReplacesTheFileAndLeavesNoTemporaryFile) {
   BuildModel();
   ASSERT_EQ(plat::cad::SaveDesignFileAs(kDrawing), SUCCESS);
