@@ -186,6 +186,7 @@ TEST_F(DesignFileTest, RewriteKeepsPositionIdAndComponents) {
   EXPECT_EQ(read->components.size(), 2u);
   mdlElmdscr_freeAll(&read);
   EXPECT_EQ(mdlElement_rewrite(&cell, nullptr, deletedPos_), 0u);
+  EXPECT_EQ(mdlElement_rewrite(&line_, nullptr, cellPos_), 0u);  // would orphan the components
   EXPECT_EQ(plat::cad::UndoLog().back().action, plat::cad::UndoAction::Modify);
 }
 

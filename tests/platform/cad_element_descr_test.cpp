@@ -52,6 +52,7 @@ TEST_F(ElementDescrTest, ComponentsStayInAppendOrderAndDescriptorsAreTakenOver) 
   EXPECT_EQ(read->components[1]->components[0]->el.points[0].x, 2);
   EXPECT_EQ(read->components[2]->el.points[0].x, 3);
   EXPECT_EQ(read->components[1]->parent, read);
+  EXPECT_EQ(mdlElmdscr_appendDscr(read->components[1].get(), read), ERROR);  // no cycles
   mdlElmdscr_freeAll(&read);
 }
 
