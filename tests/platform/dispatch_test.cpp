@@ -150,8 +150,9 @@ TEST_F(Dispatch, DriverThrowsTheDispatchExceptionWithTheServersDescription) {
   }
   // A result that does not convert to the type asked for.
   LONG number = 0;
-  EXPECT_THROW(driver.InvokeHelper(kJoin, DISPATCH_METHOD, VT_I4, &number, {plat::MakeVariantBstr("x")}),
-               COleException);
+  VARIANT text = plat::MakeVariantBstr("x");
+  EXPECT_THROW(driver.InvokeHelper(kJoin, DISPATCH_METHOD, VT_I4, &number, {text}), COleException);
+  VariantClear(&text);
   COleDispatchDriver empty;
   EXPECT_THROW(empty.InvokeHelper(kJoin, DISPATCH_METHOD, VT_EMPTY, nullptr), COleException);
 }
