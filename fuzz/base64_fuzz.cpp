@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cad/model/base64.h"
+#include "platform/cad/transcript.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string narrow(reinterpret_cast<const char*>(data), size);
@@ -23,5 +24,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<std::uint8_t> back;
     if (CBase64::decode(std::u16string_view(again), back) != 1 || back != bytes) std::abort();
   }
+  plat::cad::ClearTranscript();  // each failed decode records its message box
   return 0;
 }
