@@ -28,7 +28,9 @@ function(gridora_deliverable)
   add_library(${D_NAME} SHARED $<TARGET_OBJECTS:${D_NAME}_objects>)
   set_target_properties(${D_NAME} PROPERTIES PREFIX "")
   target_link_libraries(${D_NAME} PRIVATE gridora_platform)
-  target_link_options(${D_NAME} PRIVATE -Wl,--no-undefined)
+  if(NOT GRIDORA_FUZZ)  # clang leaves the sanitizer runtime to the executable
+    target_link_options(${D_NAME} PRIVATE -Wl,--no-undefined)
+  endif()
 
   add_library(${D_NAME}_static STATIC $<TARGET_OBJECTS:${D_NAME}_objects>)
   target_link_libraries(${D_NAME}_static PUBLIC ${D_NAME}_objects)
