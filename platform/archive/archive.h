@@ -1,0 +1,142 @@
+#pragma once
+// Archives: the little-endian stream in which the system persists font maps,
+// font map files, option templates and the table model, read and written the
+// way the class library's archive does it.
+//
+// Encodings (all little-endian):
+//   int32 / uint32   4 bytes;  BYTE 1 byte;  WORD 2 bytes;  double 8 bytes (IEEE-754).
+//   string           length prefix, then the bytes without terminator:
+//                      length < 0xFF          1 byte
+//                      length < 0xFFFE        0xFF, WORD length
+//                      otherwise              0xFF, WORD 0xFFFF, DWORD length
+//                    Writers always write this narrow (UTF-8) form. Readers also
+//                    accept the UTF-16 form: 0xFF, WORD 0xFFFE, then a prefix of
+//                    the kind above counting UTF-16 units, then the units; the
+//                    text is handed back as UTF-8.
+//   element count    WORD when below 0xFFFF, otherwise WORD 0xFFFF then DWORD.
+//
+// A loading archive raises CArchiveException when the stream ends early, and
+// refuses a string length or element count larger than the bytes left before
+// anything is allocated. An archive over a file raises CFileException when the
+// file cannot be opened, read or written.
+#include <cstddef>
+#include <exception>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/export.h"
+#include "platform/core/wintypes.h"
+
+// Format faults of an archive stream. Cause values are the class library's.
+class PLATFORM_API CArchiveException : public std::exception {
+ public:
+  enum {
+    none = 0,
+    genericException = 1,
+    readOnly = 2,
+    endOfFile = 3,
+    writeOnly = 4,
+    badIndex = 5,
+    badClass = 6,
+    badSchema = 7,
+  };
+  CArchiveException(int cause, std::string fileName, std::string detail);
+  const char* what() const noexcept override;
+
+  int m_cause;
+  std::string m_strFileName;  // Windows path of the file; empty for memory
+
+ private:
+  std::string message_;
+};
+
+// A file behind an archive could not be opened, read or written. Cause values
+// are the class library's; m_lOsError is the Win32 error code.
+class PLATFORM_API CFileException : public std::exception {
+ public:
+  enum {
+    none = 0,
+    genericException = 1,
+    fileNotFound = 2,
+    badPath = 3,
+    tooManyOpenFiles = 4,
+    accessDenied = 5,
+    invalidFile = 6,
+    removeCurrentDir = 7,
+    directoryFull = 8,
+    badSeek = 9,
+    hardIO = 10,
+    sharingViolation = 11,
+    lockViolation = 12,
+    diskFull = 13,
+    endOfFile = 14,
+  };
+  CFileException(int cause, LONG osError, std::string fileName);
+  const char* what() const noexcept override;
+
+  int m_cause;
+  LONG m_lOsError;
+  std::string m_strFileName;
+
+ private:
+  std::string message_;
+};
+
+class PLATFORM_API CArchive {
+ public:
+  enum Mode : UINT { store = 0, load = 1 };
+
+  // Over memory. Loading reads `buffer` from its start; storing appends to it.
+  // The vector must outlive the archive.
+  CArchive(std::vector<BYTE>& buffer, UINT mode);
+  // Loading from bytes the caller keeps alive (a stored attribute, a decoded text).
+  explicit CArchive(std::span<const BYTE> bytes);
+  // Over the file at a Windows path: loading opens an existing file; storing
+  // creates it or truncates an old one, and writes on Flush and Close.
+  // Throws CFileException when the file cannot be opened or created.
+  CArchive(const std::string& windowsPath, UINT mode);
+
+  CArchive(const CArchive&) = delete;
+  CArchive& operator=(const CArchive&) = delete;
+  // Closes a storing archive that was not closed; a write failure is lost
+  // here, so callers that must know call Close().
+  ~CArchive();
+
+  BOOL IsLoading() const;
+  BOOL IsStoring() const;
+
+  CArchive& operator<<(LONG value);   // int, LONG
+  CArchive& operator<<(DWORD value);  // DWORD, UINT
+  CArchive& operator<<(BYTE value);
+  CArchive& operator<<(WORD value);
+  CArchive& operator<<(double value);
+  CArchive& operator<<(std::string_view text);  // narrow form, see above
+
+  CArchive& operator>>(LONG& value);
+  CArchive& operator>>(DWORD& value);
+  CArchive& operator>>(BYTE& value);
+  CArchive& operator>>(WORD& value);
+  CArchive& operator>>(double& value);
+  CArchive& operator>>(std::string& text);  // narrow or UTF-16 form
+
+  // Element counts of arrays (the table model's arrays).
+  void WriteCount(std::size_t count);
+  std::size_t ReadCount();
+
+  // Bytes not yet read by a loading archive (0 when storing). Callers check a
+  // count of their own (an int32 count) against it before they allocate.
+  std::size_t BytesLeft() const;
+
+  // Storing over a file: writes what is pending. Throws CFileException.
+  void Flush();
+  // Flushes (storing) and ends the archive; later reads or writes raise
+  // CArchiveException(genericException). Closing twice does nothing.
+  void Close();
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
