@@ -2,13 +2,13 @@
 
 #include <cmath>
 
+#include "cad/model/model_helpers.h"
+
 namespace {
 
 GridoraSetup* g_currentSetup = nullptr;
 
-// The near-zero test of the options code (a value compared with 0).
-constexpr double kNearZero = 1.0e-14;
-bool IsNearZero(double value) { return std::fabs(value) <= kNearZero; }
+bool IsNearZero(double value) { return IsDoubleEqual(value, 0.0); }
 
 // A factor that would make every later geometry infinite, NaN, collapsed or
 // mirrored is no usable scale.
@@ -26,6 +26,8 @@ void GridoraSetup::Reset() {
   firstSplitCorner = {};
   secondSplitCorner = {};
   rotation = RotMatrix{};
+  loadedRotationDegree.reset();
+  loadedRotationAngle = 0.0;
   cellExcelPoints = 1.0;
   cellDrawingUnits = 1.0;
   cellScaleIndex = 1;

@@ -3,6 +3,7 @@
 // pointer to the setup in use. The routines that lay out and draw a table read
 // their options through GetCurrentSetup().
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "cad/model/excel_font_map.h"
@@ -52,6 +53,11 @@ class GridoraSetup {
   DPoint3d firstSplitCorner;
   DPoint3d secondSplitCorner;
   RotMatrix rotation;
+  // The RotationDegree value LoadOptions turned into `rotation` (before the
+  // view's angle was taken off) and the angle it gave, so that saving the
+  // options writes back what was read instead of drifting by the view angle.
+  std::optional<double> loadedRotationDegree;
+  double loadedRotationAngle;
   double cellExcelPoints;
   double cellDrawingUnits;
   std::int32_t cellScaleIndex;
