@@ -12,9 +12,13 @@ constexpr LONG kFirstVersionWithWidthFactor = 2;
 }  // namespace
 
 FontMapFileStatus ReadFontMapFile(std::span<const BYTE> bytes, ExcelFontMapArray& map) {
+  CArchive ar(bytes);
+  return ReadFontMapFile(ar, map);
+}
+
+FontMapFileStatus ReadFontMapFile(CArchive& ar, ExcelFontMapArray& map) {
   ExcelFontMapArray loaded;
   try {
-    CArchive ar(bytes);
     std::string header;
     LONG version = 0;
     ar >> header >> version;
@@ -32,10 +36,14 @@ FontMapFileStatus ReadFontMapFile(std::span<const BYTE> bytes, ExcelFontMapArray
 std::vector<BYTE> WriteFontMapFile(const ExcelFontMapArray& map) {
   std::vector<BYTE> bytes;
   CArchive ar(bytes, CArchive::store);
+  WriteFontMapFile(ar, map);
+  ar.Close();
+  return bytes;
+}
+
+void WriteFontMapFile(CArchive& ar, const ExcelFontMapArray& map) {
   ar << std::string_view(kFontMapFileHeader) << kFontMapFileVersion
      << std::string_view(map.widthFactorText);
   ExcelFontMapArray copy = map;  // Serialize is shared with loading
   copy.Serialize(ar);
-  ar.Close();
-  return bytes;
 }

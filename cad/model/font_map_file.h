@@ -11,6 +11,8 @@
 #include "cad/model/excel_font_map.h"
 #include "platform/core/wintypes.h"
 
+class CArchive;
+
 inline constexpr char kFontMapFileHeader[] = "Gridora MS Font Map";
 inline constexpr LONG kFontMapFileVersion = 2;
 
@@ -24,5 +26,11 @@ enum class FontMapFileStatus {
 // whole file reads (status ok).
 FontMapFileStatus ReadFontMapFile(std::span<const BYTE> bytes, ExcelFontMapArray& map);
 
+// The same from a loading archive (a file); a file error (CFileException) is
+// passed on.
+FontMapFileStatus ReadFontMapFile(CArchive& ar, ExcelFontMapArray& map);
+
 // The bytes of the font map file of `map`.
 std::vector<BYTE> WriteFontMapFile(const ExcelFontMapArray& map);
+// The same into a storing archive.
+void WriteFontMapFile(CArchive& ar, const ExcelFontMapArray& map);
