@@ -1,0 +1,212 @@
+#include "platform/win/modules.h"
+
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#include "platform/core/errors.h"
+#include "platform/core/textconv.h"
+#include "platform/win/drives.h"
+#include "platform/win/last_error.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kWindowsSuffix = ".dll";
+constexpr std::string_view kHostSuffix = ".so";
+
+struct Module {
+  void* handle = nullptr;
+  std::string hostPath;  // canonical
+  int references = 0;
+};
+
+std::vector<Module>& Modules() {
+  static std::vector<Module> modules;
+  return modules;
+}
+
+std::string& LoadError() {
+  static std::string text;
+  return text;
+}
+
+void* ProgramHandle() {
+  static void* handle = dlopen(nullptr, RTLD_NOW);
+  return handle;
+}
+
+bool EndsWithNoCase(std::string_view text, std::string_view suffix) {
+  return text.size() >= suffix.size() && plat::EqualsNoCase(text.substr(text.size() - suffix.size()), suffix);
+}
+
+// A module's name as lookups compare it: lower case, no folder, no .dll/.so.
+std::string LookupName(std::string_view path) {
+  const std::size_t slash = path.find_last_of("\\/");
+  if (slash != std::string_view::npos) path.remove_prefix(slash + 1);
+  if (EndsWithNoCase(path, kWindowsSuffix)) path.remove_suffix(kWindowsSuffix.size());
+  else if (EndsWithNoCase(path, kHostSuffix)) path.remove_suffix(kHostSuffix.size());
+  return plat::ToLowerAscii(path);
+}
+
+Module* Find(HMODULE module) {
+  for (auto& entry : Modules())
+    if (entry.handle == reinterpret_cast<void*>(module)) return &entry;
+  return nullptr;
+}
+
+// Folder of the platform library: the installation folder.
+std::string InstallationFolder() {
+  Dl_info info{};
+  if (!dladdr(reinterpret_cast<void*>(&LoadLibrary), &info) || !info.dli_fname) return {};
+  return fs::path(info.dli_fname).parent_path().string();
+}
+
+bool IsFile(const std::string& path) {
+  std::error_code error;
+  return fs::is_regular_file(path, error);
+}
+
+// The host file a Windows path names, trying ".so" for ".dll"; empty when none.
+std::string LocateFile(const std::string& windowsPath) {
+  const bool bare = windowsPath.find_first_of("\\/:") == std::string::npos;
+  std::vector<std::string> candidates;
+  if (bare) {
+    candidates.push_back(InstallationFolder() + "/" + windowsPath);
+  } else {
+    std::string host;
+    if (plat::HostPathFromWindows(windowsPath, host)) candidates.push_back(host);
+  }
+  if (!candidates.empty() && EndsWithNoCase(windowsPath, kWindowsSuffix)) {
+    const std::string base = candidates.front();
+    candidates.push_back(base.substr(0, base.size() - kWindowsSuffix.size()) + std::string(kHostSuffix));
+  }
+  for (const auto& candidate : candidates)
+    if (IsFile(candidate)) return fs::canonical(candidate).string();
+  return {};
+}
+
+DWORD ErrorOfLoader(const std::string& text) {
+  if (text.find("undefined symbol") != std::string::npos) return ERROR_PROC_NOT_FOUND;
+  if (text.find("cannot open shared object") != std::string::npos) return ERROR_MOD_NOT_FOUND;
+  return ERROR_BAD_EXE_FORMAT;
+}
+
+HMODULE AddReference(Module& module) {
+  ++module.references;
+  return reinterpret_cast<HMODULE>(module.handle);
+}
+
+}  // namespace
+
+HMODULE LoadLibrary(const char* path) {
+  if (!path || !*path) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+  }
+  const std::string windowsPath(path);
+  if (windowsPath.find_first_of("\\/:") == std::string::npos)
+    if (HMODULE loaded = GetModuleHandle(path)) return AddReference(*Find(loaded));
+  const std::string host = LocateFile(windowsPath);
+  if (host.empty()) {
+    LoadError() = "no such file: " + windowsPath;
+    SetLastError(ERROR_MOD_NOT_FOUND);
+    return nullptr;
+  }
+  for (auto& module : Modules())
+    if (module.hostPath == host) return AddReference(module);
+  void* handle = dlopen(host.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!handle) {
+    LoadError() = dlerror();
+    std::fprintf(stderr, "gridora platform: LoadLibrary %s: %s\n", path, LoadError().c_str());
+    SetLastError(ErrorOfLoader(LoadError()));
+    return nullptr;
+  }
+  if (Module* same = Find(reinterpret_cast<HMODULE>(handle))) {  // another name of a loaded file
+    dlclose(handle);
+    return AddReference(*same);
+  }
+  Modules().push_back(Module{handle, host, 1});
+  return reinterpret_cast<HMODULE>(handle);
+}
+
+HMODULE GetModuleHandle(const char* baseName) {
+  if (!baseName) return reinterpret_cast<HMODULE>(ProgramHandle());
+  const std::string wanted = LookupName(baseName);
+  for (const auto& module : Modules())
+    if (LookupName(module.hostPath) == wanted) return reinterpret_cast<HMODULE>(module.handle);
+  SetLastError(ERROR_MOD_NOT_FOUND);
+  return nullptr;
+}
+
+FARPROC GetProcAddress(HMODULE module, const char* name) {
+  const bool program = reinterpret_cast<void*>(module) == ProgramHandle() && module;
+  if (!program && !Find(module)) {
+    SetLastError(ERROR_MOD_NOT_FOUND);
+    return nullptr;
+  }
+  // Lookups by ordinal (a name pointer below 0x10000) have no host counterpart.
+  void* symbol = reinterpret_cast<std::uintptr_t>(name) > 0xFFFF ? dlsym(module, name) : nullptr;
+  if (!symbol) {
+    SetLastError(ERROR_PROC_NOT_FOUND);
+    return nullptr;
+  }
+  return reinterpret_cast<FARPROC>(symbol);
+}
+
+BOOL FreeLibrary(HMODULE module) {
+  if (!module) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  if (reinterpret_cast<void*>(module) == ProgramHandle()) return TRUE;
+  Module* entry = Find(module);
+  if (!entry) {
+    SetLastError(ERROR_MOD_NOT_FOUND);
+    return FALSE;
+  }
+  if (--entry->references == 0) {
+    dlclose(entry->handle);
+    auto& modules = Modules();
+    modules.erase(std::find_if(modules.begin(), modules.end(),
+                               [&](const Module& m) { return m.handle == entry->handle; }));
+  }
+  return TRUE;
+}
+
+DWORD GetModuleFileName(HMODULE module, char* buffer, DWORD size) {
+  std::string host;
+  if (!module || reinterpret_cast<void*>(module) == ProgramHandle()) {
+    std::error_code error;
+    host = fs::read_symlink("/proc/self/exe", error).string();
+  } else if (const Module* entry = Find(module)) {
+    host = entry->hostPath;
+  } else {
+    SetLastError(ERROR_MOD_NOT_FOUND);
+    return 0;
+  }
+  const std::string path = plat::WindowsPathFromHost(host);
+  if (!buffer || size == 0) {
+    SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    return 0;
+  }
+  if (path.size() >= size) {
+    std::memcpy(buffer, path.data(), size - 1);
+    buffer[size - 1] = '\0';
+    SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    return size;
+  }
+  std::memcpy(buffer, path.c_str(), path.size() + 1);
+  return static_cast<DWORD>(path.size());
+}
+
+namespace plat {
+
+std::string LastModuleLoadError() { return LoadError(); }
+
+}  // namespace plat

@@ -1,0 +1,33 @@
+#pragma once
+// Loading libraries by Windows path, over the host's dynamic loader. A path
+// ending ".dll" also finds the same name ending ".so" (our libraries are built
+// as .so); a bare file name is looked for among the loaded modules and then in
+// the installation folder (the folder of the platform library). Modules are
+// reference counted: each LoadLibrary needs a FreeLibrary. Failures set the
+// last error: ERROR_MOD_NOT_FOUND (126) for a missing file or a missing
+// dependency, ERROR_PROC_NOT_FOUND (127) for an unresolved symbol or export,
+// ERROR_BAD_EXE_FORMAT (193) for a file that is not a library.
+#include <string>
+
+#include "platform/core/errors.h"
+#include "platform/core/export.h"
+#include "platform/core/wintypes.h"
+
+PLATFORM_API HMODULE LoadLibrary(const char* path);
+// The handle of a loaded module by its file name ("GridoraPW.dll" also finds
+// GridoraPW.so; any folder part is ignored); null gives the program itself.
+// Does not add a reference.
+PLATFORM_API HMODULE GetModuleHandle(const char* baseName);
+PLATFORM_API FARPROC GetProcAddress(HMODULE module, const char* name);
+PLATFORM_API BOOL FreeLibrary(HMODULE module);
+// The module's Windows path ("C:\..." or "Z:\..."); null gives the program's.
+// Truncates to the buffer (terminated) and sets ERROR_INSUFFICIENT_BUFFER;
+// returns the characters copied without terminator, 0 on failure.
+PLATFORM_API DWORD GetModuleFileName(HMODULE module, char* buffer, DWORD size);
+
+namespace plat {
+
+// The host loader's text about the last failed LoadLibrary (for diagnostics).
+PLATFORM_API std::string LastModuleLoadError();
+
+}  // namespace plat

@@ -1,0 +1,91 @@
+#include "platform/win/registry_tree.h"
+
+#include <algorithm>
+
+#include "platform/core/textconv.h"
+
+namespace plat::registry {
+namespace {
+
+// Case-insensitive order of names (the order in which subkeys enumerate).
+bool LessNoCase(std::string_view a, std::string_view b) {
+  return ToLowerAscii(a) < ToLowerAscii(b);
+}
+
+void MarkDeleted(Key& key) {
+  key.deleted = true;
+  for (auto& sub : key.subkeys) MarkDeleted(*sub);
+}
+
+}  // namespace
+
+Key* Key::FindSubkey(std::string_view name) const {
+  for (const auto& sub : subkeys)
+    if (EqualsNoCase(sub->name, name)) return sub.get();
+  return nullptr;
+}
+
+Key* Key::AddSubkey(std::string_view name, bool* created) {
+  if (Key* existing = FindSubkey(name)) {
+    if (created) *created = false;
+    return existing;
+  }
+  auto key = std::make_shared<Key>();
+  key->name = std::string(name);
+  key->parent = this;
+  auto at = std::find_if(subkeys.begin(), subkeys.end(),
+                         [&](const std::shared_ptr<Key>& sub) { return LessNoCase(name, sub->name); });
+  Key* raw = key.get();
+  subkeys.insert(at, std::move(key));
+  if (created) *created = true;
+  return raw;
+}
+
+Value* Key::FindValue(std::string_view name) {
+  for (auto& value : values)
+    if (EqualsNoCase(value.name, name)) return &value;
+  return nullptr;
+}
+
+void Key::SetValue(std::string_view name, DWORD type, std::vector<BYTE> data) {
+  if (Value* existing = FindValue(name)) {
+    existing->type = type;
+    existing->data = std::move(data);
+    return;
+  }
+  values.push_back(Value{std::string(name), type, std::move(data)});
+}
+
+bool Key::RemoveValue(std::string_view name) {
+  auto it = std::find_if(values.begin(), values.end(),
+                         [&](const Value& value) { return EqualsNoCase(value.name, name); });
+  if (it == values.end()) return false;
+  values.erase(it);
+  return true;
+}
+
+void Key::RemoveSubkey(Key* subkey) {
+  auto it = std::find_if(subkeys.begin(), subkeys.end(),
+                         [&](const std::shared_ptr<Key>& sub) { return sub.get() == subkey; });
+  if (it == subkeys.end()) return;
+  MarkDeleted(**it);
+  (*it)->parent = nullptr;
+  subkeys.erase(it);
+}
+
+bool SplitKeyPath(std::string_view path, std::vector<std::string_view>& parts) {
+  parts.clear();
+  if (!path.empty() && path.back() == '\\') path.remove_suffix(1);
+  if (path.empty()) return true;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t end = path.find('\\', start);
+    const std::string_view part = path.substr(start, end == std::string_view::npos ? end : end - start);
+    if (part.empty()) return false;
+    parts.push_back(part);
+    if (end == std::string_view::npos) return true;
+    start = end + 1;
+  }
+}
+
+}  // namespace plat::registry

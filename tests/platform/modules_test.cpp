@@ -1,0 +1,100 @@
+#include "platform/win/modules.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "platform/win/drives.h"
+#include "platform/win/last_error.h"
+#include "tests/support/machine_fixture.h"
+
+namespace {
+
+constexpr DWORD kMarker = 0xdeadbeef;
+HMODULE const kBogus = reinterpret_cast<HMODULE>(static_cast<std::uintptr_t>(0x5a5a0));
+const std::string kProbe = std::string(GRIDORA_BIN_DIR) + "/module_probe.so";
+
+using ModulesTest = gridora::testing::MachineTest;
+
+std::string ProbeWindowsPath(const char* extension) {
+  std::string path = plat::WindowsPathFromHost(kProbe);
+  return path.substr(0, path.size() - 3) + extension;
+}
+
+TEST_F(ModulesTest, LoadsByWindowsPathAndFindsExports) {
+  // The .dll name finds the .so; any case of the file name does.
+  HMODULE module = LoadLibrary(ProbeWindowsPath(".DLL").c_str());
+  ASSERT_NE(module, nullptr) << plat::LastModuleLoadError();
+  using Answer = int (*)();
+  auto answer = reinterpret_cast<Answer>(GetProcAddress(module, "ModuleProbeAnswer"));
+  ASSERT_NE(answer, nullptr);
+  EXPECT_EQ(answer(), 42);
+
+  SetLastError(kMarker);
+  EXPECT_EQ(GetProcAddress(module, "HiddenAnswer"), nullptr);
+  EXPECT_EQ(GetLastError(), ERROR_PROC_NOT_FOUND);
+
+  char name[512];
+  const DWORD length = GetModuleFileName(module, name, sizeof name);
+  EXPECT_EQ(std::string(name, length), plat::WindowsPathFromHost(kProbe));
+  EXPECT_EQ(std::string(name).substr(0, 3), "Z:\\");
+  EXPECT_TRUE(FreeLibrary(module));
+}
+
+TEST_F(ModulesTest, CountsReferences) {
+  HMODULE first = LoadLibrary(ProbeWindowsPath(".so").c_str());
+  HMODULE second = LoadLibrary(ProbeWindowsPath(".dll").c_str());
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first, second);
+  EXPECT_EQ(GetModuleHandle("MODULE_PROBE.DLL"), first);
+  EXPECT_EQ(LoadLibrary("module_probe.dll"), first);  // a bare name finds the loaded module
+
+  EXPECT_TRUE(FreeLibrary(first));
+  EXPECT_TRUE(FreeLibrary(first));
+  EXPECT_EQ(GetModuleHandle("module_probe.dll"), first);  // one reference left
+  EXPECT_TRUE(FreeLibrary(first));
+  SetLastError(kMarker);
+  EXPECT_EQ(GetModuleHandle("module_probe.dll"), nullptr);
+  EXPECT_EQ(GetLastError(), ERROR_MOD_NOT_FOUND);
+  SetLastError(kMarker);
+  EXPECT_FALSE(FreeLibrary(first));
+  EXPECT_EQ(GetLastError(), ERROR_MOD_NOT_FOUND);
+}
+
+TEST_F(ModulesTest, FailuresSetTheDocumentedCodes) {
+  {
+    std::ofstream(DriveC() / "notalib.dll") << "not a library";
+  }
+  struct Case { const char* path; DWORD error; };
+  const Case cases[] = {
+      {"C:\\missing.dll", ERROR_MOD_NOT_FOUND},
+      {"Q:\\unmapped.dll", ERROR_MOD_NOT_FOUND},
+      {"C:\\notalib.dll", ERROR_BAD_EXE_FORMAT},
+  };
+  for (const auto& c : cases) {
+    SetLastError(kMarker);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(LoadLibrary(c.path), nullptr) << c.path;
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(GetLastError(), c.error) << c.path;
+  }
+  SetLastError(kMarker);
+  EXPECT_EQ(GetProcAddress(kBogus, "x"), nullptr);
+  EXPECT_EQ(GetLastError(), ERROR_MOD_NOT_FOUND);
+  char name[8];
+  EXPECT_EQ(GetModuleFileName(kBogus, name, sizeof name), 0u);
+}
+
+TEST_F(ModulesTest, ModuleFileNameTruncatesToTheBuffer) {
+  char name[6];
+  name[5] = 'x';
+  SetLastError(kMarker);
+  EXPECT_EQ(GetModuleFileName(nullptr, name, 5), 5u);
+  EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER);
+  EXPECT_EQ(name[4], '\0');
+  EXPECT_EQ(name[5], 'x');
+  EXPECT_EQ(std::string(name, 3), "Z:\\");
+}
+
+}  // namespace

@@ -1,0 +1,326 @@
+#include "platform/win/registry.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/machine_fixture.h"
+
+namespace {
+
+constexpr DWORD kMarker = 0xdeadbeef;
+constexpr BYTE kCanary = 0xAB;
+HKEY const kMarkerKey = reinterpret_cast<HKEY>(static_cast<std::uintptr_t>(0xdeadbeef));
+
+class RegistryTest : public gridora::testing::MachineTest {
+ protected:
+  // Creates (or opens) a key with full access; fails the test when it cannot.
+  HKEY Create(HKEY root, const char* path) {
+    HKEY key = nullptr;
+    EXPECT_EQ(RegCreateKeyEx(root, path, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &key,
+                             nullptr), ERROR_SUCCESS) << path;
+    return key;
+  }
+  HKEY Open(HKEY root, const char* path, REGSAM sam) {
+    HKEY key = nullptr;
+    EXPECT_EQ(RegOpenKeyEx(root, path, 0, sam, &key), ERROR_SUCCESS) << path;
+    return key;
+  }
+  static LSTATUS SetString(HKEY key, const char* name, const std::string& text) {
+    return RegSetValueEx(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                         static_cast<DWORD>(text.size() + 1));
+  }
+  static LSTATUS SetDword(HKEY key, const char* name, DWORD value) {
+    return RegSetValueEx(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+  }
+  static std::string GetString(HKEY key, const char* name) {
+    char buffer[256] = {};
+    DWORD size = sizeof buffer;
+    DWORD type = 0;
+    if (RegQueryValueEx(key, name, nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size) != ERROR_SUCCESS)
+      return "<missing>";
+    EXPECT_EQ(type, REG_SZ);
+    return buffer;
+  }
+  static std::vector<std::string> SubkeyNames(HKEY key) {
+    std::vector<std::string> names;
+    char name[256];
+    for (DWORD i = 0;; ++i) {
+      DWORD length = sizeof name;
+      const LSTATUS status = RegEnumKeyEx(key, i, name, &length, nullptr, nullptr, nullptr, nullptr);
+      if (status == ERROR_NO_MORE_ITEMS) break;
+      EXPECT_EQ(status, ERROR_SUCCESS);
+      EXPECT_EQ(length, std::strlen(name));
+      names.push_back(name);
+    }
+    return names;
+  }
+};
+
+TEST_F(RegistryTest, QueryFollowsTheSizeProtocol) {
+  HKEY key = Create(HKEY_CURRENT_USER, "Software\\Test");
+  ASSERT_EQ(SetString(key, "Text", "hello"), ERROR_SUCCESS);
+
+  DWORD type = kMarker, size = kMarker;
+  EXPECT_EQ(RegQueryValueEx(key, "Text", nullptr, &type, nullptr, &size), ERROR_SUCCESS);
+  EXPECT_EQ(type, REG_SZ);
+  EXPECT_EQ(size, 6u);  // the terminator counts
+
+  BYTE small[5];
+  std::memset(small, kCanary, sizeof small);
+  size = 3;
+  type = kMarker;
+  EXPECT_EQ(RegQueryValueEx(key, "Text", nullptr, &type, small, &size), ERROR_MORE_DATA);
+  EXPECT_EQ(size, 6u);
+  EXPECT_EQ(type, REG_SZ);
+
+  BYTE exact[7];
+  std::memset(exact, kCanary, sizeof exact);
+  size = 6;
+  EXPECT_EQ(RegQueryValueEx(key, "Text", nullptr, nullptr, exact, &size), ERROR_SUCCESS);
+  EXPECT_STREQ(reinterpret_cast<char*>(exact), "hello");
+  EXPECT_EQ(exact[6], kCanary);
+
+  EXPECT_EQ(RegQueryValueEx(key, "Text", nullptr, nullptr, exact, nullptr), ERROR_INVALID_PARAMETER);
+  size = kMarker;
+  EXPECT_EQ(RegQueryValueEx(key, "Missing", nullptr, nullptr, nullptr, &size), ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(size, kMarker);
+  RegCloseKey(key);
+}
+
+TEST_F(RegistryTest, TextWithoutTerminatorIsStoredTerminated) {
+  HKEY key = Create(HKEY_CURRENT_USER, "Software\\Test");
+  ASSERT_EQ(RegSetValueEx(key, "T", 0, REG_SZ, reinterpret_cast<const BYTE*>("abc"), 3), ERROR_SUCCESS);
+  DWORD size = 0;
+  EXPECT_EQ(RegQueryValueEx(key, "T", nullptr, nullptr, nullptr, &size), ERROR_SUCCESS);
+  EXPECT_EQ(size, 4u);
+  EXPECT_EQ(GetString(key, "T"), "abc");
+  RegCloseKey(key);
+}
+
+TEST_F(RegistryTest, KeysAndValuesIgnoreCaseButKeepIt) {
+  HKEY key = Create(HKEY_CURRENT_USER, "Software\\Velmora\\Product");
+  ASSERT_EQ(SetString(key, "FuncState", "1"), ERROR_SUCCESS);
+  ASSERT_EQ(SetString(key, "FUNCSTATE", "2"), ERROR_SUCCESS);  // same value
+  RegCloseKey(key);
+
+  HKEY again = Open(HKEY_CURRENT_USER, "SOFTWARE\\velmora\\PRODUCT", KEY_READ);
+  EXPECT_EQ(GetString(again, "funcstate"), "2");
+  char name[32];
+  DWORD length = sizeof name;
+  ASSERT_EQ(RegEnumValue(again, 0, name, &length, nullptr, nullptr, nullptr, nullptr), ERROR_SUCCESS);
+  EXPECT_STREQ(name, "FuncState");  // first spelling kept
+  EXPECT_EQ(RegEnumValue(again, 1, name, &length, nullptr, nullptr, nullptr, nullptr), ERROR_NO_MORE_ITEMS);
+  RegCloseKey(again);
+
+  HKEY parent = Open(HKEY_CURRENT_USER, "Software\\Velmora", KEY_READ);
+  EXPECT_EQ(SubkeyNames(parent), std::vector<std::string>{"Product"});
+  RegCloseKey(parent);
+}
+
+TEST_F(RegistryTest, EnumerationOrderAndEnd) {
+  HKEY key = Create(HKEY_LOCAL_MACHINE, "SOFTWARE\\Order");
+  for (const char* sub : {"beta", "Alpha", "gamma", "ALPHA2"}) RegCloseKey(Create(key, sub));
+  EXPECT_EQ(SubkeyNames(key), (std::vector<std::string>{"Alpha", "ALPHA2", "beta", "gamma"}));
+
+  // Values come back in the order they were first set.
+  for (const char* name : {"z", "a", "m"}) ASSERT_EQ(SetDword(key, name, 7), ERROR_SUCCESS);
+  std::vector<std::string> names;
+  char name[8];
+  DWORD length = sizeof name;
+  for (DWORD i = 0; RegEnumValue(key, i, name, &length, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+       ++i, length = sizeof name)
+    names.push_back(name);
+  EXPECT_EQ(names, (std::vector<std::string>{"z", "a", "m"}));
+
+  // A name buffer that is too short: ERROR_MORE_DATA, nothing claimed as written.
+  char tiny[3];
+  length = sizeof tiny;
+  EXPECT_EQ(RegEnumKeyEx(key, 1, tiny, &length, nullptr, nullptr, nullptr, nullptr), ERROR_MORE_DATA);
+  EXPECT_EQ(length, sizeof tiny);
+
+  DWORD subKeys = kMarker, values = kMarker, longestKey = kMarker, longestData = kMarker;
+  EXPECT_EQ(RegQueryInfoKey(key, nullptr, nullptr, nullptr, &subKeys, &longestKey, nullptr, &values, nullptr,
+                            &longestData, nullptr, nullptr), ERROR_SUCCESS);
+  EXPECT_EQ(subKeys, 4u);
+  EXPECT_EQ(longestKey, 6u);
+  EXPECT_EQ(values, 3u);
+  EXPECT_EQ(longestData, 4u);
+  RegCloseKey(key);
+}
+
+TEST_F(RegistryTest, AccessRightsAreEnforced) {
+  RegCloseKey(Create(HKEY_CURRENT_USER, "Software\\Test"));
+  HKEY reader = Open(HKEY_CURRENT_USER, "Software\\Test", KEY_READ);
+  EXPECT_EQ(SetDword(reader, "x", 1), ERROR_ACCESS_DENIED);
+  EXPECT_EQ(RegDeleteValue(reader, "x"), ERROR_ACCESS_DENIED);
+  HKEY child = kMarkerKey;
+  EXPECT_EQ(RegCreateKeyEx(reader, "New", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &child, nullptr),
+            ERROR_ACCESS_DENIED);
+  EXPECT_EQ(child, nullptr);
+  RegCloseKey(reader);
+
+  HKEY writer = Open(HKEY_CURRENT_USER, "Software\\Test", KEY_SET_VALUE);
+  EXPECT_EQ(SetDword(writer, "x", 1), ERROR_SUCCESS);
+  DWORD size = 4;
+  EXPECT_EQ(RegQueryValueEx(writer, "x", nullptr, nullptr, nullptr, &size), ERROR_ACCESS_DENIED);
+  char name[8];
+  DWORD length = sizeof name;
+  EXPECT_EQ(RegEnumKeyEx(writer, 0, name, &length, nullptr, nullptr, nullptr, nullptr), ERROR_ACCESS_DENIED);
+  RegCloseKey(writer);
+}
+
+TEST_F(RegistryTest, OpenAndCreateResults) {
+  HKEY key = kMarkerKey;
+  EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Nowhere", 0, KEY_READ, &key), ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(key, nullptr);
+
+  DWORD disposition = kMarker;
+  ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, "Software\\A\\B\\", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                           &disposition), ERROR_SUCCESS);
+  EXPECT_EQ(disposition, REG_CREATED_NEW_KEY);
+  RegCloseKey(key);
+  ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, "software\\a\\b", 0, nullptr, 0, KEY_READ, nullptr, &key,
+                           &disposition), ERROR_SUCCESS);
+  EXPECT_EQ(disposition, REG_OPENED_EXISTING_KEY);
+  EXPECT_EQ(RegCloseKey(key), ERROR_SUCCESS);
+  EXPECT_EQ(RegCloseKey(key), ERROR_INVALID_HANDLE);
+  EXPECT_EQ(RegCloseKey(HKEY_CURRENT_USER), ERROR_SUCCESS);
+
+  // The machine has the keys programs take for granted; classes live below SOFTWARE.
+  RegCloseKey(Open(HKEY_LOCAL_MACHINE, "SOFTWARE", KEY_READ));
+  RegCloseKey(Create(HKEY_CLASSES_ROOT, "Some.ProgID"));
+  RegCloseKey(Open(HKEY_LOCAL_MACHINE, "Software\\Classes\\Some.ProgID", KEY_READ));
+}
+
+TEST_F(RegistryTest, DeleteKeyRules) {
+  RegCloseKey(Create(HKEY_CURRENT_USER, "Software\\P\\Child"));
+  HKEY parent = Open(HKEY_CURRENT_USER, "Software\\P", KEY_READ);
+  HKEY child = Open(HKEY_CURRENT_USER, "Software\\P\\Child", KEY_ALL_ACCESS);
+
+  EXPECT_EQ(RegDeleteKey(HKEY_CURRENT_USER, "Software\\P"), ERROR_ACCESS_DENIED);  // has a subkey
+  EXPECT_EQ(RegDeleteKey(parent, "Missing"), ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(RegDeleteKey(parent, nullptr), ERROR_INVALID_PARAMETER);
+  EXPECT_EQ(RegDeleteKey(parent, "child"), ERROR_SUCCESS);  // the parent's rights do not matter
+  EXPECT_EQ(SetDword(child, "x", 1), ERROR_KEY_DELETED);
+  EXPECT_EQ(RegDeleteKey(HKEY_CURRENT_USER, "Software\\P"), ERROR_SUCCESS);
+  EXPECT_EQ(RegDeleteKey(HKEY_LOCAL_MACHINE, ""), ERROR_ACCESS_DENIED);  // a hive stays
+  RegCloseKey(child);
+  RegCloseKey(parent);
+}
+
+TEST_F(RegistryTest, DeleteValue) {
+  HKEY key = Create(HKEY_CURRENT_USER, "Software\\Test");
+  ASSERT_EQ(SetDword(key, "a", 1), ERROR_SUCCESS);
+  EXPECT_EQ(RegDeleteValue(key, "A"), ERROR_SUCCESS);
+  EXPECT_EQ(RegDeleteValue(key, "a"), ERROR_FILE_NOT_FOUND);
+  RegCloseKey(key);
+}
+
+TEST_F(RegistryTest, FailHookFailsTheChosenOperation) {
+  HKEY key = Create(HKEY_CURRENT_USER, "Software\\Test");
+  plat::SetRegistryFailure(plat::RegistryOp::SetValue, ERROR_ACCESS_DENIED);
+  EXPECT_EQ(SetDword(key, "x", 1), ERROR_ACCESS_DENIED);
+  DWORD size = 0;
+  EXPECT_EQ(RegQueryValueEx(key, "x", nullptr, nullptr, nullptr, &size), ERROR_FILE_NOT_FOUND);  // not written
+  plat::SetRegistryFailure(plat::RegistryOp::Open, ERROR_CANTOPEN);
+  HKEY other = kMarkerKey;
+  EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software", 0, KEY_READ, &other), ERROR_CANTOPEN);
+  EXPECT_EQ(other, nullptr);
+  plat::ClearRegistryFailures();
+  EXPECT_EQ(SetDword(key, "x", 1), ERROR_SUCCESS);
+  RegCloseKey(key);
+}
+
+class PersistentRegistryTest : public RegistryTest {
+ protected:
+  void Restart() {
+    plat::MachineOptions options;
+    options.cDriveFolder = DriveC().string();
+    options.persistentRegistry = true;
+    plat::ResetMachine(options);
+  }
+};
+
+TEST_F(PersistentRegistryTest, RoundTripsEveryValueType) {
+  Restart();
+  HKEY key = Create(HKEY_CURRENT_USER, "Software\\Velmora\\With Space%@");
+  ASSERT_EQ(SetString(key, "", "default"), ERROR_SUCCESS);
+  ASSERT_EQ(SetString(key, "Name with spaces", "t\xC3\xA9xt\nline"), ERROR_SUCCESS);
+  ASSERT_EQ(SetDword(key, "Number", 0x01020304), ERROR_SUCCESS);
+  const BYTE blob[] = {0, 1, 0xFF};
+  ASSERT_EQ(RegSetValueEx(key, "Blob", 0, REG_BINARY, blob, sizeof blob), ERROR_SUCCESS);
+  ASSERT_EQ(RegSetValueEx(key, "Empty", 0, REG_BINARY, nullptr, 0), ERROR_SUCCESS);
+  RegCloseKey(key);
+  RegCloseKey(Create(HKEY_LOCAL_MACHINE, "SOFTWARE\\Velmora\\Empty Key"));
+
+  Restart();
+  key = Open(HKEY_CURRENT_USER, "Software\\Velmora\\With Space%@", KEY_READ);
+  EXPECT_EQ(GetString(key, nullptr), "default");
+  EXPECT_EQ(GetString(key, "Name with spaces"), "t\xC3\xA9xt\nline");
+  DWORD number = 0, size = sizeof number, type = 0;
+  EXPECT_EQ(RegQueryValueEx(key, "Number", nullptr, &type, reinterpret_cast<BYTE*>(&number), &size),
+            ERROR_SUCCESS);
+  EXPECT_EQ(type, REG_DWORD);
+  EXPECT_EQ(number, 0x01020304u);
+  BYTE read[8] = {};
+  size = sizeof read;
+  EXPECT_EQ(RegQueryValueEx(key, "Blob", nullptr, &type, read, &size), ERROR_SUCCESS);
+  EXPECT_EQ(type, REG_BINARY);
+  EXPECT_EQ(std::vector<BYTE>(read, read + size), std::vector<BYTE>(blob, blob + sizeof blob));
+  size = kMarker;
+  EXPECT_EQ(RegQueryValueEx(key, "Empty", nullptr, nullptr, nullptr, &size), ERROR_SUCCESS);
+  EXPECT_EQ(size, 0u);
+  RegCloseKey(key);
+  RegCloseKey(Open(HKEY_LOCAL_MACHINE, "SOFTWARE\\Velmora\\Empty Key", KEY_READ));
+  EXPECT_FALSE(std::filesystem::exists(plat::RegistryFilePath() + ".tmp"));
+}
+
+TEST_F(PersistentRegistryTest, DamagedFileGivesAnEmptyRegistryAndIsKept) {
+  Restart();
+  HKEY key = Create(HKEY_CURRENT_USER, "Software\\Kept");
+  ASSERT_EQ(SetDword(key, "a", 1), ERROR_SUCCESS);
+  RegCloseKey(key);
+  const std::string path = plat::RegistryFilePath();
+
+  struct Case { const char* what; std::string (*damage)(const std::string&); };
+  const Case cases[] = {
+      {"cut short", [](const std::string& text) { return text.substr(0, text.size() - 5); }},
+      {"bad hex", [](const std::string& text) {
+         std::string out = text;
+         out.replace(out.find(" 01000000"), 9, " 0100000Z");
+         return out;
+       }},
+      {"wrong header", [](const std::string& text) { return "X" + text; }},
+      {"value before any key", [](const std::string& text) {
+         return text.substr(0, text.find('\n') + 1) + "value a 4 01000000\n" + text.substr(text.find('\n') + 1);
+       }},
+  };
+  std::string good;
+  {
+    std::ifstream in(path, std::ios::binary);
+    good.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  for (const auto& c : cases) {
+    { std::ofstream(path, std::ios::binary) << c.damage(good); }
+    testing::internal::CaptureStderr();
+    Restart();
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("damaged"), std::string::npos) << c.what;
+    HKEY gone = kMarkerKey;
+    EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Kept", 0, KEY_READ, &gone), ERROR_FILE_NOT_FOUND)
+        << c.what;
+    RegCloseKey(Open(HKEY_CURRENT_USER, "Software", KEY_READ));  // the standard keys are back
+    EXPECT_TRUE(std::filesystem::exists(path + ".damaged")) << c.what;
+  }
+}
+
+TEST_F(PersistentRegistryTest, InMemoryMachineWritesNoFile) {
+  RegCloseKey(Create(HKEY_CURRENT_USER, "Software\\Test"));
+  EXPECT_FALSE(std::filesystem::exists(plat::RegistryFilePath()));
+}
+
+}  // namespace
