@@ -1,6 +1,6 @@
 #pragma once
-// OptionsRegistryKey: the import options below HKEY_CURRENT_USER\software\
-// Velmora\VelmoraQNV8i, one key per section:
+// OptionsRegistryKey: the import options below the user's product key
+// (HKEY_CURRENT_USER, "software", "Velmora\VelmoraQNV8i"), one key per section:
 //   "Gridora"                 the global options and the main-key-only values
 //   "Gridora\CurrentOptions"  the options of the table being edited or updated
 //   "Gridora\AutoOptions"     the options of the automatically loaded template
