@@ -1,6 +1,7 @@
 #include <string_view>
 
 #include "cad/model/excel_font_map.h"
+#include "platform/cad/levels.h"
 #include "platform/core/machine.h"
 #include "platform/core/textconv.h"
 
@@ -17,8 +18,9 @@ std::int32_t FontNumberOf(const std::string& /*name*/, std::int32_t /*kind*/) {
 }
 
 std::int32_t ActiveFontNumber() {
-  plat::LogNotImplemented("active font number");
-  return -1;
+  UInt32 number = static_cast<UInt32>(-1);
+  mdlParams_getActive(&number, ACTIVEPARAM_FONT);
+  return static_cast<std::int32_t>(number);
 }
 
 }  // namespace

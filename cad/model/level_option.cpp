@@ -2,7 +2,9 @@
 
 #include "cad/model/options_registry.h"
 #include "cad/model/registry.h"
+#include "platform/cad/levels.h"
 #include "platform/core/machine.h"
+#include "platform/core/textconv.h"
 
 namespace {
 
@@ -19,6 +21,10 @@ void ReadLevelOption(std::string& name, LevelID& id, const char* section, const 
     return;
   }
   name.clear();
-  plat::LogNotImplemented("active level");
-  (void)id;
+  UInt32 active = 0;
+  mdlParams_getActive(&active, ACTIVEPARAM_LEVEL);
+  id = active;
+  MSWChar levelName[MAX_LEVEL_NAME_LENGTH + 1] = {};
+  if (mdlLevel_getName(levelName, MAX_LEVEL_NAME_LENGTH + 1, nullptr, id) == SUCCESS)
+    name = plat::Utf16ToUtf8(levelName);
 }

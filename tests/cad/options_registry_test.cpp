@@ -9,6 +9,7 @@
 #include "cad/model/func_state.h"
 #include "cad/model/gridora_setup.h"
 #include "cad/model/registry.h"
+#include "platform/cad/levels.h"
 #include "platform/cad/rotmatrix.h"
 #include "platform/cad/views.h"
 #include "tests/support/machine_fixture.h"
@@ -293,6 +294,23 @@ TEST_F(OptionsRegistryTest, LoadAndSaveInARotatedViewAreInverse) {
   mdlRMatrix_fromAngle(&setup_.rotation, 45.0 * 3.1415926535897922 / 180.0);
   SaveOptionsToRegistry(nullptr);
   EXPECT_EQ(CRegistry::GetString(kCurrentOptionsSection, "RotationDegree", ""), "45");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OptionsRegistryTest, AnEmptyOrStarredLevelIsTheActiveLevel) {
+  for (const char* stored : {"", "*", "Level*"}) {
+    CRegistry::SetString(kMainSection, "BorderLayer", stored);
+    std::string name = "old";
+    LevelID id = 12345;
+    ReadLevelOption(name, id, kMainSection, "BorderLayer");
+    UInt32 active = 0;
+    ASSERT_EQ(mdlParams_getActive(&active, ACTIVEPARAM_LEVEL), SUCCESS);
+    EXPECT_EQ(id, active) << stored;
+    EXPECT_EQ(name, "Default") << stored;
+  }
 }
 
 }  // namespace
