@@ -9,13 +9,19 @@ function(gridora_sources out)
   set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
-# gridora_deliverable(NAME <name> DIRS <dir>... [EXTRA_SOURCES <file>...])
+# gridora_deliverable(NAME <name> EXPORTS <map> DIRS <dir>... [EXTRA_SOURCES <file>...])
 # Builds the sources once as objects with hidden symbols, then:
 #   <name>         a shared library without "lib" prefix (what the desktop loads by path),
 #   <name>_static  a static library of the same objects, for the unit tests.
-# Only functions marked GRIDORA_EXPORT are visible in the shared library.
+# The shared library exports exactly the names in the linker version script
+# <map> (its entry points, marked GRIDORA_EXPORT in the code): hidden visibility
+# alone lets weak template instantiations from the standard headers through.
 function(gridora_deliverable)
-  cmake_parse_arguments(D "" "NAME" "DIRS;EXTRA_SOURCES" ${ARGN})
+  cmake_parse_arguments(D "" "NAME;EXPORTS" "DIRS;EXTRA_SOURCES" ${ARGN})
+  if(NOT D_EXPORTS)
+    message(FATAL_ERROR "gridora_deliverable(${D_NAME}): EXPORTS <version script> is required")
+  endif()
+  set(exports_map ${CMAKE_SOURCE_DIR}/${D_EXPORTS})
   gridora_sources(srcs ${D_DIRS})
   list(APPEND srcs ${D_EXTRA_SOURCES})
   if(NOT srcs)
@@ -28,7 +34,8 @@ function(gridora_deliverable)
   add_library(${D_NAME} SHARED $<TARGET_OBJECTS:${D_NAME}_objects>)
   set_target_properties(${D_NAME} PROPERTIES PREFIX "")
   target_link_libraries(${D_NAME} PRIVATE gridora_platform)
-  target_link_options(${D_NAME} PRIVATE -Wl,--no-undefined)
+  target_link_options(${D_NAME} PRIVATE ${GRIDORA_NO_UNDEFINED} -Wl,--version-script=${exports_map})
+  set_property(TARGET ${D_NAME} APPEND PROPERTY LINK_DEPENDS ${exports_map})
 
   add_library(${D_NAME}_static STATIC $<TARGET_OBJECTS:${D_NAME}_objects>)
   target_link_libraries(${D_NAME}_static PUBLIC ${D_NAME}_objects)

@@ -12,16 +12,19 @@ if ((${#targets[@]} == 0)); then
   echo "fuzz: no targets yet"
   exit 0
 fi
+# Crash inputs go below the build folder, never into the source tree.
+artifacts=build/fuzz/artifacts
+mkdir -p "$artifacts"
 passed=0 failed=0
 for src in "${targets[@]}"; do
   name=$(basename "$src" .cpp)
   work=$(mktemp -d)
   [ -d "fuzz/corpus/$name" ] && cp -r "fuzz/corpus/$name/." "$work/"
-  if build/fuzz/bin/"$name" -max_total_time="$seconds" "$work" >"$work.log" 2>&1; then
+  if build/fuzz/bin/"$name" -max_total_time="$seconds" -artifact_prefix="$artifacts/$name-" "$work" >"$work.log" 2>&1; then
     passed=$((passed + 1))
   else
     failed=$((failed + 1))
-    echo "fuzz: $name failed"; tail -n 40 "$work.log"
+    echo "fuzz: $name failed (inputs kept in $artifacts)"; tail -n 40 "$work.log"
   fi
   rm -rf "$work" "$work.log"
 done

@@ -3,12 +3,15 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <limits>
+#include <system_error>
 #include <utility>
 
 #include "platform/core/errors.h"
-#include "platform/core/machine.h"
 #include "platform/core/textconv.h"
+#include "platform/win/drives.h"
+#include "platform/win/last_error.h"
 
 namespace {
 
@@ -56,23 +59,24 @@ std::string JoinMessage(const char* cause, const std::string& fileName, const st
   return message;
 }
 
-// Drive mapping of the machine: Z: is the host's root, C: the machine's folder.
-std::string HostPathFromWindowsPath(const std::string& windowsPath) {
-  const bool hasDrive = windowsPath.size() >= 3 && windowsPath[1] == ':' &&
-                        (windowsPath[2] == '\\' || windowsPath[2] == '/');
-  if (!hasDrive) throw CFileException(CFileException::badPath, ERROR_PATH_NOT_FOUND, windowsPath);
-  std::string rest = windowsPath.substr(3);
-  for (char& c : rest)
-    if (c == '\\') c = '/';
-  const char drive = static_cast<char>(windowsPath[0] | 0x20);
-  if (drive == 'z') return "/" + rest;
-  if (drive == 'c') return plat::CDriveFolder() + "/" + rest;
-  throw CFileException(CFileException::badPath, ERROR_PATH_NOT_FOUND, windowsPath);
+// The host file of a Windows path, by the machine's drive mapping.
+std::string HostPathOf(const std::string& windowsPath) {
+  std::string hostPath;
+  if (!plat::HostPathFromWindows(windowsPath, hostPath)) {
+    const DWORD error = GetLastError();
+    throw CFileException(CFileException::badPath, static_cast<LONG>(error ? error : ERROR_PATH_NOT_FOUND),
+                         windowsPath);
+  }
+  return hostPath;
 }
 
-CFileException OpenFailure(int error, const std::string& windowsPath) {
+// Windows tells a missing folder from a missing file.
+CFileException OpenFailure(int error, const std::string& windowsPath, const std::string& hostPath) {
   switch (error) {
-    case ENOENT: return {CFileException::fileNotFound, ERROR_FILE_NOT_FOUND, windowsPath};
+    case ENOENT:
+      if (std::error_code ignored; !std::filesystem::is_directory(std::filesystem::path(hostPath).parent_path(), ignored))
+        return {CFileException::badPath, ERROR_PATH_NOT_FOUND, windowsPath};
+      return {CFileException::fileNotFound, ERROR_FILE_NOT_FOUND, windowsPath};
     case ENOTDIR: return {CFileException::badPath, ERROR_PATH_NOT_FOUND, windowsPath};
     case EACCES:
     case EPERM:
@@ -93,14 +97,15 @@ struct FileCloser {
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 std::vector<BYTE> ReadWholeFile(const std::string& windowsPath) {
-  FilePtr file(std::fopen(HostPathFromWindowsPath(windowsPath).c_str(), "rb"));
-  if (!file) throw OpenFailure(errno, windowsPath);
+  const std::string hostPath = HostPathOf(windowsPath);
+  FilePtr file(std::fopen(hostPath.c_str(), "rb"));
+  if (!file) throw OpenFailure(errno, windowsPath, hostPath);
   std::vector<BYTE> bytes;
   BYTE chunk[4096];
   std::size_t got = 0;
   while ((got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0) bytes.insert(bytes.end(), chunk, chunk + got);
   // A folder opens on the host but cannot be read; Windows refuses to open it.
-  if (std::ferror(file.get())) throw OpenFailure(errno == EISDIR ? EISDIR : EIO, windowsPath);
+  if (std::ferror(file.get())) throw OpenFailure(errno == EISDIR ? EISDIR : EIO, windowsPath, hostPath);
   return bytes;
 }
 
@@ -198,17 +203,17 @@ struct CArchive::State {
     if (std::fflush(to) != 0) throw WriteFailure(errno, fileName);
   }
 
-  // Refuses a length or count that the rest of the stream cannot hold.
-  void RequireBytes(std::size_t size, const char* what) const {
-    if (size > Left())
-      Fail(CArchiveException::endOfFile, std::string(what) + " of " + std::to_string(size) +
-                                             " bytes at offset " + std::to_string(pos) + ", " +
-                                             std::to_string(Left()) + " left");
+  // Refuses a count of elements that the rest of the stream cannot hold.
+  void RequireElements(std::size_t count) const {
+    if (count > Left())
+      Fail(CArchiveException::endOfFile, "count of " + std::to_string(count) + " at offset " +
+                                             std::to_string(pos) + ", " + std::to_string(Left()) +
+                                             " bytes left");
   }
 };
 
 CArchive::CArchive(std::vector<BYTE>& buffer, UINT mode) : state_(std::make_unique<State>()) {
-  state_->mode = mode == store ? store : load;
+  state_->mode = (mode & load) ? load : store;
   if (state_->mode == load)
     state_->input = buffer;
   else
@@ -220,15 +225,16 @@ CArchive::CArchive(std::span<const BYTE> bytes) : state_(std::make_unique<State>
 }
 
 CArchive::CArchive(const std::string& windowsPath, UINT mode) : state_(std::make_unique<State>()) {
-  state_->mode = mode == store ? store : load;
+  state_->mode = (mode & load) ? load : store;
   state_->fileName = windowsPath;
   if (state_->mode == load) {
     state_->owned = ReadWholeFile(windowsPath);
     state_->input = state_->owned;
     return;
   }
-  state_->file.reset(std::fopen(HostPathFromWindowsPath(windowsPath).c_str(), "wb"));
-  if (!state_->file) throw OpenFailure(errno, windowsPath);
+  const std::string hostPath = HostPathOf(windowsPath);
+  state_->file.reset(std::fopen(hostPath.c_str(), "wb"));
+  if (!state_->file) throw OpenFailure(errno, windowsPath, hostPath);
 }
 
 CArchive::~CArchive() {
@@ -314,7 +320,7 @@ CArchive& CArchive::operator>>(std::string& text) {
   bool wide = false;
   const std::size_t length = state_->ReadStringLength(wide);
   const std::size_t size = wide ? length * kUtf16UnitSize : length;
-  state_->RequireBytes(size, "string");
+  // Taken before anything is allocated for the text: a lying length ends here.
   const BYTE* bytes = state_->Take(size);
   if (!wide) {
     text.assign(reinterpret_cast<const char*>(bytes), size);
@@ -346,7 +352,7 @@ std::size_t CArchive::ReadCount() {
     count = dwordCount;
   }
   // Every element takes at least one byte.
-  state_->RequireBytes(count, "count");
+  state_->RequireElements(count);
   return count;
 }
 

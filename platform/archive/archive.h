@@ -94,9 +94,10 @@ class PLATFORM_API CArchive {
   CArchive(std::vector<BYTE>& buffer, UINT mode);
   // Loading from bytes the caller keeps alive (a stored attribute, a decoded text).
   explicit CArchive(std::span<const BYTE> bytes);
-  // Over the file at a Windows path: loading opens an existing file; storing
-  // creates it or truncates an old one, and writes on Flush and Close.
-  // Throws CFileException when the file cannot be opened or created.
+  // Over the file at a Windows path (the machine's drive mapping): loading
+  // reads the whole file when opened; storing creates the file or truncates an
+  // old one, and writes on Flush and Close. Throws CFileException when the
+  // file cannot be opened, read or created.
   CArchive(const std::string& windowsPath, UINT mode);
 
   CArchive(const CArchive&) = delete;
@@ -114,6 +115,16 @@ class PLATFORM_API CArchive {
   CArchive& operator<<(WORD value);
   CArchive& operator<<(double value);
   CArchive& operator<<(std::string_view text);  // narrow form, see above
+  CArchive& operator<<(const char* text) { return *this << std::string_view(text); }
+  // Types the class library writes in other widths: refused rather than
+  // silently promoted to a 4- or 8-byte item.
+  CArchive& operator<<(bool) = delete;
+  CArchive& operator<<(char) = delete;
+  CArchive& operator<<(signed char) = delete;
+  CArchive& operator<<(short) = delete;
+  CArchive& operator<<(wchar_t) = delete;
+  CArchive& operator<<(char16_t) = delete;
+  CArchive& operator<<(float) = delete;
 
   CArchive& operator>>(LONG& value);
   CArchive& operator>>(DWORD& value);
