@@ -16,6 +16,7 @@ using BOOL = int;
 using LSTATUS = LONG;
 using HRESULT = std::int32_t;
 using SCODE = std::int32_t;
+using ULONG_PTR = std::uintptr_t;
 using WPARAM = std::uintptr_t;
 using LPARAM = std::intptr_t;
 using LRESULT = std::intptr_t;
@@ -25,6 +26,9 @@ using REGSAM = DWORD;
 inline constexpr BOOL TRUE = 1;
 inline constexpr BOOL FALSE = 0;
 inline constexpr DWORD MAX_PATH = 260;
+
+inline constexpr WORD LOWORD(std::uintptr_t value) { return static_cast<WORD>(value & 0xFFFF); }
+inline constexpr WORD HIWORD(std::uintptr_t value) { return static_cast<WORD>((value >> 16) & 0xFFFF); }
 
 // Opaque handles: distinct pointer types, as on the real platform.
 struct HKEY__;

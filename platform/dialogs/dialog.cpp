@@ -1,0 +1,135 @@
+#include "platform/dialogs/dialog.h"
+
+#include <map>
+
+#include "platform/core/errors.h"
+#include "platform/core/textconv.h"
+#include "platform/dialogs/user_driver.h"
+#include "platform/win/last_error.h"
+
+namespace {
+
+// Template names compare without regard to case, as resource names do.
+std::map<std::string, DialogTemplate>& Templates() {
+  static std::map<std::string, DialogTemplate> templates;
+  return templates;
+}
+
+const DialogTemplate* FindTemplate(const std::string& name) {
+  auto it = Templates().find(plat::ToLowerAscii(name));
+  return it == Templates().end() ? nullptr : &it->second;
+}
+
+}  // namespace
+
+namespace plat {
+
+void RegisterDialogTemplate(const DialogTemplate& dialogTemplate) {
+  Templates()[ToLowerAscii(dialogTemplate.name)] = dialogTemplate;
+}
+
+std::string NumberedTemplateName(UINT id) { return "#" + std::to_string(id); }
+
+}  // namespace plat
+
+const char* CUserException::what() const noexcept { return "data exchange rejected a value"; }
+
+void CDataExchange::Fail() { throw CUserException(); }
+
+CDialog::CDialog() = default;
+
+CDialog::CDialog(const char* templateName, CWnd* parent)
+    : templateName_(templateName ? templateName : ""), parent_(parent) {}
+
+CDialog::CDialog(UINT templateId, CWnd* parent)
+    : templateName_(plat::NumberedTemplateName(templateId)), parent_(parent) {}
+
+BOOL CDialog::Create(const char* templateName, CWnd* parent) {
+  ended_ = false;
+  const DialogTemplate* found = FindTemplate(templateName ? templateName : "");
+  if (!found) {
+    SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
+    return FALSE;
+  }
+  templateName_ = found->name;
+  parent_ = parent;
+  bool visible = found->visible;
+  if (!CreateAttached(kDialogClassName, found->caption.c_str(), parent ? parent->GetSafeHwnd() : nullptr))
+    return FALSE;
+  HWND hwnd = m_hWnd;
+  SendMessage(WM_INITDIALOG, 0, 0);
+  // OnInitDialog may have destroyed the dialog.
+  if (!IsWindow(hwnd)) return FALSE;
+  if (visible) ::ShowWindow(hwnd, SW_SHOW);
+  return TRUE;
+}
+
+BOOL CDialog::Create(UINT templateId, CWnd* parent) {
+  return Create(plat::NumberedTemplateName(templateId).c_str(), parent);
+}
+
+BOOL CDialog::OnInitDialog() {
+  UpdateData(FALSE);
+  return TRUE;
+}
+
+BOOL CDialog::UpdateData(BOOL saveAndValidate) {
+  CDataExchange dx{saveAndValidate, this};
+  try {
+    DoDataExchange(&dx);
+  } catch (const CUserException&) {
+    return FALSE;
+  }
+  return TRUE;
+}
+
+std::intptr_t CDialog::DoModal() {
+  ended_ = false;
+  if (!Create(templateName_.c_str(), parent_)) return -1;
+  std::intptr_t result = result_;
+  if (!ended_) {
+    ::ShowWindow(m_hWnd, SW_SHOW);
+    result = plat::CurrentUserDriver().RunModalDialog(templateName_.c_str(), *this);
+  }
+  if (m_hWnd) DestroyWindow();
+  return result;
+}
+
+void CDialog::EndDialog(int result) {
+  result_ = result;
+  ended_ = true;
+  if (m_hWnd) ::ShowWindow(m_hWnd, SW_HIDE);
+}
+
+void CDialog::DoDataExchange(CDataExchange*) {}
+
+void CDialog::OnOK() {
+  if (UpdateData(TRUE)) EndDialog(IDOK);
+}
+
+void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+
+LRESULT CDialog::OnBuiltInMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool* handled) {
+  *handled = true;
+  switch (msg) {
+    case WM_INITDIALOG:
+      return OnInitDialog();
+    case WM_COMMAND:
+      if (LOWORD(wParam) == IDOK) OnOK();
+      else if (LOWORD(wParam) == IDCANCEL) OnCancel();
+      return 0;
+    default:
+      return CWnd::OnBuiltInMessage(msg, wParam, lParam, handled);
+  }
+}
+
+LRESULT CDialog::DefWindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+  // A dialog's default procedure turns closing into Cancel instead of
+  // destroying the window.
+  if (msg == WM_CLOSE) {
+    OnCancel();
+    return 0;
+  }
+  if (msg == WM_CREATE || msg == WM_INITDIALOG || msg == WM_COPYDATA) return 0;
+  return ::DefWindowProc(m_hWnd, msg, wParam, lParam);
+}

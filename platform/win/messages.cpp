@@ -1,0 +1,169 @@
+#include "platform/win/messages.h"
+
+#include <cstring>
+#include <deque>
+#include <vector>
+
+#include "platform/core/errors.h"
+#include "platform/core/machine.h"
+#include "platform/win/last_error.h"
+#include "platform/win/window_table.h"
+
+namespace plat {
+namespace {
+
+struct PostedMessage {
+  MSG msg;
+  ProcessId sender;
+};
+
+struct MessageState {
+  std::deque<PostedMessage> queue;
+  // Sending process of each dispatch in progress, innermost last.
+  std::vector<ProcessId> senders;
+  ProcessId dispatchSender = 0;
+};
+
+MessageState& State() {
+  static MessageState state;
+  return state;
+}
+
+const bool kRegistered = [] {
+  RegisterResetHook([](const MachineOptions&) { State() = MessageState{}; });
+  return true;
+}();
+
+// Keeps the window's record alive and the current and sending processes
+// switched for the length of one dispatch, also when the handler throws.
+class DispatchFrame {
+ public:
+  DispatchFrame(WindowRecord& window, ProcessId sender)
+      : window_(window), scope_(window.process) {
+    ++window_.dispatchDepth;
+    State().senders.push_back(sender);
+  }
+  ~DispatchFrame() {
+    State().senders.pop_back();
+    EndDispatch(window_);
+  }
+  DispatchFrame(const DispatchFrame&) = delete;
+  DispatchFrame& operator=(const DispatchFrame&) = delete;
+
+ private:
+  WindowRecord& window_;
+  ProcessScope scope_;
+};
+
+// The receiver of a WM_COPYDATA gets its own copy, as it would in another
+// address space; the copy is gone when the call returns.
+LRESULT SendCopyData(WindowRecord& window, WPARAM wParam, const COPYDATASTRUCT* data,
+                     ProcessId sender) {
+  if (!data) return DispatchToWindow(window, WM_COPYDATA, wParam, 0, sender);
+  std::vector<unsigned char> bytes(data->cbData);
+  if (data->cbData && data->lpData) std::memcpy(bytes.data(), data->lpData, data->cbData);
+  COPYDATASTRUCT copy{data->dwData, data->cbData, data->cbData ? bytes.data() : nullptr};
+  return DispatchToWindow(window, WM_COPYDATA, wParam, reinterpret_cast<LPARAM>(&copy), sender);
+}
+
+bool InFilter(const MSG& msg, HWND hwnd, UINT filterMin, UINT filterMax) {
+  if (hwnd && msg.hwnd != hwnd) return false;
+  if (filterMin == 0 && filterMax == 0) return true;
+  return msg.message >= filterMin && msg.message <= filterMax;
+}
+
+LRESULT Deliver(const PostedMessage& posted) {
+  WindowRecord* window = LiveWindow(posted.msg.hwnd);
+  if (!window) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return 0;
+  }
+  return DispatchToWindow(*window, posted.msg.message, posted.msg.wParam, posted.msg.lParam,
+                          posted.sender);
+}
+
+}  // namespace
+
+LRESULT DispatchToWindow(WindowRecord& window, UINT msg, WPARAM wParam, LPARAM lParam,
+                         ProcessId sender) {
+  DispatchFrame frame(window, sender);
+  // The procedure is called through the record, which the frame keeps alive.
+  return window.proc ? window.proc(window.hwnd, msg, wParam, lParam)
+                     : DefWindowProc(window.hwnd, msg, wParam, lParam);
+}
+
+void DiscardPostedMessages(HWND hwnd) {
+  auto& queue = State().queue;
+  std::erase_if(queue, [hwnd](const PostedMessage& posted) { return posted.msg.hwnd == hwnd; });
+}
+
+int PumpMessages() {
+  int delivered = 0;
+  MSG msg;
+  while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    DispatchMessage(&msg);
+    ++delivered;
+  }
+  return delivered;
+}
+
+int PendingMessageCount() { return static_cast<int>(State().queue.size()); }
+
+ProcessId MessageSenderProcess() {
+  const auto& senders = State().senders;
+  return senders.empty() ? 0 : senders.back();
+}
+
+}  // namespace plat
+
+LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  plat::WindowRecord* window = plat::LiveWindow(hwnd);
+  if (!window) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return 0;
+  }
+  plat::ProcessId sender = plat::CurrentProcess();
+  if (msg == WM_COPYDATA)
+    return plat::SendCopyData(*window, wParam, reinterpret_cast<const COPYDATASTRUCT*>(lParam), sender);
+  return plat::DispatchToWindow(*window, msg, wParam, lParam, sender);
+}
+
+BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_COPYDATA) {
+    SetLastError(ERROR_MESSAGE_SYNC_ONLY);
+    return FALSE;
+  }
+  if (!plat::LiveWindow(hwnd)) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return FALSE;
+  }
+  plat::State().queue.push_back({MSG{hwnd, msg, wParam, lParam}, plat::CurrentProcess()});
+  return TRUE;
+}
+
+BOOL PeekMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeFlags) {
+  auto& queue = plat::State().queue;
+  for (auto it = queue.begin(); it != queue.end(); ++it) {
+    if (!plat::InFilter(it->msg, hwnd, filterMin, filterMax)) continue;
+    if (msg) *msg = it->msg;
+    plat::State().dispatchSender = it->sender;
+    if (removeFlags & PM_REMOVE) queue.erase(it);
+    return TRUE;
+  }
+  return FALSE;
+}
+
+LRESULT DispatchMessage(const MSG* msg) {
+  if (!msg) return 0;
+  // The sender of a posted message is the process that posted it, remembered
+  // when the message was taken from the queue.
+  plat::ProcessId sender = plat::State().dispatchSender;
+  if (sender == 0) sender = plat::CurrentProcess();
+  plat::State().dispatchSender = 0;
+  return plat::Deliver({*msg, sender});
+}
+
+BOOL InSendMessage() {
+  const auto& senders = plat::State().senders;
+  return !senders.empty() && senders.back() != plat::CurrentProcess() ? TRUE : FALSE;
+}

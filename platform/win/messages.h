@@ -1,0 +1,78 @@
+#pragma once
+// Window messages: one dispatcher behind every way of sending. SendMessage runs
+// the target's procedure before it returns (re-entrantly, as a window answers
+// sent messages while its thread waits in a call); PostMessage queues the
+// message for the host's pump. Each message carries the sending process, which
+// a handler reads with plat::MessageSenderProcess().
+#include "platform/core/export.h"
+#include "platform/core/wintypes.h"
+#include "platform/win/processes.h"
+#include "platform/win/windows.h"
+
+inline constexpr UINT WM_NULL = 0x0000;
+inline constexpr UINT WM_CREATE = 0x0001;
+inline constexpr UINT WM_DESTROY = 0x0002;
+inline constexpr UINT WM_SETTEXT = 0x000C;
+inline constexpr UINT WM_CLOSE = 0x0010;
+inline constexpr UINT WM_QUIT = 0x0012;
+inline constexpr UINT WM_SHOWWINDOW = 0x0018;
+inline constexpr UINT WM_COPYDATA = 0x004A;
+inline constexpr UINT WM_NCDESTROY = 0x0082;
+inline constexpr UINT WM_INITDIALOG = 0x0110;
+inline constexpr UINT WM_COMMAND = 0x0111;
+inline constexpr UINT WM_TIMER = 0x0113;
+inline constexpr UINT WM_USER = 0x0400;
+inline constexpr UINT WM_APP = 0x8000;
+
+inline constexpr UINT PM_NOREMOVE = 0x0000;
+inline constexpr UINT PM_REMOVE = 0x0001;
+
+// The DWORD error code for a message that may only be sent (WM_COPYDATA).
+inline constexpr DWORD ERROR_MESSAGE_SYNC_ONLY = 1159;
+
+struct COPYDATASTRUCT {
+  ULONG_PTR dwData;
+  DWORD cbData;
+  void* lpData;
+};
+
+struct MSG {
+  HWND hwnd;
+  UINT message;
+  WPARAM wParam;
+  LPARAM lParam;
+};
+
+// Sends a message and returns the target's answer. An invalid target gives 0
+// with ERROR_INVALID_WINDOW_HANDLE. For WM_COPYDATA the receiver gets its own
+// copy of the COPYDATASTRUCT and its data, valid only during the call.
+PLATFORM_API LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
+// Queues a message; delivered by the pump after the current dispatch returns.
+// FALSE with ERROR_INVALID_WINDOW_HANDLE for an invalid target, with
+// ERROR_MESSAGE_SYNC_ONLY for WM_COPYDATA (its data would not outlive the call).
+PLATFORM_API BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
+// Takes the oldest posted message for `hwnd` (any window when null) within
+// [filterMin, filterMax] (both 0: any message). No blocking: FALSE when none.
+PLATFORM_API BOOL PeekMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeFlags);
+// Delivers a message taken from the queue; returns the procedure's answer.
+PLATFORM_API LRESULT DispatchMessage(const MSG* msg);
+
+// TRUE while a procedure handles a message sent by another process.
+PLATFORM_API BOOL InSendMessage();
+
+namespace plat {
+
+// Delivers posted messages, in the order posted, including those posted while
+// it runs, until the queue is empty. Returns how many were delivered.
+PLATFORM_API int PumpMessages();
+
+// Number of posted messages waiting.
+PLATFORM_API int PendingMessageCount();
+
+// The process that sent or posted the message being handled now; 0 outside a
+// dispatch.
+PLATFORM_API ProcessId MessageSenderProcess();
+
+}  // namespace plat

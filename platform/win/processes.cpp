@@ -1,0 +1,85 @@
+#include "platform/win/processes.h"
+
+#include <map>
+
+#include "platform/core/machine.h"
+#include "platform/win/window_table.h"
+
+namespace plat {
+namespace {
+
+// Thread ids are kept apart from process ids, as on the real system, so a
+// caller that mixes the two up is caught.
+constexpr DWORD kThreadIdBase = 0x1000;
+
+struct ProcessInfo {
+  std::string imageName;
+  DWORD threadId = 0;
+};
+
+struct ProcessTable {
+  std::map<ProcessId, ProcessInfo> processes;
+  ProcessId next = kShellProcess;
+  ProcessId current = kShellProcess;
+};
+
+ProcessTable& Table() {
+  static ProcessTable table;
+  return table;
+}
+
+ProcessId AddProcess(const char* imageName) {
+  ProcessTable& table = Table();
+  ProcessId id = table.next++;
+  table.processes[id] = ProcessInfo{imageName ? imageName : "", kThreadIdBase + id * 4};
+  return id;
+}
+
+void ResetProcesses() {
+  Table() = ProcessTable{};
+  AddProcess("explorer.exe");
+}
+
+const bool kRegistered = [] {
+  RegisterResetHook([](const MachineOptions&) { ResetProcesses(); });
+  ResetProcesses();
+  return true;
+}();
+
+}  // namespace
+
+ProcessId CreateProcess(const char* imageName) { return AddProcess(imageName); }
+
+bool EndProcess(ProcessId process) {
+  ProcessTable& table = Table();
+  if (process == kShellProcess || !table.processes.count(process)) return false;
+  DestroyWindowsOfProcess(process);
+  table.processes.erase(process);
+  if (table.current == process) table.current = kShellProcess;
+  return true;
+}
+
+bool ProcessExists(ProcessId process) { return Table().processes.count(process) != 0; }
+
+std::string ProcessImageName(ProcessId process) {
+  auto it = Table().processes.find(process);
+  return it == Table().processes.end() ? std::string() : it->second.imageName;
+}
+
+DWORD ProcessThreadId(ProcessId process) {
+  auto it = Table().processes.find(process);
+  return it == Table().processes.end() ? 0 : it->second.threadId;
+}
+
+ProcessId CurrentProcess() { return Table().current; }
+
+ProcessScope::ProcessScope(ProcessId process) : previous_(Table().current) {
+  Table().current = process;
+}
+
+ProcessScope::~ProcessScope() { Table().current = previous_; }
+
+}  // namespace plat
+
+DWORD GetCurrentProcessId() { return plat::CurrentProcess(); }
+DWORD GetCurrentThreadId() { return plat::ProcessThreadId(plat::CurrentProcess()); }

@@ -1,0 +1,271 @@
+#include "platform/win/windows.h"
+
+#include <cstring>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/core/errors.h"
+#include "platform/core/machine.h"
+#include "platform/core/textconv.h"
+#include "platform/win/last_error.h"
+#include "platform/win/messages.h"
+#include "platform/win/window_table.h"
+
+namespace plat {
+namespace {
+
+// Handles are never reused, not even across machine resets, so a stale handle
+// stays invalid instead of reaching a newer window.
+constexpr std::uintptr_t kHandleStep = 4;
+constexpr std::uintptr_t kFirstHandle = 0x10010;
+
+struct WindowTable {
+  std::map<std::uintptr_t, std::unique_ptr<WindowRecord>> windows;  // creation order
+  HWND foreground = nullptr;
+  std::map<ProcessId, HWND> active;
+};
+
+WindowTable& Table() {
+  static WindowTable table;
+  return table;
+}
+
+std::uintptr_t& NextHandle() {
+  static std::uintptr_t next = kFirstHandle;
+  return next;
+}
+
+std::uintptr_t Key(HWND hwnd) { return reinterpret_cast<std::uintptr_t>(hwnd); }
+
+const bool kRegistered = [] {
+  RegisterResetHook([](const MachineOptions&) { Table() = WindowTable{}; });
+  return true;
+}();
+
+WindowRecord* InvalidHandle() {
+  SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+  return nullptr;
+}
+
+// Valid handle, or null with ERROR_INVALID_WINDOW_HANDLE.
+WindowRecord* CheckedWindow(HWND hwnd) {
+  WindowRecord* window = LiveWindow(hwnd);
+  return window ? window : InvalidHandle();
+}
+
+void ForgetHandle(HWND hwnd) {
+  WindowTable& table = Table();
+  if (table.foreground == hwnd) table.foreground = nullptr;
+  for (auto& [process, active] : table.active)
+    if (active == hwnd) active = nullptr;
+  DiscardPostedMessages(hwnd);
+}
+
+void ReleaseIfUnused(WindowRecord& window) {
+  if (window.destroyed && window.dispatchDepth == 0) Table().windows.erase(Key(window.hwnd));
+}
+
+std::vector<HWND> OwnedWindows(HWND owner) {
+  std::vector<HWND> owned;
+  for (auto& [key, window] : Table().windows)
+    if (window->owner == owner && !window->destroying) owned.push_back(window->hwnd);
+  return owned;
+}
+
+void Destroy(WindowRecord& window) {
+  window.destroying = true;
+  for (HWND child : OwnedWindows(window.hwnd)) {
+    if (WindowRecord* owned = LiveWindow(child)) {
+      ProcessScope scope(owned->process);
+      Destroy(*owned);
+    }
+  }
+  HWND hwnd = window.hwnd;
+  if (window.visible) {
+    window.visible = false;
+    DispatchToWindow(window, WM_SHOWWINDOW, FALSE, 0, CurrentProcess());
+  }
+  DispatchToWindow(window, WM_DESTROY, 0, 0, CurrentProcess());
+  DispatchToWindow(window, WM_NCDESTROY, 0, 0, CurrentProcess());
+  window.destroyed = true;
+  ForgetHandle(hwnd);
+  ReleaseIfUnused(window);
+}
+
+bool CaptionMatches(const WindowRecord& window, const char* className, const char* caption) {
+  if (className && !EqualsNoCase(window.className, className)) return false;
+  return !caption || EqualsNoCase(window.caption, caption);
+}
+
+}  // namespace
+
+WindowRecord* LiveWindow(HWND hwnd) {
+  auto it = Table().windows.find(Key(hwnd));
+  if (it == Table().windows.end() || it->second->destroyed) return nullptr;
+  return it->second.get();
+}
+
+void DestroyWindowsOfProcess(ProcessId process) {
+  ProcessScope scope(process);
+  std::vector<HWND> handles;
+  for (auto& [key, window] : Table().windows)
+    if (window->process == process && !window->destroying) handles.push_back(window->hwnd);
+  for (HWND hwnd : handles)
+    if (WindowRecord* window = LiveWindow(hwnd); window && !window->destroying) Destroy(*window);
+}
+
+void EndDispatch(WindowRecord& window) {
+  --window.dispatchDepth;
+  ReleaseIfUnused(window);
+}
+
+HWND CreateProcWindow(const char* className, const char* caption, HWND owner,
+                      WindowProcedure procedure) {
+  if (owner && !CheckedWindow(owner)) return nullptr;
+  auto record = std::make_unique<WindowRecord>();
+  record->hwnd = reinterpret_cast<HWND>(NextHandle());
+  NextHandle() += kHandleStep;
+  record->className = className ? className : "";
+  record->caption = caption ? caption : "";
+  record->owner = owner;
+  record->process = CurrentProcess();
+  record->proc = std::move(procedure);
+  WindowRecord& window = *record;
+  Table().windows[Key(window.hwnd)] = std::move(record);
+  HWND hwnd = window.hwnd;
+  if (DispatchToWindow(window, WM_CREATE, 0, 0, CurrentProcess()) == -1) {
+    if (WindowRecord* created = LiveWindow(hwnd)) Destroy(*created);
+    return nullptr;
+  }
+  return LiveWindow(hwnd) ? hwnd : nullptr;
+}
+
+HWND WindowOwner(HWND hwnd) {
+  WindowRecord* window = LiveWindow(hwnd);
+  return window ? window->owner : nullptr;
+}
+
+}  // namespace plat
+
+using plat::CheckedWindow;
+using plat::LiveWindow;
+using plat::WindowRecord;
+
+LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM, LPARAM) {
+  // A window closed by the user is destroyed; everything else needs no answer.
+  if (msg == WM_CLOSE) DestroyWindow(hwnd);
+  return 0;
+}
+
+HWND FindWindow(const char* className, const char* caption) {
+  auto& windows = plat::Table().windows;
+  // Newest first: the most recently created window is on top.
+  for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+    const WindowRecord& window = *it->second;
+    if (!window.destroyed && plat::CaptionMatches(window, className, caption)) return window.hwnd;
+  }
+  return nullptr;
+}
+
+BOOL IsWindow(HWND hwnd) { return LiveWindow(hwnd) ? TRUE : FALSE; }
+
+BOOL IsWindowVisible(HWND hwnd) {
+  WindowRecord* window = LiveWindow(hwnd);
+  return window && window->visible ? TRUE : FALSE;
+}
+
+BOOL IsIconic(HWND hwnd) {
+  WindowRecord* window = LiveWindow(hwnd);
+  return window && window->iconic ? TRUE : FALSE;
+}
+
+BOOL ShowWindow(HWND hwnd, int command) {
+  WindowRecord* window = CheckedWindow(hwnd);
+  if (!window) return FALSE;
+  BOOL wasVisible = window->visible ? TRUE : FALSE;
+  bool visible = command != SW_HIDE;
+  switch (command) {
+    case SW_SHOWMINIMIZED: case SW_MINIMIZE: case SW_SHOWMINNOACTIVE:
+      window->iconic = true;
+      break;
+    case SW_SHOWNORMAL: case SW_SHOWMAXIMIZED: case SW_RESTORE:
+      window->iconic = false;
+      break;
+    default:
+      break;
+  }
+  if (visible != window->visible) {
+    window->visible = visible;
+    plat::DispatchToWindow(*window, WM_SHOWWINDOW, visible ? TRUE : FALSE, 0, plat::CurrentProcess());
+  }
+  return wasVisible;
+}
+
+BOOL SetForegroundWindow(HWND hwnd) {
+  if (!LiveWindow(hwnd)) return FALSE;
+  plat::Table().foreground = hwnd;
+  return TRUE;
+}
+
+HWND GetForegroundWindow() { return plat::Table().foreground; }
+
+HWND SetActiveWindow(HWND hwnd) {
+  WindowRecord* window = CheckedWindow(hwnd);
+  if (!window) return nullptr;
+  // A thread activates only its own windows.
+  if (window->process != plat::CurrentProcess()) return nullptr;
+  HWND& active = plat::Table().active[window->process];
+  HWND previous = active;
+  active = hwnd;
+  return previous;
+}
+
+HWND GetActiveWindow() {
+  auto& active = plat::Table().active;
+  auto it = active.find(plat::CurrentProcess());
+  return it == active.end() ? nullptr : it->second;
+}
+
+int GetWindowText(HWND hwnd, char* buffer, int maxCount) {
+  if (!buffer || maxCount <= 0) return 0;
+  WindowRecord* window = CheckedWindow(hwnd);
+  if (!window) {
+    buffer[0] = '\0';
+    return 0;
+  }
+  std::size_t count = plat::Utf8PrefixLength(window->caption, static_cast<std::size_t>(maxCount - 1));
+  std::memcpy(buffer, window->caption.data(), count);
+  buffer[count] = '\0';
+  return static_cast<int>(count);
+}
+
+int GetWindowTextLength(HWND hwnd) {
+  WindowRecord* window = CheckedWindow(hwnd);
+  return window ? static_cast<int>(window->caption.size()) : 0;
+}
+
+BOOL SetWindowText(HWND hwnd, const char* text) {
+  WindowRecord* window = CheckedWindow(hwnd);
+  if (!window) return FALSE;
+  window->caption = text ? text : "";
+  return TRUE;
+}
+
+BOOL DestroyWindow(HWND hwnd) {
+  WindowRecord* window = CheckedWindow(hwnd);
+  if (!window) return FALSE;
+  if (window->process != plat::CurrentProcess()) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return FALSE;
+  }
+  if (!window->destroying) plat::Destroy(*window);
+  return TRUE;
+}
+
+DWORD GetWindowThreadProcessId(HWND hwnd, DWORD* processId) {
+  WindowRecord* window = CheckedWindow(hwnd);
+  if (!window) return 0;
+  if (processId) *processId = window->process;
+  return plat::ProcessThreadId(window->process);
+}
