@@ -5,6 +5,7 @@
 #include "cad/model/install_path.h"
 #include "platform/win/files.h"
 #include "platform/win/minidump.h"
+#include "platform/win/processes.h"
 
 // The dump carries the last crash trace point as a user stream, so a dump sent
 // without its report still says where the operation was.

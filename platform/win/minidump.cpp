@@ -1,4 +1,5 @@
 #include "platform/win/minidump.h"
+#include "platform/win/processes.h"
 
 #include <cstdio>
 

@@ -1,8 +1,6 @@
 #include "platform/win/seh.h"
 
 #include <execinfo.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -44,10 +42,6 @@ void RaiseException(DWORD code, DWORD flags, DWORD argumentCount, const ULONG_PT
   std::fprintf(stderr, "gridora platform: unhandled exception %08X\n", code);
   std::abort();
 }
-
-DWORD GetCurrentThreadId() { return static_cast<DWORD>(::syscall(SYS_gettid)); }
-
-DWORD GetCurrentProcessId() { return static_cast<DWORD>(::getpid()); }
 
 HANDLE GetCurrentProcess() { return kCurrentProcessPseudoHandle; }
 

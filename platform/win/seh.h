@@ -61,8 +61,6 @@ PLATFORM_API _se_translator_function _set_se_translator(_se_translator_function 
 [[noreturn]] PLATFORM_API void RaiseException(DWORD code, DWORD flags, DWORD argumentCount,
                                               const ULONG_PTR* arguments);
 
-PLATFORM_API DWORD GetCurrentThreadId();
-PLATFORM_API DWORD GetCurrentProcessId();
 // The pseudo handle of the current process, as on the real platform.
 PLATFORM_API HANDLE GetCurrentProcess();
 

@@ -1,4 +1,5 @@
 #include "platform/win/seh.h"
+#include "platform/win/processes.h"
 
 #include <gtest/gtest.h>
 
