@@ -7,6 +7,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "cad/app/trace.h"
 #include "platform/cad/cfgvar.h"
@@ -112,6 +113,13 @@ TEST_F(CrashHandlerTest, OtherExceptionsGiveTheOperationsText) {
   EXPECT_EQ(texts[1], "Error raise in CreateGridora_Start");
   EXPECT_EQ(plat::cad::Transcript().at(0).dialogId, -97);
   EXPECT_EQ(plat::cad::Transcript().at(0).number, 1);
+}
+
+TEST_F(CrashHandlerTest, AutomationErrorsGiveTheirMessageText) {
+  GuardOperation("CAcadFunc::UpdateGridora_Selected", "Error raise in UpdateGridora_Selected",
+                 [] { _com_issue_error(E_INVALIDARG); });
+  const auto texts = plat::cad::TranscriptTexts(plat::cad::OutputKind::MessageBox);
+  EXPECT_EQ(texts, std::vector<std::string>{"The parameter is incorrect."});
 }
 
 TEST_F(CrashHandlerTest, NormalReturnShowsNothing) {
