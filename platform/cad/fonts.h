@@ -99,7 +99,8 @@ PLATFORM_API std::vector<FontEntry> FontTable();
 // entries share a number or an entry has an empty name or an unknown kind.
 PLATFORM_API bool SetFontTable(const std::vector<FontEntry>& fonts);
 
-// The active font number, shared with mdlParams_getActive's active font.
+// The active font number: mdlParams_getActive / mdlParams_setActive with
+// ACTIVEPARAM_FONT, as a number.
 PLATFORM_API UInt32 ActiveFontNumber();
 PLATFORM_API void SetActiveFontNumber(UInt32 number);
 

@@ -4,7 +4,11 @@
 #include <vector>
 
 #include "platform/cad/capabilities.h"
+#include "platform/cad/design_file.h"
 #include "platform/cad/fonts.h"
+#include "platform/cad/levels.h"
+#include "platform/cad/model_svg.h"
+#include "platform/cad/text.h"
 #include "platform/core/textconv.h"
 #include "tests/support/machine_fixture.h"
 
@@ -151,6 +155,33 @@ TEST_F(CadFontsTest, CapabilitiesSwitchOffIndividually) {
   EXPECT_TRUE(mdlCapability_isEnabled(CAPABILITY_TRUETYPE_FONTS));
   plat::cad::SetCapabilityEnabled(CAPABILITY_SHX_FONTS, true);
   EXPECT_TRUE(mdlCapability_isEnabled(CAPABILITY_SHX_FONTS));
+}
+
+TEST_F(CadFontsTest, ActiveFontIsTheModelsActiveParameter) {
+  plat::cad::SetActiveFontNumber(40);
+  UInt32 active = 0;
+  ASSERT_EQ(mdlParams_getActive(&active, ACTIVEPARAM_FONT), SUCCESS);
+  EXPECT_EQ(active, 40u);
+  const UInt32 other = 90;
+  ASSERT_EQ(mdlParams_setActive(&other, ACTIVEPARAM_FONT), SUCCESS);
+  EXPECT_EQ(plat::cad::ActiveFontNumber(), 90u);
+}
+
+TEST_F(CadFontsTest, TextsInTheModelPictureNameTheirFont) {
+  for (UInt32 number : {40u, 777u}) {
+    MSElement text;
+    TextSizeParam size;
+    size.size = {2, 3};
+    TextParamWide params;
+    params.font = static_cast<Int32>(number);
+    const DPoint3d origin{0, 0, 0};
+    ASSERT_EQ(mdlText_createWide(&text, nullptr, u"Hi", &origin, nullptr, &size, &params, nullptr),
+              SUCCESS);
+    ASSERT_NE(mdlElement_add(&text), 0u);
+  }
+  const std::string svg = plat::cad::RenderModelSvg();
+  EXPECT_NE(svg.find("font-family=\"Times New Roman\""), std::string::npos);
+  EXPECT_NE(svg.find("font-family=\"font 777\""), std::string::npos);
 }
 
 }  // namespace
