@@ -1,0 +1,53 @@
+#include "cad/model/nearest_color.h"
+
+#include <cstdint>
+
+namespace {
+
+constexpr DWORD kBlack = 0x000000;
+constexpr DWORD kWhite = 0xFFFFFF;
+constexpr int kWhiteIndex = 255;
+
+struct Rgb {
+  int red, green, blue;
+};
+
+Rgb Split(DWORD rgb) {
+  return {static_cast<int>(rgb & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),
+          static_cast<int>((rgb >> 16) & 0xFF)};
+}
+
+bool IsGrey(const Rgb& c) { return c.red == c.green && c.green == c.blue; }
+
+std::uint32_t SquaredDistance(const Rgb& a, const Rgb& b) {
+  const int dr = a.red - b.red, dg = a.green - b.green, db = a.blue - b.blue;
+  return static_cast<std::uint32_t>(dr * dr + dg * dg + db * db);
+}
+
+}  // namespace
+
+namespace gridora {
+
+int NearestColorIndex(DWORD rgb, const ColorTable& table) {
+  rgb &= kWhite;
+  if (rgb == kBlack) return 0;
+  if (rgb == kWhite) return kWhiteIndex;
+  const Rgb wanted = Split(rgb);
+  const bool grey = IsGrey(wanted);
+  int best = 0;
+  bool found = false;
+  std::uint32_t bestDistance = 0;
+  for (int index = 0; index < kColorTableSize; ++index) {
+    const Rgb entry = Split(table[index]);
+    if (IsGrey(entry) != grey) continue;
+    const std::uint32_t distance = SquaredDistance(wanted, entry);
+    if (!found || distance < bestDistance) {
+      best = index;
+      bestDistance = distance;
+      found = true;
+    }
+  }
+  return best;
+}
+
+}  // namespace gridora
