@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "platform/cad/message_box.h"
+
 namespace {
 
 constexpr char kAlphabet[] =
@@ -9,6 +11,7 @@ constexpr char kAlphabet[] =
 constexpr char kPad = '=';
 constexpr int kSkip = -1;
 constexpr unsigned kLastAscii = 0x7F;
+constexpr const char* kLengthMessage = "Miscalculated data length in CBase64::decode.";
 
 template <typename Text>
 Text EncodeAs(const std::uint8_t* data, std::size_t length) {
@@ -65,6 +68,7 @@ int DecodeAs(const Text& text, std::vector<std::uint8_t>& data) {
   }
   if (data.size() != expected) {
     data.clear();
+    mdlDialog_openMessageBox(DIALOGID_MsgBoxGeneric, kLengthMessage, MSGBOX_ICON_CRITICAL);
     return 0;
   }
   return 1;

@@ -3,6 +3,8 @@
 #include <climits>
 #include <cstdlib>
 
+#include "platform/cad/message_box.h"
+
 namespace {
 
 constexpr int kLettersInAlphabet = 26;
@@ -61,6 +63,9 @@ int ParseAbsoluteColumnRow(std::string_view text, std::size_t dollar, int& row, 
 
 std::string ExcelUtils::GetCellAddress(int row, int column) {
   if (row <= 0 || column <= 0) {
+    mdlDialog_openMessageBox(DIALOGID_MsgBoxGeneric,
+                             "The row index and column index should be a positive number.",
+                             MSGBOX_ICON_CRITICAL);
     return {};
   }
   if (column > gridora::kMaxAddressColumn) return {};

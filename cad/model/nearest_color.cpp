@@ -2,6 +2,9 @@
 
 #include <cstdint>
 
+#include "platform/cad/colors.h"
+#include "platform/cad/design_file.h"
+
 namespace {
 
 constexpr DWORD kBlack = 0x000000;
@@ -51,3 +54,14 @@ int NearestColorIndex(DWORD rgb, const ColorTable& table) {
 }
 
 }  // namespace gridora
+
+int NearestColorIndex(DWORD rgb) {
+  gridora::ColorTable table{};
+  const DgnModelRefP model = mdlModelRef_getActive();
+  for (int index = 0; index < gridora::kColorTableSize; ++index) {
+    RGBColorDef entry;
+    if (mdlColor_elementColorToRGB(&entry, static_cast<UInt32>(index), model) != SUCCESS) continue;
+    table[index] = static_cast<DWORD>(entry.red | (entry.green << 8) | (entry.blue << 16));
+  }
+  return gridora::NearestColorIndex(rgb, table);
+}

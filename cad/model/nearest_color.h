@@ -15,3 +15,6 @@ using ColorTable = std::array<DWORD, kColorTableSize>;  // RGB, red in the low b
 int NearestColorIndex(DWORD rgb, const ColorTable& table);
 
 }  // namespace gridora
+
+// The nearest index in the active model's colour table.
+int NearestColorIndex(DWORD rgb);

@@ -2,10 +2,12 @@
 // Static helpers shared across the CAD library: number comparisons with a
 // fixed tolerance, plane geometry, absolute cell addresses, texts, and access
 // to the active design file's levels, fonts and linkages.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/cad/elements.h"
 #include "platform/cad/mdl_types.h"
 #include "platform/core/wintypes.h"
 
@@ -41,8 +43,43 @@ class CUtiFunc {
   // First cell of a range text such as "Sheet1!$AB$12:$AC$20"; 1 or 0.
   static int ParseRangeFirstCell(const std::string& text, int& row, int& column);
 
-  // "Power Products 8B0".
-  static std::string GetHostVersionText();
+  // A distance text in master units: "2:500" (master:sub), "1' 6\"" or
+  // "6\"" (feet and inches), or a plain number already in master units.
+  static double DistanceTextToMasterUnits(const std::string& text);
+
+  // The shell's folder for a CSIDL value with a trailing backslash; 1, or 0
+  // with the path unchanged.
+  static int GetSpecialFolder(std::string& path, int csidl);
+
+  // The level of that name in the active model, else in its level library,
+  // else a new level of the active model, else the active level. Always 1.
+  static int GetOrCreateLevel(LevelID& levelId, const std::string& name);
+  // The number of the font of that name and kind in the active design file;
+  // -1 when there is none.
+  static int GetFontNumber(const std::string& name, int kind);
+  // Name and kind of a font number of the active design file; 1, or 0 with
+  // both untouched when the number is unknown.
+  static int GetFontNameAndType(int number, std::string& name, int& kind);
   // Always character set 0 and pitch-and-family 34.
   static int GetFontCharset(const std::string& name, BYTE& charset, BYTE& pitchAndFamily);
+
+  // Stores a byte block on an element as two string linkages: its Base64
+  // length under lengthKey, the Base64 text under textKey. 1, or 0 when the
+  // element takes no linkage.
+  static int AppendDataLinkage(MSElement* element, const std::uint8_t* data, std::size_t length,
+                               UInt16 lengthKey, UInt16 textKey);
+  // Reads a block stored by AppendDataLinkage. 1 with the bytes; 0 with
+  // `data` empty when a linkage is missing, the length is not positive or
+  // the text does not decode.
+  static int ReadDataLinkage(const MSElement* element, std::vector<std::uint8_t>& data,
+                             UInt16 lengthKey, UInt16 textKey);
+
+  // The operating system's name, edition and build for the support mail.
+  static std::string GetWindowsVersionText();
+  // "Power Products 8B0".
+  static std::string GetHostVersionText();
+
+  // autoLoad from the registry value "AutoLoadFontMap" of section "Gridora";
+  // path from the configuration variable VELMORA_ZQ_GFM when it is defined.
+  static void GetAutoFontMapFile(int& autoLoad, std::string& path);
 };

@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/cad/transcript.h"
+#include "tests/support/machine_fixture.h"
+
 namespace {
 
-TEST(ExcelAddress, GetCellAddress) {
+class ExcelAddressTest : public gridora::testing::MachineTest {};
+
+TEST_F(ExcelAddressTest, GetCellAddress) {
   struct Case {
     int row, column;
     std::string address;
@@ -16,6 +21,17 @@ TEST(ExcelAddress, GetCellAddress) {
       {1, 16384, ""},
   };
   for (const auto& c : cases) EXPECT_EQ(ExcelUtils::GetCellAddress(c.row, c.column), c.address) << c.column;
+  EXPECT_TRUE(plat::cad::TranscriptTexts(plat::cad::OutputKind::MessageBox).empty());
+}
+
+TEST_F(ExcelAddressTest, NonPositiveIndexShowsTheMessage) {
+  const int cases[][2] = {{0, 3}, {3, 0}, {-1, 5}, {5, -27}};
+  for (const auto& c : cases) {
+    plat::cad::ClearTranscript();
+    EXPECT_EQ(ExcelUtils::GetCellAddress(c[0], c[1]), "");
+    EXPECT_EQ(plat::cad::TranscriptTexts(plat::cad::OutputKind::MessageBox),
+              std::vector<std::string>{"The row index and column index should be a positive number."});
+  }
 }
 
 // Whatever the builder writes, every parser reads back.

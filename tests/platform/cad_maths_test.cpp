@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/cad/currtrans.h"
 #include "platform/cad/rotmatrix.h"
 #include "platform/cad/transform.h"
 #include "platform/cad/transcript.h"
@@ -161,6 +162,58 @@ TEST_F(CadViewsTest, UpdatesAreRecordedForOpenViews) {
   EXPECT_EQ(redrawn, (std::vector<int>{2, 2, 0, 2}));
   EXPECT_FALSE(plat::cad::SetCurrentView(8));
   EXPECT_FALSE(plat::cad::SetViewActive(8, true));
+}
+
+}  // namespace
+
+namespace {
+
+class CadCurrTransTest : public gridora::testing::MachineTest {
+ protected:
+  DPoint3d Map(DPoint3d p) {
+    mdlCurrTrans_transformPointArray(&p, &p, 1);
+    return p;
+  }
+};
+
+TEST_F(CadCurrTransTest, BeginAndEndSaveAndRestoreNestedTransformations) {
+  mdlCurrTrans_begin();
+  const DPoint3d shift{100, 0, 0};
+  mdlCurrTrans_translateOrigin(&shift);
+  ExpectPoint(Map({1, 2, 3}), {101, 2, 3});
+  mdlCurrTrans_begin();
+  mdlCurrTrans_scale(2);
+  ExpectPoint(Map({1, 2, 3}), {102, 4, 6});  // scaled first, then moved
+  mdlCurrTrans_masterUnitsIdentity(0);
+  ExpectPoint(Map({1, 2, 3}), {1, 2, 3});
+  EXPECT_EQ(plat::cad::CurrTransDepth(), 2);
+  mdlCurrTrans_end();
+  ExpectPoint(Map({1, 2, 3}), {101, 2, 3});
+  mdlCurrTrans_end();
+  ExpectPoint(Map({1, 2, 3}), {1, 2, 3});
+  mdlCurrTrans_end();  // unbalanced: ignored
+  EXPECT_EQ(plat::cad::CurrTransDepth(), 0);
+}
+
+TEST_F(CadCurrTransTest, RotationAppliesToCallerCoordinates) {
+  RotMatrix quarter;
+  mdlRMatrix_fromAngle(&quarter, kPi / 2);
+  mdlCurrTrans_begin();
+  mdlCurrTrans_rotateByRMatrix(&quarter);
+  DPoint3d points[2] = {{1, 0, 0}, {0, 2, 0}};
+  DPoint3d out[2];
+  mdlCurrTrans_transformPointArray(out, points, 2);
+  ExpectPoint(out[0], {0, 1, 0});
+  ExpectPoint(out[1], {-2, 0, 0});
+  mdlCurrTrans_end();
+}
+
+TEST_F(CadCurrTransTest, ResetForgetsOpenTransformations) {
+  mdlCurrTrans_begin();
+  mdlCurrTrans_scale(3);
+  plat::ResetMachine(plat::CurrentMachine());
+  EXPECT_EQ(plat::cad::CurrTransDepth(), 0);
+  ExpectPoint(Map({1, 1, 1}), {1, 1, 1});
 }
 
 }  // namespace
