@@ -52,9 +52,8 @@ void RaiseException(DWORD code, DWORD flags, DWORD argumentCount, const ULONG_PT
   std::abort();
 }
 
-DWORD GetCurrentThreadId() { return static_cast<DWORD>(::syscall(SYS_gettid)); }
-
-DWORD GetCurrentProcessId() { return static_cast<DWORD>(::getpid()); }
+// GetCurrentThreadId and GetCurrentProcessId are the simulated processes'
+// (platform/win/processes.cpp).
 
 HANDLE GetCurrentProcess() { return kCurrentProcessPseudoHandle; }
 
