@@ -3,11 +3,12 @@
 #include <algorithm>
 
 #include "platform/cad/design_model.h"
+#include "platform/core/textconv.h"
 
 namespace {
 
 void CopyCut(const std::u16string& text, MSWChar* out, int bufferSize) {
-  const std::size_t n = std::min<std::size_t>(text.size(), std::size_t(bufferSize - 1));
+  const std::size_t n = plat::Utf16PrefixLength(text, std::size_t(bufferSize - 1));
   std::copy_n(text.data(), n, out);
   out[n] = 0;
 }

@@ -96,6 +96,8 @@ UInt32 mdlElement_rewrite(MSElement* element, const MSElement*, UInt32 filePos) 
   DgnModelRefStruct& model = Active();
   ElementRefStruct* ref = FindLive(model, filePos);
   if (!element || element->type == 0 || !ref) return 0;
+  // A header keeps its components only under a header of the same kind.
+  if (!ref->tree->components.empty() && element->type != ref->tree->el.type) return 0;
   auto before = plat::cad::detail::CloneTree(*ref->tree);
   const ElementID id = ref->tree->el.elementId;
   ref->tree->el = *element;

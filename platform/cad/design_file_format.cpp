@@ -23,6 +23,7 @@
 #include "platform/cad/design_file_io.h"
 #include "platform/cad/design_model.h"
 #include "platform/core/textconv.h"
+#include "platform/win/drives.h"
 
 namespace plat::cad {
 namespace {
@@ -304,14 +305,15 @@ int LoadDesignFileImage(std::span<const std::uint8_t> bytes, const std::string& 
 int NewDesignFile(const std::string& windowsPath) {
   detail::DesignFileState& state = detail::FileState();
   state.model = detail::NewModel();
-  state.path = windowsPath;
+  state.path = FullWindowsPath(windowsPath);
   state.currentFilePos = 0;
   state.lastError.clear();
   ResetRegisteredChunks();
   return SUCCESS;
 }
 
-int OpenDesignFile(const std::string& windowsPath) {
+int OpenDesignFile(const std::string& path) {
+  const std::string windowsPath = FullWindowsPath(path);
   const std::string host = detail::HostPath(windowsPath);
   if (host.empty()) return Fail(DGNFILE_ERROR_BAD_PATH, "Cannot map the path " + windowsPath + ".");
   std::error_code ec;
@@ -328,7 +330,8 @@ int OpenDesignFile(const std::string& windowsPath) {
 
 int SaveDesignFile() { return SaveDesignFileAs(detail::FileState().path); }
 
-int SaveDesignFileAs(const std::string& windowsPath) {
+int SaveDesignFileAs(const std::string& path) {
+  const std::string windowsPath = FullWindowsPath(path);
   const int status = WriteAtomically(windowsPath, SaveDesignFileImage());
   if (status != SUCCESS) return status;
   detail::FileState().path = windowsPath;

@@ -7,6 +7,7 @@
 #include "platform/cad/levels.h"
 #include "platform/core/machine.h"
 #include "platform/core/textconv.h"
+#include "platform/win/drives.h"
 
 namespace plat::cad::detail {
 namespace {
@@ -156,16 +157,8 @@ DPoint3d ApplyTransform(const Transform& t, const DPoint3d& p) {
 }
 
 std::string HostPath(const std::string& windowsPath) {
-  // Drive mapping as the desktop does it: C: is the machine's folder, Z: the host's root.
-  if (windowsPath.size() < 3 || windowsPath[1] != ':' ||
-      (windowsPath[2] != '\\' && windowsPath[2] != '/'))
-    return {};
-  std::string rest = windowsPath.substr(3);
-  std::replace(rest.begin(), rest.end(), '\\', '/');
-  const char drive = char(std::toupper(static_cast<unsigned char>(windowsPath[0])));
-  if (drive == 'C') return (std::filesystem::path(CDriveFolder()) / rest).string();
-  if (drive == 'Z') return "/" + rest;
-  return {};
+  std::string host;
+  return HostPathFromWindows(windowsPath, host) ? host : std::string();
 }
 
 }  // namespace plat::cad::detail

@@ -91,7 +91,9 @@ int mdlElmdscr_appendElement(MSElementDescr* descr, const MSElement* element) {
 }
 
 int mdlElmdscr_appendDscr(MSElementDescr* descr, MSElementDescr* appended) {
-  if (!descr || !appended || descr == appended || appended->parent) return ERROR;
+  if (!descr || !appended || appended->parent) return ERROR;
+  for (const MSElementDescr* d = descr; d; d = d->parent)
+    if (d == appended) return ERROR;  // a tree cannot hold itself
   if (!AcceptsComponent(descr->el, appended->el)) return ERROR;
   appended->parent = descr;
   descr->components.emplace_back(appended);

@@ -12,6 +12,18 @@
 
 #include "platform/cad/mdl_types.h"
 #include "platform/core/export.h"
+#include "platform/core/wintypes.h"  // TRUE / FALSE of BoolInt arguments
+
+// Exact comparison of the base types (element equality compares geometry).
+inline bool operator==(const DPoint3d& a, const DPoint3d& b) {
+  return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+inline bool operator==(const RotMatrix& a, const RotMatrix& b) {
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c)
+      if (a.form3d[r][c] != b.form3d[r][c]) return false;
+  return true;
+}
 
 using BoolInt = int;
 using StatusInt = int;

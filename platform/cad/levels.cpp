@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/cad/design_model.h"
+#include "platform/core/textconv.h"
 
 struct LevelIteratorStruct {
   std::vector<LevelID> ids;
@@ -19,7 +20,7 @@ constexpr UInt32 kMaxColor = 255;
 constexpr UInt32 kMaxWeight = 31;
 
 void CopyCut(const std::u16string& text, MSWChar* out, int maxChars) {
-  const std::size_t n = std::min<std::size_t>(text.size(), std::size_t(maxChars - 1));
+  const std::size_t n = plat::Utf16PrefixLength(text, std::size_t(maxChars - 1));
   std::copy_n(text.data(), n, out);
   out[n] = 0;
 }

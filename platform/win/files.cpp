@@ -22,6 +22,7 @@ namespace {
 constexpr mode_t kNewFileMode = 0644;
 constexpr mode_t kNewFolderMode = 0755;
 constexpr const char* kTemporarySuffix = ".gridora-tmp";
+constexpr std::size_t kReadChunk = 64 * 1024;
 // FILETIME counts 100 ns from 1601-01-01; the host counts seconds from 1970-01-01.
 constexpr ULONGLONG kEpochDifferenceSeconds = 11644473600ull;
 constexpr ULONGLONG kTicksPerSecond = 10000000ull;
@@ -305,11 +306,11 @@ bool ReadWholeFile(const char* path, std::vector<BYTE>& data) {
   HANDLE file = CreateFile(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
   data.clear();
-  BYTE chunk[64 * 1024];
+  std::vector<BYTE> chunk(kReadChunk);
   DWORD read = 0;
   bool ok = true;
-  while ((ok = ReadFile(file, chunk, sizeof chunk, &read, nullptr)) && read > 0)
-    data.insert(data.end(), chunk, chunk + read);
+  while ((ok = ReadFile(file, chunk.data(), static_cast<DWORD>(chunk.size()), &read, nullptr)) && read > 0)
+    data.insert(data.end(), chunk.begin(), chunk.begin() + read);
   const DWORD error = GetLastError();
   CloseHandle(file);
   SetLastError(ok ? ERROR_SUCCESS : error);

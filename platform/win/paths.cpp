@@ -231,7 +231,7 @@ void _splitpath(const char* path, char* drive, char* dir, char* fname, char* ext
   auto put = [](char* out, std::string_view part, std::size_t capacity) {
     if (!out) return;
     const std::size_t n = std::min(part.size(), capacity - 1);
-    std::memcpy(out, part.data(), n);
+    if (n) std::memcpy(out, part.data(), n);
     out[n] = '\0';
   };
   put(drive, drivepart, _MAX_DRIVE);

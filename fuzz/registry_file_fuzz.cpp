@@ -1,0 +1,55 @@
+// fuzz-links:
+// Reads arbitrary registry files. Whatever the reader accepts must be written
+// back in a form it accepts again; nothing may crash or be half loaded.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/core/machine.h"
+#include "platform/win/registry.h"
+
+namespace {
+
+// Kept alive until exit, when the folder is removed.
+const std::string& MachineFolder() {
+  static const std::string* folder = [] {
+    std::string pattern = (std::filesystem::temp_directory_path() / "gridora-fuzz-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) std::abort();
+    std::atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove_all(MachineFolder(), ignored);
+    });
+    return new std::string(pattern);
+  }();
+  return *folder;
+}
+
+void Start() {
+  plat::MachineOptions options;
+  options.cDriveFolder = MachineFolder();
+  options.persistentRegistry = true;
+  plat::ResetMachine(options);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string path = plat::RegistryFilePath();
+  const std::string damaged = path + ".damaged";
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  std::remove(damaged.c_str());
+  if (std::FILE* file = std::fopen(path.c_str(), "wb")) {
+    std::fwrite(data, 1, size, file);
+    std::fclose(file);
+  }
+  Start();
+  if (std::filesystem::exists(damaged)) return 0;  // rejected as a whole: fine
+  // Accepted: force a rewrite and read it again; it must not be damaged now.
+  const DWORD one = 1;
+  RegSetValueEx(HKEY_CURRENT_USER, "fuzz", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&one), sizeof one);
+  Start();
+  if (std::filesystem::exists(damaged)) std::abort();
+  return 0;
+}

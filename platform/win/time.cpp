@@ -1,0 +1,145 @@
+#include "platform/win/time.h"
+
+#include <chrono>
+#include <optional>
+
+#include "platform/core/errors.h"
+#include "platform/core/machine.h"
+#include "platform/win/calendar.h"
+#include "platform/win/last_error.h"
+
+namespace cal = plat::calendar;
+
+namespace {
+
+constexpr const char* kDefaultShortDate = "M/d/yyyy";
+constexpr const char* kDefaultTime = "h:mm:ss tt";
+constexpr std::int64_t kTicksPerSecond = 10000000;
+constexpr std::int64_t kTicksPerMillisecond = 10000;
+constexpr std::int64_t kTicksPerMinute = 60 * kTicksPerSecond;
+// Days from 1601-01-01 (the FILETIME epoch) to 1970-01-01.
+constexpr std::int64_t kFileTimeEpochDays = -cal::DaysFromCivil(1601, 1, 1);
+constexpr WORD kMaxYear = 30827;
+
+struct Clock {
+  std::optional<std::int64_t> fixedUtcTicks;  // FILETIME ticks
+  int offsetMinutes = 0;
+  std::string shortDate = kDefaultShortDate;
+  std::string time = kDefaultTime;
+};
+
+Clock& State() {
+  static Clock clock;
+  return clock;
+}
+
+const bool registered = [] {
+  plat::RegisterResetHook([](const plat::MachineOptions&) { State() = Clock{}; });
+  return true;
+}();
+
+std::int64_t NowUtcTicks() {
+  if (State().fixedUtcTicks) return *State().fixedUtcTicks;
+  const auto since1970 = std::chrono::duration_cast<std::chrono::microseconds>(
+      std::chrono::system_clock::now().time_since_epoch());
+  return kFileTimeEpochDays * cal::kSecondsPerDay * kTicksPerSecond + since1970.count() * 10;
+}
+
+std::int64_t OffsetTicks() { return static_cast<std::int64_t>(State().offsetMinutes) * kTicksPerMinute; }
+
+bool ToTicks(const SYSTEMTIME& time, std::int64_t& ticks) {
+  if (time.wYear < 1601 || time.wYear > kMaxYear || time.wMonth < 1 || time.wMonth > 12 || time.wDay < 1 ||
+      time.wDay > cal::DaysInMonth(time.wYear, time.wMonth) || time.wHour > 23 || time.wMinute > 59 ||
+      time.wSecond > 59 || time.wMilliseconds > 999)
+    return false;
+  const std::int64_t days = cal::DaysFromCivil(time.wYear, time.wMonth, time.wDay) + kFileTimeEpochDays;
+  const std::int64_t seconds = days * cal::kSecondsPerDay + time.wHour * 3600 + time.wMinute * 60 + time.wSecond;
+  ticks = seconds * kTicksPerSecond + time.wMilliseconds * kTicksPerMillisecond;
+  return true;
+}
+
+SYSTEMTIME FromTicks(std::int64_t ticks) {
+  const std::int64_t seconds = ticks / kTicksPerSecond;
+  const std::int64_t days = seconds / cal::kSecondsPerDay - kFileTimeEpochDays;
+  const std::int64_t secondOfDay = seconds % cal::kSecondsPerDay;
+  const auto civil = cal::CivilFromDays(days);
+  SYSTEMTIME time;
+  time.wYear = static_cast<WORD>(civil.year);
+  time.wMonth = static_cast<WORD>(civil.month);
+  time.wDay = static_cast<WORD>(civil.day);
+  time.wDayOfWeek = static_cast<WORD>(cal::DayOfWeek(days));
+  time.wHour = static_cast<WORD>(secondOfDay / 3600);
+  time.wMinute = static_cast<WORD>(secondOfDay / 60 % 60);
+  time.wSecond = static_cast<WORD>(secondOfDay % 60);
+  time.wMilliseconds = static_cast<WORD>(ticks % kTicksPerSecond / kTicksPerMillisecond);
+  return time;
+}
+
+}  // namespace
+
+void GetLocalTime(SYSTEMTIME* time) {
+  if (time) *time = FromTicks(NowUtcTicks() + OffsetTicks());
+}
+
+void GetSystemTime(SYSTEMTIME* time) {
+  if (time) *time = FromTicks(NowUtcTicks());
+}
+
+BOOL SystemTimeToFileTime(const SYSTEMTIME* time, FILETIME* fileTime) {
+  std::int64_t ticks = 0;
+  if (!time || !fileTime || !ToTicks(*time, ticks)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  *fileTime = FileTimeFromUInt64(static_cast<ULONGLONG>(ticks));
+  return TRUE;
+}
+
+BOOL FileTimeToSystemTime(const FILETIME* fileTime, SYSTEMTIME* time) {
+  if (!fileTime || !time || (fileTime->dwHighDateTime & 0x80000000u)) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  *time = FromTicks(static_cast<std::int64_t>(FileTimeToUInt64(*fileTime)));
+  return TRUE;
+}
+
+BOOL FileTimeToLocalFileTime(const FILETIME* utc, FILETIME* local) {
+  if (!utc || !local) return FALSE;
+  *local = FileTimeFromUInt64(FileTimeToUInt64(*utc) + static_cast<ULONGLONG>(OffsetTicks()));
+  return TRUE;
+}
+
+BOOL LocalFileTimeToFileTime(const FILETIME* local, FILETIME* utc) {
+  if (!local || !utc) return FALSE;
+  *utc = FileTimeFromUInt64(FileTimeToUInt64(*local) - static_cast<ULONGLONG>(OffsetTicks()));
+  return TRUE;
+}
+
+namespace plat {
+
+void SetFixedTime(const SYSTEMTIME& local) {
+  std::int64_t ticks = 0;
+  if (ToTicks(local, ticks)) State().fixedUtcTicks = ticks - OffsetTicks();
+}
+
+void ClearFixedTime() { State().fixedUtcTicks.reset(); }
+
+void SetUtcOffsetMinutes(int minutes) {
+  // A fixed clock keeps its local time.
+  if (State().fixedUtcTicks) *State().fixedUtcTicks += OffsetTicks() - minutes * kTicksPerMinute;
+  State().offsetMinutes = minutes;
+}
+
+int UtcOffsetMinutes() { return State().offsetMinutes; }
+
+void SetUserDateTimeFormat(const char* shortDate, const char* time) {
+  State().shortDate = shortDate ? shortDate : kDefaultShortDate;
+  State().time = time ? time : kDefaultTime;
+}
+
+std::string UserShortDateFormat() { return State().shortDate; }
+
+std::string UserTimeFormat() { return State().time; }
+
+}  // namespace plat
