@@ -1,0 +1,246 @@
+// Elements of the active model at their file positions: add, read, rewrite,
+// delete, lookup by ID, scanning and the undo log.
+#include "platform/cad/design_file.h"
+
+#include <algorithm>
+
+#include "platform/cad/design_model.h"
+#include "platform/core/textconv.h"
+
+namespace {
+
+using plat::cad::UndoAction;
+using plat::cad::detail::Active;
+using plat::cad::detail::FileState;
+using plat::cad::detail::FindLive;
+
+// The scan always runs over the active model, so a model replaced by an open
+// is never scanned through a stale pointer.
+struct ScanState {
+  bool initialized = false;
+  UInt32 typeMask = 0;
+};
+
+ScanState& Scan() {
+  static ScanState state;
+  return state;
+}
+
+void AssignIds(DgnModelRefStruct& model, MSElementDescr& tree, bool keepExisting) {
+  plat::cad::detail::ForEachElement(tree, [&](MSElement& el) {
+    if (!keepExisting || el.elementId == 0) el.elementId = model.nextElementId++;
+  });
+}
+
+void Log(DgnModelRefStruct& model, UndoAction action, const ElementRefStruct& ref,
+         std::unique_ptr<MSElementDescr> before = nullptr) {
+  model.undo.push_back({{action, ref.filePos, ref.tree->el.elementId, ref.tree->el.type},
+                        std::move(before)});
+}
+
+UInt32 AddTree(std::unique_ptr<MSElementDescr> tree) {
+  DgnModelRefStruct& model = Active();
+  AssignIds(model, *tree, false);
+  auto ref = std::make_unique<ElementRefStruct>();
+  ref->filePos = model.nextFilePos++;
+  ref->model = &model;
+  tree->filePos = ref->filePos;
+  ref->tree = std::move(tree);
+  ElementRefStruct& added = *ref;
+  model.elements.emplace(added.filePos, std::move(ref));
+  Log(model, UndoAction::Add, added);
+  FileState().currentFilePos = added.filePos;
+  return added.filePos;
+}
+
+int DeleteAt(UInt32 filePos) {
+  DgnModelRefStruct& model = Active();
+  ElementRefStruct* ref = FindLive(model, filePos);
+  if (!ref) return ERROR;
+  ref->deleted = true;
+  Log(model, UndoAction::Delete, *ref);
+  return SUCCESS;
+}
+
+}  // namespace
+
+DgnModelRefP mdlModelRef_getActive() { return &Active(); }
+
+int mdlModelRef_getFileName(DgnModelRefP model, MSWChar* name, int maxChars) {
+  if (!name || maxChars <= 0 || plat::cad::detail::ModelOf(model).isLibrary) return ERROR;
+  const std::u16string path = plat::Utf8ToUtf16(FileState().path);
+  const std::size_t n = plat::Utf16PrefixLength(path, std::size_t(maxChars - 1));
+  std::copy_n(path.data(), n, name);
+  name[n] = 0;
+  return SUCCESS;
+}
+
+UInt32 mdlElement_add(MSElement* element) {
+  if (!element || element->type == 0) return 0;
+  auto tree = std::make_unique<MSElementDescr>();
+  tree->el = *element;
+  const UInt32 filePos = AddTree(std::move(tree));
+  element->elementId = Active().elements.at(filePos)->tree->el.elementId;
+  return filePos;
+}
+
+int mdlElement_read(MSElement* element, DgnModelRefP model, UInt32 filePos) {
+  ElementRefStruct* ref = FindLive(plat::cad::detail::ModelOf(model), filePos);
+  if (!element || !ref) return ERROR;
+  *element = ref->tree->el;
+  FileState().currentFilePos = filePos;
+  return SUCCESS;
+}
+
+UInt32 mdlElement_rewrite(MSElement* element, const MSElement*, UInt32 filePos) {
+  DgnModelRefStruct& model = Active();
+  ElementRefStruct* ref = FindLive(model, filePos);
+  if (!element || element->type == 0 || !ref) return 0;
+  // A header keeps its components only under a header of the same kind.
+  if (!ref->tree->components.empty() && element->type != ref->tree->el.type) return 0;
+  auto before = plat::cad::detail::CloneTree(*ref->tree);
+  const ElementID id = ref->tree->el.elementId;
+  ref->tree->el = *element;
+  ref->tree->el.elementId = id;
+  element->elementId = id;
+  Log(model, UndoAction::Modify, *ref, std::move(before));
+  FileState().currentFilePos = filePos;
+  return filePos;
+}
+
+int mdlElement_undoableDelete(MSElement*, UInt32 filePos, BoolInt display) {
+  if (display) ++FileState().displayCount;
+  return DeleteAt(filePos);
+}
+
+UInt32 mdlElement_getFilePos(int which, DgnModelRefP* model) {
+  if (model) *model = &Active();
+  if (which == FILEPOS_EOF) return Active().nextFilePos;
+  if (which == FILEPOS_CURRENT) return FileState().currentFilePos;
+  return 0;
+}
+
+UInt32 mdlElmdscr_add(MSElementDescr* descr) {
+  if (!descr || descr->el.type == 0) return 0;
+  auto tree = plat::cad::detail::CloneTree(*descr);
+  const UInt32 filePos = AddTree(std::move(tree));
+  // The caller's descriptor learns the IDs and position the model gave it.
+  const MSElementDescr& stored = *Active().elements.at(filePos)->tree;
+  std::vector<ElementID> ids;
+  plat::cad::detail::ForEachElement(stored, [&](const MSElement& el) { ids.push_back(el.elementId); });
+  std::size_t i = 0;
+  plat::cad::detail::ForEachElement(*descr, [&](MSElement& el) { el.elementId = ids[i++]; });
+  descr->filePos = filePos;
+  return filePos;
+}
+
+UInt32 mdlElmdscr_read(MSElementDescr** out, UInt32 filePos, DgnModelRefP model, BoolInt,
+                       UInt32* readFilePos) {
+  ElementRefStruct* ref = FindLive(plat::cad::detail::ModelOf(model), filePos);
+  if (!out || !ref) return 0;
+  *out = plat::cad::detail::CloneTree(*ref->tree).release();
+  (*out)->filePos = filePos;
+  if (readFilePos) *readFilePos = filePos;
+  FileState().currentFilePos = filePos;
+  return filePos + 1;
+}
+
+UInt32 mdlElmdscr_rewrite(MSElementDescr* newDescr, const MSElementDescr*, UInt32 filePos) {
+  DgnModelRefStruct& model = Active();
+  ElementRefStruct* ref = FindLive(model, filePos);
+  if (!newDescr || newDescr->el.type == 0 || !ref) return 0;
+  auto before = plat::cad::detail::CloneTree(*ref->tree);
+  auto tree = plat::cad::detail::CloneTree(*newDescr);
+  tree->el.elementId = ref->tree->el.elementId;
+  AssignIds(model, *tree, true);
+  tree->filePos = filePos;
+  ref->tree = std::move(tree);
+  Log(model, UndoAction::Modify, *ref, std::move(before));
+  newDescr->el.elementId = ref->tree->el.elementId;
+  newDescr->filePos = filePos;
+  FileState().currentFilePos = filePos;
+  return filePos;
+}
+
+int mdlElmdscr_undoableDelete(MSElementDescr*, UInt32 filePos, BoolInt display) {
+  if (display) ++FileState().displayCount;
+  return DeleteAt(filePos);
+}
+
+DgnCacheP mdlModelRef_getCache(DgnModelRefP model) {
+  return &plat::cad::detail::ModelOf(model).cache;
+}
+
+ElementRef dgnCache_findElemByID(DgnCacheP cache, ElementID id) {
+  if (!cache || !cache->model || id == 0) return nullptr;
+  for (auto& [pos, ref] : cache->model->elements)
+    if (!ref->deleted && ref->tree->el.elementId == id) return ref.get();
+  return nullptr;
+}
+
+UInt32 elementRef_getFilePos(ElementRef ref) { return ref ? ref->filePos : 0; }
+ElementID elementRef_getElemID(ElementRef ref) { return ref ? ref->tree->el.elementId : 0; }
+DgnModelRefP elementRef_getModelRef(ElementRef ref) { return ref ? ref->model : nullptr; }
+
+int mdlScan_initialize(DgnModelRefP model, const ScanList* list) {
+  if (plat::cad::detail::ModelOf(model).isLibrary) return ERROR;
+  Scan().initialized = true;
+  Scan().typeMask = list ? list->typeMask : 0;
+  return SUCCESS;
+}
+
+int mdlScan_file(UInt32* positions, int* count, int capacity, UInt32* scanPosition) {
+  ScanState& scan = Scan();
+  if (!positions || !count || !scanPosition || capacity <= 0 || !scan.initialized) return ERROR;
+  *count = 0;
+  auto& elements = Active().elements;
+  for (auto it = elements.upper_bound(*scanPosition); it != elements.end(); ++it) {
+    const ElementRefStruct& ref = *it->second;
+    const int type = ref.tree->el.type;
+    if (ref.deleted || (scan.typeMask && !(type < 32 && (scan.typeMask & (1u << type)))))
+      continue;
+    if (*count == capacity) return BUFF_FULL;
+    positions[(*count)++] = ref.filePos;
+    *scanPosition = ref.filePos;
+  }
+  return END_OF_DGN;
+}
+
+namespace plat::cad {
+
+std::vector<UndoRecord> UndoLog() {
+  std::vector<UndoRecord> log;
+  for (const auto& entry : Active().undo) log.push_back(entry.record);
+  return log;
+}
+
+int UndoLastChange() {
+  DgnModelRefStruct& model = Active();
+  if (model.undo.empty()) return ERROR;
+  detail::UndoEntry entry = std::move(model.undo.back());
+  model.undo.pop_back();
+  ElementRefStruct& ref = *model.elements.at(entry.record.filePos);
+  switch (entry.record.action) {
+    case UndoAction::Add: ref.deleted = true; break;
+    case UndoAction::Delete: ref.deleted = false; break;
+    case UndoAction::Modify: ref.tree = std::move(entry.before); break;
+  }
+  return SUCCESS;
+}
+
+std::vector<UInt32> ElementPositions(int type) {
+  std::vector<UInt32> positions;
+  for (const auto& [pos, ref] : Active().elements)
+    if (!ref->deleted && (type == 0 || ref->tree->el.type == type)) positions.push_back(pos);
+  return positions;
+}
+
+void SetCurrentFilePos(UInt32 filePos) { detail::FileState().currentFilePos = filePos; }
+
+int DisplayCount() { return detail::FileState().displayCount; }
+
+std::string ActiveDesignFilePath() { return detail::FileState().path; }
+
+const std::string& LastDesignFileError() { return detail::FileState().lastError; }
+
+}  // namespace plat::cad

@@ -1,0 +1,342 @@
+// The design file format (our own, little-endian):
+//   magic "GRDGN" 1A 0D 0A (8 bytes), u32 format version (1), u32 chunk count,
+//   chunks: u16 name length, name (ASCII), u64 payload length, u32 CRC-32 of
+//   the payload, payload.
+// The chunk "model" holds the active model:
+//   u32 next file position, u64 next element ID,
+//   master unit, sub unit (each i32 base, i32 system, f64 numerator,
+//   f64 denominator, str16 label), f64 UORs per master unit,
+//   active level, colour, weight (u32), style (i32), font (u32),
+//   the colour table (256 x red, green, blue bytes),
+//   the model's levels and the library's levels (each u32 count, then u32 id,
+//   str16 name, u32 colour, u32 weight, i32 style),
+//   u32 element count, then per element u32 file position, u8 deleted flag and
+//   the element tree (element_codec.cpp).
+// Other parts of the CAD stand-in add chunks of their own (RegisterFileChunk);
+// chunks nobody knows are skipped. str16 is a u32 length and UTF-16 units.
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "platform/cad/design_file_io.h"
+#include "platform/cad/design_model.h"
+#include "platform/core/textconv.h"
+#include "platform/win/drives.h"
+
+namespace plat::cad {
+namespace {
+
+using detail::ByteReader;
+using detail::ByteWriter;
+
+constexpr std::uint8_t kMagic[8] = {'G', 'R', 'D', 'G', 'N', 0x1A, 0x0D, 0x0A};
+constexpr std::uint32_t kFormatVersion = 1;
+constexpr const char* kModelChunk = "model";
+constexpr std::size_t kMinLevelSize = 16;
+constexpr std::size_t kMinElementEntrySize = 300;
+constexpr std::uintmax_t kMaxFileSize = std::uintmax_t(1) << 30;
+constexpr std::size_t kLabelUnits = 32;
+
+struct ChunkHandler {
+  std::string name;
+  std::function<std::vector<std::uint8_t>()> save;
+  std::function<bool(std::span<const std::uint8_t>)> load;
+  std::function<void()> reset;
+};
+
+std::vector<ChunkHandler>& Handlers() {
+  static std::vector<ChunkHandler> handlers;
+  return handlers;
+}
+
+int Fail(int code, std::string text) {
+  detail::FileState().lastError = std::move(text);
+  return code;
+}
+
+void WriteUnit(ByteWriter& out, const UnitDefinition& unit) {
+  out.I32(unit.base);
+  out.I32(unit.system);
+  out.F64(unit.numerator);
+  out.F64(unit.denominator);
+  out.Str16(std::u16string(unit.label));
+}
+
+bool ReadUnit(ByteReader& in, UnitDefinition& unit) {
+  unit.base = in.I32();
+  unit.system = in.I32();
+  unit.numerator = in.F64();
+  unit.denominator = in.F64();
+  const std::u16string label = in.Str16();
+  if (!in.Ok() || label.size() >= kLabelUnits || label.find(u'\0') != std::u16string::npos)
+    return false;
+  std::fill(std::begin(unit.label), std::end(unit.label), 0);
+  std::copy(label.begin(), label.end(), unit.label);
+  return unit.numerator > 0 && unit.denominator > 0 && std::isfinite(unit.numerator / unit.denominator);
+}
+
+void WriteLevels(ByteWriter& out, const std::vector<detail::Level>& levels) {
+  out.U32(static_cast<std::uint32_t>(levels.size()));
+  for (const detail::Level& level : levels) {
+    out.U32(level.id);
+    out.Str16(level.name);
+    out.U32(level.color);
+    out.U32(level.weight);
+    out.I32(level.style);
+  }
+}
+
+bool ReadLevels(ByteReader& in, std::vector<detail::Level>& levels) {
+  const std::uint32_t n = in.Count(kMinLevelSize);
+  std::set<std::string> names;
+  for (std::uint32_t i = 0; i < n && in.Ok(); ++i) {
+    detail::Level level;
+    level.id = in.U32();
+    level.name = in.Str16();
+    level.color = in.U32();
+    level.weight = in.U32();
+    level.style = in.I32();
+    const bool ascending = levels.empty() || levels.back().id < level.id;
+    if (!ascending || level.name.empty() || level.id == LEVEL_NULL_ID ||
+        !names.insert(ToLowerAscii(Utf16ToUtf8(level.name))).second)
+      return false;
+    levels.push_back(std::move(level));
+  }
+  return in.Ok();
+}
+
+std::vector<std::uint8_t> EncodeModel(const DgnModelRefStruct& model) {
+  ByteWriter out;
+  out.U32(model.nextFilePos);
+  out.U64(model.nextElementId);
+  WriteUnit(out, model.master);
+  WriteUnit(out, model.sub);
+  out.F64(model.uorPerMaster);
+  out.U32(model.active.level);
+  out.U32(model.active.color);
+  out.U32(model.active.weight);
+  out.I32(model.active.style);
+  out.U32(model.active.font);
+  for (const RGBColorDef& c : model.colors) {
+    out.U8(c.red);
+    out.U8(c.green);
+    out.U8(c.blue);
+  }
+  WriteLevels(out, model.levels);
+  WriteLevels(out, model.library->levels);
+  out.U32(static_cast<std::uint32_t>(model.elements.size()));
+  for (const auto& [pos, ref] : model.elements) {
+    out.U32(pos);
+    out.U8(ref->deleted ? 1 : 0);
+    detail::WriteTree(out, *ref->tree);
+  }
+  return std::move(out.Data());
+}
+
+bool ReadSettings(ByteReader& in, DgnModelRefStruct& model) {
+  model.nextFilePos = in.U32();
+  model.nextElementId = in.U64();
+  if (!ReadUnit(in, model.master) || !ReadUnit(in, model.sub)) return false;
+  model.uorPerMaster = in.F64();
+  model.active.level = in.U32();
+  model.active.color = in.U32();
+  model.active.weight = in.U32();
+  model.active.style = in.I32();
+  model.active.font = in.U32();
+  for (RGBColorDef& c : model.colors) {
+    c.red = in.U8();
+    c.green = in.U8();
+    c.blue = in.U8();
+  }
+  return in.Ok() && model.uorPerMaster > 0 && std::isfinite(model.uorPerMaster) &&
+         model.master.base == model.sub.base;
+}
+
+bool ReadElements(ByteReader& in, DgnModelRefStruct& model) {
+  const std::uint32_t n = in.Count(kMinElementEntrySize);
+  std::set<ElementID> ids;
+  UInt32 last = 0;
+  for (std::uint32_t i = 0; i < n && in.Ok(); ++i) {
+    auto ref = std::make_unique<ElementRefStruct>();
+    ref->filePos = in.U32();
+    ref->deleted = in.U8() != 0;
+    ref->tree = detail::ReadTree(in);
+    ref->model = &model;
+    if (!ref->tree || ref->filePos <= last || ref->filePos >= model.nextFilePos) return false;
+    bool idsOk = true;
+    detail::ForEachElement(*ref->tree, [&](const MSElement& el) {
+      idsOk = idsOk && el.elementId < model.nextElementId && ids.insert(el.elementId).second;
+    });
+    if (!idsOk) return false;
+    last = ref->filePos;
+    ref->tree->filePos = ref->filePos;
+    model.elements.emplace(ref->filePos, std::move(ref));
+  }
+  return in.Ok() && in.AtEnd();
+}
+
+std::unique_ptr<DgnModelRefStruct> DecodeModel(std::span<const std::uint8_t> bytes) {
+  auto model = detail::NewModel();
+  model->levels.clear();
+  ByteReader in(bytes);
+  if (!ReadSettings(in, *model) || !ReadLevels(in, model->levels) ||
+      !ReadLevels(in, model->library->levels) || !ReadElements(in, *model))
+    return nullptr;
+  if (!detail::FindLevelById(*model, model->active.level)) return nullptr;
+  return model;
+}
+
+using ChunkMap = std::vector<std::pair<std::string, std::span<const std::uint8_t>>>;
+
+bool ReadChunks(std::span<const std::uint8_t> bytes, ChunkMap& chunks) {
+  ByteReader in(bytes);
+  const auto magic = in.Bytes(sizeof kMagic);
+  if (!in.Ok() || !std::equal(magic.begin(), magic.end(), kMagic)) return false;
+  if (in.U32() != kFormatVersion) return false;
+  const std::uint32_t count = in.Count(14);
+  for (std::uint32_t i = 0; i < count && in.Ok(); ++i) {
+    const auto name = in.Bytes(in.U16());
+    const std::uint64_t length = in.U64();
+    const std::uint32_t crc = in.U32();
+    if (!in.Ok() || length > in.Remaining()) return false;
+    const auto payload = in.Bytes(std::size_t(length));
+    if (detail::Crc32(payload) != crc) return false;
+    chunks.emplace_back(std::string(name.begin(), name.end()), payload);
+  }
+  return in.Ok() && in.AtEnd();
+}
+
+const std::span<const std::uint8_t>* FindChunk(const ChunkMap& chunks, const std::string& name) {
+  for (const auto& [n, payload] : chunks)
+    if (n == name) return &payload;
+  return nullptr;
+}
+
+// Loads the other parts' chunks all or nothing: what was loaded is put back
+// from its saved state when a later chunk is refused.
+bool LoadRegisteredChunks(const ChunkMap& chunks) {
+  std::vector<std::pair<const ChunkHandler*, std::vector<std::uint8_t>>> done;
+  for (const ChunkHandler& handler : Handlers()) {
+    const auto* payload = FindChunk(chunks, handler.name);
+    std::vector<std::uint8_t> before = handler.save();
+    const bool ok = payload ? handler.load(*payload) : (handler.reset(), true);
+    if (!ok) {
+      for (auto& [h, state] : done) h->load(state);
+      return false;
+    }
+    done.emplace_back(&handler, std::move(before));
+  }
+  return true;
+}
+
+void AppendChunk(ByteWriter& out, const std::string& name, const std::vector<std::uint8_t>& payload) {
+  out.U16(static_cast<std::uint16_t>(name.size()));
+  out.Bytes(name.data(), name.size());
+  out.U64(payload.size());
+  out.U32(detail::Crc32(payload));
+  out.Bytes(payload.data(), payload.size());
+}
+
+int WriteAtomically(const std::string& windowsPath, const std::vector<std::uint8_t>& image) {
+  const std::string host = detail::HostPath(windowsPath);
+  if (host.empty()) return Fail(DGNFILE_ERROR_BAD_PATH, "Cannot map the path " + windowsPath + ".");
+  const std::filesystem::path target(host);
+  std::error_code ec;
+  if (!std::filesystem::is_directory(target.parent_path(), ec))
+    return Fail(DGNFILE_ERROR_WRITE, "The folder of " + windowsPath + " does not exist.");
+  const std::filesystem::path temp = target.string() + ".saving";
+  {
+    std::ofstream file(temp, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(image.data()), std::streamsize(image.size()));
+    file.flush();
+    if (!file) {
+      std::filesystem::remove(temp, ec);
+      return Fail(DGNFILE_ERROR_WRITE, "Cannot write " + windowsPath + ".");
+    }
+  }
+  std::filesystem::rename(temp, target, ec);
+  if (ec) {
+    std::filesystem::remove(temp, ec);
+    return Fail(DGNFILE_ERROR_WRITE, "Cannot replace " + windowsPath + ".");
+  }
+  return SUCCESS;
+}
+
+void ResetRegisteredChunks() {
+  for (const ChunkHandler& handler : Handlers()) handler.reset();
+}
+
+}  // namespace
+
+void RegisterFileChunk(const std::string& name, std::function<std::vector<std::uint8_t>()> save,
+                       std::function<bool(std::span<const std::uint8_t>)> load,
+                       std::function<void()> reset) {
+  Handlers().push_back({name, std::move(save), std::move(load), std::move(reset)});
+}
+
+std::vector<std::uint8_t> SaveDesignFileImage() {
+  ByteWriter out;
+  out.Bytes(kMagic, sizeof kMagic);
+  out.U32(kFormatVersion);
+  out.U32(static_cast<std::uint32_t>(1 + Handlers().size()));
+  AppendChunk(out, kModelChunk, EncodeModel(detail::Active()));
+  for (const ChunkHandler& handler : Handlers()) AppendChunk(out, handler.name, handler.save());
+  return std::move(out.Data());
+}
+
+int LoadDesignFileImage(std::span<const std::uint8_t> bytes, const std::string& windowsPath) {
+  ChunkMap chunks;
+  if (!ReadChunks(bytes, chunks))
+    return Fail(DGNFILE_ERROR_DAMAGED, "The design file " + windowsPath + " is damaged.");
+  const auto* modelChunk = FindChunk(chunks, kModelChunk);
+  auto model = modelChunk ? DecodeModel(*modelChunk) : nullptr;
+  if (!model || !LoadRegisteredChunks(chunks))
+    return Fail(DGNFILE_ERROR_DAMAGED, "The design file " + windowsPath + " is damaged.");
+  detail::DesignFileState& state = detail::FileState();
+  state.model = std::move(model);
+  state.path = windowsPath;
+  state.currentFilePos = 0;
+  state.lastError.clear();
+  return SUCCESS;
+}
+
+int NewDesignFile(const std::string& windowsPath) {
+  detail::DesignFileState& state = detail::FileState();
+  state.model = detail::NewModel();
+  state.path = FullWindowsPath(windowsPath);
+  state.currentFilePos = 0;
+  state.lastError.clear();
+  ResetRegisteredChunks();
+  return SUCCESS;
+}
+
+int OpenDesignFile(const std::string& path) {
+  const std::string windowsPath = FullWindowsPath(path);
+  const std::string host = detail::HostPath(windowsPath);
+  if (host.empty()) return Fail(DGNFILE_ERROR_BAD_PATH, "Cannot map the path " + windowsPath + ".");
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(host, ec);
+  if (ec) return Fail(DGNFILE_ERROR_NOT_FOUND, "Cannot find the design file " + windowsPath + ".");
+  if (size > kMaxFileSize)
+    return Fail(DGNFILE_ERROR_DAMAGED, "The design file " + windowsPath + " is damaged.");
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+  std::ifstream file(host, std::ios::binary);
+  file.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
+  if (!file) return Fail(DGNFILE_ERROR_NOT_FOUND, "Cannot read the design file " + windowsPath + ".");
+  return LoadDesignFileImage(bytes, windowsPath);
+}
+
+int SaveDesignFile() { return SaveDesignFileAs(detail::FileState().path); }
+
+int SaveDesignFileAs(const std::string& path) {
+  const std::string windowsPath = FullWindowsPath(path);
+  const int status = WriteAtomically(windowsPath, SaveDesignFileImage());
+  if (status != SUCCESS) return status;
+  detail::FileState().path = windowsPath;
+  detail::FileState().lastError.clear();
+  return SUCCESS;
+}
+
+}  // namespace plat::cad

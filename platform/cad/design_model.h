@@ -1,0 +1,130 @@
+#pragma once
+// Internal state of the design model, shared by the files of the model part of
+// the CAD stand-in. Not exported: other libraries use the mdl calls.
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/cad/colors.h"
+#include "platform/cad/design_file.h"
+#include "platform/cad/element_descr.h"
+#include "platform/cad/units.h"
+
+namespace plat::cad::detail {
+
+inline constexpr ElementID kFirstElementId = 0x100;
+inline constexpr UInt32 kFirstFilePos = 1;
+inline constexpr const char* kDefaultDesignFile = "C:\\Drawings\\untitled.dgn";
+
+struct Level {
+  LevelID id = 0;
+  std::u16string name;
+  UInt32 color = 0;
+  UInt32 weight = 0;
+  Int32 style = 0;
+};
+
+struct ActiveParams {
+  LevelID level = LEVEL_DEFAULT_LEVEL_ID;
+  UInt32 color = 0;
+  UInt32 weight = 0;
+  Int32 style = 0;
+  UInt32 font = 0;
+};
+
+struct UndoEntry {
+  UndoRecord record;
+  std::unique_ptr<MSElementDescr> before;  // Modify: the tree before the change
+};
+
+}  // namespace plat::cad::detail
+
+// One top-level element of a model at its file position.
+struct ElementRefStruct {
+  UInt32 filePos = 0;
+  bool deleted = false;
+  std::unique_ptr<MSElementDescr> tree;
+  DgnModelRefStruct* model = nullptr;
+};
+
+struct DgnCacheStruct {
+  DgnModelRefStruct* model = nullptr;
+};
+
+struct DgnModelRefStruct {
+  DgnModelRefStruct() { cache.model = this; }
+  DgnModelRefStruct(const DgnModelRefStruct&) = delete;
+  DgnModelRefStruct& operator=(const DgnModelRefStruct&) = delete;
+
+  bool isLibrary = false;
+  UnitDefinition master, sub;
+  double uorPerMaster = 10000;
+  plat::cad::detail::ActiveParams active;
+  RGBColorDef colors[256];
+  std::vector<plat::cad::detail::Level> levels;  // ascending ids
+  std::map<UInt32, std::unique_ptr<ElementRefStruct>> elements;
+  UInt32 nextFilePos = plat::cad::detail::kFirstFilePos;
+  ElementID nextElementId = plat::cad::detail::kFirstElementId;
+  std::unique_ptr<DgnModelRefStruct> library;
+  DgnCacheStruct cache;
+  std::vector<plat::cad::detail::UndoEntry> undo;
+};
+
+namespace plat::cad::detail {
+
+struct DesignFileState {
+  std::string path = kDefaultDesignFile;
+  std::unique_ptr<DgnModelRefStruct> model;
+  UInt32 currentFilePos = 0;
+  int displayCount = 0;
+  std::string lastError;
+};
+
+// The process's design file state; the model is made on first use.
+DesignFileState& FileState();
+DgnModelRefStruct& Active();
+// The model a call names: null means the active model.
+DgnModelRefStruct& ModelOf(DgnModelRefP model);
+// A new model with the defaults of a new design file (and an empty library).
+std::unique_ptr<DgnModelRefStruct> NewModel();
+void DefaultColorTable(RGBColorDef table[256]);
+void DefaultUnits(DgnModelRefStruct& model);
+
+// The live element at a position, or null.
+ElementRefStruct* FindLive(DgnModelRefStruct& model, UInt32 filePos);
+const Level* FindLevelById(const DgnModelRefStruct& model, LevelID id);
+const Level* FindLevelByName(const DgnModelRefStruct& model, std::u16string_view name);
+
+// Deep copy of a tree (parents relinked).
+std::unique_ptr<MSElementDescr> CloneTree(const MSElementDescr& tree);
+// Visits every element of a tree, root first.
+template <typename F>
+void ForEachElement(MSElementDescr& tree, F&& visit) {
+  visit(tree.el);
+  for (auto& component : tree.components) ForEachElement(*component, visit);
+}
+template <typename F>
+void ForEachElement(const MSElementDescr& tree, F&& visit) {
+  visit(tree.el);
+  for (const auto& component : tree.components) ForEachElement(*component, visit);
+}
+
+// New elements take the active symbology and level, or the template's.
+void ApplyCreationSymbology(MSElement& element, const MSElement* templ);
+
+// The four corners (lower left, lower right, upper right, upper left) of a
+// text element's box by the text metric.
+void TextCorners(const MSElement& text, DPoint3d corners[4]);
+// The range of a tree's geometry in the x-y plane; false when it has none.
+bool TreeRange(const MSElementDescr& tree, DRange3d& range);
+
+// Geometry helpers.
+DPoint3d Rotate(const RotMatrix& m, const DPoint3d& v);
+DPoint3d RotateInverse(const RotMatrix& m, const DPoint3d& v);
+DPoint3d ApplyTransform(const Transform& t, const DPoint3d& p);
+
+// Windows path of the design file to a host path ("" when it cannot be mapped).
+std::string HostPath(const std::string& windowsPath);
+
+}  // namespace plat::cad::detail

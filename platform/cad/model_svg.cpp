@@ -1,0 +1,213 @@
+#include "platform/cad/model_svg.h"
+
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <sstream>
+
+#include "platform/cad/design_model.h"
+#include "platform/cad/text.h"
+#include "platform/core/textconv.h"
+
+namespace plat::cad {
+namespace {
+
+constexpr double kRadiansToDegrees = 180.0 / M_PI;
+constexpr double kFullCircle = 2 * M_PI;
+constexpr const char* kStyleDashes[8] = {"", "1 3", "6 3", "9 3", "9 3 1 3", "3 3", "9 3 1 3 1 3",
+                                         "12 3 3 3"};
+
+std::map<std::string, SvgOverlay>& Overlays() {
+  static std::map<std::string, SvgOverlay> overlays;
+  return overlays;
+}
+
+std::function<std::string(UInt32)>& FontProvider() {
+  static std::function<std::string(UInt32)> provider;
+  return provider;
+}
+
+std::string Escape(std::u16string_view text) {
+  std::string out;
+  for (char c : Utf16ToUtf8(text)) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+class SvgWriter {
+ public:
+  SvgWriter(const DgnModelRefStruct& model, const SvgFrame& frame) : model_(model), f_(frame) {}
+
+  void Tree(const MSElementDescr& tree) {
+    Element(tree.el);
+    for (const auto& component : tree.components) Tree(*component);
+  }
+  std::string Text() const { return out_.str(); }
+
+ private:
+  std::string Color(UInt32 color, LevelID level) const {
+    if (color == COLOR_BYLEVEL) {
+      const detail::Level* l = detail::FindLevelById(model_, level);
+      color = l ? l->color : 0;
+    }
+    const RGBColorDef& c = model_.colors[color & 0xFF];
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", c.red, c.green, c.blue);
+    return text;
+  }
+
+  std::string Stroke(const MSElement& el) const {
+    UInt32 weight = el.weight;
+    Int32 style = el.style;
+    const detail::Level* l = detail::FindLevelById(model_, el.level);
+    if (weight == WEIGHT_BYLEVEL) weight = l ? l->weight : 0;
+    if (style == STYLE_BYLEVEL) style = l ? l->style : 0;
+    std::string s = " stroke=\"" + Color(el.color, el.level) + "\" stroke-width=\"" +
+                    SvgNumber(1 + weight) + "\"";
+    if (style > 0 && style < 8) s += std::string(" stroke-dasharray=\"") + kStyleDashes[style] + "\"";
+    return s;
+  }
+
+  std::string Point(const DPoint3d& p) const { return SvgNumber(f_.X(p.x)) + "," + SvgNumber(f_.Y(p.y)); }
+
+  std::string Points(const std::vector<DPoint3d>& points) const {
+    std::string s;
+    for (const DPoint3d& p : points) s += (s.empty() ? "" : " ") + Point(p);
+    return s;
+  }
+
+  static double Angle(const RotMatrix& m) { return std::atan2(m.form3d[1][0], m.form3d[0][0]); }
+
+  void Element(const MSElement& el) {
+    switch (el.type) {
+      case LINE_ELM:
+      case LINE_STRING_ELM:
+        out_ << "<polyline points=\"" << Points(el.points) << "\" fill=\"none\"" << Stroke(el) << "/>\n";
+        break;
+      case SHAPE_ELM:
+        out_ << "<polygon points=\"" << Points(el.points) << "\" fill=\""
+             << (el.filled ? Color(el.fillColor, el.level) : std::string("none")) << "\"" << Stroke(el) << "/>\n";
+        break;
+      case ELLIPSE_ELM:
+        out_ << "<ellipse cx=\"" << SvgNumber(f_.X(el.origin.x)) << "\" cy=\"" << SvgNumber(f_.Y(el.origin.y))
+             << "\" rx=\"" << SvgNumber(el.primaryAxis * f_.pixelsPerUnit) << "\" ry=\""
+             << SvgNumber(el.secondaryAxis * f_.pixelsPerUnit) << "\" transform=\"rotate("
+             << SvgNumber(-Angle(el.rotation) * kRadiansToDegrees) << " " << SvgNumber(f_.X(el.origin.x)) << " "
+             << SvgNumber(f_.Y(el.origin.y)) << ")\" fill=\"" << (el.filled ? Color(el.fillColor, el.level) : std::string("none")) << "\""
+             << Stroke(el) << "/>\n";
+        break;
+      case ARC_ELM: Arc(el); break;
+      case TEXT_ELM: TextElement(el); break;
+      default: break;
+    }
+  }
+
+  DPoint3d OnArc(const MSElement& el, double a) const {
+    const DPoint3d v = detail::Rotate(el.rotation, {el.primaryAxis * std::cos(a), el.secondaryAxis * std::sin(a), 0});
+    return {el.origin.x + v.x, el.origin.y + v.y, 0};
+  }
+
+  void Arc(const MSElement& el) {
+    // Counter-clockwise in the drawing is counter-clockwise on the flipped
+    // picture too, which SVG calls sweep-flag 0; a full turn takes two halves.
+    const double sweep = std::max(-kFullCircle, std::min(kFullCircle, el.sweepAngle));
+    const int halves = std::fabs(sweep) > M_PI ? 2 : 1;
+    const std::string radii = SvgNumber(el.primaryAxis * f_.pixelsPerUnit) + " " +
+                              SvgNumber(el.secondaryAxis * f_.pixelsPerUnit) + " " +
+                              SvgNumber(-Angle(el.rotation) * kRadiansToDegrees);
+    out_ << "<path d=\"M " << Point(OnArc(el, el.startAngle));
+    for (int i = 1; i <= halves; ++i)
+      out_ << " A " << radii << " 0 " << (sweep > 0 ? 0 : 1) << " "
+           << Point(OnArc(el, el.startAngle + sweep * i / halves));
+    out_ << "\" fill=\"none\"" << Stroke(el) << "/>\n";
+  }
+
+  void TextElement(const MSElement& el) {
+    static constexpr const char* kAnchor[3] = {"start", "middle", "end"};
+    static constexpr const char* kBaseline[3] = {"text-before-edge", "central", "alphabetic"};
+    const int hp = el.justification <= 5 ? 0 : el.justification <= 8 ? 1 : 2;
+    const int vp = ((el.justification % 3) + 3) % 3;
+    const std::string font = FontProvider() ? FontProvider()(el.font) : "font " + std::to_string(el.font);
+    const std::string x = SvgNumber(f_.X(el.origin.x)), y = SvgNumber(f_.Y(el.origin.y));
+    out_ << "<text x=\"" << x << "\" y=\"" << y << "\" font-family=\"" << Escape(Utf8ToUtf16(font))
+         << "\" font-size=\"" << SvgNumber(el.textHeight * f_.pixelsPerUnit) << "\" textLength=\""
+         << SvgNumber(MeasureTextWidth(el.text, el.textWidth) * f_.pixelsPerUnit)
+         << "\" lengthAdjust=\"spacingAndGlyphs\" text-anchor=\"" << kAnchor[hp] << "\" dominant-baseline=\""
+         << kBaseline[vp] << "\"";
+    if (el.textParams.exFlags & TEXT_EXFLAG_BOLD) out_ << " font-weight=\"bold\"";
+    if (el.textParams.flags & TEXT_FLAG_ITALIC) out_ << " font-style=\"italic\"";
+    if (el.textParams.flags & TEXT_FLAG_UNDERLINE) out_ << " text-decoration=\"underline\"";
+    out_ << " transform=\"rotate(" << SvgNumber(-Angle(el.rotation) * kRadiansToDegrees) << " " << x << " " << y
+         << ")\" fill=\"" << Color(el.color, el.level) << "\">";
+    std::u16string shown;
+    for (char16_t c : el.text)
+      if (c != 0xFEFF) shown += c;
+    out_ << Escape(shown) << "</text>\n";
+  }
+
+  const DgnModelRefStruct& model_;
+  SvgFrame f_;
+  std::ostringstream out_;
+};
+
+DRange3d DrawingRange(const DgnModelRefStruct& model) {
+  DRange3d range;
+  bool any = false;
+  for (const auto& [pos, ref] : model.elements) {
+    DRange3d r;
+    if (ref->deleted || !detail::TreeRange(*ref->tree, r)) continue;
+    range = any ? DRange3d{{std::min(range.low.x, r.low.x), std::min(range.low.y, r.low.y), 0},
+                           {std::max(range.high.x, r.high.x), std::max(range.high.y, r.high.y), 0}}
+                : r;
+    any = true;
+  }
+  if (!any) range = DRange3d{{0, 0, 0}, {1, 1, 0}};
+  for (auto& [name, overlay] : Overlays())
+    if (overlay.extend) overlay.extend(range);
+  return range;
+}
+
+}  // namespace
+
+void RegisterSvgOverlay(const std::string& name, SvgOverlay overlay) {
+  Overlays()[name] = std::move(overlay);
+}
+
+void SetSvgFontNameProvider(std::function<std::string(UInt32 font)> provider) {
+  FontProvider() = std::move(provider);
+}
+
+std::string SvgNumber(double value) {
+  if (!std::isfinite(value)) return "0.000";
+  char text[64];
+  std::snprintf(text, sizeof text, "%.3f", value);
+  std::string s = text;
+  return s == "-0.000" ? "0.000" : s;
+}
+
+std::string RenderModelSvg(const SvgOptions& options) {
+  const DgnModelRefStruct& model = detail::Active();
+  const DRange3d range = DrawingRange(model);
+  const SvgFrame frame{range.low.x, range.high.y, options.pixelsPerUnit, options.margin};
+  const double width = (range.high.x - range.low.x) * options.pixelsPerUnit + 2 * options.margin;
+  const double height = (range.high.y - range.low.y) * options.pixelsPerUnit + 2 * options.margin;
+  SvgWriter writer(model, frame);
+  for (const auto& [pos, ref] : model.elements)
+    if (!ref->deleted) writer.Tree(*ref->tree);
+  std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + SvgNumber(width) +
+                    "\" height=\"" + SvgNumber(height) + "\" viewBox=\"0 0 " + SvgNumber(width) + " " +
+                    SvgNumber(height) + "\">\n<rect width=\"100%\" height=\"100%\" fill=\"" +
+                    options.background + "\"/>\n" + writer.Text();
+  for (auto& [name, overlay] : Overlays())
+    if (overlay.draw) svg += overlay.draw(frame);
+  return svg + "</svg>\n";
+}
+
+}  // namespace plat::cad

@@ -1,0 +1,42 @@
+#pragma once
+// A picture of the active model as SVG, for tests and for looking at a drawing.
+// Drawing coordinates (y up) are flipped for SVG; numbers are written with a
+// fixed number of decimals, so the same model always gives the same text.
+#include <functional>
+#include <string>
+
+#include "platform/cad/elements.h"
+#include "platform/core/export.h"
+
+namespace plat::cad {
+
+struct SvgOptions {
+  double pixelsPerUnit = 4;   // scale from master units
+  double margin = 10;         // pixels around the drawing
+  std::string background = "#000000";  // the CAD host's dark view background
+};
+
+// Maps drawing coordinates to SVG pixels; given to overlays.
+struct SvgFrame {
+  double minX = 0, maxY = 0, pixelsPerUnit = 1, margin = 0;
+  double X(double x) const { return margin + (x - minX) * pixelsPerUnit; }
+  double Y(double y) const { return margin + (maxY - y) * pixelsPerUnit; }
+};
+
+// An overlay adds SVG markup after the elements (the rasters part draws its
+// raster frames so); `extend` lets it widen the drawing's range beforehand.
+struct SvgOverlay {
+  std::function<void(DRange3d& range)> extend;
+  std::function<std::string(const SvgFrame& frame)> draw;
+};
+PLATFORM_API void RegisterSvgOverlay(const std::string& name, SvgOverlay overlay);
+
+// Font name for a font number (the fonts part registers it); "font N" by default.
+PLATFORM_API void SetSvgFontNameProvider(std::function<std::string(UInt32 font)> provider);
+
+// Fixed formatting of one number as the SVG uses it (three decimals, no -0).
+PLATFORM_API std::string SvgNumber(double value);
+
+PLATFORM_API std::string RenderModelSvg(const SvgOptions& options = {});
+
+}  // namespace plat::cad

@@ -1,0 +1,246 @@
+#include "platform/cad/design_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/cad/cells.h"
+#include "platform/cad/geometry.h"
+#include "platform/cad/levels.h"
+#include "platform/cad/linkages.h"
+#include "tests/support/machine_fixture.h"
+
+namespace {
+
+constexpr const char* kDrawing = "C:\\Drawings\\table.dgn";
+
+class DesignFileTest : public gridora::testing::MachineTest {
+ protected:
+  // A line, a cell with two components, and a deleted shape.
+  void BuildModel() {
+    const DPoint3d ends[2] = {{0, 0, 0}, {10, 5, 0}};
+    ASSERT_EQ(mdlLine_create(&line_, nullptr, ends), SUCCESS);
+    linePos_ = mdlElement_add(&line_);
+    MSElement cell, part;
+    ASSERT_EQ(mdlCell_create(&cell, u"Cell_Gridora", nullptr, FALSE), SUCCESS);
+    ASSERT_EQ(mdlLinkage_appendStringLinkage(&cell, 4, u"C:\\book.xlsx"), SUCCESS);
+    MSElementDescr* descr = nullptr;
+    ASSERT_EQ(mdlElmdscr_new(&descr, nullptr, &cell), SUCCESS);
+    ASSERT_EQ(mdlLine_create(&part, nullptr, ends), SUCCESS);
+    mdlElmdscr_appendElement(descr, &part);
+    const DPoint3d square[4] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+    ASSERT_EQ(mdlShape_create(&part, nullptr, square, 4, FILL_SOLID), SUCCESS);
+    mdlElmdscr_appendElement(descr, &part);
+    cellPos_ = mdlElmdscr_add(descr);
+    cellId_ = descr->el.elementId;
+    mdlElmdscr_freeAll(&descr);
+    MSElement shape;
+    ASSERT_EQ(mdlShape_create(&shape, nullptr, square, 4, FILL_NONE), SUCCESS);
+    deletedPos_ = mdlElement_add(&shape);
+    ASSERT_EQ(mdlElement_undoableDelete(&shape, deletedPos_, TRUE), SUCCESS);
+  }
+
+  std::filesystem::path HostFile() const { return DriveC() / "Drawings" / "table.dgn"; }
+
+  MSElement line_;
+  UInt32 linePos_ = 0, cellPos_ = 0, deletedPos_ = 0;
+  ElementID cellId_ = 0;
+};
+
+TEST_F(DesignFileTest, FreshMachineHasAnEmptyUntitledFile) {
+  EXPECT_EQ(plat::cad::ActiveDesignFilePath(), "C:\\Drawings\\untitled.dgn");
+  EXPECT_TRUE(plat::cad::ElementPositions().empty());
+  MSWChar name[64];
+  ASSERT_EQ(mdlModelRef_getFileName(mdlModelRef_getActive(), name, 64), SUCCESS);
+  EXPECT_EQ(std::u16string(name), u"C:\\Drawings\\untitled.dgn");
+}
+
+TEST_F(DesignFileTest, PositionsAndIdsSurviveSaveAndOpen) {
+  BuildModel();
+  ASSERT_EQ(plat::cad::SaveDesignFileAs(kDrawing), SUCCESS);
+  MSElementDescr* before = nullptr;
+  ASSERT_NE(mdlElmdscr_read(&before, cellPos_, nullptr, FALSE, nullptr), 0u);
+
+  ASSERT_EQ(plat::cad::NewDesignFile("C:\\Drawings\\other.dgn"), SUCCESS);
+  ASSERT_TRUE(plat::cad::ElementPositions().empty());
+  ASSERT_EQ(plat::cad::OpenDesignFile(kDrawing), SUCCESS);
+
+  EXPECT_EQ(plat::cad::ElementPositions(), (std::vector<UInt32>{linePos_, cellPos_}));
+  MSElement read;
+  ASSERT_EQ(mdlElement_read(&read, nullptr, linePos_), SUCCESS);
+  EXPECT_EQ(read, line_);
+  MSElementDescr* after = nullptr;
+  ASSERT_NE(mdlElmdscr_read(&after, cellPos_, nullptr, FALSE, nullptr), 0u);
+  ASSERT_EQ(after->components.size(), 2u);
+  for (std::size_t i = 0; i < 2; ++i)
+    EXPECT_EQ(after->components[i]->el, before->components[i]->el);
+  EXPECT_EQ(after->el, before->el);
+  EXPECT_EQ(elementRef_getFilePos(dgnCache_findElemByID(mdlModelRef_getCache(nullptr), cellId_)),
+            cellPos_);
+  EXPECT_EQ(mdlElement_read(&read, nullptr, deletedPos_), ERROR);
+  mdlElmdscr_freeAll(&before);
+  mdlElmdscr_freeAll(&after);
+
+  // New elements continue after the old ones, with new IDs.
+  MSElement again = line_;
+  const UInt32 next = mdlElement_add(&again);
+  EXPECT_GT(next, deletedPos_);
+  EXPECT_GT(again.elementId, cellId_);
+}
+
+TEST_F(DesignFileTest, DamagedFilesAreRefusedAndNothingIsLoaded) {
+  BuildModel();
+  ASSERT_EQ(plat::cad::SaveDesignFileAs(kDrawing), SUCCESS);
+  std::ifstream saved(HostFile(), std::ios::binary);
+  const std::vector<char> good((std::istreambuf_iterator<char>(saved)),
+                               std::istreambuf_iterator<char>());
+  struct Case {
+    const char* what;
+    std::vector<char> bytes;
+  };
+  std::vector<Case> cases = {{"empty", {}},
+                             {"truncated", {good.begin(), good.begin() + long(good.size() / 2)}},
+                             {"one byte short", {good.begin(), good.end() - 1}},
+                             {"trailing byte", good},
+                             {"flipped payload bit", good},
+                             {"bad magic", good}};
+  cases[3].bytes.push_back(0);
+  cases[4].bytes[good.size() / 2] ^= 0x10;
+  cases[5].bytes[0] = 'X';
+  for (const Case& c : cases) {
+    ASSERT_EQ(plat::cad::NewDesignFile("C:\\Drawings\\kept.dgn"), SUCCESS);
+    MSElement kept = line_;
+    const UInt32 keptPos = mdlElement_add(&kept);
+    std::ofstream(HostFile(), std::ios::binary | std::ios::trunc)
+        .write(c.bytes.data(), std::streamsize(c.bytes.size()));
+    EXPECT_EQ(plat::cad::OpenDesignFile(kDrawing), DGNFILE_ERROR_DAMAGED) << c.what;
+    EXPECT_NE(plat::cad::LastDesignFileError().find("damaged"), std::string::npos) << c.what;
+    EXPECT_EQ(plat::cad::ActiveDesignFilePath(), "C:\\Drawings\\kept.dgn") << c.what;
+    EXPECT_EQ(plat::cad::ElementPositions(), std::vector<UInt32>{keptPos}) << c.what;
+  }
+}
+
+TEST_F(DesignFileTest, OpenAndSaveReportPathErrors) {
+  EXPECT_EQ(plat::cad::OpenDesignFile("C:\\Drawings\\missing.dgn"), DGNFILE_ERROR_NOT_FOUND);
+  EXPECT_EQ(plat::cad::OpenDesignFile("Q:\\x.dgn"), DGNFILE_ERROR_BAD_PATH);
+  EXPECT_EQ(plat::cad::SaveDesignFileAs("C:\\NoSuchFolder\\x.dgn"), DGNFILE_ERROR_WRITE);
+  EXPECT_EQ(plat::cad::ActiveDesignFilePath(), "C:\\Drawings\\untitled.dgn");
+  EXPECT_FALSE(std::filesystem::exists(DriveC() / "NoSuchFolder"));
+}
+
+TEST_F(DesignFileTest, PathsAreFoundWithoutRegardToCase) {
+  BuildModel();
+  ASSERT_EQ(plat::cad::SaveDesignFileAs(kDrawing), SUCCESS);
+  ASSERT_EQ(plat::cad::NewDesignFile("C:\\Drawings\\other.dgn"), SUCCESS);
+  ASSERT_EQ(plat::cad::OpenDesignFile("c:\\DRAWINGS\\Table.DGN"), SUCCESS);
+  EXPECT_EQ(plat::cad::ElementPositions().size(), 2u);
+}
+
+TEST_F(DesignFileTest, SaveReplacesTheFileAndLeavesNoTemporaryFile) {
+  BuildModel();
+  ASSERT_EQ(plat::cad::SaveDesignFileAs(kDrawing), SUCCESS);
+  MSElement extra = line_;
+  mdlElement_add(&extra);
+  ASSERT_EQ(plat::cad::SaveDesignFile(), SUCCESS);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(DriveC() / "Drawings"),
+                          std::filesystem::directory_iterator()),
+            1);
+  ASSERT_EQ(plat::cad::OpenDesignFile(kDrawing), SUCCESS);
+  EXPECT_EQ(plat::cad::ElementPositions().size(), 3u);
+}
+
+TEST_F(DesignFileTest, UndoableDeleteIsLoggedAndCanBeUndone) {
+  BuildModel();
+  const auto log = plat::cad::UndoLog();
+  ASSERT_EQ(log.size(), 4u);
+  EXPECT_EQ(log.back().action, plat::cad::UndoAction::Delete);
+  EXPECT_EQ(log.back().filePos, deletedPos_);
+  EXPECT_EQ(log.back().type, SHAPE_ELM);
+  EXPECT_EQ(plat::cad::DisplayCount(), 1);  // deleted with display
+
+  MSElementDescr* cell = nullptr;
+  ASSERT_NE(mdlElmdscr_read(&cell, cellPos_, nullptr, FALSE, nullptr), 0u);
+  ASSERT_EQ(mdlElmdscr_undoableDelete(cell, cellPos_, FALSE), SUCCESS);
+  mdlElmdscr_freeAll(&cell);
+  EXPECT_EQ(dgnCache_findElemByID(mdlModelRef_getCache(nullptr), cellId_), nullptr);
+  EXPECT_EQ(mdlElement_undoableDelete(nullptr, cellPos_, FALSE), ERROR);  // already gone
+
+  ASSERT_EQ(plat::cad::UndoLastChange(), SUCCESS);
+  MSElement back;
+  EXPECT_EQ(mdlElement_read(&back, nullptr, cellPos_), SUCCESS);
+  EXPECT_EQ(back.elementId, cellId_);
+}
+
+TEST_F(DesignFileTest, RewriteKeepsPositionIdAndComponents) {
+  BuildModel();
+  MSElement cell;
+  ASSERT_EQ(mdlElement_read(&cell, nullptr, cellPos_), SUCCESS);
+  ASSERT_EQ(mdlLinkage_setStringLinkage(&cell, 4, u"D:\\moved.xlsx"), SUCCESS);
+  cell.elementId = 0;
+  EXPECT_EQ(mdlElement_rewrite(&cell, nullptr, cellPos_), cellPos_);
+  MSElementDescr* read = nullptr;
+  ASSERT_NE(mdlElmdscr_read(&read, cellPos_, nullptr, FALSE, nullptr), 0u);
+  EXPECT_EQ(read->el.elementId, cellId_);
+  EXPECT_EQ(read->el.stringLinkages[0].text, u"D:\\moved.xlsx");
+  EXPECT_EQ(read->components.size(), 2u);
+  mdlElmdscr_freeAll(&read);
+  EXPECT_EQ(mdlElement_rewrite(&cell, nullptr, deletedPos_), 0u);
+  EXPECT_EQ(mdlElement_rewrite(&line_, nullptr, cellPos_), 0u);  // would orphan the components
+  EXPECT_EQ(plat::cad::UndoLog().back().action, plat::cad::UndoAction::Modify);
+}
+
+TEST_F(DesignFileTest, ScanReturnsCellsInBatches) {
+  MSElement cell;
+  mdlCell_create(&cell, u"c", nullptr, FALSE);
+  std::vector<UInt32> cells;
+  for (int i = 0; i < 5; ++i) {
+    cells.push_back(mdlElement_add(&cell));
+    BuildModel();
+    cells.push_back(cellPos_);
+  }
+  ScanList list{ScanTypeBit(CELL_HEADER_ELM)};
+  ASSERT_EQ(mdlScan_initialize(mdlModelRef_getActive(), &list), SUCCESS);
+  std::vector<UInt32> found;
+  UInt32 position = 0, buffer[3];
+  int status, count;
+  do {
+    status = mdlScan_file(buffer, &count, 3, &position);
+    found.insert(found.end(), buffer, buffer + count);
+  } while (status == BUFF_FULL);
+  EXPECT_EQ(status, END_OF_DGN);
+  EXPECT_EQ(found, cells);
+}
+
+TEST_F(DesignFileTest, RegisteredChunksTravelWithTheFileAllOrNothing) {
+  static std::vector<std::uint8_t> first, second;
+  static bool refuseSecond = false;
+  plat::cad::RegisterFileChunk(
+      "test.first", [] { return first; },
+      [](std::span<const std::uint8_t> b) { first.assign(b.begin(), b.end()); return true; },
+      [] { first.clear(); });
+  plat::cad::RegisterFileChunk(
+      "test.second", [] { return second; },
+      [](std::span<const std::uint8_t> b) {
+        if (refuseSecond) return false;
+        second.assign(b.begin(), b.end());
+        return true;
+      },
+      [] { second.clear(); });
+  first = {1, 2, 3};
+  second = {4};
+  ASSERT_EQ(plat::cad::SaveDesignFileAs(kDrawing), SUCCESS);
+  ASSERT_EQ(plat::cad::NewDesignFile("C:\\Drawings\\new.dgn"), SUCCESS);
+  EXPECT_TRUE(first.empty());
+  ASSERT_EQ(plat::cad::OpenDesignFile(kDrawing), SUCCESS);
+  EXPECT_EQ(first, (std::vector<std::uint8_t>{1, 2, 3}));
+  EXPECT_EQ(second, std::vector<std::uint8_t>{4});
+
+  first = {9};
+  refuseSecond = true;
+  EXPECT_EQ(plat::cad::OpenDesignFile(kDrawing), DGNFILE_ERROR_DAMAGED);
+  EXPECT_EQ(first, std::vector<std::uint8_t>{9});  // put back after the refusal
+  refuseSecond = false;
+}
+
+}  // namespace

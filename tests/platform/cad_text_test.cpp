@@ -1,0 +1,174 @@
+#include "platform/cad/text.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/cad/levels.h"
+#include "tests/support/machine_fixture.h"
+
+namespace {
+
+constexpr double kEps = 1e-12;
+
+struct Box {
+  double x0, y0, x1, y1;
+};
+
+void ExpectShape(const DPoint3d shape[5], const Box& b) {
+  const DPoint3d expected[5] = {{b.x0, b.y0, 0}, {b.x1, b.y0, 0}, {b.x1, b.y1, 0},
+                                {b.x0, b.y1, 0}, {b.x0, b.y0, 0}};
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_NEAR(shape[i].x, expected[i].x, kEps) << "point " << i;
+    EXPECT_NEAR(shape[i].y, expected[i].y, kEps) << "point " << i;
+  }
+}
+
+class TextTest : public gridora::testing::MachineTest {
+ protected:
+  TextSizeParam size_{TXT_BY_TILE_SIZE, {2, 3}, 1};  // width 2, height 3
+};
+
+TEST_F(TextTest, WidthFollowsTheDocumentedMetric) {
+  struct Case {
+    std::u16string text;
+    double width;
+  };
+  const Case cases[] = {
+      {u"AB", 4},
+      {u"il", 2},                 // narrow characters: half the width
+      {u"\uFEFFA B", 5},          // the mark takes no room, the blank half
+      {u"hello world", 18},       // h e o w o r d full; l l blank l half
+      {u"\U0001F600", 2},         // one character of two units
+      {u"", 0},
+  };
+  for (const Case& c : cases) EXPECT_DOUBLE_EQ(plat::cad::MeasureTextWidth(c.text, 2), c.width);
+}
+
+TEST_F(TextTest, RangeShapeFollowsJustificationAndRotation) {
+  struct Case {
+    Int32 just;
+    Box box;
+  };
+  // "AB" is 4 wide and 3 tall; its justification point is (10, 20).
+  const Case cases[] = {
+      {TXTJUST_LT, {10, 17, 14, 20}}, {TXTJUST_LC, {10, 18.5, 14, 21.5}},
+      {TXTJUST_LB, {10, 20, 14, 23}}, {TXTJUST_CT, {8, 17, 12, 20}},
+      {TXTJUST_CC, {8, 18.5, 12, 21.5}}, {TXTJUST_CB, {8, 20, 12, 23}},
+      {TXTJUST_RT, {6, 17, 10, 20}}, {TXTJUST_RC, {6, 18.5, 10, 21.5}},
+      {TXTJUST_RB, {6, 20, 10, 23}},
+  };
+  const DPoint3d origin{10, 20, 0};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.just);
+    TextParamWide params;
+    params.just = c.just;
+    params.font = 3;
+    MSElement text;
+    ASSERT_EQ(mdlText_createWide(&text, nullptr, u"AB", &origin, nullptr, &size_, &params, nullptr),
+              SUCCESS);
+    EXPECT_EQ(text.font, 3u);
+    DPoint3d shape[5], user;
+    ASSERT_EQ(mdlText_extractShape(shape, &user, &text, FALSE, 0), SUCCESS);
+    ExpectShape(shape, c.box);
+    EXPECT_EQ(user, origin);
+  }
+  // Rotated a quarter turn, the baseline runs up: the second point lies above the first.
+  RotMatrix up;
+  up.form3d[0][0] = 0; up.form3d[0][1] = -1; up.form3d[1][0] = 1; up.form3d[1][1] = 0;
+  TextParamWide params;
+  MSElement text;
+  ASSERT_EQ(mdlText_createWide(&text, nullptr, u"AB", &origin, &up, &size_, &params, nullptr), SUCCESS);
+  DPoint3d shape[5];
+  mdlText_extractShape(shape, nullptr, &text, FALSE, 0);
+  EXPECT_NEAR(shape[0].x, 13, kEps);  // left-top: the box lies to the right of the baseline
+  EXPECT_NEAR(shape[1].y - shape[0].y, 4, kEps);
+  EXPECT_NEAR(shape[1].x - shape[0].x, 0, kEps);
+}
+
+TEST_F(TextTest, NodeStacksLinesByHeightAndSpacing) {
+  struct Case {
+    Int32 just;
+    Box block;
+    DPoint3d secondOrigin;
+  };
+  // Lines "AB" (4 wide) and "A" (2 wide), height 3, spacing 1: block 4 x 7.
+  const Case cases[] = {
+      {TXTJUST_LT, {0, -7, 4, 0}, {0, -4, 0}},
+      {TXTJUST_CC, {-2, -3.5, 2, 3.5}, {0, -2, 0}},
+      {TXTJUST_RB, {-4, 0, 0, 7}, {0, 0, 0}},
+  };
+  const MSWChar* lines[] = {u"AB", u"A"};
+  const DPoint3d origin{0, 0, 0};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.just);
+    TextParamWide params;
+    params.just = c.just;
+    params.lineSpacing = 1;
+    MSElementDescr* node = nullptr;
+    ASSERT_EQ(mdlTextNode_createWithStringsWide(&node, nullptr, lines, 2, &origin, nullptr, &size_,
+                                                &params, nullptr),
+              SUCCESS);
+    ASSERT_EQ(node->el.type, TEXT_NODE_ELM);
+    ASSERT_EQ(node->components.size(), 2u);
+    EXPECT_EQ(node->components[1]->el.text, u"A");
+    EXPECT_NEAR(node->components[1]->el.origin.x, c.secondOrigin.x, kEps);
+    EXPECT_NEAR(node->components[1]->el.origin.y, c.secondOrigin.y, kEps);
+    DPoint3d shape[5];
+    ASSERT_EQ(mdlTextNode_extractShape(shape, nullptr, node, 0), SUCCESS);
+    ExpectShape(shape, c.block);
+    mdlElmdscr_freeAll(&node);
+  }
+}
+
+TEST_F(TextTest, NodeShapeCoversAppendedRuns) {
+  const MSWChar* lines[] = {u"AB"};
+  const DPoint3d origin{0, 0, 0};
+  TextParamWide params;
+  params.just = TXTJUST_LB;
+  MSElementDescr* node = nullptr;
+  ASSERT_EQ(mdlTextNode_createWithStringsWide(&node, nullptr, lines, 1, &origin, nullptr, &size_,
+                                              &params, nullptr),
+            SUCCESS);
+  DPoint3d shape[5];
+  mdlTextNode_extractShape(shape, nullptr, node, 0);
+  MSElement run;
+  const DPoint3d next{shape[1].x + 0.2, 0, 0};
+  ASSERT_EQ(mdlText_createWide(&run, nullptr, u"CD", &next, nullptr, &size_, &params, nullptr), SUCCESS);
+  ASSERT_EQ(mdlElmdscr_appendElement(node, &run), SUCCESS);
+  mdlTextNode_extractShape(shape, nullptr, node, 0);
+  ExpectShape(shape, {0, 0, 8.2, 3});
+  mdlElmdscr_freeAll(&node);
+}
+
+TEST_F(TextTest, RefusesEmptyTextAndBadSizes) {
+  const DPoint3d origin{};
+  MSElement text;
+  text.type = 99;
+  const TextSizeParam zero{TXT_BY_TILE_SIZE, {0, 3}, 1};
+  const TextSizeParam otherMode{0, {2, 3}, 1};
+  EXPECT_EQ(mdlText_createWide(&text, nullptr, u"", &origin, nullptr, &size_, nullptr, nullptr), ERROR);
+  EXPECT_EQ(mdlText_createWide(&text, nullptr, u"A", &origin, nullptr, &zero, nullptr, nullptr), ERROR);
+  EXPECT_EQ(mdlText_createWide(&text, nullptr, u"A", &origin, nullptr, &otherMode, nullptr, nullptr),
+            ERROR);
+  EXPECT_EQ(text.type, 99);
+  MSElementDescr* node = nullptr;
+  EXPECT_EQ(mdlTextNode_createWithStringsWide(&node, nullptr, nullptr, 0, &origin, nullptr, &size_,
+                                              nullptr, nullptr),
+            ERROR);
+  EXPECT_EQ(node, nullptr);
+}
+
+TEST_F(TextTest, WithoutParametersTheActiveFontIsUsed) {
+  const UInt32 font = 42;
+  ASSERT_EQ(mdlParams_setActive(&font, ACTIVEPARAM_FONT), SUCCESS);
+  const DPoint3d origin{};
+  MSElement text;
+  ASSERT_EQ(mdlText_createWide(&text, nullptr, u"A", &origin, nullptr, &size_, nullptr, nullptr), SUCCESS);
+  EXPECT_EQ(text.font, 42u);
+  MSWChar buffer[2];
+  ASSERT_EQ(mdlText_extractStringWide(buffer, 2, &text), SUCCESS);
+  EXPECT_EQ(std::u16string(buffer), u"A");
+}
+
+}  // namespace
