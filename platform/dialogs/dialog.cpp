@@ -4,6 +4,7 @@
 
 #include "platform/core/errors.h"
 #include "platform/core/textconv.h"
+#include "platform/dialogs/user_driver.h"
 #include "platform/win/last_error.h"
 
 namespace {
@@ -44,6 +45,7 @@ CDialog::CDialog(UINT templateId, CWnd* parent)
     : templateName_(plat::NumberedTemplateName(templateId)), parent_(parent) {}
 
 BOOL CDialog::Create(const char* templateName, CWnd* parent) {
+  ended_ = false;
   const DialogTemplate* found = FindTemplate(templateName ? templateName : "");
   if (!found) {
     SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
@@ -81,8 +83,21 @@ BOOL CDialog::UpdateData(BOOL saveAndValidate) {
   return TRUE;
 }
 
+std::intptr_t CDialog::DoModal() {
+  ended_ = false;
+  if (!Create(templateName_.c_str(), parent_)) return -1;
+  std::intptr_t result = result_;
+  if (!ended_) {
+    ::ShowWindow(m_hWnd, SW_SHOW);
+    result = plat::CurrentUserDriver().RunModalDialog(templateName_.c_str(), *this);
+  }
+  if (m_hWnd) DestroyWindow();
+  return result;
+}
+
 void CDialog::EndDialog(int result) {
   result_ = result;
+  ended_ = true;
   if (m_hWnd) ::ShowWindow(m_hWnd, SW_HIDE);
 }
 

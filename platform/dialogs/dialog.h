@@ -3,17 +3,16 @@
 // windows. A dialog is made from a template, named by a string or by a number;
 // the template gives the window its caption and whether it starts visible. The
 // libraries register their templates as they would carry them as resources.
+#include <cstdint>
 #include <exception>
 #include <string>
 
 #include "platform/core/export.h"
 #include "platform/dialogs/wnd.h"
+#include "platform/win/msgbox.h"
 
 // Window class name of dialogs.
 inline constexpr const char* kDialogClassName = "#32770";
-
-inline constexpr int IDOK = 1;
-inline constexpr int IDCANCEL = 2;
 
 // The error code for a template name that no library registered.
 inline constexpr DWORD ERROR_RESOURCE_NAME_NOT_FOUND = 1814;
@@ -63,6 +62,12 @@ class PLATFORM_API CDialog : public CWnd {
   BOOL Create(const char* templateName, CWnd* parent = nullptr);
   BOOL Create(UINT templateId, CWnd* parent = nullptr);
 
+  // Runs the dialog modally: creates it from the template given to the
+  // constructor, shows it and lets the user driver work it; then destroys it.
+  // Returns the driver's end code, the code of an EndDialog called during
+  // initialisation, or -1 when the dialog cannot be created.
+  std::intptr_t DoModal();
+
   virtual BOOL OnInitDialog();
   // Runs the data exchange in the given direction; FALSE when it was rejected.
   BOOL UpdateData(BOOL saveAndValidate = TRUE);
@@ -81,4 +86,5 @@ class PLATFORM_API CDialog : public CWnd {
   std::string templateName_;
   CWnd* parent_ = nullptr;
   int result_ = 0;
+  bool ended_ = false;
 };

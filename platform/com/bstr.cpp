@@ -1,0 +1,103 @@
+#include "platform/com/bstr.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "platform/core/textconv.h"
+
+namespace {
+
+// The byte length sits in the four bytes before the text.
+using LengthPrefix = std::uint32_t;
+
+LengthPrefix* PrefixOf(BSTR text) {
+  return reinterpret_cast<LengthPrefix*>(reinterpret_cast<char*>(text) - sizeof(LengthPrefix));
+}
+
+std::size_t Length16(LPCOLESTR text) {
+  std::size_t length = 0;
+  while (text[length]) ++length;
+  return length;
+}
+
+}  // namespace
+
+BSTR SysAllocStringLen(const OLECHAR* text, UINT length) {
+  std::size_t bytes = static_cast<std::size_t>(length) * sizeof(OLECHAR);
+  void* block = std::malloc(sizeof(LengthPrefix) + bytes + sizeof(OLECHAR));
+  if (!block) return nullptr;
+  *static_cast<LengthPrefix*>(block) = static_cast<LengthPrefix>(bytes);
+  BSTR result = reinterpret_cast<BSTR>(static_cast<char*>(block) + sizeof(LengthPrefix));
+  if (text)
+    std::memcpy(result, text, bytes);
+  else
+    std::memset(result, 0, bytes);
+  result[length] = u'\0';
+  return result;
+}
+
+BSTR SysAllocString(LPCOLESTR text) {
+  if (!text) return nullptr;
+  return SysAllocStringLen(text, static_cast<UINT>(Length16(text)));
+}
+
+void SysFreeString(BSTR text) {
+  if (text) std::free(PrefixOf(text));
+}
+
+UINT SysStringLen(BSTR text) { return text ? *PrefixOf(text) / sizeof(OLECHAR) : 0; }
+
+UINT SysStringByteLen(BSTR text) { return text ? *PrefixOf(text) : 0; }
+
+namespace plat {
+
+BSTR AllocBstr(std::u16string_view text) {
+  return SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+}
+
+BSTR AllocBstr(std::string_view utf8) { return AllocBstr(std::u16string_view(Utf8ToUtf16(utf8))); }
+
+std::u16string BstrToU16(BSTR text) { return text ? std::u16string(text, SysStringLen(text)) : std::u16string(); }
+
+std::string BstrToUtf8(BSTR text) { return Utf16ToUtf8(BstrToU16(text)); }
+
+}  // namespace plat
+
+_bstr_t::_bstr_t(const char* text) : text_(text ? plat::AllocBstr(std::string_view(text)) : nullptr) {}
+_bstr_t::_bstr_t(const OLECHAR* text) : text_(SysAllocString(text)) {}
+_bstr_t::_bstr_t(BSTR text, bool copy)
+    : text_(copy && text ? SysAllocStringLen(text, SysStringLen(text)) : copy ? nullptr : text) {}
+_bstr_t::_bstr_t(const _bstr_t& other) : text_(other.copy()) {}
+_bstr_t::_bstr_t(_bstr_t&& other) noexcept : text_(other.Detach()) {}
+
+_bstr_t& _bstr_t::operator=(const _bstr_t& other) {
+  if (this != &other) Attach(other.copy());
+  return *this;
+}
+
+_bstr_t& _bstr_t::operator=(_bstr_t&& other) noexcept {
+  if (this != &other) Attach(other.Detach());
+  return *this;
+}
+
+_bstr_t::~_bstr_t() { SysFreeString(text_); }
+
+_bstr_t::operator const char*() const {
+  narrow_ = plat::BstrToUtf8(text_);
+  return narrow_.c_str();
+}
+
+BSTR _bstr_t::copy() const { return text_ ? SysAllocStringLen(text_, SysStringLen(text_)) : nullptr; }
+
+BSTR _bstr_t::Detach() {
+  BSTR text = text_;
+  text_ = nullptr;
+  return text;
+}
+
+void _bstr_t::Attach(BSTR text) {
+  SysFreeString(text_);
+  text_ = text;
+}

@@ -1,0 +1,156 @@
+#include "platform/com/dispatch_driver.h"
+
+#include <string>
+#include <vector>
+
+#include "platform/com/class_registry.h"
+#include "platform/core/textconv.h"
+
+namespace {
+
+[[noreturn]] void ThrowDispatchException(EXCEPINFO& info) {
+  COleDispatchException error(plat::BstrToUtf8(info.bstrDescription), info.dwHelpContext, info.wCode);
+  error.m_scError = info.scode;
+  error.m_strSource = plat::BstrToUtf8(info.bstrSource);
+  error.m_strHelpFile = plat::BstrToUtf8(info.bstrHelpFile);
+  SysFreeString(info.bstrDescription);
+  SysFreeString(info.bstrSource);
+  SysFreeString(info.bstrHelpFile);
+  throw error;
+}
+
+// Moves the converted result into the caller's variable; takes `value` over.
+void StoreResult(VARIANT& value, VARTYPE type, void* out) {
+  switch (type) {
+    case VT_I2: *static_cast<short*>(out) = value.iVal; break;
+    case VT_I4: *static_cast<LONG*>(out) = value.lVal; break;
+    case VT_R4: *static_cast<float*>(out) = value.fltVal; break;
+    case VT_R8: *static_cast<double*>(out) = value.dblVal; break;
+    case VT_DATE: *static_cast<double*>(out) = value.date; break;
+    case VT_CY: *static_cast<CY*>(out) = value.cyVal; break;
+    case VT_BOOL: *static_cast<BOOL*>(out) = value.boolVal != VARIANT_FALSE ? TRUE : FALSE; break;
+    case VT_ERROR: *static_cast<SCODE*>(out) = value.scode; break;
+    case VT_UI1: *static_cast<BYTE*>(out) = value.bVal; break;
+    case VT_BSTR: *static_cast<std::string*>(out) = plat::BstrToUtf8(value.bstrVal); break;
+    case VT_DISPATCH:
+      *static_cast<IDispatch**>(out) = value.pdispVal;
+      return;  // the reference goes to the caller
+    case VT_UNKNOWN:
+      *static_cast<IUnknown**>(out) = value.punkVal;
+      return;
+    case VT_VARIANT:
+      VariantClear(static_cast<VARIANT*>(out));
+      *static_cast<VARIANT*>(out) = value;
+      return;
+    default:
+      break;
+  }
+  VariantClear(&value);
+}
+
+}  // namespace
+
+COleDispatchDriver::COleDispatchDriver(IDispatch* dispatch, BOOL autoRelease)
+    : m_lpDispatch(dispatch), m_bAutoRelease(autoRelease) {}
+
+COleDispatchDriver::COleDispatchDriver(const COleDispatchDriver& other) : m_lpDispatch(other.m_lpDispatch) {
+  if (m_lpDispatch) m_lpDispatch->AddRef();
+}
+
+COleDispatchDriver& COleDispatchDriver::operator=(const COleDispatchDriver& other) {
+  if (this != &other) {
+    if (other.m_lpDispatch) other.m_lpDispatch->AddRef();
+    AttachDispatch(other.m_lpDispatch, TRUE);
+  }
+  return *this;
+}
+
+COleDispatchDriver::~COleDispatchDriver() { ReleaseDispatch(); }
+
+BOOL COleDispatchDriver::CreateDispatch(REFCLSID clsid, COleException* error) {
+  IUnknown* unknown = nullptr;
+  HRESULT hr = CoCreateInstance(clsid, nullptr, CLSCTX_ALL, IID_IUnknown, reinterpret_cast<void**>(&unknown));
+  IDispatch* dispatch = nullptr;
+  if (SUCCEEDED(hr)) {
+    hr = unknown->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&dispatch));
+    unknown->Release();
+  }
+  if (FAILED(hr)) {
+    if (error) error->m_sc = hr;
+    return FALSE;
+  }
+  AttachDispatch(dispatch, TRUE);
+  return TRUE;
+}
+
+BOOL COleDispatchDriver::CreateDispatch(const char* progId, COleException* error) {
+  CLSID clsid;
+  std::u16string wide = plat::Utf8ToUtf16(progId ? progId : "");
+  HRESULT hr = CLSIDFromProgID(wide.c_str(), &clsid);
+  if (FAILED(hr)) {
+    if (error) error->m_sc = hr;
+    return FALSE;
+  }
+  return CreateDispatch(clsid, error);
+}
+
+void COleDispatchDriver::AttachDispatch(IDispatch* dispatch, BOOL autoRelease) {
+  ReleaseDispatch();
+  m_lpDispatch = dispatch;
+  m_bAutoRelease = autoRelease;
+}
+
+IDispatch* COleDispatchDriver::DetachDispatch() {
+  IDispatch* dispatch = m_lpDispatch;
+  m_lpDispatch = nullptr;
+  return dispatch;
+}
+
+void COleDispatchDriver::ReleaseDispatch() {
+  if (m_lpDispatch && m_bAutoRelease) m_lpDispatch->Release();
+  m_lpDispatch = nullptr;
+}
+
+void COleDispatchDriver::InvokeHelper(DISPID id, WORD flags, VARTYPE resultType, void* result,
+                                      std::span<const VARIANT> args) {
+  if (!m_lpDispatch) throw COleException(E_UNEXPECTED);  // nothing attached
+  // The callee sees the arguments last to first; the copies are shallow.
+  std::vector<VARIANT> reversed(args.rbegin(), args.rend());
+  DISPID putId = DISPID_PROPERTYPUT;
+  bool put = (flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) != 0;
+  DISPPARAMS params{reversed.data(), put ? &putId : nullptr, static_cast<UINT>(reversed.size()), put ? 1u : 0u};
+  VARIANT value;
+  VariantInit(&value);
+  EXCEPINFO info{};
+  UINT argError = 0;
+  HRESULT hr = m_lpDispatch->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &params,
+                                    resultType == VT_EMPTY ? nullptr : &value, &info, &argError);
+  if (hr == DISP_E_EXCEPTION) ThrowDispatchException(info);
+  if (FAILED(hr)) throw COleException(hr);
+  if (resultType == VT_EMPTY || !result) {
+    VariantClear(&value);
+    return;
+  }
+  if (resultType != VT_VARIANT && value.vt != resultType) {
+    hr = VariantChangeType(&value, &value, 0, resultType);
+    if (FAILED(hr)) {
+      VariantClear(&value);
+      throw COleException(hr);
+    }
+  }
+  StoreResult(value, resultType, result);
+}
+
+void COleDispatchDriver::InvokeHelper(DISPID id, WORD flags, VARTYPE resultType, void* result,
+                                      std::initializer_list<VARIANT> args) {
+  InvokeHelper(id, flags, resultType, result, std::span<const VARIANT>(args.begin(), args.size()));
+}
+
+void COleDispatchDriver::GetProperty(DISPID id, VARTYPE type, void* value) {
+  InvokeHelper(id, DISPATCH_PROPERTYGET, type, value, std::span<const VARIANT>());
+}
+
+void COleDispatchDriver::SetProperty(DISPID id, const VARIANT& value) {
+  WORD flags = value.vt == VT_DISPATCH ? DISPATCH_PROPERTYPUTREF : DISPATCH_PROPERTYPUT;
+  InvokeHelper(id, flags, VT_EMPTY, nullptr, std::span<const VARIANT>(&value, 1));
+}

@@ -1,0 +1,119 @@
+#pragma once
+// A base for objects that answer late-bound calls: each member is a name, a
+// dispatch identifier, the kinds of call it takes and a handler. Reference
+// counted; the object deletes itself when the last reference goes. Objects of
+// the stand-in spreadsheet and the libraries' automation objects derive from it.
+#include <exception>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/com/dispatch.h"
+#include "platform/core/export.h"
+
+inline constexpr HRESULT DISP_E_NONAMEDARGS = static_cast<HRESULT>(0x80020007u);
+
+namespace plat {
+
+// An error a handler throws to make Invoke answer DISP_E_EXCEPTION with this
+// description and code in the caller's EXCEPINFO.
+class PLATFORM_API DispatchError : public std::exception {
+ public:
+  DispatchError(SCODE code, std::string description, std::string source = {});
+  const char* what() const noexcept override { return description_.c_str(); }
+  SCODE code() const { return code_; }
+  const std::string& source() const { return source_; }
+
+ private:
+  SCODE code_;
+  std::string description_;
+  std::string source_;
+};
+
+// One call as a handler sees it: arguments in the caller's order (index 0 is
+// the first argument), the value of a property put, and the result slot.
+class PLATFORM_API DispatchCall {
+ public:
+  DispatchCall(WORD flags, DISPPARAMS* params, VARIANT* result);
+
+  WORD flags() const { return flags_; }
+  bool IsPut() const { return (flags_ & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) != 0; }
+  // Positional arguments (the put value not counted).
+  std::size_t Count() const { return positional_; }
+  // True when argument `i` was passed and is not the missing-argument value.
+  bool Has(std::size_t i) const;
+  // Argument `i` as passed (possibly by reference); the missing-argument value
+  // when it was not passed.
+  const VARIANT& Arg(std::size_t i) const;
+  // Argument `i` converted to `vt` into `out` (which the caller clears).
+  HRESULT Get(std::size_t i, VARTYPE vt, VARIANT* out) const;
+  std::optional<LONG> Long(std::size_t i) const;
+  std::optional<double> Double(std::size_t i) const;
+  std::optional<bool> Bool(std::size_t i) const;
+  std::optional<std::string> Text(std::size_t i) const;
+  // The dispatch object passed as argument `i` (no reference added); null when none.
+  IDispatch* Object(std::size_t i) const;
+  // Writes an [out] BSTR argument passed by reference (VT_BSTR | VT_BYREF),
+  // freeing what it held. E_INVALIDARG when argument `i` is no such reference.
+  HRESULT SetOutText(std::size_t i, std::string_view utf8) const;
+
+  // The value of a property put (null for other calls).
+  const VARIANT* PutValue() const;
+  // Sets the result (taking ownership of `value`); dropped when the caller
+  // wants none.
+  void Return(VARIANT value);
+
+ private:
+  const VARIANT* ArgSlot(std::size_t i) const;
+
+  WORD flags_;
+  DISPPARAMS* params_;
+  VARIANT* result_;
+  std::size_t positional_;
+};
+
+using DispatchHandler = std::function<HRESULT(DispatchCall&)>;
+
+class PLATFORM_API DispatchObject : public IDispatch {
+ public:
+  DispatchObject();
+  DispatchObject(const DispatchObject&) = delete;
+  DispatchObject& operator=(const DispatchObject&) = delete;
+
+  HRESULT QueryInterface(REFIID iid, void** object) override;
+  ULONG AddRef() override;
+  ULONG Release() override;
+  HRESULT GetTypeInfoCount(UINT* count) override;
+  HRESULT GetTypeInfo(UINT index, LCID locale, ITypeInfo** info) override;
+  HRESULT GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID locale, DISPID* ids) override;
+  HRESULT Invoke(DISPID member, REFIID iid, LCID locale, WORD flags, DISPPARAMS* params, VARIANT* result,
+                 EXCEPINFO* exception, UINT* argError) override;
+
+  ULONG RefCount() const { return refs_; }
+
+ protected:
+  virtual ~DispatchObject();
+
+  // Adds a member; `kinds` is a mask of DISPATCH_METHOD, _PROPERTYGET and
+  // _PROPERTYPUT. Names compare without regard to case.
+  void AddMember(DISPID id, std::string name, WORD kinds, DispatchHandler handler);
+  // Another interface this object answers as itself (beside IUnknown and IDispatch).
+  void AddInterface(const IID& iid);
+
+ private:
+  struct Member {
+    DISPID id;
+    std::string name;
+    WORD kinds;
+    DispatchHandler handler;
+  };
+  const Member* FindMember(DISPID id) const;
+
+  ULONG refs_ = 1;
+  std::vector<Member> members_;
+  std::vector<IID> interfaces_;
+};
+
+}  // namespace plat

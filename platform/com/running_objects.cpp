@@ -1,0 +1,66 @@
+#include "platform/com/running_objects.h"
+
+#include <vector>
+
+#include "platform/core/machine.h"
+
+namespace {
+
+struct Entry {
+  DWORD cookie;
+  CLSID clsid;
+  IUnknown* object;
+};
+
+struct Table {
+  std::vector<Entry> entries;
+  DWORD nextCookie = 1;
+};
+
+Table& Running() {
+  static Table table;
+  return table;
+}
+
+// A reset forgets the entries without releasing them: their objects belong to
+// the machine that is gone, and their code may be unloaded already.
+const bool kRegistered = [] {
+  plat::RegisterResetHook([](const plat::MachineOptions&) { Running() = Table{}; });
+  return true;
+}();
+
+}  // namespace
+
+HRESULT RegisterActiveObject(IUnknown* object, REFCLSID clsid, DWORD, DWORD* registration) {
+  if (!object || !registration) return E_INVALIDARG;
+  Table& table = Running();
+  object->AddRef();
+  *registration = table.nextCookie++;
+  table.entries.push_back({*registration, clsid, object});
+  return S_OK;
+}
+
+HRESULT RevokeActiveObject(DWORD registration, void*) {
+  auto& entries = Running().entries;
+  for (auto it = entries.begin(); it != entries.end(); ++it) {
+    if (it->cookie != registration) continue;
+    IUnknown* object = it->object;
+    entries.erase(it);
+    object->Release();  // after the erase: Release may run code that touches the table
+    return S_OK;
+  }
+  return E_INVALIDARG;
+}
+
+HRESULT GetActiveObject(REFCLSID clsid, void*, IUnknown** object) {
+  if (!object) return E_INVALIDARG;
+  *object = nullptr;
+  const auto& entries = Running().entries;
+  for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
+    if (!(it->clsid == clsid)) continue;
+    *object = it->object;
+    (*object)->AddRef();
+    return S_OK;
+  }
+  return MK_E_UNAVAILABLE;
+}
