@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "platform/cad/design_file.h"
 #include "platform/cad/levels.h"
 #include "platform/cad/model_svg.h"
 #include "platform/core/machine.h"
@@ -93,7 +94,8 @@ const int registered = [] {
   plat::RegisterResetHook([](const plat::MachineOptions&) { Install(DefaultFonts()); });
   // Texts in the model's picture name their font.
   plat::cad::SetSvgFontNameProvider([](UInt32 number) {
-    const Font* font = FontManager::GetFontByNumber(number, FontManager::GetMSDgnFileP(&number));
+    const void* file = FontManager::GetMSDgnFileP(mdlModelRef_getActive());
+    const Font* font = FontManager::GetFontByNumber(number, file);
     return font ? plat::Utf16ToUtf8(font->GetName()) : "font " + std::to_string(number);
   });
   return 0;
@@ -138,7 +140,7 @@ int FontNumMap::GetFontNumber(UInt32& number, const Font& font, bool /*addIfMiss
   return ERROR;
 }
 
-const void* FontManager::GetMSDgnFileP(const void* model) {
+const void* FontManager::GetMSDgnFileP(DgnModelRefP model) {
   static const char theFile = 0;
   return model ? &theFile : nullptr;
 }

@@ -3,14 +3,14 @@
 // as DGN, TrueType and SHX fonts), each with its number in the design file's
 // font table, looked up by number and by name.
 //
-// This machine keeps one font table, shared by every design file: a file
-// argument of the host's calls is accepted for their shape and only tested for
-// null (the host's "no file").
+// This machine keeps one font table, shared by every design file: the file of
+// the host's calls is an opaque address, only tested for null (the host's "no
+// file").
 #include <cstddef>
 #include <string>
 #include <vector>
 
-#include "platform/cad/mdl_types.h"
+#include "platform/cad/elements.h"
 
 // Font kinds (Font::GetType).
 inline constexpr int FONTTYPE_RSC = 1;       // the host's resource fonts, shown as "(DGN)"
@@ -72,7 +72,7 @@ class PLATFORM_API FontNumMap {
 class PLATFORM_API FontManager {
  public:
   // The design file of a model: non-null for any non-null model.
-  static const void* GetMSDgnFileP(const void* model);
+  static const void* GetMSDgnFileP(DgnModelRefP model);
   // The file's font number map; null without a file.
   static const FontNumMap* GetFontMap(const void* file);
   // Null for an unknown number.

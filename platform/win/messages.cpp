@@ -19,8 +19,14 @@ struct PostedMessage {
 
 struct MessageState {
   std::deque<PostedMessage> queue;
-  // Sending process of each dispatch in progress, innermost last.
-  std::vector<ProcessId> senders;
+  // Sending process of each dispatch in progress, innermost last, and whether
+  // the message was posted rather than sent.
+  struct Frame {
+    ProcessId sender;
+    bool posted;
+  };
+  std::vector<Frame> senders;
+  bool delivering = false;  // the next dispatch delivers a posted message
   ProcessId dispatchSender = 0;
 };
 
@@ -41,7 +47,8 @@ class DispatchFrame {
   DispatchFrame(WindowRecord& window, ProcessId sender)
       : window_(window), scope_(window.process) {
     ++window_.dispatchDepth;
-    State().senders.push_back(sender);
+    State().senders.push_back({sender, State().delivering});
+    State().delivering = false;
   }
   ~DispatchFrame() {
     State().senders.pop_back();
@@ -78,6 +85,7 @@ LRESULT Deliver(const PostedMessage& posted) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return 0;
   }
+  State().delivering = true;
   return DispatchToWindow(*window, posted.msg.message, posted.msg.wParam, posted.msg.lParam,
                           posted.sender);
 }
@@ -111,7 +119,7 @@ int PendingMessageCount() { return static_cast<int>(State().queue.size()); }
 
 ProcessId MessageSenderProcess() {
   const auto& senders = State().senders;
-  return senders.empty() ? 0 : senders.back();
+  return senders.empty() ? 0 : senders.back().sender;
 }
 
 }  // namespace plat
@@ -165,5 +173,6 @@ LRESULT DispatchMessage(const MSG* msg) {
 
 BOOL InSendMessage() {
   const auto& senders = plat::State().senders;
-  return !senders.empty() && senders.back() != plat::CurrentProcess() ? TRUE : FALSE;
+  if (senders.empty() || senders.back().posted) return FALSE;
+  return senders.back().sender != plat::CurrentProcess() ? TRUE : FALSE;
 }

@@ -59,7 +59,7 @@ PLATFORM_API BOOL PeekMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMa
 // Delivers a message taken from the queue; returns the procedure's answer.
 PLATFORM_API LRESULT DispatchMessage(const MSG* msg);
 
-// TRUE while a procedure handles a message sent by another process.
+// TRUE while a procedure handles a message sent (not posted) by another process.
 PLATFORM_API BOOL InSendMessage();
 
 namespace plat {

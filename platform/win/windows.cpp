@@ -82,10 +82,7 @@ void Destroy(WindowRecord& window) {
     }
   }
   HWND hwnd = window.hwnd;
-  if (window.visible) {
-    window.visible = false;
-    DispatchToWindow(window, WM_SHOWWINDOW, FALSE, 0, CurrentProcess());
-  }
+  window.visible = false;  // hidden by moving, as a top-level window is: no WM_SHOWWINDOW
   DispatchToWindow(window, WM_DESTROY, 0, 0, CurrentProcess());
   DispatchToWindow(window, WM_NCDESTROY, 0, 0, CurrentProcess());
   window.destroyed = true;

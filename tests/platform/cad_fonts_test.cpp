@@ -30,7 +30,7 @@ class CadFontsTest : public gridora::testing::MachineTest {
         {42, "Broken", FONTTYPE_TRUETYPE, false},
         {90, "romans", FONTTYPE_SHX},
     }));
-    file_ = FontManager::GetMSDgnFileP(&model_);
+    file_ = FontManager::GetMSDgnFileP(mdlModelRef_getActive());
   }
 
   std::vector<std::string> Names(FontList* list) {
@@ -40,7 +40,6 @@ class CadFontsTest : public gridora::testing::MachineTest {
     return names;
   }
 
-  int model_ = 0;  // any non-null address stands for a model
   const void* file_ = nullptr;
 };
 
@@ -138,7 +137,8 @@ TEST(CadFontsDefaults, AResetMachineHasTheDefaultSetAndActiveFont) {
   plat::ResetMachine({});
   EXPECT_EQ(plat::cad::ActiveFontNumber(), 0u);
   EXPECT_TRUE(mdlCapability_isEnabled(CAPABILITY_TRUETYPE_FONTS));
-  const Font* standard = FontManager::GetFontByNumber(0, FontManager::GetMSDgnFileP(&standard));
+  const void* file = FontManager::GetMSDgnFileP(mdlModelRef_getActive());
+  const Font* standard = FontManager::GetFontByNumber(0, file);
   ASSERT_NE(standard, nullptr);
   EXPECT_EQ(plat::Utf16ToUtf8(standard->GetName()), "STANDARD");
   int kinds[4] = {};
@@ -146,7 +146,7 @@ TEST(CadFontsDefaults, AResetMachineHasTheDefaultSetAndActiveFont) {
   EXPECT_GE(kinds[FONTTYPE_RSC], 2);
   EXPECT_GE(kinds[FONTTYPE_TRUETYPE], 2);
   EXPECT_GE(kinds[FONTTYPE_SHX], 2);
-  EXPECT_TRUE(FontManager::GetFontMap(&kinds)->FindFontByName(u"arial", FONTFILTER_TRUETYPE));
+  EXPECT_TRUE(FontManager::GetFontMap(file)->FindFontByName(u"arial", FONTFILTER_TRUETYPE));
 }
 
 TEST_F(CadFontsTest, CapabilitiesSwitchOffIndividually) {

@@ -12,16 +12,12 @@
 
 #include "platform/cad/design_file.h"
 #include "platform/cad/rasters.h"
+#include "tests/support/design_chunk.h"
 #include "tests/support/machine_fixture.h"
 
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-
-// Offsets in the design file's chunk header, after the name.
-constexpr std::size_t kMagicAndHeader = 16;  // magic 8, version 4, chunk count 4
-constexpr std::size_t kPayloadLengthSize = 8;
-constexpr std::size_t kCrcSize = 4;
 
 template <typename T>
 void Put(Bytes& out, T value) {
@@ -64,38 +60,11 @@ Bytes Payload(std::uint32_t version, std::int32_t next, const std::vector<Raster
   return out;
 }
 
-std::uint32_t Crc32(const Bytes& data) {
-  std::uint32_t crc = 0xFFFFFFFFu;
-  for (std::uint8_t byte : data) {
-    crc ^= byte;
-    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-  }
-  return ~crc;
-}
-
 // The image with the payload of the chunk "rasters" replaced.
 Bytes WithRasterChunk(const Bytes& image, const Bytes& payload) {
-  std::size_t at = kMagicAndHeader;
-  while (at < image.size()) {
-    std::uint16_t nameLength;
-    std::memcpy(&nameLength, &image[at], sizeof nameLength);
-    const std::string name(image.begin() + at + 2, image.begin() + at + 2 + nameLength);
-    const std::size_t lengthAt = at + 2 + nameLength;
-    std::uint64_t length;
-    std::memcpy(&length, &image[lengthAt], sizeof length);
-    const std::size_t payloadAt = lengthAt + kPayloadLengthSize + kCrcSize;
-    if (name == "rasters") {
-      Bytes out(image.begin(), image.begin() + lengthAt);
-      Put<std::uint64_t>(out, payload.size());
-      Put<std::uint32_t>(out, Crc32(payload));
-      out.insert(out.end(), payload.begin(), payload.end());
-      out.insert(out.end(), image.begin() + payloadAt + length, image.end());
-      return out;
-    }
-    at = payloadAt + length;
-  }
-  ADD_FAILURE() << "no rasters chunk";
-  return image;
+  auto out = gridora::testing::WithChunkPayload(image, "rasters", payload.data(), payload.size());
+  EXPECT_TRUE(out.has_value()) << "no rasters chunk";
+  return out.value_or(image);
 }
 
 class CadRasterChunkTest : public gridora::testing::MachineTest {

@@ -202,3 +202,52 @@ TEST_F(CadRastersTest, FramesAppearInTheModelPicture) {
 }
 
 }  // namespace
+
+namespace {
+
+class CadRasterSizeTest : public gridora::testing::MachineTest {};
+
+std::vector<unsigned char> Le(std::uint32_t v, int bytes) {
+  std::vector<unsigned char> out;
+  for (int i = 0; i < bytes; ++i) out.push_back((v >> (8 * i)) & 0xFF);
+  return out;
+}
+
+// A raster's own size comes from its file's header.
+TEST_F(CadRasterSizeTest, ReadsThePixelSizeOfEachFormat) {
+  using Bytes = std::vector<unsigned char>;
+  auto cat = [](std::initializer_list<Bytes> parts) {
+    Bytes out;
+    for (const auto& part : parts) out.insert(out.end(), part.begin(), part.end());
+    out.resize(std::max<std::size_t>(out.size(), 64), 0);
+    return out;
+  };
+  const Bytes bmpHeader = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 40, 0, 0, 0};
+  struct Case {
+    const char* name;
+    Bytes bytes;
+    std::uint32_t width, height;
+  } cases[] = {
+      {"a.gif", cat({{'G', 'I', 'F', '8', '9', 'a'}, Le(320, 2), Le(200, 2)}), 320, 200},
+      {"b.bmp", cat({bmpHeader, Le(640, 4), Le(480, 4)}), 640, 480},
+      {"c.bmp", cat({bmpHeader, Le(64, 4), Le(static_cast<std::uint32_t>(-48), 4)}), 64, 48},
+      // A JPEG: an APP0 segment, then the frame header with height 120, width 90.
+      {"d.jpg", cat({{0xFF, 0xD8, 0xFF, 0xE0, 0, 4, 0, 0, 0xFF, 0xC0, 0, 11, 8, 0, 120, 0, 90}}),
+       90, 120},
+      {"e.jpg", cat({{0xFF, 0xD8, 0x00}}), 0, 0},  // no segment marker
+      {"f.txt", cat({{'h', 'e', 'l', 'l', 'o'}}), 0, 0},
+  };
+  std::filesystem::create_directories(DriveC() / "Drawings");
+  for (const auto& c : cases) {
+    std::ofstream(DriveC() / "Drawings" / c.name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(c.bytes.data()),
+               static_cast<std::streamsize>(c.bytes.size()));
+    RasterHandle raster = 0;
+    ASSERT_EQ(mdlRaster_fileOpen(&raster, c.name, nullptr, 1, 1), SUCCESS) << c.name;
+    const auto attached = plat::cad::AttachedRasters().back();
+    EXPECT_EQ(attached.pixelWidth, c.width) << c.name;
+    EXPECT_EQ(attached.pixelHeight, c.height) << c.name;
+  }
+}
+
+}  // namespace

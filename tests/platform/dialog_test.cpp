@@ -6,6 +6,7 @@
 
 #include "platform/core/errors.h"
 #include "platform/dialogs/dialog.h"
+#include "platform/dialogs/user_driver.h"
 #include "platform/win/last_error.h"
 #include "tests/support/machine_fixture.h"
 
@@ -185,6 +186,38 @@ TEST_F(DialogTest, FromHandleWrapsWindowsOfOthers) {
   Receiver owned;
   ASSERT_TRUE(owned.Create(kReceiverTemplate, wrapper));
   EXPECT_EQ(plat::WindowOwner(owned.GetSafeHwnd()), foreign);
+}
+
+}  // namespace
+
+namespace {
+
+// A user who presses OK in every modal dialog.
+class PressesOk : public plat::UserDriver {
+ public:
+  std::string seenTemplate;
+  bool wasVisible = false;
+  std::intptr_t RunModalDialog(const char* templateName, CDialog& dialog) override {
+    seenTemplate = templateName;
+    wasVisible = dialog.IsWindowVisible();
+    SendMessage(dialog.GetSafeHwnd(), WM_COMMAND, IDOK, 0);
+    return dialog.Result();
+  }
+};
+
+TEST_F(DialogTest, DoModalLetsTheUserDriverAnswerAndDestroysTheDialog) {
+  auto user = std::make_shared<PressesOk>();
+  plat::SetUserDriver(user);
+  CDialog modal(kReceiverTemplate);
+  EXPECT_EQ(modal.DoModal(), IDOK);
+  EXPECT_EQ(user->seenTemplate, kReceiverTemplate);
+  EXPECT_TRUE(user->wasVisible);
+  EXPECT_EQ(modal.GetSafeHwnd(), nullptr);
+  EXPECT_EQ(FindWindow(nullptr, kReceiverCaption), nullptr);
+
+  CDialog missing("IDD_NOT_THERE");
+  EXPECT_EQ(missing.DoModal(), -1);
+  plat::SetUserDriver(nullptr);
 }
 
 }  // namespace

@@ -220,6 +220,7 @@ TEST_F(MessagesTest, HandlerSeesTheSendingProcessAndRunsInItsOwn) {
   EXPECT_FALSE(observed[1].inSend);
   EXPECT_EQ(observed[2].sender, excel);  // posted by Excel, delivered by the pump
   EXPECT_EQ(observed[2].current, cad);
+  EXPECT_FALSE(observed[2].inSend);
   EXPECT_EQ(plat::MessageSenderProcess(), 0u);
 }
 

@@ -51,13 +51,18 @@ TEST_F(WindowsTest, FindWindowMatchesCaptionWithoutRegardToCase) {
 TEST_F(WindowsTest, CreationAndDestructionSendTheirMessagesInOrder) {
   HWND owner = Make("owner");
   Make("owned", owner);
+  const std::vector<Event> created = {{"owner", WM_CREATE, 0}, {"owned", WM_CREATE, 0}};
+  EXPECT_EQ(events_, created);
   ShowWindow(owner, SW_SHOW);
+  ShowWindow(owner, SW_SHOW);  // no change, no message
+  ShowWindow(owner, SW_MINIMIZE);
+  const std::vector<Event> shown = {{"owner", WM_CREATE, 0}, {"owned", WM_CREATE, 0}, {"owner", WM_SHOWWINDOW, TRUE}};
+  EXPECT_EQ(events_, shown);
   events_.clear();
   ASSERT_TRUE(DestroyWindow(owner));
-  // Owned windows go first; a visible window is hidden before WM_DESTROY.
+  // Owned windows go first.
   const std::vector<Event> expected = {
-      {"owned", WM_DESTROY, 0}, {"owned", WM_NCDESTROY, 0},   {"owner", WM_SHOWWINDOW, FALSE},
-      {"owner", WM_DESTROY, 0}, {"owner", WM_NCDESTROY, 0},
+      {"owned", WM_DESTROY, 0}, {"owned", WM_NCDESTROY, 0}, {"owner", WM_DESTROY, 0}, {"owner", WM_NCDESTROY, 0},
   };
   EXPECT_EQ(events_, expected);
 }
