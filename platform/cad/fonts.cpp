@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <memory>
 
+#include "platform/cad/design_file.h"
+#include "platform/cad/levels.h"
+#include "platform/cad/model_svg.h"
 #include "platform/core/machine.h"
 #include "platform/core/textconv.h"
 
@@ -10,7 +13,6 @@ namespace {
 
 struct FontState {
   std::vector<std::unique_ptr<Font>> fonts;  // in number order
-  UInt32 activeFont = 0;
 };
 
 const std::vector<plat::cad::FontEntry>& DefaultFonts();
@@ -89,9 +91,12 @@ const FontNumMap& TheFontMap() {
 }
 
 const int registered = [] {
-  plat::RegisterResetHook([](const plat::MachineOptions&) {
-    Install(DefaultFonts());
-    State().activeFont = 0;
+  plat::RegisterResetHook([](const plat::MachineOptions&) { Install(DefaultFonts()); });
+  // Texts in the model's picture name their font.
+  plat::cad::SetSvgFontNameProvider([](UInt32 number) {
+    const void* file = FontManager::GetMSDgnFileP(mdlModelRef_getActive());
+    const Font* font = FontManager::GetFontByNumber(number, file);
+    return font ? plat::Utf16ToUtf8(font->GetName()) : "font " + std::to_string(number);
   });
   return 0;
 }();
@@ -135,7 +140,7 @@ int FontNumMap::GetFontNumber(UInt32& number, const Font& font, bool /*addIfMiss
   return ERROR;
 }
 
-const void* FontManager::GetMSDgnFileP(const void* model) {
+const void* FontManager::GetMSDgnFileP(DgnModelRefP model) {
   static const char theFile = 0;
   return model ? &theFile : nullptr;
 }
@@ -186,7 +191,13 @@ bool SetFontTable(const std::vector<FontEntry>& fonts) {
   return true;
 }
 
-UInt32 ActiveFontNumber() { return State().activeFont; }
-void SetActiveFontNumber(UInt32 number) { State().activeFont = number; }
+// The active font is one of the model's active parameters.
+UInt32 ActiveFontNumber() {
+  UInt32 number = 0;
+  mdlParams_getActive(&number, ACTIVEPARAM_FONT);
+  return number;
+}
+
+void SetActiveFontNumber(UInt32 number) { mdlParams_setActive(&number, ACTIVEPARAM_FONT); }
 
 }  // namespace plat::cad

@@ -3,14 +3,14 @@
 // as DGN, TrueType and SHX fonts), each with its number in the design file's
 // font table, looked up by number and by name.
 //
-// This machine keeps one font table, shared by every design file: a file
-// argument of the host's calls is accepted for their shape and only tested for
-// null (the host's "no file").
+// This machine keeps one font table, shared by every design file: the file of
+// the host's calls is an opaque address, only tested for null (the host's "no
+// file").
 #include <cstddef>
 #include <string>
 #include <vector>
 
-#include "platform/cad/mdl_types.h"
+#include "platform/cad/elements.h"
 
 // Font kinds (Font::GetType).
 inline constexpr int FONTTYPE_RSC = 1;       // the host's resource fonts, shown as "(DGN)"
@@ -72,7 +72,7 @@ class PLATFORM_API FontNumMap {
 class PLATFORM_API FontManager {
  public:
   // The design file of a model: non-null for any non-null model.
-  static const void* GetMSDgnFileP(const void* model);
+  static const void* GetMSDgnFileP(DgnModelRefP model);
   // The file's font number map; null without a file.
   static const FontNumMap* GetFontMap(const void* file);
   // Null for an unknown number.
@@ -99,7 +99,8 @@ PLATFORM_API std::vector<FontEntry> FontTable();
 // entries share a number or an entry has an empty name or an unknown kind.
 PLATFORM_API bool SetFontTable(const std::vector<FontEntry>& fonts);
 
-// The active font number, shared with mdlParams_getActive's active font.
+// The active font number: mdlParams_getActive / mdlParams_setActive with
+// ACTIVEPARAM_FONT, as a number.
 PLATFORM_API UInt32 ActiveFontNumber();
 PLATFORM_API void SetActiveFontNumber(UInt32 number);
 

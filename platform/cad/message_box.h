@@ -1,6 +1,7 @@
 #pragma once
-// The CAD host's modal message boxes. Each box is recorded in the transcript
-// with the button that closed it.
+// The CAD host's modal message boxes. Each is put to the user driver
+// (platform/dialogs/user_driver.h) as a box with an OK button and is recorded
+// in the transcript with the button that closed it.
 #include "platform/cad/mdl_types.h"
 
 // Icons of the boxes.

@@ -4,7 +4,11 @@
 #include <vector>
 
 #include "platform/cad/capabilities.h"
+#include "platform/cad/design_file.h"
 #include "platform/cad/fonts.h"
+#include "platform/cad/levels.h"
+#include "platform/cad/model_svg.h"
+#include "platform/cad/text.h"
 #include "platform/core/textconv.h"
 #include "tests/support/machine_fixture.h"
 
@@ -26,7 +30,7 @@ class CadFontsTest : public gridora::testing::MachineTest {
         {42, "Broken", FONTTYPE_TRUETYPE, false},
         {90, "romans", FONTTYPE_SHX},
     }));
-    file_ = FontManager::GetMSDgnFileP(&model_);
+    file_ = FontManager::GetMSDgnFileP(mdlModelRef_getActive());
   }
 
   std::vector<std::string> Names(FontList* list) {
@@ -36,7 +40,6 @@ class CadFontsTest : public gridora::testing::MachineTest {
     return names;
   }
 
-  int model_ = 0;  // any non-null address stands for a model
   const void* file_ = nullptr;
 };
 
@@ -134,7 +137,8 @@ TEST(CadFontsDefaults, AResetMachineHasTheDefaultSetAndActiveFont) {
   plat::ResetMachine({});
   EXPECT_EQ(plat::cad::ActiveFontNumber(), 0u);
   EXPECT_TRUE(mdlCapability_isEnabled(CAPABILITY_TRUETYPE_FONTS));
-  const Font* standard = FontManager::GetFontByNumber(0, FontManager::GetMSDgnFileP(&standard));
+  const void* file = FontManager::GetMSDgnFileP(mdlModelRef_getActive());
+  const Font* standard = FontManager::GetFontByNumber(0, file);
   ASSERT_NE(standard, nullptr);
   EXPECT_EQ(plat::Utf16ToUtf8(standard->GetName()), "STANDARD");
   int kinds[4] = {};
@@ -142,7 +146,7 @@ TEST(CadFontsDefaults, AResetMachineHasTheDefaultSetAndActiveFont) {
   EXPECT_GE(kinds[FONTTYPE_RSC], 2);
   EXPECT_GE(kinds[FONTTYPE_TRUETYPE], 2);
   EXPECT_GE(kinds[FONTTYPE_SHX], 2);
-  EXPECT_TRUE(FontManager::GetFontMap(&kinds)->FindFontByName(u"arial", FONTFILTER_TRUETYPE));
+  EXPECT_TRUE(FontManager::GetFontMap(file)->FindFontByName(u"arial", FONTFILTER_TRUETYPE));
 }
 
 TEST_F(CadFontsTest, CapabilitiesSwitchOffIndividually) {
@@ -151,6 +155,33 @@ TEST_F(CadFontsTest, CapabilitiesSwitchOffIndividually) {
   EXPECT_TRUE(mdlCapability_isEnabled(CAPABILITY_TRUETYPE_FONTS));
   plat::cad::SetCapabilityEnabled(CAPABILITY_SHX_FONTS, true);
   EXPECT_TRUE(mdlCapability_isEnabled(CAPABILITY_SHX_FONTS));
+}
+
+TEST_F(CadFontsTest, ActiveFontIsTheModelsActiveParameter) {
+  plat::cad::SetActiveFontNumber(40);
+  UInt32 active = 0;
+  ASSERT_EQ(mdlParams_getActive(&active, ACTIVEPARAM_FONT), SUCCESS);
+  EXPECT_EQ(active, 40u);
+  const UInt32 other = 90;
+  ASSERT_EQ(mdlParams_setActive(&other, ACTIVEPARAM_FONT), SUCCESS);
+  EXPECT_EQ(plat::cad::ActiveFontNumber(), 90u);
+}
+
+TEST_F(CadFontsTest, TextsInTheModelPictureNameTheirFont) {
+  for (UInt32 number : {40u, 777u}) {
+    MSElement text;
+    TextSizeParam size;
+    size.size = {2, 3};
+    TextParamWide params;
+    params.font = static_cast<Int32>(number);
+    const DPoint3d origin{0, 0, 0};
+    ASSERT_EQ(mdlText_createWide(&text, nullptr, u"Hi", &origin, nullptr, &size, &params, nullptr),
+              SUCCESS);
+    ASSERT_NE(mdlElement_add(&text), 0u);
+  }
+  const std::string svg = plat::cad::RenderModelSvg();
+  EXPECT_NE(svg.find("font-family=\"Times New Roman\""), std::string::npos);
+  EXPECT_NE(svg.find("font-family=\"font 777\""), std::string::npos);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,8 @@
 #include "platform/cad/message_box.h"
 #include "platform/cad/output.h"
 #include "platform/cad/transcript.h"
+#include "platform/dialogs/user_driver.h"
+#include "platform/win/msgbox.h"
 #include "tests/support/machine_fixture.h"
 
 namespace {
@@ -123,24 +126,54 @@ TEST_F(CadOutputTest, TwoBarsAreIndependent) {
   EXPECT_EQ(state.percent, 33);
 }
 
-TEST_F(CadOutputTest, BoxesAreRecordedAndAnsweredOk) {
+// A user who notes every box and presses the given button.
+class ScriptedUser : public plat::UserDriver {
+ public:
+  explicit ScriptedUser(int press) : press_(press) {}
+  int AnswerMessageBox(const plat::MessageBoxRecord& box) override {
+    seen.push_back(box);
+    return press_;
+  }
+  std::vector<plat::MessageBoxRecord> seen;
+
+ private:
+  int press_;
+};
+
+TEST_F(CadOutputTest, BoxesAreAnsweredByTheUserAndRecorded) {
+  auto user = std::make_shared<ScriptedUser>(IDOK);
+  plat::SetUserDriver(user);
   EXPECT_EQ(mdlDialog_openMessageBox(DIALOGID_MsgBoxGeneric, "Failed to register the Gridora.",
                                      MSGBOX_ICON_CRITICAL),
             ACTIONBUTTON_OK);
   EXPECT_EQ(mdlDialog_openAdvisoryBox(DIALOGID_MsgBoxGeneric,
                                       "Velmora Gridora for Power Products V8i",
-                                      "Failed to initialize environment.", MSGBOX_ICON_CRITICAL),
+                                      "Failed to initialize environment.", MSGBOX_ICON_INFORMATION),
             ACTIONBUTTON_OK);
+  ASSERT_EQ(user->seen.size(), 2u);
+  EXPECT_EQ(user->seen[0].text, "Failed to register the Gridora.");
+  EXPECT_EQ(user->seen[0].type, MB_OK | MB_ICONERROR);
+  EXPECT_EQ(user->seen[1].caption, "Velmora Gridora for Power Products V8i");
+  EXPECT_EQ(user->seen[1].text, "Failed to initialize environment.");
+  EXPECT_EQ(user->seen[1].type, MB_OK | MB_ICONINFORMATION);
+
   const auto& seen = Transcript();
   ASSERT_EQ(seen.size(), 2u);
   EXPECT_EQ(seen[0].kind, OutputKind::MessageBox);
   EXPECT_EQ(seen[0].dialogId, -97);
   EXPECT_EQ(seen[0].text, "Failed to register the Gridora.");
-  EXPECT_EQ(seen[0].number, 3);
+  EXPECT_EQ(seen[0].number, MSGBOX_ICON_CRITICAL);
   EXPECT_EQ(seen[0].answer, ACTIONBUTTON_OK);
   EXPECT_EQ(seen[1].kind, OutputKind::AdvisoryBox);
   EXPECT_EQ(seen[1].text, "Velmora Gridora for Power Products V8i");
   EXPECT_EQ(seen[1].detail, "Failed to initialize environment.");
+}
+
+TEST_F(CadOutputTest, ABoxHasOnlyOkWhateverTheUserTries) {
+  plat::SetUserDriver(std::make_shared<ScriptedUser>(IDCANCEL));
+  EXPECT_EQ(mdlDialog_openMessageBox(DIALOGID_MsgBoxGeneric, "x", MSGBOX_ICON_NONE),
+            ACTIONBUTTON_OK);
+  EXPECT_EQ(Transcript().back().answer, ACTIONBUTTON_OK);
 }
 
 TEST_F(CadOutputTest, ResetClearsTranscriptFieldsAndBars) {
