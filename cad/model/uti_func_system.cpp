@@ -1,12 +1,14 @@
 #include <cstdio>
 #include <string>
 
+#include "cad/model/model_helpers.h"
 #include "cad/model/registry.h"
 #include "cad/model/uti_func.h"
 #include "platform/cad/cfgvar.h"
 #include "platform/core/textconv.h"
 #include "platform/win/os_version.h"
 #include "platform/win/registry.h"
+#include "platform/win/shell_folders.h"
 
 namespace {
 
@@ -99,6 +101,15 @@ std::string CUtiFunc::GetWindowsVersionText() {
   text += extended ? EditionFromSuite(v) : EditionFromRegistry();
   text += BuildLine(v);
   return text;
+}
+
+int CUtiFunc::GetSpecialFolder(std::string& path, int csidl) {
+  char folder[MAX_PATH + 1] = {};
+  if (FAILED(SHGetFolderPath(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, folder))) return 0;
+  folder[MAX_PATH] = '\0';
+  if (folder[0] == '\0') return 0;
+  path = AddTrailingBackslash(folder);
+  return 1;
 }
 
 void CUtiFunc::GetAutoFontMapFile(int& autoLoad, std::string& path) {

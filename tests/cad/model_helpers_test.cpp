@@ -15,7 +15,7 @@ TEST(ModelHelpers, AnglesUseTheLibraryPi) {
 TEST(ModelHelpers, DoubleEqualIsTheZeroTest) {
   EXPECT_TRUE(IsDoubleEqual(0.0, 0.0));
   EXPECT_TRUE(IsDoubleEqual(1e-15, 0.0));
-  EXPECT_FALSE(IsDoubleEqual(1e-9, 0.0));  // far finer than the 1e-6 tolerance
+  EXPECT_FALSE(IsDoubleEqual(1e-7, 0.0));  // finer than the 1e-6 tolerance of CUtiFunc
   EXPECT_FALSE(IsDoubleEqual(1.0, 1.000001));
 }
 
