@@ -7,12 +7,14 @@
 // The catch-all of every command operation:
 //   try { ... }
 //   catch (win_seh_exception& e) { ShowCrashReport(e, "CAcadFunc::CreateGridora_Start"); }
+//   catch (const _com_error& e)  { ShowOperationError(e.ErrorMessage()); }
 //   catch (...)                  { ShowOperationError("Error raise in CreateGridora_Start"); }
-// with an automation error shown by its message text where the operation
-// catches one. GuardOperation wraps the common form.
+// GuardOperation wraps this form; operations with texts of their own use the
+// two Show functions in their own handlers.
 #include <exception>
 #include <string>
 
+#include "platform/com/com_exceptions.h"
 #include "platform/core/wintypes.h"
 #include "platform/win/seh.h"
 
@@ -57,8 +59,8 @@ void ShowCrashReport(win_seh_exception& exception, const char* operation);
 void ShowOperationError(const std::string& text);
 
 // Runs body() under the catch-all: a crash gives the crash report for
-// `operation`; any other exception gives `errorText`. Returns true when body
-// returned normally.
+// `operation`; an automation error its own message text; any other exception
+// `errorText`. Returns true when body returned normally.
 template <typename Body>
 bool GuardOperation(const char* operation, const std::string& errorText, Body&& body) {
   try {
@@ -66,6 +68,8 @@ bool GuardOperation(const char* operation, const std::string& errorText, Body&& 
     return true;
   } catch (win_seh_exception& e) {
     ShowCrashReport(e, operation);
+  } catch (const _com_error& e) {
+    ShowOperationError(e.ErrorMessage());
   } catch (...) {
     ShowOperationError(errorText);
   }

@@ -1,20 +1,14 @@
 #include <string_view>
 
 #include "cad/model/excel_font_map.h"
+#include "cad/model/uti_func.h"
 #include "platform/cad/levels.h"
-#include "platform/core/machine.h"
 #include "platform/core/textconv.h"
 
 namespace {
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() && plat::EqualsNoCase(text.substr(0, prefix.size()), prefix);
-}
-
-// The font of that kind and name in the active design file; -1 when none.
-std::int32_t FontNumberOf(const std::string& /*name*/, std::int32_t /*kind*/) {
-  plat::LogNotImplemented("font number lookup");
-  return -1;
 }
 
 std::int32_t ActiveFontNumber() {
@@ -39,7 +33,7 @@ void ExcelFontMap::ParseFontDisplayName(const std::string& display) {
     if (!StartsWithNoCase(display, prefix.text)) continue;
     msFont = display.substr(prefix.text.size());
     kind = prefix.kind;
-    fontNumber = FontNumberOf(msFont, kind);
+    fontNumber = CUtiFunc::GetFontNumber(msFont, kind);
   }
   if (plat::EqualsNoCase(display, kActiveFontDisplayName)) fontNumber = ActiveFontNumber();
 }

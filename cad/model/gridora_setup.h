@@ -42,9 +42,13 @@ class GridoraSetup {
   // Scales indent step and the two text margins by factor / GetScaleFactor().
   void ScaleTextMargins(double factor);
 
-  // Storing writes nothing; loading reads the body of an options file of the
-  // older CAD-side layout (LoadOptionsFile).
+  // Storing writes nothing; loading would read the body of an options file of
+  // the older CAD-side layout, which is not supported (logged, nothing read).
   void Serialize(CArchive& ar);
+  // Checks an options file's header ("Gridora MS Options", version at most 4).
+  // 0 when the file cannot be opened (file error box), is not an options file
+  // ("Invalid options file.") or, as always now, its body cannot be read.
+  int LoadOptionsFile(const std::string& path);
 
   std::int32_t version;
   std::int32_t editedTablePosition;  // file position of the edited table; -1 none

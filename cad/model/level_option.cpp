@@ -2,8 +2,8 @@
 
 #include "cad/model/options_registry.h"
 #include "cad/model/registry.h"
+#include "cad/model/uti_func.h"
 #include "platform/cad/levels.h"
-#include "platform/core/machine.h"
 #include "platform/core/textconv.h"
 
 namespace {
@@ -17,7 +17,7 @@ void ReadLevelOption(std::string& name, LevelID& id, const char* section, const 
   const std::string text = CRegistry::GetString(section, valueName, "");
   if (!text.empty() && text.find(kAnyLevelMark) == std::string::npos) {
     name = text;
-    plat::LogNotImplemented("level lookup by name");
+    CUtiFunc::GetOrCreateLevel(id, text);
     return;
   }
   name.clear();

@@ -11,6 +11,8 @@
 #include "platform/cad/mdl_types.h"
 #include "platform/core/wintypes.h"
 
+class ExcelFontMap;
+
 class CUtiFunc {
  public:
   virtual ~CUtiFunc() = default;
@@ -60,6 +62,11 @@ class CUtiFunc {
   // Name and kind of a font number of the active design file; 1, or 0 with
   // both untouched when the number is unknown.
   static int GetFontNameAndType(int number, std::string& name, int& kind);
+  // The design file's active font as a font map entry (number, name, kind);
+  // the result of GetFontNameAndType.
+  static int GetActiveFont(ExcelFontMap& entry);
+  // Appends an unmapped entry for each usable font the host knows, by name.
+  static void ListKnownFonts(std::vector<ExcelFontMap>& entries);
   // Always character set 0 and pitch-and-family 34.
   static int GetFontCharset(const std::string& name, BYTE& charset, BYTE& pitchAndFamily);
 

@@ -1,8 +1,6 @@
 #include "platform/win/seh.h"
 
 #include <execinfo.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -16,16 +14,9 @@ thread_local _se_translator_function t_translator = nullptr;
 // The real pseudo handle of the current process is (HANDLE)-1.
 HANDLE const kCurrentProcessPseudoHandle = reinterpret_cast<HANDLE>(~std::uintptr_t{0});
 
-void AppendLine(std::string& text, const char* key, const std::string& value) {
-  text += key;
-  text += ": ";
-  text += value;
-  text += '\n';
-}
-
-std::string Hex(std::uintptr_t value, int width) {
+std::string Hex(std::uintptr_t value) {
   char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%0*llX", width, static_cast<unsigned long long>(value));
+  std::snprintf(buffer, sizeof buffer, "%llX", static_cast<unsigned long long>(value));
   return buffer;
 }
 
@@ -57,27 +48,6 @@ void RaiseException(DWORD code, DWORD flags, DWORD argumentCount, const ULONG_PT
 
 HANDLE GetCurrentProcess() { return kCurrentProcessPseudoHandle; }
 
-std::string FormatMiniDump(DWORD processId, const MINIDUMP_EXCEPTION_INFORMATION* exception,
-                           const MINIDUMP_USER_STREAM_INFORMATION* userStreams) {
-  std::string text = "GRIDORA MINIDUMP 1\n";
-  AppendLine(text, "ProcessId", std::to_string(processId));
-  const EXCEPTION_POINTERS* pointers = exception ? exception->ExceptionPointers : nullptr;
-  if (pointers && pointers->ExceptionRecord) {
-    const EXCEPTION_RECORD& record = *pointers->ExceptionRecord;
-    AppendLine(text, "ThreadId", std::to_string(exception->ThreadId));
-    AppendLine(text, "ExceptionCode", Hex(record.ExceptionCode, 8));
-    AppendLine(text, "ExceptionAddress",
-               Hex(reinterpret_cast<std::uintptr_t>(record.ExceptionAddress), 1));
-  }
-  if (userStreams)
-    for (const MINIDUMP_USER_STREAM& stream : userStreams->Streams)
-      AppendLine(text, "Stream", stream.Text);
-  if (pointers && pointers->ContextRecord)
-    for (const std::string& frame : plat::DescribeStack(*pointers->ContextRecord))
-      AppendLine(text, "Frame", frame);
-  return text;
-}
-
 namespace plat {
 
 void CaptureContext(CONTEXT& context) {
@@ -93,7 +63,7 @@ std::vector<std::string> DescribeStack(const CONTEXT& context) {
       ::backtrace_symbols(context.Frames, static_cast<int>(count)), &std::free);
   for (DWORD i = 0; i < count; ++i)
     lines.push_back(symbols ? symbols.get()[i]
-                            : Hex(reinterpret_cast<std::uintptr_t>(context.Frames[i]), 1));
+                            : Hex(reinterpret_cast<std::uintptr_t>(context.Frames[i])));
   return lines;
 }
 

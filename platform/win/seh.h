@@ -7,17 +7,7 @@
 // throw a C++ exception (it never returns normally). Without a translator, or
 // when it returns, the exception is unhandled and the process ends, as it does
 // on the real platform when no handler takes it.
-//
-// The dump file written by MiniDumpWriteDump is text, one "key: value" line per
-// item, in this order:
-//   "GRIDORA MINIDUMP 1"
-//   "ProcessId: <decimal>"
-//   "ThreadId: <decimal>"                       (only with exception information)
-//   "ExceptionCode: <8 upper-case hex digits>"  (only with exception information)
-//   "ExceptionAddress: <hex>"                   (only with exception information)
-//   "Stream: <text>"                            (one per user stream, in order)
-//   "Frame: <text>"                             (one per frame of the saved stack)
-// Lines end with "\n".
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -71,31 +61,8 @@ PLATFORM_API _se_translator_function _set_se_translator(_se_translator_function 
 [[noreturn]] PLATFORM_API void RaiseException(DWORD code, DWORD flags, DWORD argumentCount,
                                               const ULONG_PTR* arguments);
 
-PLATFORM_API DWORD GetCurrentThreadId();
-PLATFORM_API DWORD GetCurrentProcessId();
 // The pseudo handle of the current process, as on the real platform.
 PLATFORM_API HANDLE GetCurrentProcess();
-
-enum MINIDUMP_TYPE : DWORD { MiniDumpNormal = 0 };
-
-struct MINIDUMP_EXCEPTION_INFORMATION {
-  DWORD ThreadId = 0;
-  EXCEPTION_POINTERS* ExceptionPointers = nullptr;
-  BOOL ClientPointers = FALSE;
-};
-
-// User streams of a dump: texts written as "Stream:" lines.
-struct MINIDUMP_USER_STREAM {
-  std::string Text;
-};
-struct MINIDUMP_USER_STREAM_INFORMATION {
-  std::vector<MINIDUMP_USER_STREAM> Streams;
-};
-
-// The dump text described above (what MiniDumpWriteDump writes).
-PLATFORM_API std::string FormatMiniDump(DWORD processId,
-                                        const MINIDUMP_EXCEPTION_INFORMATION* exception,
-                                        const MINIDUMP_USER_STREAM_INFORMATION* userStreams);
 
 namespace plat {
 

@@ -314,3 +314,22 @@ TEST_F(OptionsRegistryTest, AnEmptyOrStarredLevelIsTheActiveLevel) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(OptionsRegistryTest, ANamedLevelIsFoundOrCreated) {
+  CRegistry::SetString(kMainSection, "TextLayer", "Annotation");
+  std::string name;
+  LevelID id = 0;
+  ReadLevelOption(name, id, kMainSection, "TextLayer");
+  EXPECT_EQ(name, "Annotation");
+  LevelID found = 0;
+  ASSERT_EQ(mdlLevel_getIdFromName(&found, nullptr, static_cast<LevelID>(-1), u"Annotation"),
+            SUCCESS);
+  EXPECT_EQ(id, found);
+  LevelID again = 0;
+  ReadLevelOption(name, again, kMainSection, "TextLayer");
+  EXPECT_EQ(again, id);  // the second read finds the level made by the first
+}
+
+}  // namespace

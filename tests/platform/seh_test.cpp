@@ -1,4 +1,5 @@
 #include "platform/win/seh.h"
+#include "platform/win/processes.h"
 
 #include <gtest/gtest.h>
 
@@ -83,28 +84,6 @@ TEST(SehDeathTest, AnExceptionWithoutATranslatorEndsTheProcess) {
 TEST(SehProcessTest, GetCurrentProcessIsThePseudoHandle) {
   EXPECT_EQ(reinterpret_cast<std::intptr_t>(GetCurrentProcess()), -1);
   EXPECT_NE(GetCurrentThreadId(), 0u);
-}
-
-TEST(MiniDumpFormatTest, ListsCodeThreadStreamsAndFrames) {
-  EXCEPTION_RECORD record;
-  record.ExceptionCode = EXCEPTION_ACCESS_VIOLATION;
-  record.ExceptionAddress = reinterpret_cast<void*>(0x1234);
-  CONTEXT context;
-  plat::CaptureContext(context);
-  EXCEPTION_POINTERS pointers{&record, &context};
-  MINIDUMP_EXCEPTION_INFORMATION info{77, &pointers, FALSE};
-  MINIDUMP_USER_STREAM_INFORMATION streams;
-  streams.Streams.push_back({"CAcadFunc::CreateGridora_Accept, 1681"});
-  const std::string dump = FormatMiniDump(42, &info, &streams);
-  const std::string expectedStart =
-      "GRIDORA MINIDUMP 1\nProcessId: 42\nThreadId: 77\nExceptionCode: C0000005\n"
-      "ExceptionAddress: 1234\nStream: CAcadFunc::CreateGridora_Accept, 1681\nFrame: ";
-  EXPECT_EQ(dump.substr(0, expectedStart.size()), expectedStart);
-  EXPECT_EQ(dump.back(), '\n');
-}
-
-TEST(MiniDumpFormatTest, WithoutExceptionInformationOnlyTheProcess) {
-  EXPECT_EQ(FormatMiniDump(42, nullptr, nullptr), "GRIDORA MINIDUMP 1\nProcessId: 42\n");
 }
 
 }  // namespace
