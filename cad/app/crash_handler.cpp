@@ -1,0 +1,62 @@
+#include "cad/app/crash_handler.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "cad/app/trace.h"
+#include "platform/cad/cfgvar.h"
+#include "platform/cad/message_box.h"
+
+namespace {
+
+// Icon of the crash and error boxes.
+constexpr int kErrorBoxIcon = MSGBOX_ICON_INFORMATION;
+
+std::string Format(const char* format, const char* text, unsigned long number) {
+  const int size = std::snprintf(nullptr, 0, format, text, number);
+  std::string result(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
+  std::snprintf(result.data(), result.size() + 1, format, text, number);
+  return result;
+}
+
+}  // namespace
+
+win_seh_exception::win_seh_exception(const EXCEPTION_POINTERS& pointers) {
+  if (pointers.ExceptionRecord) record_ = *pointers.ExceptionRecord;
+  record_.ExceptionRecord = nullptr;  // the chain does not outlive the raise
+  if (pointers.ContextRecord) context_ = *pointers.ContextRecord;
+}
+
+std::string win_seh_exception::BuildReport(const char* function) {
+  report_ = Format("Catched the Exception in %s: %lX.\n", function ? function : "",
+                   GetExceptionCode());
+  if (CrashTraceLine != 0 || !CrashTraceFunction.empty())
+    report_ += CrashTraceFunction + ", " + std::to_string(CrashTraceLine) + "\n";
+  for (const std::string& line : plat::DescribeStack(context_)) report_ += line + "\n";
+  return report_;
+}
+
+void InstallSeTranslator() { _set_se_translator(&TranslateSeException); }
+
+void TranslateSeException(unsigned int /*code*/, EXCEPTION_POINTERS* pointers) {
+  WriteCrashDump(pointers);
+  throw win_seh_exception(pointers ? *pointers : EXCEPTION_POINTERS{});
+}
+
+std::string GetSupportAddress() {
+  std::unique_ptr<char, decltype(&mdlSystem_freeCfgVarBuffer)> value(
+      mdlSystem_getExpandedCfgVar(kSupportAddressCfgVar), &mdlSystem_freeCfgVarBuffer);
+  if (value && *value) return value.get();
+  return kDefaultSupportAddress;
+}
+
+void ShowCrashReport(win_seh_exception& exception, const char* operation) {
+  const std::string firstText = "Please send this error to " + GetSupportAddress() + ".";
+  const std::string report = exception.BuildReport(operation);
+  mdlDialog_openAdvisoryBox(DIALOGID_MsgBoxGeneric, firstText.c_str(), report.c_str(),
+                            kErrorBoxIcon);
+}
+
+void ShowOperationError(const std::string& text) {
+  mdlDialog_openMessageBox(DIALOGID_MsgBoxGeneric, text.c_str(), kErrorBoxIcon);
+}

@@ -1,0 +1,77 @@
+#include "platform/cad/completion_bar.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+
+#include "platform/cad/transcript.h"
+#include "platform/core/machine.h"
+
+// The handle's type; the stand-in keeps the bar's state in it.
+struct MSDialog {
+  plat::cad::CompletionBarState state;
+};
+
+namespace {
+
+std::map<MSDialogP, std::unique_ptr<MSDialog>>& Bars() {
+  static std::map<MSDialogP, std::unique_ptr<MSDialog>> bars;
+  return bars;
+}
+
+const int registered = [] {
+  plat::RegisterResetHook([](const plat::MachineOptions&) { Bars().clear(); });
+  return 0;
+}();
+
+MSDialog* Find(MSDialogP bar) {
+  auto it = Bars().find(bar);
+  return it == Bars().end() ? nullptr : it->second.get();
+}
+
+void Record(plat::cad::OutputKind kind, const plat::cad::CompletionBarState& state) {
+  plat::cad::OutputRecord record;
+  record.kind = kind;
+  record.text = state.text;
+  record.number = state.percent;
+  plat::cad::AppendTranscript(std::move(record));
+}
+
+}  // namespace
+
+MSDialogP mdlDialog_openCompletionBar(const char* text) {
+  auto bar = std::make_unique<MSDialog>();
+  bar->state.text = text ? text : "";
+  MSDialogP handle = bar.get();
+  Record(plat::cad::OutputKind::BarOpen, bar->state);
+  Bars().emplace(handle, std::move(bar));
+  return handle;
+}
+
+void mdlDialog_updateCompletionBar(MSDialogP bar, const char* text, int percent) {
+  MSDialog* open = Find(bar);
+  if (open == nullptr) return;
+  if (text) open->state.text = text;
+  open->state.percent = std::clamp(percent, 0, 100);
+  Record(plat::cad::OutputKind::BarUpdate, open->state);
+}
+
+void mdlDialog_closeCompletionBar(MSDialogP bar) {
+  MSDialog* open = Find(bar);
+  if (open == nullptr) return;
+  Record(plat::cad::OutputKind::BarClose, open->state);
+  Bars().erase(bar);
+}
+
+namespace plat::cad {
+
+int OpenCompletionBarCount() { return static_cast<int>(Bars().size()); }
+
+bool GetCompletionBar(MSDialogP bar, CompletionBarState& state) {
+  const MSDialog* open = Find(bar);
+  if (open == nullptr) return false;
+  state = open->state;
+  return true;
+}
+
+}  // namespace plat::cad
