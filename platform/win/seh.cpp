@@ -43,6 +43,9 @@ void RaiseException(DWORD code, DWORD flags, DWORD argumentCount, const ULONG_PT
   std::abort();
 }
 
+// GetCurrentThreadId and GetCurrentProcessId are the simulated processes'
+// (platform/win/processes.cpp).
+
 HANDLE GetCurrentProcess() { return kCurrentProcessPseudoHandle; }
 
 namespace plat {

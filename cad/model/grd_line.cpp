@@ -1,0 +1,24 @@
+#include "cad/model/grd_line.h"
+
+CGrdLine::CGrdLine(const CGrdBorder& border) {
+  dgnStyleName = border.dgnStyleName;
+  dgnStyleNumber = border.dgnStyleNumber;
+  color = border.color;
+  dgnWeight = border.dgnWeight;
+  lineStyle = border.lineStyle;
+  weight = border.weight;
+}
+
+CGrdLine::CGrdLine(const CGrdLine& other) : CGrdBorder() { *this = other; }
+
+CGrdLine& CGrdLine::operator=(const CGrdLine& other) {
+  if (this == &other) return *this;
+  const BYTE ownPriority = priority;
+  CGrdBorder::operator=(other);
+  priority = ownPriority;
+  start = other.start;
+  end = other.end;
+  row = other.row;
+  column = other.column;
+  return *this;
+}
