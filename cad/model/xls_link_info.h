@@ -3,7 +3,7 @@
 #include <string>
 
 #include "cad/model/dword_array_ex.h"
-#include "platform/com/ole_date_time.h"
+#include "platform/win/ole_date_time.h"
 
 struct xlslinkinfo {
   std::string workbookPath;
