@@ -65,6 +65,12 @@ class CGrdCell {
   CGrdInterior& GetInterior() { return interior_; }
   const CGrdInterior& GetInterior() const { return interior_; }
 
+  // Inside a merged area: clears the inner edges, the diagonals of all but the
+  // first cell and the text of all but the first cell.
+  void ClearMergedInterior();
+  // 0 no border at that Excel edge (or no such edge), 4 a double one, else 1.
+  int GetBorderKind(int excelEdge) const;
+
   // Borders, font, interior, then the cell's own fields; the text is not archived.
   void Serialize(CArchive& ar);
 

@@ -8,7 +8,9 @@
 #include "cad/model/gridora_row.h"
 #include "cad/model/gridora_setup.h"
 #include "cad/model/grd_cell.h"
+#include "cad/model/grd_line.h"
 #include "cad/model/grd_shape.h"
+#include "platform/cad/completion_bar.h"
 
 class CGridora {
  public:
@@ -34,6 +36,39 @@ class CGridora {
   // Rows, then shape texts. The strings, shapes and setup are not archived;
   // a failed load leaves the table as it was.
   void Serialize(CArchive& ar);
+
+  // Layout passes, run in place before the table is drawn. They read the
+  // current setup (the table's own one when none is current).
+  void ResolveMergedCells();
+  void ApplyMergeAreas();
+  void ChangeColumnWidths(const std::string& widths);
+  void ChangeColumnWidths(const std::vector<double>& widths);
+  void ChangeRowHeights(const std::string& heights);
+  // `smallest` > 0 sets both text margins from it.
+  void ChangeRowHeights(const std::vector<double>& heights, double smallest);
+  void ChangeFontHeights(const std::string& sizes);
+  void ScaleColumns(const std::vector<double>& factors);
+  void ScaleRows(const std::vector<double>& factors);
+  void SplitTable();
+
+  // Border resolution: appends the border segments of the table to `output`
+  // and leaves a sentinel column and row in the table. 1, or 0 for a table
+  // without rows or with an empty first row. `bar` may be null.
+  int ParseBorders(CGrdLineArray& output, MSDialogP bar);
+  // Appends the segments of one cell's left and top edges (and its bottom
+  // edge when flagged); the neighbours are empty cells where there are none.
+  void BuildBorderSegments(CGrdLineArray& horizontal, CGrdLineArray& vertical, int row,
+                           int column, const CGrdCell& cell, const CGrdCell& left,
+                           const CGrdCell& right, const CGrdCell& upper,
+                           const CGrdCell& lower) const;
+  // Whether the neighbour's facing border wins over the cell's own one of the
+  // same priority.
+  static bool PreferLeftNeighbourBorder(const CGrdCell& cell, const CGrdCell& left);
+  static bool PreferUpperNeighbourBorder(const CGrdCell& cell, const CGrdCell& upper);
+  // Joins touching collinear segments of one look and moves everything into
+  // `output`, emptying both lists. Always 1.
+  static int MergeBorderSegments(CGrdLineArray& output, CGrdLineArray& horizontal,
+                                 CGrdLineArray& vertical, MSDialogP bar);
 
   std::string rangeAddress;
   std::string sheetName;

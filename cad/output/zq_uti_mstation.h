@@ -1,14 +1,25 @@
 #pragma once
-// The DGN side of a table: writing it into the active model, and the stored
-// forms of its link, options and font map on its "Cell_Gridora" cell. No
-// data: every operation is a class function.
+// Writer of tables into the active DGN model: the contents (fills, hatches,
+// diagonals, texts), borders and shapes of a table appended to its
+// "Cell_Gridora" cell, and the placement of that cell; and the stored forms of
+// the table's link, options and font map on that cell. No data: every
+// operation is a class function. All geometry is in master units under an
+// identity current transformation; the options' scale applies at placement.
+#include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "platform/cad/element_descr.h"
 #include "platform/cad/elements.h"
 
+class CGridora;
+class CGrdCell;
+class CGrdLine;
+class CDialog;
+class GridoraSetup;
 struct xlslinkinfo;
 struct TablePropertiesRecord;
-class GridoraSetup;
 
 // Name of a table's cell element.
 inline constexpr char kTableCellName[] = "Cell_Gridora";
@@ -35,9 +46,96 @@ inline constexpr int kLinkPathFull = 0;
 inline constexpr int kLinkPathRelative = 1;
 inline constexpr int kLinkPathNameOnly = 2;
 
+// Limits of the line lists of the text writer.
+inline constexpr int kMaxTextLines = 512;      // lines a text splits into at line feeds
+inline constexpr int kMaxBrokenLines = 1024;   // lines handed to the platform
+
+// Number of outline points of a cell's rectangle (closed: the last is the first).
+inline constexpr int kCellOutlinePoints = 5;
+
+// The prompt shown when the table waits for a data point.
+inline constexpr char kEnterTableOrigin[] = "Enter table origin";
+
+// Kinds of a raster's extended information used by the picture tags.
+inline constexpr Int32 kRasterKindTablePicture = 3;
+inline constexpr Int32 kRasterKindReleased = 1;
+
 class CZQUtiMStation {
  public:
-  // ---- the stored link (table_link*.cpp, workbook_path.cpp) ----
+  CZQUtiMStation() = default;
+  virtual ~CZQUtiMStation() = default;
+
+  // ---- the table ----
+  // Lays the table out and appends all its elements to the cell descriptor;
+  // with an origin places the cell there. 1 when written (even when the add
+  // to the model failed and was reported), 0 when the table has no cells and
+  // no shapes. Without an origin the cell stays in PlacementDescriptor.
+  static int OutputTableToDgn(CGridora& table, MSElementDescr* cell, const DPoint3d* origin);
+  static void LoadFontMap(CGridora& table);
+  static int OutputTableTextAndBK(CGridora& table, MSElementDescr* cell);
+  static int OutputBorders(CGridora& table, MSElementDescr* cell);
+  static void OutputShapes(CGridora& table, MSElementDescr* cell);
+
+  // ---- fills, hatches, diagonals ----
+  // The outline of a cell's fill or hatch (five points); false when the cell
+  // draws nothing (an inner cell of a merged area).
+  static bool GetCellRectangle(const CGrdCell& cell, DPoint3d points[kCellOutlinePoints]);
+  static int DrawCellFill(const CGrdCell& cell, MSElementDescr* descr);
+  static void DrawCellPattern(const CGrdCell& cell, MSElementDescr* descr);
+  static void HatchLine(const CGrdCell& cell, const DPoint3d* points, int count, double spacing,
+                        double angle, UInt32 color, LevelID level, MSElementDescr* descr);
+  static void HatchHeavy(const CGrdCell& cell, const DPoint3d* points, int count, double spacing,
+                         double angle, UInt32 color, LevelID level, MSElementDescr* descr);
+  static void HatchCrossDotted(const CGrdCell& cell, const DPoint3d* points, int count,
+                               double spacing, double angle, UInt32 color, LevelID level,
+                               MSElementDescr* descr);
+  static void HatchCross(const CGrdCell& cell, const DPoint3d* points, int count, double spacing,
+                         double angle, UInt32 color, LevelID level, MSElementDescr* descr);
+  // A new descriptor holding an unfilled shape through the points; null when
+  // the shape cannot be made. The caller frees it.
+  static MSElementDescr* NewCellShapeDescriptor(const DPoint3d* points, int count);
+  static void DrawDiagonalDown(const CGrdCell& cell, MSElementDescr* descr);
+  static void DrawDiagonalUp(const CGrdCell& cell, MSElementDescr* descr);
+
+  // ---- symbology ----
+  static void SetLineSymbology(MSElement* element, const CGrdLine& segment);
+  static LevelID GetBorderLevel(std::int32_t excelWeight);
+
+  // ---- cell text ----
+  // 1 when something was written; 0 when the cell has no text, is too small
+  // for its margins and indent, or the text cannot be made.
+  static int DrawGrdCellText(const CGrdCell& cell, MSElementDescr* descr);
+  // The lines of the cell text: split at line feeds (at most kMaxTextLines;
+  // the last keeps the rest), then, for a wrapped cell, broken to the width
+  // available (at most kMaxBrokenLines). Returns the number of lines.
+  static int BreakCellText(std::vector<std::u16string>& lines, const TextSizeParam& size,
+                           const TextParamWide& params, const CGrdCell& cell, bool vertical);
+  // The width of a text in the given size and parameters; 0 for an empty text.
+  static double GetTextRange(std::u16string_view text, const TextSizeParam& size,
+                             const TextParamWide& params);
+  static void GetHorizontalTextOrigin(const TextSizeParam& size, TextParamWide& params,
+                                      DPoint3d& origin, const CGrdCell& cell);
+  static void GetVerticalTextOrigin(const TextSizeParam& size, TextParamWide& params,
+                                    DPoint3d& origin, const CGrdCell& cell);
+  // 1 when the table's font map gave the font, 0 when it was looked up by name.
+  static int GetCellFontNumber(Int32& fontNumber, const CGrdCell& cell);
+  static std::string FullBitstreamFontName(std::string_view shortName);
+  static LevelID GetTextLevel(bool bold, bool italic);
+
+  // ---- placement and pictures ----
+  static void InitTemplateElement();
+  // The active design file's folder with a trailing backslash.
+  static std::string GetDgnFileFolder();
+  // Releases and closes the rasters tagged with the key (or, for an empty
+  // key, with the element ID in hexadecimal). 1.
+  static int RemoveTablePictures(const std::string& key, ElementID elementId);
+  // Transforms `element` by the options' rotation, a scale of (S, S, 1) and
+  // the origin as translation.
+  static void TransformBySetup(MSElement& element, const DPoint3d& origin);
+  // The picture tag "%I64X_%X" of a table element and a running number.
+  static std::string FormatPictureTag(ElementID elementId, std::uint32_t number);
+
+  // ---- the stored link (table_link*.cpp, table_font_map.cpp, workbook_path.cpp) ----
   // Appends keys 2, 5, 3 and 4, then the options (with `saveOptions`) and
   // the font map (SaveFontMapToCell). 1 when stored; 0 without a link or
   // when the workbook path ends with a backslash.

@@ -1,0 +1,232 @@
+// The text of one cell (or shape text) written into the table's cell element:
+// font, size, colour, weight and level from the cell font and the options,
+// placed by alignment and orientation, as a text, a text node of lines, or a
+// text node of character runs.
+#include <string>
+#include <vector>
+
+#include "cad/app/trace.h"
+#include "cad/model/excel_enums.h"
+#include "cad/model/grd_cell.h"
+#include "cad/model/gridora_setup.h"
+#include "cad/model/nearest_color.h"
+#include "cad/model/options_registry.h"
+#include "cad/model/registry.h"
+#include "cad/model/registry_reals.h"
+#include "cad/model/setup_fallback.h"
+#include "cad/model/uti_func.h"
+#include "cad/output/text_run_node.h"
+#include "cad/output/zq_uti_mstation.h"
+#include "platform/cad/element_descr.h"
+#include "platform/cad/fonts.h"
+#include "platform/cad/levels.h"
+#include "platform/cad/rotmatrix.h"
+#include "platform/cad/text.h"
+#include "platform/core/textconv.h"
+
+namespace {
+
+constexpr char kTraceName[] = "CZQUtiMStation::DrawGrdCellText";
+constexpr double kLineSpacingRatio = 0.75;
+constexpr double kUnderlineSpacingRatio = 0.2;
+constexpr double kHalfPi = 3.1415926535897922 / 2;
+constexpr int kColorCount = 256;
+constexpr Int32 kWeightByLevel = -1;
+
+// TextClrOpt values.
+constexpr Int32 kColorFromExcel = 1;
+constexpr Int32 kColorByStyle = 2;
+
+struct TextLook {
+  UInt32 color = COLOR_BYLEVEL;
+  UInt32 weight = WEIGHT_BYLEVEL;
+  LevelID level = LEVEL_DEFAULT_LEVEL_ID;
+};
+
+UInt32 TextColor(const CGrdFont& font, const GridoraSetup& setup) {
+  if (setup.textClrOpt == kColorFromExcel)
+    return static_cast<UInt32>(NearestColorIndex(static_cast<DWORD>(font.color)));
+  if (setup.textClrOpt == kColorByStyle) {
+    const Int32 index = font.bold ? setup.boldColorIndex : setup.regularColorIndex;
+    if (index >= 0 && index < kColorCount) return static_cast<UInt32>(index);
+  }
+  return COLOR_BYLEVEL;
+}
+
+UInt32 TextWeight(const CGrdFont& font, const GridoraSetup& setup) {
+  const Int32 weight = font.bold ? setup.boldLineWeight : setup.defaultTextWeight;
+  return weight == kWeightByLevel ? WEIGHT_BYLEVEL : static_cast<UInt32>(weight);
+}
+
+double RotationOf(std::int32_t orientation) {
+  if (orientation == xlUpward) return kHalfPi;
+  if (orientation == xlDownward) return -kHalfPi;
+  return 0;
+}
+
+TextSizeParam TextSizeOf(const CGrdFont& font, const GridoraSetup& setup) {
+  TextSizeParam size;
+  size.mode = TXT_BY_TILE_SIZE;
+  size.size.y = font.size;
+  size.size.x = CUtiFunc::IsGreater(font.width, 0) ? font.width : font.size * setup.textWFactor;
+  return size;
+}
+
+TextParamWide TextParamsOf(const CGrdCell& cell, double height) {
+  TextParamWide params{};
+  CZQUtiMStation::GetCellFontNumber(params.font, cell);
+  params.lineSpacing = kLineSpacingRatio * height;
+  const CGrdFont& font = cell.GetFont();
+  if (font.bold) params.exFlags |= TEXT_EXFLAG_BOLD;
+  if (font.italic) params.flags |= TEXT_FLAG_ITALIC;
+  if (font.underline) {
+    params.flags |= TEXT_FLAG_UNDERLINE;
+    params.underlineSpacing = kUnderlineSpacingRatio * height;
+  }
+  return params;
+}
+
+// The first character of ShiftChar (blanks skipped) found in the text moves
+// it by ShiftPoints; read from the registry on every call.
+double TextShift(const CGrdCell& cell, double scaleFactor) {
+  SetOptionsRegistryRoot();
+  if (CRegistry::GetInt(kMainSection, "HasShiftChar", 0) == 0) return 0;
+  const std::u16string shiftChars = plat::Utf8ToUtf16(CRegistry::GetString(kMainSection, "ShiftChar", ""));
+  const std::string text = plat::Utf16ToUtf8(cell.GetBareText());
+  for (char16_t unit : shiftChars) {
+    if (unit == u' ') continue;
+    if (text.find(plat::Utf16ToUtf8(std::u16string(1, unit))) != std::string::npos)
+      return scaleFactor * ParseRegistryReal(CRegistry::GetString(kMainSection, "ShiftPoints", "0"));
+  }
+  return 0;
+}
+
+// Sets colour, weight and level on a written text or node and appends it.
+int AppendText(MSElementDescr* text, MSElementDescr* cell, const TextLook& look) {
+  mdlElmdscr_setSymbology(text, &look.color, &look.weight, nullptr);
+  mdlElmdscr_setProperties(text, &look.level);
+  if (mdlElmdscr_appendDscr(cell, text) != SUCCESS) {
+    mdlElmdscr_freeAll(&text);
+    return 0;
+  }
+  return 1;
+}
+
+std::u16string TrimBlanks(std::u16string_view line) {
+  const std::u16string_view blanks = u" \t\r";
+  const std::size_t first = line.find_first_not_of(blanks);
+  if (first == std::u16string_view::npos) return {};
+  return std::u16string(line.substr(first, line.find_last_not_of(blanks) - first + 1));
+}
+
+struct PlainText {
+  const CGrdCell& cell;
+  const TextSizeParam& size;
+  const TextParamWide& params;
+  const DPoint3d& origin;
+  const RotMatrix& rotation;
+  const TextLook& look;
+};
+
+int WriteOneLine(const PlainText& text, MSElementDescr* cell) {
+  MSElement element;
+  if (mdlText_createWide(&element, nullptr, text.cell.GetText(), &text.origin, &text.rotation,
+                         &text.size, &text.params, nullptr) != SUCCESS)
+    return 0;
+  MSElementDescr* descr = nullptr;
+  if (mdlElmdscr_new(&descr, nullptr, &element) != SUCCESS) return 0;
+  return AppendText(descr, cell, text.look);
+}
+
+int WriteLines(const PlainText& text, std::vector<std::u16string>& lines, MSElementDescr* cell) {
+  // Only TrueType fonts show the byte order mark as nothing.
+  if (!mdlFontMgr_isTrueTypeFont(static_cast<UInt32>(text.params.font)) && !lines[0].empty() &&
+      lines[0][0] == kByteOrderMark)
+    lines[0].erase(0, 1);
+  std::vector<std::u16string> trimmed;
+  for (const std::u16string& line : lines) trimmed.push_back(TrimBlanks(line));
+  std::vector<const MSWChar*> pointers;
+  for (const std::u16string& line : trimmed) pointers.push_back(line.c_str());
+  MSElementDescr* node = nullptr;
+  if (mdlTextNode_createWithStringsWide(&node, nullptr, pointers.data(),
+                                        static_cast<int>(pointers.size()), &text.origin,
+                                        &text.rotation, &text.size, &text.params,
+                                        nullptr) != SUCCESS)
+    return 0;
+  return AppendText(node, cell, text.look);
+}
+
+// Runs are written as one node when the text has no line feed and the node
+// fits the cell; 1 when written.
+int WriteRunNode(const PlainText& text, MSElementDescr* cell, double leftMargin) {
+  double width = 0;
+  MSElementDescr* node = gridora::output::BuildRunNode(text.cell, text.size, text.params,
+                                                       text.origin, text.rotation, width);
+  if (!node) return 0;
+  if (!CUtiFunc::IsGreater(text.cell.GetMergeWidth() - leftMargin, width)) {
+    mdlElmdscr_freeAll(&node);
+    return 0;
+  }
+  return AppendText(node, cell, text.look);
+}
+
+bool TooSmall(const CGrdCell& cell, const GridoraSetup& setup) {
+  const double indent = cell.GetIndentLevel() * setup.indentStep;
+  return CUtiFunc::IsGreater(setup.leftMargin + indent, cell.GetMergeWidth()) ||
+         CUtiFunc::IsLess(cell.GetMergeHeight(), setup.topMargin);
+}
+
+}  // namespace
+
+int CZQUtiMStation::DrawGrdCellText(const CGrdCell& cell, MSElementDescr* descr) {
+  SetTracePoint(kTraceName, __LINE__);
+  const GridoraSetup& setup = CurrentSetupOrReset();
+  const CGrdFont& font = cell.GetFont();
+  TextLook look;
+  look.color = TextColor(font, setup);
+  if (!cell.HasText()) return 0;
+  RotMatrix rotation;
+  mdlRMatrix_fromAngle(&rotation, RotationOf(cell.GetOrientation()));
+  DPoint3d origin{cell.GetLeft(), -cell.GetTop(), 0};
+  if (TooSmall(cell, setup)) return 0;
+
+  SetTracePoint(kTraceName, __LINE__);
+  const TextSizeParam size = TextSizeOf(font, setup);
+  TextParamWide params = TextParamsOf(cell, size.size.y);
+  const double shift = TextShift(cell, setup.GetScaleFactor());
+  const bool vertical = cell.GetOrientation() != xlHorizontal;
+  if (vertical) {
+    origin.x += shift;
+    GetVerticalTextOrigin(size, params, origin, cell);
+  } else {
+    origin.y -= shift;
+    GetHorizontalTextOrigin(size, params, origin, cell);
+  }
+  look.weight = TextWeight(font, setup);
+  look.level = GetTextLevel(font.bold != 0, font.italic != 0);
+
+  SetTracePoint(kTraceName, __LINE__);
+  const PlainText text{cell, size, params, origin, rotation, look};
+  const bool hasLineFeed = cell.GetBareText().find(u'\n') != std::u16string_view::npos;
+  if (!font.runs.IsEmpty() && !hasLineFeed && WriteRunNode(text, descr, setup.leftMargin)) return 1;
+
+  SetTracePoint(kTraceName, __LINE__);
+  std::vector<std::u16string> lines;
+  const int count = BreakCellText(lines, size, params, cell, vertical);
+  if (count == 0) return 0;
+  return count == 1 ? WriteOneLine(text, descr) : WriteLines(text, lines, descr);
+}
+
+LevelID CZQUtiMStation::GetTextLevel(bool bold, bool italic) {
+  const GridoraSetup& setup = CurrentSetupOrReset();
+  LevelID level = LEVEL_DEFAULT_LEVEL_ID;
+  mdlParams_getActive(&level, ACTIVEPARAM_LEVEL);
+  if (setup.textOnOneLevel) {
+    if (!setup.textLayer.empty()) level = setup.textLevelId;
+    return level;
+  }
+  if (italic && !setup.italicTextLevel.empty()) level = setup.italicTextLevelId;
+  if (bold && !setup.boldTextLevel.empty()) level = setup.boldTextLevelId;
+  if (!bold && !italic && !setup.textLayer.empty()) level = setup.textLevelId;
+  return level;
+}

@@ -1,0 +1,64 @@
+// The table's font map before drawing: chosen by the user in the font map
+// dialog, one font for all, or completed from a font map file or the user's
+// map in the registry.
+#include <string>
+
+#include "cad/excel/font_map_dlg.h"
+#include "cad/model/excel_font_map.h"
+#include "cad/model/func_state.h"
+#include "cad/model/gridora.h"
+#include "cad/model/options_registry.h"
+#include "cad/model/registry.h"
+#include "cad/model/registry_reals.h"
+#include "cad/model/uti_func.h"
+#include "cad/output/zq_uti_mstation.h"
+#include "platform/cad/output.h"
+#include "platform/dialogs/user_driver.h"
+#include "platform/win/files.h"
+
+namespace {
+
+// Fills `map` from the font map file named for automatic loading; false when
+// there is none to load, so that the registry map is used.
+bool LoadAutoFontMap(ExcelFontMapArray& map) {
+  if (CRegistry::GetInt(kMainSection, "AutoLoadFontMap", 0) == 0) return false;
+  const std::string path = CRegistry::GetString(kMainSection, "GridoraGfmFile", "");
+  if (path.empty()) return false;
+  if (!PathFileExists(path.c_str())) {
+    mdlOutput_printf(MSG_MESSAGE, "Cannot find the font map file: %s.", path.c_str());
+    return false;
+  }
+  // A damaged file is reported by the loader; the registry map stands in.
+  if (!map.LoadFromFile(path, nullptr)) return false;
+  const double factor = ParseRegistryReal(map.widthFactorText);
+  GridoraSetup* setup = GetCurrentSetup();
+  if (setup && !CUtiFunc::IsEqual(factor, 0)) setup->textWFactor = factor;
+  return true;
+}
+
+void ShowFontMapDialog(CGridora& table) {
+  CFontMapDlg dialog;
+  dialog.tableMap = table.setup.fontMap;
+  plat::CurrentUserDriver().RunModalDialog(kFontMapDialogTemplate, dialog);
+  table.setup.fontMap = dialog.tableMap;
+}
+
+}  // namespace
+
+void CZQUtiMStation::LoadFontMap(CGridora& table) {
+  if (table.setup.useFontOpt != 0) return;
+  SetOptionsRegistryRoot();
+  if (CRegistry::GetInt(kMainSection, "ShowFontMap", 1) != 0 && FuncState != kFuncStateUpdate) {
+    ShowFontMapDialog(table);
+    return;
+  }
+  if (CRegistry::GetInt(kMainSection, "UseSameTextStyle", 0) != 0) {
+    std::string display = CRegistry::GetString(kMainSection, "SameTextStyle", kActiveFontDisplayName);
+    if (display.empty()) display = kActiveFontDisplayName;
+    for (ExcelFontMap& entry : table.setup.fontMap.entries) entry.ParseFontDisplayName(display);
+    return;
+  }
+  ExcelFontMapArray loaded;
+  if (!LoadAutoFontMap(loaded)) loaded.LoadFromRegistry();
+  table.setup.fontMap.ApplyFontMap(loaded, kActiveFontDisplayName);
+}

@@ -1,0 +1,142 @@
+// Writing a whole table into its cell element: font map, layout passes, the
+// contents in three passes, borders, shapes, and the placement of the cell.
+#include <cstdint>
+#include <vector>
+
+#include "cad/app/trace.h"
+#include "cad/model/gridora.h"
+#include "cad/model/gridora_setup.h"
+#include "cad/model/grd_line.h"
+#include "cad/model/setup_fallback.h"
+#include "cad/output/table_placement.h"
+#include "cad/output/writer_state.h"
+#include "cad/output/zq_uti_mstation.h"
+#include "platform/cad/completion_bar.h"
+#include "platform/cad/currtrans.h"
+#include "platform/cad/geometry.h"
+#include "platform/cad/output.h"
+
+namespace {
+
+constexpr char kTraceName[] = "CZQUtiMStation::OutputTableToDgn";
+constexpr char kContentsBarText[] = "Drawing the contents:";
+constexpr char kParsingBarText[] = "Parsing the borders:";
+constexpr char kDrawingBarText[] = "Drawing the borders:";
+constexpr int kContentPasses = 3;
+// CellScaleOpt and FontScaleOpt value of listed sizes.
+constexpr std::int32_t kListedSizes = 2;
+
+bool HasCells(const CGridora& table) { return !table.rows.empty() && !table.rows[0].cells.empty(); }
+
+// Every cell of every row, each row with its own length.
+int CountCells(const CGridora& table) {
+  int count = 0;
+  for (const CGridoraRow& row : table.rows) count += row.GetCellCount();
+  return count;
+}
+
+void RunLayoutPasses(CGridora& table) {
+  const GridoraSetup& setup = CurrentSetupOrReset();
+  table.ResolveMergedCells();
+  table.ApplyMergeAreas();
+  if (setup.cellScaleOpt == kListedSizes) {
+    table.ChangeColumnWidths(setup.columnWidths);
+    table.ChangeRowHeights(setup.rowHeights);
+  }
+  if (setup.fontScaleOpt == kListedSizes) table.ChangeFontHeights(setup.fontSizes);
+  table.SplitTable();
+}
+
+// One pass of the contents over every cell, with the bar moved after each.
+template <typename DrawCell>
+void ContentsPass(CGridora& table, int pass, int total, MSDialogP bar, DrawCell draw) {
+  int done = 0;
+  for (CGridoraRow& row : table.rows) {
+    for (CGrdCell& cell : row.cells) {
+      draw(cell);
+      ++done;
+      const std::int64_t work = static_cast<std::int64_t>(pass) * total + done;
+      mdlDialog_updateCompletionBar(bar, nullptr,
+                                    static_cast<int>(work * 100 / (kContentPasses * std::int64_t{total})));
+    }
+  }
+}
+
+}  // namespace
+
+int CZQUtiMStation::OutputTableToDgn(CGridora& table, MSElementDescr* cell, const DPoint3d* origin) {
+  SetTracePoint(kTraceName, __LINE__);
+  if (!HasCells(table) && table.shapes.empty()) return 0;
+  // The layout and the writers read the options of the table being drawn.
+  if (!GetCurrentSetup()) SetCurrentSetup(&table.setup);
+  SetTracePoint(kTraceName, __LINE__);
+  LoadFontMap(table);
+  SetTracePoint(kTraceName, __LINE__);
+  RunLayoutPasses(table);
+
+  SetTracePoint(kTraceName, __LINE__);
+  mdlCurrTrans_begin();
+  mdlCurrTrans_masterUnitsIdentity(TRUE);
+  OutputTableTextAndBK(table, cell);
+  SetTracePoint(kTraceName, __LINE__);
+  OutputBorders(table, cell);
+  SetTracePoint(kTraceName, __LINE__);
+  OutputShapes(table, cell);
+
+  SetTracePoint(kTraceName, __LINE__);
+  int result = 1;
+  if (origin) {
+    result = gridora::output::PlaceTable(table, cell, *origin);
+  } else {
+    mdlOutput_prompt(kEnterTableOrigin);
+  }
+  mdlCurrTrans_end();
+  return result;
+}
+
+int CZQUtiMStation::OutputTableTextAndBK(CGridora& table, MSElementDescr* cell) {
+  SetTracePoint("CZQUtiMStation::OutputTableTextAndBK", __LINE__);
+  const std::int32_t importObj = CurrentSetupOrReset().importObj;
+  const int total = CountCells(table);
+  MSDialogP bar = mdlDialog_openCompletionBar(kContentsBarText);
+  if (total > 0) {
+    ContentsPass(table, 0, total, bar, [&](CGrdCell& c) {
+      if (importObj & kImportShading) DrawCellFill(c, cell);
+    });
+    ContentsPass(table, 1, total, bar, [&](CGrdCell& c) {
+      if (importObj & kImportPatterns) DrawCellPattern(c, cell);
+      if (importObj & kImportBorders) {
+        DrawDiagonalUp(c, cell);
+        DrawDiagonalDown(c, cell);
+      }
+    });
+    ContentsPass(table, 2, total, bar, [&](CGrdCell& c) {
+      if (importObj & kImportText) DrawGrdCellText(c, cell);
+    });
+  }
+  mdlDialog_closeCompletionBar(bar);
+  return 1;
+}
+
+int CZQUtiMStation::OutputBorders(CGridora& table, MSElementDescr* cell) {
+  if (!(CurrentSetupOrReset().importObj & kImportBorders)) return 0;
+  MSDialogP bar = mdlDialog_openCompletionBar(kParsingBarText);
+  std::vector<CGrdLine> segments;
+  table.ParseBorders(segments, bar);
+  mdlDialog_updateCompletionBar(bar, kDrawingBarText, 0);
+  const std::size_t count = segments.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    const CGrdLine& segment = segments[i];
+    const DPoint3d points[2] = {segment.start, segment.end};
+    MSElement line;
+    if (mdlLine_create(&line, nullptr, points) == SUCCESS) {
+      const LevelID level = GetBorderLevel(segment.weight);
+      mdlElement_setProperties(&line, &level);
+      SetLineSymbology(&line, segment);
+      mdlElmdscr_appendElement(cell, &line);
+    }
+    mdlDialog_updateCompletionBar(bar, nullptr, static_cast<int>(i * 100 / count));
+  }
+  mdlDialog_closeCompletionBar(bar);
+  return 1;
+}
