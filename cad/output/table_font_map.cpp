@@ -28,7 +28,7 @@ void ShowCorrupted(ElementID id) {
 }
 
 // Loads archived bytes over a copy of the map, so a bad archive changes nothing.
-bool LoadFontMap(std::span<const BYTE> bytes, ExcelFontMapArray& map) {
+bool LoadArchivedFontMap(std::span<const BYTE> bytes, ExcelFontMapArray& map) {
   ExcelFontMapArray loaded = map;
   try {
     CArchive archive(bytes);
@@ -83,7 +83,7 @@ int CZQUtiMStation::ReadFontMapLinkage(const MSElement* cell) {
   std::vector<std::uint8_t> bytes;
   // A text that does not decode has been reported by the decoder.
   if (!CBase64::decode(std::string_view(text).substr(0, static_cast<std::size_t>(length)), bytes)) return 0;
-  if (!LoadFontMap(bytes, setup->fontMap)) {
+  if (!LoadArchivedFontMap(bytes, setup->fontMap)) {
     ShowCorrupted(mdlElement_getID(cell));
     return 0;
   }
@@ -97,7 +97,7 @@ int CZQUtiMStation::ReadTableFontMap(ElementRef element) {
                           kTableFontMapXAttributeId);
   if (handle.IsValid() && handle.GetSize() > 0) {
     const auto* data = static_cast<const BYTE*>(handle.PeekData());
-    if (LoadFontMap({data, handle.GetSize()}, setup->fontMap)) return 1;
+    if (LoadArchivedFontMap({data, handle.GetSize()}, setup->fontMap)) return 1;
   }
   ShowCorrupted(elementRef_getElemID(element));
   return 0;

@@ -175,6 +175,8 @@ struct MSElement {
 
   std::vector<StringLinkage> stringLinkages;
   std::vector<StoredXAttribute> xattributes;
+
+  bool operator==(const MSElement&) const = default;
 };
 
 // Type of an element (its type number), 0 for an empty buffer.

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "platform/cad/transcript.h"
+#include "platform/dialogs/user_driver.h"
+#include "platform/win/msgbox.h"
 #include "platform/core/machine.h"
 
 namespace {
@@ -52,6 +54,22 @@ std::string Format(const char* format, va_list args) {
   return std::string(buffer.data(), static_cast<std::size_t>(length));
 }
 
+UINT AlertIcon(int priority) {
+  switch (priority) {
+    case OutputMessagePriority_Error: return MB_ICONERROR;
+    case OutputMessagePriority_Warning: return MB_ICONWARNING;
+    default: return MB_ICONINFORMATION;
+  }
+}
+
+// The alert is modal: the user dismisses it with its one button.
+void ShowAlert(const std::string& brief, const std::string& detailed, int priority) {
+  plat::MessageBoxRecord box;
+  box.text = detailed.empty() ? brief : brief + "\n\n" + detailed;
+  box.type = MB_OK | AlertIcon(priority);
+  plat::CurrentUserDriver().AnswerMessageBox(box);
+}
+
 }  // namespace
 
 int mdlOutput_printf(int field, const char* format, ...) {
@@ -78,6 +96,7 @@ void mdlOutput_messageCenter(int priority, const char* brief, const char* detail
   record.detail = detailed ? detailed : "";
   record.number = priority;
   record.alert = openAlertBox;
+  if (openAlertBox) ShowAlert(record.text, record.detail, priority);
   plat::cad::AppendTranscript(std::move(record));
 }
 

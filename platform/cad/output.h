@@ -28,8 +28,9 @@ PLATFORM_API void mdlOutput_message(const char* text);
 PLATFORM_API void mdlOutput_error(const char* text);
 PLATFORM_API void mdlOutput_status(const char* text);
 PLATFORM_API void mdlOutput_command(const char* text);
-// A message centre entry; with openAlertBox the host also shows it in an alert
-// box (recorded as the entry's alert flag). Null texts count as empty.
+// A message centre entry; with openAlertBox the host also shows it in a modal
+// alert box, which the user driver dismisses (the entry's alert flag records
+// it). Null texts count as empty.
 PLATFORM_API void mdlOutput_messageCenter(int priority, const char* brief, const char* detailed,
                                           bool openAlertBox);
 

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <tuple>
-
 #include <filesystem>
 #include <fstream>
 
@@ -12,18 +10,6 @@
 #include "platform/cad/levels.h"
 #include "platform/cad/linkages.h"
 #include "tests/support/machine_fixture.h"
-
-// Elements compare member by member (the element type itself has no equality).
-static bool operator==(const MSElement& a, const MSElement& b) {
-  auto fields = [](const MSElement& e) {
-    return std::tie(e.type, e.elementId, e.level, e.color, e.weight, e.style, e.graphicGroup,
-                    e.elementClass, e.filled, e.fillColor, e.points, e.origin, e.rotation,
-                    e.primaryAxis, e.secondaryAxis, e.startAngle, e.sweepAngle, e.scale, e.cellName,
-                    e.pointCell, e.text, e.font, e.textWidth, e.textHeight, e.justification,
-                    e.textParams, e.stringLinkages, e.xattributes);
-  };
-  return fields(a) == fields(b);
-}
 
 namespace {
 

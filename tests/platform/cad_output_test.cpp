@@ -19,6 +19,20 @@ using plat::cad::Transcript;
 
 class CadOutputTest : public gridora::testing::MachineTest {};
 
+// A user who notes every box and presses the given button.
+class ScriptedUser : public plat::UserDriver {
+ public:
+  explicit ScriptedUser(int press) : press_(press) {}
+  int AnswerMessageBox(const plat::MessageBoxRecord& box) override {
+    seen.push_back(box);
+    return press_;
+  }
+  std::vector<plat::MessageBoxRecord> seen;
+
+ private:
+  int press_;
+};
+
 struct Expected {
   OutputKind kind;
   std::string text;
@@ -73,6 +87,8 @@ TEST_F(CadOutputTest, PrintfWritesTheFieldItNamesAndRejectsBadFields) {
 }
 
 TEST_F(CadOutputTest, MessageCenterKeepsPriorityTextsAndAlert) {
+  auto user = std::make_shared<ScriptedUser>(IDOK);
+  plat::SetUserDriver(user);
   mdlOutput_messageCenter(OutputMessagePriority_Info, "ERROR !", "", true);
   mdlOutput_messageCenter(OutputMessagePriority_Info, "Raster attached", nullptr, false);
   const auto& seen = Transcript();
@@ -84,6 +100,9 @@ TEST_F(CadOutputTest, MessageCenterKeepsPriorityTextsAndAlert) {
   EXPECT_EQ(seen[1].text, "Raster attached");
   EXPECT_EQ(seen[1].detail, "");
   EXPECT_FALSE(seen[1].alert);
+  ASSERT_EQ(user->seen.size(), 1u);  // only the alert waits for the user
+  EXPECT_EQ(user->seen[0].text, "ERROR !");
+  EXPECT_EQ(user->seen[0].type, MB_OK | MB_ICONINFORMATION);
 }
 
 TEST_F(CadOutputTest, CompletionBarLifecycle) {
@@ -125,20 +144,6 @@ TEST_F(CadOutputTest, TwoBarsAreIndependent) {
   EXPECT_EQ(state.text, "Drawing the contents:");
   EXPECT_EQ(state.percent, 33);
 }
-
-// A user who notes every box and presses the given button.
-class ScriptedUser : public plat::UserDriver {
- public:
-  explicit ScriptedUser(int press) : press_(press) {}
-  int AnswerMessageBox(const plat::MessageBoxRecord& box) override {
-    seen.push_back(box);
-    return press_;
-  }
-  std::vector<plat::MessageBoxRecord> seen;
-
- private:
-  int press_;
-};
 
 TEST_F(CadOutputTest, BoxesAreAnsweredByTheUserAndRecorded) {
   auto user = std::make_shared<ScriptedUser>(IDOK);
