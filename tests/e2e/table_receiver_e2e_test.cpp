@@ -109,7 +109,8 @@ TEST_F(TableReceiverEndToEndTest, ReceivedTableIsStoredLinkedAndReadBackFromTheS
   const std::vector<CellTransferRecord> cells = {Cell(0, 0, u"Größe"), Cell(0, 1, u"Preis €"),
                                                  Cell(1, 0, u"1/2 in"), Cell(1, 1, u"12,50")};
   ShapeTransferRecord line;
-  line.type = 9;  // a line
+  line.type = 9;  // a line, which is no AutoShape
+  line.autoShapeType = -2;
   line.width = 40;
   line.height = 10;
   line.lineVisible = -1;
