@@ -55,21 +55,19 @@ std::span<const MessageMapEntry> CSignalDlg::GetMessageMap() const { return kMes
 
 bool CSignalDlg::FromConnectedExcel() {
   if (!excelApp.m_lpDispatch) return false;
-  if (excelOfProcess_ != excelApp.m_lpDispatch) {
-    excelOfProcess_ = excelApp.m_lpDispatch;
-    excelProcess_ = 0;
-    try {
-      LONG hwnd = 0;
-      excelApp.GetProperty(excel_dispid::kHwnd, VT_I4, &hwnd);
-      DWORD process = 0;
-      if (GetWindowThreadProcessId(reinterpret_cast<HWND>(static_cast<std::intptr_t>(hwnd)), &process))
-        excelProcess_ = process;
-    } catch (const COleException&) {
-      // An Excel that no longer answers sends nothing we take.
-    } catch (const COleDispatchException&) {
-    }
+  // Asked each time: the window may hold another Excel after a restart.
+  LONG hwnd = 0;
+  try {
+    excelApp.GetProperty(excel_dispid::kHwnd, VT_I4, &hwnd);
+  } catch (const COleException&) {
+    return false;  // an Excel that no longer answers sends nothing we take
+  } catch (const COleDispatchException&) {
+    return false;
   }
-  return excelProcess_ != 0 && plat::MessageSenderProcess() == excelProcess_;
+  DWORD excelProcess = 0;
+  if (!GetWindowThreadProcessId(reinterpret_cast<HWND>(static_cast<std::intptr_t>(hwnd)), &excelProcess))
+    return false;
+  return plat::MessageSenderProcess() == excelProcess;
 }
 
 LRESULT CSignalDlg::OnBeginTable(WPARAM wParam, LPARAM lParam) {

@@ -16,7 +16,6 @@
 #include "cad/model/xls_link_info.h"
 #include "platform/com/dispatch_driver.h"
 #include "platform/dialogs/dialog.h"
-#include "platform/win/processes.h"
 
 struct CellTransferRecord;
 
@@ -78,10 +77,6 @@ class CSignalDlg : public CDialog {
   void TakeShapeRecord(const void* data, std::size_t size);
   void TakeText(ULONG_PTR kind, const void* data, std::size_t size);
   void CompleteRow(const CellTransferRecord& record);
-
-  // The process of excelApp's Excel, found once per dispatch it holds.
-  IDispatch* excelOfProcess_ = nullptr;
-  plat::ProcessId excelProcess_ = 0;
 };
 
 // The receiver window of the open Excel connection; null when there is none.

@@ -192,6 +192,17 @@ TEST_F(ReceiverTest, OnlyTheConnectionsExcelIsHeard) {
   EXPECT_TRUE(Posted().empty());
 }
 
+TEST_F(ReceiverTest, AfterExcelIsRestartedTheNewOneIsHeard) {
+  dlg_->excelApp.InvokeHelper(excel_dispid::kQuit, DISPATCH_METHOD, VT_EMPTY, nullptr);
+  dlg_->excelApp.ReleaseDispatch();
+  ASSERT_TRUE(dlg_->excelApp.CreateDispatch(kExcelApplicationProgId));
+  const plat::ProcessId restarted = plat::RunningExcelProcesses().back();
+  ASSERT_NE(restarted, excel_);
+  excel_ = restarted;
+  Begin(1, 1);
+  EXPECT_TRUE(dlg_->receiving);
+}
+
 TEST_F(ReceiverTest, WithoutExcelNothingIsHeard) {
   dlg_->excelApp.ReleaseDispatch();  // Excel ends with its last reference
   EXPECT_TRUE(plat::RunningExcelProcesses().empty());
