@@ -4,14 +4,18 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-10}
-cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j "$(nproc)"
 shopt -s nullglob
 targets=(fuzz/*_fuzz.cpp)
 if ((${#targets[@]} == 0)); then
   echo "fuzz: no targets yet"
   exit 0
 fi
+names=()
+for src in "${targets[@]}"; do names+=("$(basename "$src" .cpp)"); done
+cmake --preset fuzz >/dev/null
+# Only the fuzz targets (and what they link): the libraries' other outputs are
+# built and tested by the other presets.
+cmake --build --preset fuzz -j "$(nproc)" --target "${names[@]}"
 # Crash inputs go below the build folder, never into the source tree.
 artifacts=build/fuzz/artifacts
 mkdir -p "$artifacts"

@@ -13,6 +13,8 @@ void CGrdCell::SetText(const char16_t* text) {
 
 void CGrdCell::SetText(std::u16string_view text) {
   text_.clear();
+  // As for a terminated text: it ends at its first zero unit.
+  text = text.substr(0, text.find(u'\0'));
   if (text.empty()) return;
   text_.reserve(text.size() + 1);
   text_.push_back(kByteOrderMark);

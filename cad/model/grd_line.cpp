@@ -1,5 +1,11 @@
 #include "cad/model/grd_line.h"
 
+namespace {
+
+bool SamePoint(const DPoint3d& a, const DPoint3d& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+
+}  // namespace
+
 CGrdLine::CGrdLine(const CGrdBorder& border) {
   dgnStyleName = border.dgnStyleName;
   dgnStyleNumber = border.dgnStyleNumber;
@@ -21,4 +27,9 @@ CGrdLine& CGrdLine::operator=(const CGrdLine& other) {
   row = other.row;
   column = other.column;
   return *this;
+}
+
+bool CGrdLine::operator==(const CGrdLine& other) const {
+  return CGrdBorder::operator==(other) && SamePoint(start, other.start) &&
+         SamePoint(end, other.end) && row == other.row && column == other.column;
 }

@@ -16,6 +16,9 @@ class CGrdLine : public CGrdBorder {
   CGrdLine(const CGrdLine& other);
   CGrdLine& operator=(const CGrdLine& other);
 
+  // Every field, the points and grid position included.
+  bool operator==(const CGrdLine& other) const;
+
   void SetStartPoint(const DPoint3d& point) { start = point; }
   void SetEndPoint(const DPoint3d& point) { end = point; }
 

@@ -1,7 +1,5 @@
 #include "cad/model/options_registry.h"
 
-#include <cmath>
-
 #include "cad/model/func_state.h"
 #include "cad/model/gridora_setup.h"
 #include "cad/model/model_helpers.h"

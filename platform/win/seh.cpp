@@ -43,9 +43,6 @@ void RaiseException(DWORD code, DWORD flags, DWORD argumentCount, const ULONG_PT
   std::abort();
 }
 
-// GetCurrentThreadId and GetCurrentProcessId are the simulated processes'
-// (platform/win/processes.cpp).
-
 HANDLE GetCurrentProcess() { return kCurrentProcessPseudoHandle; }
 
 namespace plat {

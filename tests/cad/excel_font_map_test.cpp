@@ -1,25 +1,19 @@
 #include "cad/model/excel_font_map.h"
 
 #include <gtest/gtest.h>
+#include "tests/support/font_map_entries.h"
 
 namespace {
 
-ExcelFontMap Entry(const char* font, const char* style, const char* msFont, int number,
-                   int kind) {
-  ExcelFontMap entry;
-  entry.excelFont = font;
-  entry.style = style;
-  entry.SetMsFont(msFont, number, kind);
-  return entry;
-}
+using gridora::testing::MakeFontMapEntry;
 
 // Two entries for Arial Bold (as a map completed twice may hold), one other.
 class FontMapLookupTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    map_.entries = {Entry("Arial", "Bold", "STANDARD", 1, kFontKindDgn),
-                    Entry("Verdana", "Regular", "Verdana", 40, kFontKindTrueType),
-                    Entry("ARIAL", "bold", "romans", 7, kFontKindShx)};
+    map_.entries = {MakeFontMapEntry("Arial", "Bold", "STANDARD", 1, kFontKindDgn),
+                    MakeFontMapEntry("Verdana", "Regular", "Verdana", 40, kFontKindTrueType),
+                    MakeFontMapEntry("ARIAL", "bold", "romans", 7, kFontKindShx)};
   }
   ExcelFontMapArray map_;
 };
@@ -60,7 +54,7 @@ TEST_F(FontMapLookupTest, FindScansFromBothEnds) {
 TEST(FontMapFindTest, BackEndWinsOverALaterFrontIndex) {
   ExcelFontMapArray map;
   for (const char* font : {"A", "B", "X", "C", "X", "D"})
-    map.entries.push_back(Entry(font, "Regular", "", -1, kFontKindTrueType));
+    map.entries.push_back(MakeFontMapEntry(font, "Regular", "", -1, kFontKindTrueType));
   // Order of tests: 0, 5, 1, 4 -> index 4 is met before index 2.
   EXPECT_EQ(map.Find("X", "Regular"), 4);
 }
@@ -98,35 +92,35 @@ TEST(FontMapDisplayNameTest, FormatsTheKindPrefix) {
                         {0, "Odd", "(TrueType) Odd"},
                         {kFontKindTrueType, "", "(TrueType) "}};
   for (const Case& c : cases)
-    EXPECT_EQ(Entry("", "", c.msFont, 1, c.kind).FormatFontDisplayName(), c.display);
+    EXPECT_EQ(MakeFontMapEntry("", "", c.msFont, 1, c.kind).FormatFontDisplayName(), c.display);
 }
 
 TEST(FontMapApplyTest, KeepsAnEntryAlreadyMappedWhenTheSourceHasNothing) {
   ExcelFontMapArray map;
-  map.entries = {Entry("Arial", "Regular", "Arial", 30, kFontKindTrueType)};
+  map.entries = {MakeFontMapEntry("Arial", "Regular", "Arial", 30, kFontKindTrueType)};
   ExcelFontMapArray source;
-  source.entries = {Entry("Tahoma", "Regular", "Tahoma", 31, kFontKindTrueType)};
+  source.entries = {MakeFontMapEntry("Tahoma", "Regular", "Tahoma", 31, kFontKindTrueType)};
   map.ApplyFontMap(source, "no known prefix");
-  EXPECT_EQ(map[0], Entry("Arial", "Regular", "Arial", 30, kFontKindTrueType));
+  EXPECT_EQ(map[0], MakeFontMapEntry("Arial", "Regular", "Arial", 30, kFontKindTrueType));
 }
 
 TEST(FontMapApplyTest, TakesTheSourceMappingWhenItIsResolved) {
   ExcelFontMapArray map;
-  map.entries = {Entry("Arial", "Regular", "", -1, kFontKindTrueType),
-                 Entry("Tahoma", "Bold", "Old", 5, kFontKindDgn)};
+  map.entries = {MakeFontMapEntry("Arial", "Regular", "", -1, kFontKindTrueType),
+                 MakeFontMapEntry("Tahoma", "Bold", "Old", 5, kFontKindDgn)};
   ExcelFontMapArray source;
-  source.entries = {Entry("arial", "regular", "STANDARD", 0, kFontKindDgn),
-                    Entry("Tahoma", "Bold", "Unresolved", -1, kFontKindDgn)};
+  source.entries = {MakeFontMapEntry("arial", "regular", "STANDARD", 0, kFontKindDgn),
+                    MakeFontMapEntry("Tahoma", "Bold", "Unresolved", -1, kFontKindDgn)};
   map.ApplyFontMap(source, "");
-  EXPECT_EQ(map[0], Entry("Arial", "Regular", "STANDARD", 0, kFontKindDgn));
-  EXPECT_EQ(map[1], Entry("Tahoma", "Bold", "Old", 5, kFontKindDgn));
+  EXPECT_EQ(map[0], MakeFontMapEntry("Arial", "Regular", "STANDARD", 0, kFontKindDgn));
+  EXPECT_EQ(map[1], MakeFontMapEntry("Tahoma", "Bold", "Old", 5, kFontKindDgn));
 }
 
 TEST(FontMapParseTest, ADisplayWithoutAKnownPrefixChangesNothing) {
-  ExcelFontMap entry = Entry("Arial", "Regular", "Keep", 3, kFontKindShx);
+  ExcelFontMap entry = MakeFontMapEntry("Arial", "Regular", "Keep", 3, kFontKindShx);
   for (const char* display : {"", "Arial", "(TT) Arial", "Active Font"}) {
     entry.ParseFontDisplayName(display);
-    EXPECT_EQ(entry, Entry("Arial", "Regular", "Keep", 3, kFontKindShx)) << display;
+    EXPECT_EQ(entry, MakeFontMapEntry("Arial", "Regular", "Keep", 3, kFontKindShx)) << display;
   }
 }
 

@@ -4,8 +4,11 @@
 
 #include <string>
 #include <vector>
+#include "tests/support/font_map_entries.h"
 
 namespace {
+
+using gridora::testing::MakeFontMapEntry;
 
 // Appends a narrow archive string (one-byte length prefix) or a LE int32.
 void Str(std::vector<BYTE>& out, const std::string& text) {
@@ -16,20 +19,11 @@ void I32(std::vector<BYTE>& out, std::uint32_t value) {
   for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<BYTE>(value >> shift));
 }
 
-ExcelFontMap Entry(const char* font, const char* style, const char* msFont, int number,
-                   int kind) {
-  ExcelFontMap entry;
-  entry.excelFont = font;
-  entry.style = style;
-  entry.SetMsFont(msFont, number, kind);
-  return entry;
-}
-
 ExcelFontMapArray TwoEntryMap() {
   ExcelFontMapArray map;
   map.widthFactorText = "0.8";
-  map.entries = {Entry("Arial", "Bold", "STANDARD", 1, kFontKindDgn),
-                 Entry("Times New Roman", "Italic", "romans", 7, kFontKindShx)};
+  map.entries = {MakeFontMapEntry("Arial", "Bold", "STANDARD", 1, kFontKindDgn),
+                 MakeFontMapEntry("Times New Roman", "Italic", "romans", 7, kFontKindShx)};
   return map;
 }
 
@@ -73,7 +67,7 @@ TEST(FontMapFileTest, VersionOneHasNoWidthFactorText) {
   ExcelFontMapArray map;
   ASSERT_EQ(ReadFontMapFile(bytes, map), FontMapFileStatus::ok);
   ASSERT_EQ(map.GetSize(), 1);
-  EXPECT_EQ(map[0], Entry("Arial", "Regular", "Arial", 30, kFontKindTrueType));
+  EXPECT_EQ(map[0], MakeFontMapEntry("Arial", "Regular", "Arial", 30, kFontKindTrueType));
   EXPECT_EQ(map.widthFactorText, "0.9");
 }
 

@@ -10,17 +10,11 @@
 #include "platform/cad/transcript.h"
 #include "platform/win/msgbox.h"
 #include "tests/support/machine_fixture.h"
+#include "tests/support/font_map_entries.h"
 
 namespace {
 
-ExcelFontMap Entry(const char* font, const char* style, const char* msFont, int number,
-                   int kind) {
-  ExcelFontMap entry;
-  entry.excelFont = font;
-  entry.style = style;
-  entry.SetMsFont(msFont, number, kind);
-  return entry;
-}
+using gridora::testing::MakeFontMapEntry;
 
 // A machine with a folder C:\maps and a map that a failed load must not touch.
 class FontMapIoTest : public gridora::testing::MachineTest {
@@ -30,8 +24,8 @@ class FontMapIoTest : public gridora::testing::MachineTest {
     std::filesystem::create_directories(DriveC() / "maps");
     plat::cad::ClearTranscript();
     map_.widthFactorText = "0.75";
-    map_.entries = {Entry("Arial", "Bold", "STANDARD", 1, kFontKindDgn),
-                    Entry("Tahoma", "Italic", "romans", 7, kFontKindShx)};
+    map_.entries = {MakeFontMapEntry("Arial", "Bold", "STANDARD", 1, kFontKindDgn),
+                    MakeFontMapEntry("Tahoma", "Italic", "romans", 7, kFontKindShx)};
   }
   void WriteHostFile(const char* name, const std::vector<BYTE>& bytes) {
     std::ofstream(DriveC() / "maps" / name, std::ios::binary)
@@ -44,7 +38,7 @@ class FontMapIoTest : public gridora::testing::MachineTest {
   // Another map's file bytes with the first `size` bytes kept.
   std::vector<BYTE> OtherMapBytes(std::size_t size = SIZE_MAX) {
     ExcelFontMapArray other;
-    other.entries = {Entry("Verdana", "Regular", "Verdana", 40, kFontKindTrueType)};
+    other.entries = {MakeFontMapEntry("Verdana", "Regular", "Verdana", 40, kFontKindTrueType)};
     std::vector<BYTE> bytes = WriteFontMapFile(other);
     if (size < bytes.size()) bytes.resize(size);
     return bytes;

@@ -15,17 +15,11 @@
 #include "platform/core/textconv.h"
 #include "platform/win/registry.h"
 #include "tests/support/machine_fixture.h"
+#include "tests/support/font_map_entries.h"
 
 namespace {
 
-ExcelFontMap Entry(const char* font, const char* style, const char* msFont, int number,
-                   int kind) {
-  ExcelFontMap entry;
-  entry.excelFont = font;
-  entry.style = style;
-  entry.SetMsFont(msFont, number, kind);
-  return entry;
-}
+using gridora::testing::MakeFontMapEntry;
 
 void SetActiveFont(UInt32 number) { ASSERT_EQ(mdlParams_setActive(&number, ACTIVEPARAM_FONT), SUCCESS); }
 
@@ -61,17 +55,17 @@ TEST_F(FontMapMachineTest, ParsesDisplayNames) {
       {"", "Keep", 9, kFontKindShx},
   };
   for (const ParseCase& c : cases) {
-    ExcelFontMap entry = Entry("Arial", "Bold", "Keep", 9, kFontKindShx);
+    ExcelFontMap entry = MakeFontMapEntry("Arial", "Bold", "Keep", 9, kFontKindShx);
     entry.ParseFontDisplayName(c.display);
-    EXPECT_EQ(entry, Entry("Arial", "Bold", c.msFont, c.number, c.kind)) << c.display;
+    EXPECT_EQ(entry, MakeFontMapEntry("Arial", "Bold", c.msFont, c.number, c.kind)) << c.display;
   }
 }
 
 TEST_F(FontMapMachineTest, RegistryRoundTripKeepsResolvedEntries) {
   ExcelFontMapArray map;
-  map.entries = {Entry("Arial", "Bold", "STANDARD", 0, kFontKindDgn),
-                 Entry("Times New Roman", "Bold Italic", "romans", 201, kFontKindShx),
-                 Entry("Calibri", "Regular", "Tahoma", 104, kFontKindTrueType)};
+  map.entries = {MakeFontMapEntry("Arial", "Bold", "STANDARD", 0, kFontKindDgn),
+                 MakeFontMapEntry("Times New Roman", "Bold Italic", "romans", 201, kFontKindShx),
+                 MakeFontMapEntry("Calibri", "Regular", "Tahoma", 104, kFontKindTrueType)};
   map.SaveToRegistry();
   EXPECT_EQ(CRegistry::GetString(kFontMapSection, "Arial*Bold", ""), "(DGN) STANDARD");
   ExcelFontMapArray loaded;
@@ -93,10 +87,10 @@ TEST_F(FontMapMachineTest, LoadFromRegistryDropsWhatCannotBeUsed) {
   CRegistry::SetInt(kFontMapSection, "Tahoma*Bold", 5);                     // not text
   CRegistry::SetString(kFontMapSection, "Verdana*Bold", "(TrueType) Verdana");
   ExcelFontMapArray loaded;
-  loaded.entries = {Entry("Old", "Regular", "STANDARD", 0, kFontKindDgn)};
+  loaded.entries = {MakeFontMapEntry("Old", "Regular", "STANDARD", 0, kFontKindDgn)};
   loaded.LoadFromRegistry();
   ASSERT_EQ(loaded.GetSize(), 1);
-  EXPECT_EQ(loaded[0], Entry("Verdana", "Bold", "Verdana", 105, kFontKindTrueType));
+  EXPECT_EQ(loaded[0], MakeFontMapEntry("Verdana", "Bold", "Verdana", 105, kFontKindTrueType));
 }
 
 TEST_F(FontMapMachineTest, SaveEntryToRegistryNeedsAllThreeTexts) {
@@ -111,13 +105,13 @@ TEST_F(FontMapMachineTest, SaveEntryToRegistryNeedsAllThreeTexts) {
 
 TEST_F(FontMapMachineTest, ApplyFontMapCompletesUnresolvedEntriesFromTheDefault) {
   ExcelFontMapArray map;
-  map.entries = {Entry("Arial", "Regular", "", -1, kFontKindTrueType),
-                 Entry("Tahoma", "Bold", "Missing", -1, kFontKindDgn)};
+  map.entries = {MakeFontMapEntry("Arial", "Regular", "", -1, kFontKindTrueType),
+                 MakeFontMapEntry("Tahoma", "Bold", "Missing", -1, kFontKindDgn)};
   ExcelFontMapArray source;
-  source.entries = {Entry("Tahoma", "Bold", "Missing", -1, kFontKindDgn)};
+  source.entries = {MakeFontMapEntry("Tahoma", "Bold", "Missing", -1, kFontKindDgn)};
   map.ApplyFontMap(source, "(SHX) simplex");
-  EXPECT_EQ(map[0], Entry("Arial", "Regular", "simplex", 202, kFontKindShx));
-  EXPECT_EQ(map[1], Entry("Tahoma", "Bold", "simplex", 202, kFontKindShx));
+  EXPECT_EQ(map[0], MakeFontMapEntry("Arial", "Regular", "simplex", 202, kFontKindShx));
+  EXPECT_EQ(map[1], MakeFontMapEntry("Tahoma", "Bold", "simplex", 202, kFontKindShx));
 }
 
 TEST_F(FontMapMachineTest, ActiveFontFillsTheEntry) {

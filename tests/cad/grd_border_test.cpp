@@ -140,6 +140,10 @@ TEST(BorderLineTest, AssignmentCopiesAllButThePriority) {
   const CGrdLine copy(source);
   EXPECT_EQ(copy.priority, 0);
   EXPECT_EQ(copy.end.y, 4);
+  EXPECT_EQ(copy, target);
+  CGrdLine moved = copy;
+  moved.SetEndPoint({3, 5, 0});
+  EXPECT_FALSE(moved == copy);
 }
 
 }  // namespace

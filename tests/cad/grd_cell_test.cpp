@@ -48,6 +48,15 @@ TEST(CellTextTest, NullOrEmptyTextLeavesNoText) {
   }
 }
 
+TEST(CellTextTest, BoundedTextEndsAtItsFirstZero) {
+  CGrdCell cell;
+  cell.SetText(std::u16string_view(u"ab\0cd", 5));
+  EXPECT_EQ(std::u16string(cell.GetText()), u"\uFEFFab");
+  EXPECT_EQ(cell.GetBareText(), u"ab");
+  cell.SetText(std::u16string_view(u"\0cd", 3));
+  EXPECT_EQ(cell.GetText(), nullptr);
+}
+
 TEST(CellTextTest, ReplacingTheTextFreesTheOld) {
   CGrdCell cell;
   cell.SetText(u"a much longer first text");

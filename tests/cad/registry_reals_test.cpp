@@ -7,6 +7,12 @@
 #include <filesystem>
 #include <string>
 
+#include "cad/model/func_state.h"
+#include "cad/model/gridora_setup.h"
+#include "cad/model/options_registry.h"
+#include "cad/model/registry.h"
+#include "tests/support/machine_fixture.h"
+
 namespace {
 
 struct FormatCase {
@@ -71,6 +77,36 @@ TEST(RegistryRealsTest, IgnoresTheUserLocale) {
   std::setlocale(LC_ALL, previous.c_str());
   EXPECT_EQ(written, "2.5");
   EXPECT_EQ(read, 2.5);
+}
+
+// The options written and read back by a user with a decimal comma stay
+// C-locale text in the registry, so the add-in and other users read them alike.
+class RegistryRealsLocaleTest : public gridora::testing::MachineTest {
+ protected:
+  void TearDown() override {
+    std::setlocale(LC_ALL, previous_.c_str());
+    SetCurrentSetup(nullptr);
+    FuncState = kFuncStateCreate;
+    MachineTest::TearDown();
+  }
+  std::string previous_ = std::setlocale(LC_ALL, nullptr);
+};
+
+TEST_F(RegistryRealsLocaleTest, OptionsRoundTripUnderADecimalCommaLocale) {
+  if (!SwitchToDecimalCommaLocale()) GTEST_SKIP() << "no locale with a decimal comma available";
+  SetOptionsRegistryRoot();
+  GridoraSetup saved;
+  saved.cellDrawingUnits = 2.5;
+  saved.fontExcelPoints = 0.75;
+  SetCurrentSetup(&saved);
+  FuncState = kFuncStateEdit;
+  SaveOptionsToRegistry(nullptr);
+  EXPECT_EQ(CRegistry::GetString(kCurrentOptionsSection, "CellDrawingUnits", ""), "2.5");
+  GridoraSetup loaded;
+  SetCurrentSetup(&loaded);
+  LoadOptions();
+  EXPECT_EQ(loaded.cellDrawingUnits, 2.5);
+  EXPECT_EQ(loaded.fontExcelPoints, 0.75);
 }
 
 }  // namespace
