@@ -20,10 +20,12 @@ constexpr char kParsingText[] = "Parsing the borders:";
 constexpr char kProcessingText[] = "Processing the borders:";
 
 // A column of zero-width cells after each row: their left edges are the
-// table's right edge.
+// table's right edge. A full row grows by exactly one cell: doubling a row of
+// large cells would map and unmap fresh memory for every row.
 void AddSentinelColumn(std::vector<CGridoraRow>& rows) {
   for (CGridoraRow& row : rows) {
     if (row.cells.empty()) continue;
+    if (row.cells.size() == row.cells.capacity()) row.cells.reserve(row.cells.size() + 1);
     const CGrdCell& last = row.cells.back();
     CGrdCell sentinel;
     sentinel.GetBorders()[kBorderLeft] = last.GetBorders()[kBorderRight];

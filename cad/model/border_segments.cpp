@@ -52,27 +52,30 @@ bool NeighbourWins(const CGrdBorder& own, const CGrdBorder& neighbour, Prefer pr
   return prefer();
 }
 
-// Appends segments with the keys of one cell.
+// Appends segments with the keys of one cell: a single line takes the
+// border's look, each line of a double border only its colour.
 struct SegmentSink {
   CGrdLineArray& list;
   int row;
   int column;
 
-  void Add(CGrdLine line, double x0, double y0, double x1, double y1) {
+  void AddSingle(const CGrdBorder& border, double x0, double y0, double x1, double y1) {
+    Place(list.emplace_back(border), x0, y0, x1, y1);
+  }
+  void AddDoubleLine(const CGrdBorder& border, double x0, double y0, double x1, double y1) {
+    CGrdLine& line = list.emplace_back();
+    line.color = border.color;
+    Place(line, x0, y0, x1, y1);
+  }
+
+ private:
+  void Place(CGrdLine& line, double x0, double y0, double x1, double y1) const {
     line.start = DPoint3d{x0, y0, 0.0};
     line.end = DPoint3d{x1, y1, 0.0};
     line.row = row;
     line.column = column;
-    list.push_back(line);
   }
 };
-
-// Each line of a double border has only the border's colour.
-CGrdLine DoubleLine(const CGrdBorder& border) {
-  CGrdLine line;
-  line.color = border.color;
-  return line;
-}
 
 bool IsDoubleStyle(const CGrdBorder& border) {
   return plat::EqualsNoCase(border.dgnStyleName, kDoubleBorderStyle);
@@ -91,8 +94,8 @@ void AddLeftEdge(SegmentSink& sink, const CGrdBorder& border, const Kinds& k, do
     else if (IsDouble(k.leftTop) && !IsDouble(k.upperLeft)) innerStart = y0 + g2;
     if (IsDouble(k.bottom)) innerEnd = y1 + g2;
     else if (IsDouble(k.leftBottom) && !IsDouble(k.lowerLeft)) innerEnd = y1 - g2;
-    sink.Add(DoubleLine(border), x - g2, outerStart, x - g2, outerEnd);
-    sink.Add(DoubleLine(border), x + g2, innerStart, x + g2, innerEnd);
+    sink.AddDoubleLine(border, x - g2, outerStart, x - g2, outerEnd);
+    sink.AddDoubleLine(border, x + g2, innerStart, x + g2, innerEnd);
     return;
   }
   if (k.left == 0) return;
@@ -103,7 +106,7 @@ void AddLeftEdge(SegmentSink& sink, const CGrdBorder& border, const Kinds& k, do
   else if (OneDouble(s) && !IsDouble(k.upperLeft)) start = y0 + g2;
   if (e > kTwoDoublesAbove) end = y1 + g2;
   else if (OneDouble(e) && !IsDouble(k.lowerLeft)) end = y1 - g2;
-  sink.Add(CGrdLine(border), x, start, x, end);
+  sink.AddSingle(border, x, start, x, end);
 }
 
 // Horizontal edge at y from x0 to x1.
@@ -119,8 +122,8 @@ void AddTopEdge(SegmentSink& sink, const CGrdBorder& border, const Kinds& k, dou
     else if (!IsDouble(k.leftTop) && IsDouble(k.upperLeft)) lowerStart = x0 - g2;
     if (IsDouble(k.right)) lowerEnd = x1 - g2;
     else if (!IsDouble(k.rightTop) && IsDouble(k.upperRight)) lowerEnd = x1 + g2;
-    sink.Add(DoubleLine(border), upperStart, y + g2, upperEnd, y + g2);
-    sink.Add(DoubleLine(border), lowerStart, y - g2, lowerEnd, y - g2);
+    sink.AddDoubleLine(border, upperStart, y + g2, upperEnd, y + g2);
+    sink.AddDoubleLine(border, lowerStart, y - g2, lowerEnd, y - g2);
     return;
   }
   if (k.top == 0) return;
@@ -131,7 +134,7 @@ void AddTopEdge(SegmentSink& sink, const CGrdBorder& border, const Kinds& k, dou
   else if (OneDouble(s) && !IsDouble(k.leftTop)) start = x0 - g2;
   if (e > kTwoDoublesAbove) end = x1 - g2;
   else if (OneDouble(e) && !IsDouble(k.rightTop)) end = x1 + g2;
-  sink.Add(CGrdLine(border), start, y, end, y);
+  sink.AddSingle(border, start, y, end, y);
 }
 
 // The bottom edge of the last row of a piece. Nothing is drawn below it, so
@@ -149,8 +152,8 @@ void AddBottomEdge(SegmentSink& sink, const CGrdBorder& border, const Kinds& k, 
     const double innerEnd = rightDouble ? x1 - g2 : x1;
     const double outerStart = (!leftGoesOn && leftDouble) ? x0 - g2 : x0;
     const double outerEnd = (!rightGoesOn && rightDouble) ? x1 + g2 : x1;
-    sink.Add(DoubleLine(border), innerStart, y + g2, innerEnd, y + g2);
-    sink.Add(DoubleLine(border), outerStart, y - g2, outerEnd, y - g2);
+    sink.AddDoubleLine(border, innerStart, y + g2, innerEnd, y + g2);
+    sink.AddDoubleLine(border, outerStart, y - g2, outerEnd, y - g2);
     return;
   }
   if (!border.HasStyle()) return;
@@ -161,7 +164,7 @@ void AddBottomEdge(SegmentSink& sink, const CGrdBorder& border, const Kinds& k, 
   else if (OneDouble(s) && !leftGoesOn) start = x0 - g2;
   if (e > kTwoDoublesAbove) end = x1 - g2;
   else if (OneDouble(e) && !rightGoesOn) end = x1 + g2;
-  sink.Add(CGrdLine(border), start, y, end, y);
+  sink.AddSingle(border, start, y, end, y);
 }
 
 }  // namespace
