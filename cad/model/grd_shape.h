@@ -20,6 +20,7 @@ class CGrdShape {
 
   // Appends the shape's elements to the table cell's descriptor. 1 when the
   // shape was written or ImportObj switches it off, 0 when it cannot be drawn.
+  // The base draws nothing.
   virtual int OutputToDgn(MSElementDescr* descriptor);
 
   // Pictures are attached as rasters when the table is placed, not drawn
@@ -36,8 +37,8 @@ class CGrdShape {
   // angle of 0 within the tolerance leaves it untouched.
   static void RotateElement(MSElement* element, const DPoint3d& centre, double degrees);
 
-  // Set only by connectors and pictures; they keep top as the DGN y of the
-  // top edge.
+  // The box; set only by connectors and pictures, which store top as the
+  // DGN y of the top edge (the negated Excel top).
   double left = 0, top = 0, width = 0, height = 0;
   double rotation = 0;          // used by lines, connectors, heads, rounded rectangles
   double fillTransparency = 0;  // Fill.Transparency

@@ -26,6 +26,9 @@ class CPictureShape : public CGrdShape {
   // cannot be opened ("ERROR !" in the message centre).
   int OutputToDgn(MSElementDescr* descriptor) override;
 
+  bool IsPictureShape() const override { return true; }
+  RasterHandle GetRasterHandle() const override { return rasterHandle; }
+
   RasterHandle rasterHandle = 0;
   std::string filePath;
   std::int32_t kind = kPictureKindPicture;

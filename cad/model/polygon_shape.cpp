@@ -1,6 +1,6 @@
 #include "cad/model/polygon_shape.h"
 
-#include "cad/model/data_point_view.h"
+#include "cad/output/writer_state.h"
 #include "cad/model/gridora_setup.h"
 #include "cad/model/shape_output.h"
 #include "cad/model/uti_func.h"

@@ -7,7 +7,6 @@
 #include <limits>
 #include <string>
 
-#include "cad/model/data_point_view.h"
 #include "cad/model/model_helpers.h"
 #include "cad/model/nearest_color.h"
 #include "platform/cad/geometry.h"

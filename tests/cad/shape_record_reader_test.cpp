@@ -323,4 +323,20 @@ TEST_F(ShapeTest, OvalTextSitsInTheInscribedSquare) {
   EXPECT_DOUBLE_EQ(cell.GetMergeWidth(), 70.71);
 }
 
+TEST_F(ShapeTest, TextsWithoutTerminatorsAreReadWithinTheirFields) {
+  ShapeRecordBytes bytes = EncodeShapeRecord(Record(1, 1));
+  for (std::size_t i = 0; i < shape_record::kFontNameWidth; ++i)
+    bytes[shape_record::kFontName + i] = 'F';
+  for (std::size_t i = 0; i < shape_record::kTextUnits; ++i) {
+    bytes[shape_record::kText + 2 * i] = 'T';
+    bytes[shape_record::kText + 2 * i + 1] = 0;
+  }
+  const auto record = DecodeShapeRecord(bytes.data(), bytes.size());
+  ASSERT_TRUE(record.has_value());
+  ASSERT_NE(ReadShapeRecord(*record, table, kExcel14), nullptr);
+  ASSERT_EQ(table.shapeTexts.size(), 1u);
+  EXPECT_EQ(table.shapeTexts[0].GetBareText(), std::u16string(shape_record::kTextUnits - 1, u'T'));
+  EXPECT_EQ(table.shapeTexts[0].GetFont().name, std::string(shape_record::kFontNameWidth - 1, 'F'));
+}
+
 }  // namespace

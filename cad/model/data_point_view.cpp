@@ -1,3 +1,0 @@
-#include "cad/model/data_point_view.h"
-
-std::int32_t DataPointView = kNoDataPointView;

@@ -1,0 +1,69 @@
+// fuzz-links: qnlGridora_static
+// Arbitrary shape records through the receiver's reading into shapes and text
+// cells and on into the table cell: nothing may crash, hang, or write an
+// element whose geometry is not finite. Inputs shorter than a record are
+// padded with zeros, as the add-in clears a record before filling it.
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include "addin/transfer_records.h"
+#include "cad/excel/shape_record_reader.h"
+#include "cad/model/gridora.h"
+#include "platform/cad/cells.h"
+#include "platform/cad/element_descr.h"
+#include "platform/core/machine.h"
+
+namespace {
+
+void Check(bool condition) {
+  if (!condition) std::abort();
+}
+
+bool Finite(const DPoint3d& p) {
+  return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
+void CheckWritten(const MSElementDescr& cell) {
+  for (const auto& component : cell.components) {
+    const MSElement& el = component->el;
+    for (const DPoint3d& p : el.points) Check(Finite(p));
+    Check(Finite(el.origin));
+    Check(std::isfinite(el.primaryAxis) && std::isfinite(el.secondaryAxis));
+    Check(std::isfinite(el.startAngle) && std::isfinite(el.sweepAngle));
+    Check(el.weight <= 31);
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static CGridora* table = [] {
+    plat::MachineOptions options;
+    options.cDriveFolder = "/tmp/gridora-fuzz-shapes-drive-c";
+    plat::ResetMachine(options);
+    auto* made = new CGridora;
+    SetCurrentSetup(&made->setup);
+    return made;
+  }();
+  ShapeRecordBytes bytes{};
+  std::copy_n(data, std::min(size, bytes.size()), bytes.begin());
+  const auto record = DecodeShapeRecord(bytes.data(), bytes.size());
+  Check(record.has_value());
+  table->shapeTexts.clear();
+  // Odd sizes play a newer Excel, so both block arrow rules are reached.
+  auto shape = ReadShapeRecord(*record, *table, (size & 1) ? 14 : 9);
+  Check(table->shapeTexts.size() <= 1);
+  if (!shape) return 0;
+  MSElement header;
+  Check(mdlCell_create(&header, u"Cell_Gridora", nullptr, FALSE) == SUCCESS);
+  MSElementDescr* cell = nullptr;
+  Check(mdlElmdscr_new(&cell, nullptr, &header) == SUCCESS);
+  const int result = shape->OutputToDgn(cell);
+  Check(result == 0 || result == 1);
+  CheckWritten(*cell);
+  mdlElmdscr_freeAll(&cell);
+  return 0;
+}
