@@ -4,6 +4,7 @@
 #include "platform/cad/views.h"
 
 MSElementDescr* PlacementDescriptor = nullptr;
+int DataPointView = -1;
 std::uint32_t PictureTagCounter = 0;
 
 namespace {

@@ -2,12 +2,13 @@
 // Process-wide state the table writer shares with the table commands.
 #include <cstdint>
 
-#include "cad/model/data_point_view.h"
 #include "platform/cad/element_descr.h"
 #include "platform/cad/elements.h"
 
 // The table cell the create command is placing; owned; null when none.
 extern MSElementDescr* PlacementDescriptor;
+// The view of the last data point of a table command; -1 when none.
+extern int DataPointView;
 // The running number of picture tags: grows by one per tagged picture and is
 // never reset while the library is loaded.
 extern std::uint32_t PictureTagCounter;
