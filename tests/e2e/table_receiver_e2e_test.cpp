@@ -106,8 +106,9 @@ TEST_F(TableReceiverEndToEndTest, ReceivedTableIsStoredLinkedAndReadBackFromTheS
     excel_ = Entry<StartFn>(receiver_, "TableReceiver_Start")();
   }
   ASSERT_NE(excel_, 0u);
-  const std::vector<CellTransferRecord> cells = {Cell(0, 0, u"Größe"), Cell(0, 1, u"Preis €"),
-                                                 Cell(1, 0, u"1/2 in"), Cell(1, 1, u"12,50")};
+  std::vector<CellTransferRecord> cells = {Cell(0, 0, u"Größe"), Cell(0, 1, u"Preis €"),
+                                           Cell(1, 0, u"1/2 in"), Cell(1, 1, u"12,50")};
+  cells[0].runList = "Arial|b1|i0|s0|2:Arial|b0|i1|s2|5";
   ShapeTransferRecord line;
   line.type = 9;  // a line, which is no AutoShape
   line.autoShapeType = -2;
@@ -135,6 +136,7 @@ TEST_F(TableReceiverEndToEndTest, ReceivedTableIsStoredLinkedAndReadBackFromTheS
   EXPECT_EQ(summary->rows, 2);
   EXPECT_EQ(summary->cellsInFirstRow, 2);
   EXPECT_EQ(summary->firstText, u"Größe");
+  EXPECT_EQ(summary->firstRuns, 2);
   EXPECT_EQ(summary->shapes, 1);
   EXPECT_EQ(summary->fontMapEntries, 2);  // Arial regular and bold
   EXPECT_EQ(summary->tableCells, 1);

@@ -24,6 +24,7 @@ struct StoredTableSummary {
   int rows = 0;
   int cellsInFirstRow = 0;
   std::u16string firstText;
+  int firstRuns = 0;  // text runs of the first cell
   int shapes = 0;
   int fontMapEntries = 0;
   // Saved on the cell, then read back from the reopened file.
