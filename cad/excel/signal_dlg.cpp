@@ -1,13 +1,13 @@
 #include "cad/excel/signal_dlg.h"
 
 #include <cstring>
+#include <string_view>
 
 #include "addin/transfer_protocol.h"
 #include "addin/transfer_records.h"
 #include "cad/app/crash_handler.h"
 #include "cad/excel/shape_record_reader.h"
 #include "cad/model/func_state.h"
-#include "cad/model/grd_shape.h"
 #include "cad/model/options_registry.h"
 #include "platform/cad/output.h"
 #include "platform/com/variant.h"
