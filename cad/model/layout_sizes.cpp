@@ -133,6 +133,7 @@ void CGridora::ChangeRowHeights(const std::vector<double>& heights, double small
   if (heights.empty()) return;
   double shift = 0.0;
   for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (rows[i].cells.empty()) continue;  // no height to change, nothing to shift
     const double old = RowHeight(rows[i]);
     const double height = ListedSize(heights, i, old);
     for (CGrdCell& cell : rows[i].cells) {

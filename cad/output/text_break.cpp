@@ -42,7 +42,7 @@ std::vector<std::u16string> SplitAtLineFeeds(std::u16string_view text) {
 }
 
 // Breaks one line too long for the cell at blanks, or between characters for
-// a word longer than the cell. Blanks stay at the ends of the pieces.
+// a word longer than the cell. Blanks stay at the ends of the broken lines.
 class LineBreaker {
  public:
   LineBreaker(const TextSizeParam& size, const TextParamWide& params, double available,

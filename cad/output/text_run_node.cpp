@@ -31,7 +31,7 @@ bool IsCentreJust(Int32 just) {
 bool IsRightJust(Int32 just) {
   return just == TXTJUST_RT || just == TXTJUST_RC || just == TXTJUST_RB;
 }
-// The left justification with the same vertical part.
+// The left justification at the same height (top, centre or bottom).
 Int32 LeftJustOf(Int32 just) {
   if (IsTopJust(just)) return TXTJUST_LT;
   if (IsBottomJust(just)) return TXTJUST_LB;
@@ -101,7 +101,7 @@ class RunNodeBuilder {
   const TextSizeParam& SizeFor(Lift lift) const { return lift == Lift::kNone ? size_ : reduced_; }
 
   // The node starts with the first run. A centred or right-justified cell
-  // moves the start left by the part of the text the later runs take, so
+  // moves the start left by the width the later runs take, so
   // that the whole line stays inside the cell.
   bool AddFirst(const CCharFont& run) {
     const Lift lift = LiftOf(run);

@@ -26,11 +26,10 @@ std::string& CurrentDirectory() {
 }
 
 const bool registered = [] {
-  plat::RegisterResetHook([](const plat::MachineOptions&) {
-    std::error_code error;
-    const fs::path here = fs::current_path(error);
-    CurrentDirectory() = error ? "C:\\" : plat::WindowsPathFromHost(here.string());
-  });
+  // A fresh machine starts in the root of its own drive, never in the host's
+  // working folder: relative writes (a crash dump without an installation
+  // folder) must stay inside the simulated machine.
+  plat::RegisterResetHook([](const plat::MachineOptions&) { CurrentDirectory() = "C:\\"; });
   return true;
 }();
 

@@ -127,6 +127,14 @@ TEST_F(ListedSizesTest, RowHeightsAndMarginsFromTheText) {
   EXPECT_EQ(CrashTraceFunction, "CGridora::ChangeRowHeights");
 }
 
+TEST_F(ListedSizesTest, ARowWithoutCellsAddsNoHeight) {
+  FillGrid(table, 3, 1, 10.0, 20.0);
+  table.rows[1].cells.clear();
+  table.ChangeRowHeights(std::string("5"));
+  EXPECT_DOUBLE_EQ(Cell(table, 2, 0).GetTop(), 40.0 - 15.0);
+  EXPECT_DOUBLE_EQ(Cell(table, 2, 0).GetHeight(), 5.0);
+}
+
 struct SpanCase {
   const char* area;
   double mergedHeight;
