@@ -94,6 +94,8 @@ bool IsPolygon(std::int32_t type, std::int32_t autoShape) {
                              kShapeDownArrow});
 }
 
+// The classification by Type, AutoShapeType and Connector: the first test
+// that holds decides, so the order of the tests matters.
 std::unique_ptr<CGrdShape> MakeShape(const ShapeTransferRecord& r, CGridora& table,
                                      int excelVersion) {
   const std::int32_t type = r.type, autoShape = r.autoShapeType;

@@ -34,6 +34,8 @@ class ShapeTest : public MachineTest {
     ASSERT_EQ(mdlElmdscr_new(&cell_, nullptr, &cell), SUCCESS);
   }
   MSElementDescr* Cell() { return cell_; }
+  // The caller took the cell over (placing a table frees it).
+  void ReleaseCell() { cell_ = nullptr; }
   // The elements written into the cell, in order.
   std::vector<MSElement> Written() const {
     std::vector<MSElement> elements;
