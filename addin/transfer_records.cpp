@@ -1,48 +1,16 @@
 #include "addin/transfer_records.h"
 
 #include <algorithm>
-#include <bit>
 #include <span>
 #include <string_view>
 #include <utility>
 
+#include "platform/core/byte_order.h"
 #include "platform/core/textconv.h"
 
 namespace {
 
-using Bytes = std::span<std::uint8_t>;
-using ConstBytes = std::span<const std::uint8_t>;
-
-constexpr std::size_t kUtf16UnitBytes = 2;
-
-// --- byte order -------------------------------------------------------------
-
-void PutUInt(Bytes out, std::size_t offset, std::uint64_t value, std::size_t width) {
-  for (std::size_t i = 0; i < width; ++i) out[offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
-}
-
-std::uint64_t GetUInt(ConstBytes in, std::size_t offset, std::size_t width) {
-  std::uint64_t value = 0;
-  for (std::size_t i = 0; i < width; ++i) value |= std::uint64_t{in[offset + i]} << (8 * i);
-  return value;
-}
-
-void PutInt32(Bytes out, std::size_t offset, std::int32_t value) {
-  PutUInt(out, offset, static_cast<std::uint32_t>(value), sizeof(std::int32_t));
-}
-
-std::int32_t GetInt32(ConstBytes in, std::size_t offset) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(GetUInt(in, offset, sizeof(std::int32_t))));
-}
-
-// Bit for bit, so that infinities and NaNs arrive as they were sent.
-void PutDouble(Bytes out, std::size_t offset, double value) {
-  PutUInt(out, offset, std::bit_cast<std::uint64_t>(value), sizeof(double));
-}
-
-double GetDouble(ConstBytes in, std::size_t offset) {
-  return std::bit_cast<double>(GetUInt(in, offset, sizeof(double)));
-}
+using namespace plat::le;
 
 // --- texts ------------------------------------------------------------------
 
@@ -51,11 +19,6 @@ double GetDouble(ConstBytes in, std::size_t offset) {
 void PutText8(Bytes out, std::size_t offset, std::size_t width, std::string_view text) {
   const std::size_t count = std::min(text.size(), width - 1);
   for (std::size_t i = 0; i < count; ++i) out[offset + i] = static_cast<std::uint8_t>(text[i]);
-}
-
-void PutText16(Bytes out, std::size_t offset, std::size_t units, std::u16string_view text) {
-  const std::size_t count = std::min(text.size(), units - 1);
-  for (std::size_t i = 0; i < count; ++i) PutUInt(out, offset + i * kUtf16UnitBytes, text[i], kUtf16UnitBytes);
 }
 
 // The longest start of the text that fits the field without splitting a character.
@@ -81,16 +44,6 @@ std::u16string_view WholeText16(std::u16string_view text, std::size_t units) {
 std::string GetText8(ConstBytes in, std::size_t offset, std::size_t width) {
   std::string text;
   for (std::size_t i = 0; i + 1 < width && in[offset + i] != 0; ++i) text += static_cast<char>(in[offset + i]);
-  return text;
-}
-
-std::u16string GetText16(ConstBytes in, std::size_t offset, std::size_t units) {
-  std::u16string text;
-  for (std::size_t i = 0; i + 1 < units; ++i) {
-    const auto unit = static_cast<char16_t>(GetUInt(in, offset + i * kUtf16UnitBytes, kUtf16UnitBytes));
-    if (unit == 0) break;
-    text += unit;
-  }
   return text;
 }
 

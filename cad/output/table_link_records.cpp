@@ -1,58 +1,21 @@
 #include "cad/output/table_link_records.h"
 
-#include <bit>
-
+#include "platform/core/byte_order.h"
 #include "platform/core/textconv.h"
 
 namespace {
 
-using Bytes = std::span<std::uint8_t>;
-using ConstBytes = std::span<const std::uint8_t>;
+using namespace plat::le;
 using PropertiesRecord = TablePropertiesRecord;
-
-constexpr std::size_t kUnitBytes = 2;
-
-std::uint64_t GetUInt(ConstBytes in, std::size_t offset, std::size_t width) {
-  std::uint64_t value = 0;
-  for (std::size_t i = 0; i < width; ++i) value |= std::uint64_t{in[offset + i]} << (8 * i);
-  return value;
-}
-
-void PutUInt(Bytes out, std::size_t offset, std::uint64_t value, std::size_t width) {
-  for (std::size_t i = 0; i < width; ++i) out[offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
-}
-
-std::int32_t GetInt32(ConstBytes in, std::size_t offset) {
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(GetUInt(in, offset, 4)));
-}
-
-void PutInt32(Bytes out, std::size_t offset, std::int32_t value) {
-  PutUInt(out, offset, static_cast<std::uint32_t>(value), 4);
-}
-
-double GetDouble(ConstBytes in, std::size_t offset) {
-  return std::bit_cast<double>(GetUInt(in, offset, 8));
-}
-
-void PutDouble(Bytes out, std::size_t offset, double value) {
-  PutUInt(out, offset, std::bit_cast<std::uint64_t>(value), 8);
-}
 
 // Up to the first zero unit, never past the field's last unit but one.
 std::string GetText(ConstBytes in, std::size_t offset, std::size_t units) {
-  std::u16string text;
-  for (std::size_t i = 0; i + 1 < units; ++i) {
-    const auto unit = static_cast<char16_t>(GetUInt(in, offset + i * kUnitBytes, kUnitBytes));
-    if (unit == 0) break;
-    text += unit;
-  }
-  return plat::Utf16ToUtf8(text);
+  return plat::Utf16ToUtf8(GetText16(in, offset, units));
 }
 
 void PutText(Bytes out, std::size_t offset, std::size_t units, const std::string& text) {
   const std::u16string wide = plat::Utf8ToUtf16(text);
-  const std::size_t count = plat::Utf16PrefixLength(wide, units - 1);
-  for (std::size_t i = 0; i < count; ++i) PutUInt(out, offset + i * kUnitBytes, wide[i], kUnitBytes);
+  PutText16(out, offset, units, std::u16string_view(wide).substr(0, plat::Utf16PrefixLength(wide, units - 1)));
 }
 
 // The int32 and double fields of the properties record, as one table.
@@ -120,7 +83,7 @@ constexpr ListField kListFields[] = {
 };
 
 std::size_t LevelIdOffset(std::size_t index) { return p::kLevelIds + index * sizeof(std::int32_t); }
-std::size_t LevelNameOffset(std::size_t index) { return p::kLevelNames + index * p::kLevelNameUnits * kUnitBytes; }
+std::size_t LevelNameOffset(std::size_t index) { return p::kLevelNames + index * p::kLevelNameUnits * kUtf16UnitBytes; }
 
 }  // namespace
 
