@@ -69,6 +69,7 @@ constexpr OptionKey kOptionKeys[] = {
 
 std::string Printf(const char* format, auto... values) {
   const int length = std::snprintf(nullptr, 0, format, values...);
+  if (length <= 0) return {};
   std::string text(static_cast<std::size_t>(length) + 1, '\0');
   std::snprintf(text.data(), text.size(), format, values...);
   text.resize(static_cast<std::size_t>(length));
