@@ -15,6 +15,7 @@
 #include "cad/output/zq_uti_mstation.h"
 #include "platform/cad/cells.h"
 #include "platform/core/machine.h"
+#include "tests/support/table_builder.h"
 
 namespace {
 
@@ -23,25 +24,9 @@ constexpr int kColumns = 100;
 constexpr double kWidth = 48;
 constexpr double kHeight = 15;
 
-std::string Address(int row, int column) {
-  std::string letters;
-  for (int c = column + 1; c > 0; c = (c - 1) / 26) letters.insert(letters.begin(), char('A' + (c - 1) % 26));
-  return "$" + letters + "$" + std::to_string(row + 1);
-}
-
 CGrdCell MakeCell(int row, int column) {
-  CGrdCell cell;
-  cell.SetAddress(Address(row, column));
-  cell.SetMergeArea(Address(row, column));
-  cell.SetLeft(column * kWidth);
-  cell.SetTop(row * kHeight);
-  cell.SetWidth(kWidth);
-  cell.SetHeight(kHeight);
-  cell.SetMergeWidth(kWidth);
-  cell.SetMergeHeight(kHeight);
+  CGrdCell cell = gridora::testing::GridCell(row, column, kWidth, kHeight);
   cell.SetText(u"Cell " + std::u16string(1, char16_t(u'A' + column % 26)));
-  cell.GetFont().size = 8;
-  cell.GetFont().width = 6;
   if ((row + column) % 2 == 0) cell.GetInterior().SetColor(6, 0xCCFFFF);
   for (int side : {kBorderTop, kBorderBottom, kBorderLeft, kBorderRight}) {
     CGrdBorder& border = cell.GetBorders()[side];
