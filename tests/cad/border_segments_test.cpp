@@ -168,38 +168,37 @@ std::vector<OwnerCase> OwnerCases() {
 
 void Paint(CGrdBorder& border, int color) { border.color = color; }
 
-TEST_F(BorderResolutionTest, OwnerOfTheEdgeBetweenLeftAndRightCells) {
-  for (OwnerCase c : OwnerCases()) {
-    SCOPED_TRACE(c.name);
-    FillGrid(table, 1, 2);
-    Paint(c.own, kBlue);
-    Paint(c.neighbour, kRed);
-    SetBorder(0, 1, kBorderLeft, c.own);
-    SetBorder(0, 0, kBorderRight, c.neighbour);
-    if (!c.ownAddress) Cell(table, 0, 1).SetAddress("");
-    const std::vector<Segment> drawn = Resolve();
-    ASSERT_FALSE(drawn.empty());
-    for (const Segment& s : drawn) {
-      EXPECT_EQ(s.color, c.drawnColor) << s;
-      EXPECT_NEAR(s.x0, 10.0, 0.5) << s;
-    }
-  }
-}
+// The edge two cells share: side by side, or one above the other.
+struct SharedEdge {
+  const char* name;
+  int rows, columns;
+  int ownRow, ownColumn, ownSide;  // the later cell and its side on the edge
+  int neighbourRow, neighbourColumn, neighbourSide;
+  double Segment::*coordinate;     // where every drawn piece of the edge lies
+  double at;
+};
 
-TEST_F(BorderResolutionTest, OwnerOfTheEdgeBetweenUpperAndLowerCells) {
-  for (OwnerCase c : OwnerCases()) {
-    SCOPED_TRACE(c.name);
-    FillGrid(table, 2, 1);
-    Paint(c.own, kBlue);
-    Paint(c.neighbour, kRed);
-    SetBorder(1, 0, kBorderTop, c.own);
-    SetBorder(0, 0, kBorderBottom, c.neighbour);
-    if (!c.ownAddress) Cell(table, 1, 0).SetAddress("");
-    const std::vector<Segment> drawn = Resolve();
-    ASSERT_FALSE(drawn.empty());
-    for (const Segment& s : drawn) {
-      EXPECT_EQ(s.color, c.drawnColor) << s;
-      EXPECT_NEAR(s.y0, -5.0, 0.5) << s;
+const SharedEdge kSharedEdges[] = {
+    {"left and right cells", 1, 2, 0, 1, kBorderLeft, 0, 0, kBorderRight, &Segment::x0, 10.0},
+    {"upper and lower cells", 2, 1, 1, 0, kBorderTop, 0, 0, kBorderBottom, &Segment::y0, -5.0},
+};
+
+TEST_F(BorderResolutionTest, OwnerOfTheEdgeBetweenTwoCells) {
+  for (const SharedEdge& edge : kSharedEdges) {
+    for (OwnerCase c : OwnerCases()) {
+      SCOPED_TRACE(std::string(edge.name) + ": " + c.name);
+      FillGrid(table, edge.rows, edge.columns);
+      Paint(c.own, kBlue);
+      Paint(c.neighbour, kRed);
+      SetBorder(edge.ownRow, edge.ownColumn, edge.ownSide, c.own);
+      SetBorder(edge.neighbourRow, edge.neighbourColumn, edge.neighbourSide, c.neighbour);
+      if (!c.ownAddress) Cell(table, edge.ownRow, edge.ownColumn).SetAddress("");
+      const std::vector<Segment> drawn = Resolve();
+      ASSERT_FALSE(drawn.empty());
+      for (const Segment& s : drawn) {
+        EXPECT_EQ(s.color, c.drawnColor) << s;
+        EXPECT_NEAR(s.*edge.coordinate, edge.at, 0.5) << s;
+      }
     }
   }
 }
