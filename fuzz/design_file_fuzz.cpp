@@ -11,17 +11,9 @@
 #include "platform/cad/design_file.h"
 #include "platform/cad/model_svg.h"
 #include "platform/core/machine.h"
+#include "tests/support/design_chunk.h"
 
 namespace {
-
-std::uint32_t Crc32(const std::uint8_t* data, std::size_t size) {
-  std::uint32_t crc = 0xFFFFFFFFu;
-  for (std::size_t i = 0; i < size; ++i) {
-    crc ^= data[i];
-    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-  }
-  return ~crc;
-}
 
 void PutLittleEndian(std::vector<std::uint8_t>& out, std::uint64_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
@@ -34,7 +26,7 @@ std::vector<std::uint8_t> WrapAsModelChunk(const std::uint8_t* data, std::size_t
   PutLittleEndian(file, 5, 2);
   file.insert(file.end(), {'m', 'o', 'd', 'e', 'l'});
   PutLittleEndian(file, size, 8);
-  PutLittleEndian(file, Crc32(data, size), 4);
+  PutLittleEndian(file, gridora::testing::Crc32(data, size), 4);
   file.insert(file.end(), data, data + size);
   return file;
 }
