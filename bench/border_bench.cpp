@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "cad/model/excel_address.h"
-#include "cad/model/gridora.h"
+#include "cad/model/util/excel_address.h"
+#include "cad/model/table/gridora.h"
 
 namespace {
 

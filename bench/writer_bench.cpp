@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "cad/model/excel_enums.h"
-#include "cad/model/func_state.h"
-#include "cad/model/gridora.h"
+#include "cad/model/table/excel_enums.h"
+#include "cad/model/options/func_state.h"
+#include "cad/model/table/gridora.h"
 #include "cad/output/writer_state.h"
 #include "cad/output/zq_uti_mstation.h"
 #include "platform/cad/cells.h"

@@ -1,9 +1,13 @@
-# gridora_sources(<out-var> <dir>...): the .cpp files of the given folders.
-# Folders are globbed so that adding a file to an area needs no edit here.
+# gridora_sources(<out-var> <dir>...): the .cpp files of the given folders and
+# their subfolders. Folders are globbed so that adding a file to an area needs
+# no edit here; a folder that does not exist is a mistake in the list.
 function(gridora_sources out)
   set(result)
   foreach(dir IN LISTS ARGN)
-    file(GLOB found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+    if(NOT IS_DIRECTORY ${CMAKE_SOURCE_DIR}/${dir})
+      message(FATAL_ERROR "gridora_sources: no folder ${dir}")
+    endif()
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
     list(APPEND result ${found})
   endforeach()
   set(${out} ${result} PARENT_SCOPE)

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "cad/model/excel_address.h"
-#include "cad/model/uti_func.h"
+#include "cad/model/util/excel_address.h"
+#include "cad/model/util/uti_func.h"
 
 namespace {
 

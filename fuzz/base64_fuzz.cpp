@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "cad/model/base64.h"
+#include "cad/model/util/base64.h"
 #include "platform/cad/transcript.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

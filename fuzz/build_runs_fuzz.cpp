@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "cad/model/char_multi_font.h"
+#include "cad/model/runs/char_multi_font.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "cad/model/gridora_setup.h"
-#include "cad/model/options_registry.h"
-#include "cad/model/registry.h"
-#include "cad/model/xls_link_info.h"
-#include "cad/output/table_link_records.h"
+#include "cad/model/options/gridora_setup.h"
+#include "cad/model/options/options_registry.h"
+#include "common/registry.h"
+#include "cad/model/table/xls_link_info.h"
+#include "cad/link/table_link_records.h"
 #include "cad/output/zq_uti_mstation.h"
 #include "platform/cad/cells.h"
 #include "platform/cad/design_file.h"

@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "addin/transfer_records.h"
+#include "common/transfer_records.h"
 #include "cad/excel/shape_record_reader.h"
-#include "cad/model/gridora.h"
+#include "cad/model/table/gridora.h"
 #include "platform/cad/cells.h"
 #include "platform/cad/element_descr.h"
 #include "platform/core/machine.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "addin/transfer_records.h"
+#include "common/transfer_records.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // One cell record of the transfer into a table cell.
-#include "addin/transfer_records.h"
-#include "cad/excel/signal_dlg.h"
-#include "cad/model/excel_enums.h"
-#include "cad/model/gridora_setup.h"
+#include "common/transfer_records.h"
+#include "cad/excel/table_receiver.h"
+#include "cad/model/table/excel_enums.h"
+#include "cad/model/options/gridora_setup.h"
 
 namespace {
 

@@ -3,15 +3,15 @@
 #include <cmath>
 #include <initializer_list>
 
-#include "cad/model/arc_shape.h"
-#include "cad/model/connector_shape.h"
-#include "cad/model/excel_enums.h"
-#include "cad/model/gridora.h"
-#include "cad/model/line_shape.h"
-#include "cad/model/oval_shape.h"
-#include "cad/model/picture_shape.h"
-#include "cad/model/polygon_shape.h"
-#include "cad/model/uti_func.h"
+#include "cad/model/shapes/arc_shape.h"
+#include "cad/model/shapes/connector_shape.h"
+#include "cad/model/table/excel_enums.h"
+#include "cad/model/table/gridora.h"
+#include "cad/model/shapes/line_shape.h"
+#include "cad/model/shapes/oval_shape.h"
+#include "cad/model/shapes/picture_shape.h"
+#include "cad/model/shapes/polygon_shape.h"
+#include "cad/model/util/uti_func.h"
 
 namespace {
 

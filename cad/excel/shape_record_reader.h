@@ -4,9 +4,9 @@
 // window calls these for every ShapeTransferRecord it takes.
 #include <memory>
 
-#include "addin/transfer_records.h"
-#include "cad/model/grd_cell.h"
-#include "cad/model/grd_shape.h"
+#include "common/transfer_records.h"
+#include "cad/model/table/grd_cell.h"
+#include "cad/model/shapes/grd_shape.h"
 
 class CGridora;
 class GridoraSetup;

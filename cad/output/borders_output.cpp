@@ -1,11 +1,11 @@
 // Border lines of a table, their symbology and levels, and the table's shapes.
 #include <memory>
 
-#include "cad/model/excel_enums.h"
-#include "cad/model/gridora.h"
-#include "cad/model/grd_line.h"
-#include "cad/model/nearest_color.h"
-#include "cad/model/setup_fallback.h"
+#include "cad/model/table/excel_enums.h"
+#include "cad/model/table/gridora.h"
+#include "cad/model/table/grd_line.h"
+#include "cad/model/util/nearest_color.h"
+#include "cad/model/options/setup_fallback.h"
 #include "cad/output/zq_uti_mstation.h"
 #include "platform/cad/geometry.h"
 #include "platform/cad/levels.h"

@@ -2,11 +2,11 @@
 // each appended to the table's cell element.
 #include <string>
 
-#include "cad/model/excel_enums.h"
-#include "cad/model/grd_cell.h"
-#include "cad/model/gridora_setup.h"
-#include "cad/model/nearest_color.h"
-#include "cad/model/setup_fallback.h"
+#include "cad/model/table/excel_enums.h"
+#include "cad/model/table/grd_cell.h"
+#include "cad/model/options/gridora_setup.h"
+#include "cad/model/util/nearest_color.h"
+#include "cad/model/options/setup_fallback.h"
 #include "cad/output/writer_state.h"
 #include "cad/output/zq_uti_mstation.h"
 #include "platform/cad/element_descr.h"

@@ -3,10 +3,10 @@
 #include <array>
 #include <string>
 
-#include "cad/model/excel_font_map.h"
-#include "cad/model/grd_cell.h"
-#include "cad/model/gridora_setup.h"
-#include "cad/model/uti_func.h"
+#include "cad/model/fontmap/excel_font_map.h"
+#include "cad/model/table/grd_cell.h"
+#include "cad/model/options/gridora_setup.h"
+#include "cad/model/util/uti_func.h"
 #include "cad/output/zq_uti_mstation.h"
 #include "platform/cad/fonts.h"
 #include "platform/core/textconv.h"

@@ -3,14 +3,14 @@
 // map in the registry.
 #include <string>
 
-#include "cad/excel/font_map_dlg.h"
-#include "cad/model/excel_font_map.h"
-#include "cad/model/func_state.h"
-#include "cad/model/gridora.h"
-#include "cad/model/options_registry.h"
-#include "cad/model/registry.h"
-#include "cad/model/registry_reals.h"
-#include "cad/model/uti_func.h"
+#include "cad/dialogs/font_map_dlg.h"
+#include "cad/model/fontmap/excel_font_map.h"
+#include "cad/model/options/func_state.h"
+#include "cad/model/table/gridora.h"
+#include "cad/model/options/options_registry.h"
+#include "common/registry.h"
+#include "cad/model/options/registry_reals.h"
+#include "cad/model/util/uti_func.h"
 #include "cad/output/zq_uti_mstation.h"
 #include "platform/cad/output.h"
 #include "platform/dialogs/user_driver.h"

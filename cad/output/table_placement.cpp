@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <memory>
 
-#include "cad/model/gridora.h"
-#include "cad/model/gridora_setup.h"
-#include "cad/model/setup_fallback.h"
-#include "cad/model/uti_func.h"
+#include "cad/model/table/gridora.h"
+#include "cad/model/options/gridora_setup.h"
+#include "cad/model/options/setup_fallback.h"
+#include "cad/model/util/uti_func.h"
 #include "cad/output/writer_state.h"
 #include "cad/output/zq_uti_mstation.h"
 #include "platform/cad/design_file.h"

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "cad/app/trace.h"
-#include "cad/model/gridora.h"
-#include "cad/model/gridora_setup.h"
-#include "cad/model/grd_line.h"
-#include "cad/model/setup_fallback.h"
+#include "cad/model/table/gridora.h"
+#include "cad/model/options/gridora_setup.h"
+#include "cad/model/table/grd_line.h"
+#include "cad/model/options/setup_fallback.h"
 #include "cad/output/table_placement.h"
 #include "cad/output/writer_state.h"
 #include "cad/output/zq_uti_mstation.h"

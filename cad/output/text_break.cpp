@@ -2,10 +2,10 @@
 #include <string>
 #include <vector>
 
-#include "cad/model/grd_cell.h"
-#include "cad/model/gridora_setup.h"
-#include "cad/model/setup_fallback.h"
-#include "cad/model/uti_func.h"
+#include "cad/model/table/grd_cell.h"
+#include "cad/model/options/gridora_setup.h"
+#include "cad/model/options/setup_fallback.h"
+#include "cad/model/util/uti_func.h"
 #include "cad/output/writer_state.h"
 #include "cad/output/zq_uti_mstation.h"
 #include "platform/cad/text.h"

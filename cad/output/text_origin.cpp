@@ -1,9 +1,9 @@
 // Where a cell's text starts and how it is justified, by Excel's alignment,
 // indent, margins and orientation.
-#include "cad/model/excel_enums.h"
-#include "cad/model/grd_cell.h"
-#include "cad/model/gridora_setup.h"
-#include "cad/model/setup_fallback.h"
+#include "cad/model/table/excel_enums.h"
+#include "cad/model/table/grd_cell.h"
+#include "cad/model/options/gridora_setup.h"
+#include "cad/model/options/setup_fallback.h"
 #include "cad/output/zq_uti_mstation.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "cad/model/char_font.h"
+#include "cad/model/runs/char_font.h"
 #include "cad/output/writer_state.h"
 #include "cad/output/zq_uti_mstation.h"
 #include "platform/cad/text.h"

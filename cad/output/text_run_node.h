@@ -1,7 +1,7 @@
 #pragma once
 // The character runs of a cell written as one text node, one text element per
 // run, placed one after the other; used by the cell text writer.
-#include "cad/model/grd_cell.h"
+#include "cad/model/table/grd_cell.h"
 #include "platform/cad/element_descr.h"
 #include "platform/cad/elements.h"
 

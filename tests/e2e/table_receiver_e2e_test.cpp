@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "addin/transfer_protocol.h"
-#include "addin/transfer_records.h"
+#include "common/transfer_protocol.h"
+#include "common/transfer_records.h"
 #include "platform/win/drives.h"
 #include "platform/win/modules.h"
 #include "platform/win/ole_date_time.h"

@@ -1,6 +1,6 @@
 #pragma once
 // Builds a font map entry in one line, for the font map tests' fixtures.
-#include "cad/model/excel_font_map.h"
+#include "cad/model/fontmap/excel_font_map.h"
 
 namespace gridora::testing {
 

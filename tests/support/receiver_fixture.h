@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "addin/transfer_protocol.h"
-#include "addin/transfer_records.h"
-#include "cad/excel/signal_dlg.h"
-#include "cad/model/func_state.h"
+#include "common/transfer_protocol.h"
+#include "common/transfer_records.h"
+#include "cad/excel/table_receiver.h"
+#include "cad/model/options/func_state.h"
 #include "platform/excel/excel_application.h"
 #include "platform/win/messages.h"
 #include "tests/support/machine_fixture.h"

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "cad/model/excel_enums.h"
-#include "cad/model/gridora.h"
+#include "cad/model/table/excel_enums.h"
+#include "cad/model/table/gridora.h"
 #include "platform/cad/geometry.h"
 
 namespace gridora::testing {

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "cad/model/func_state.h"
-#include "cad/model/gridora_setup.h"
-#include "cad/model/options_registry.h"
-#include "cad/model/registry.h"
+#include "cad/model/options/func_state.h"
+#include "cad/model/options/gridora_setup.h"
+#include "cad/model/options/options_registry.h"
+#include "common/registry.h"
 #include "cad/output/zq_uti_mstation.h"
 #include "platform/cad/cells.h"
 #include "platform/cad/design_file.h"

@@ -5,7 +5,7 @@
 // load it.
 #include <vector>
 
-#include "addin/transfer_records.h"
+#include "common/transfer_records.h"
 #include "platform/core/wintypes.h"
 #include "platform/win/processes.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "cad/model/grd_cell.h"
-#include "cad/model/gridora_setup.h"
+#include "cad/model/table/grd_cell.h"
+#include "cad/model/options/gridora_setup.h"
 #include "platform/cad/cells.h"
 #include "platform/cad/element_descr.h"
 #include "tests/support/machine_fixture.h"

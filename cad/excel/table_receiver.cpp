@@ -1,0 +1,172 @@
+#include "cad/excel/table_receiver.h"
+
+#include <cstring>
+#include <string_view>
+
+#include "common/transfer_protocol.h"
+#include "common/transfer_records.h"
+#include "cad/app/crash_handler.h"
+#include "cad/excel/shape_record_reader.h"
+#include "cad/model/options/func_state.h"
+#include "cad/model/options/options_registry.h"
+#include "platform/cad/output.h"
+#include "platform/com/variant.h"
+#include "platform/excel/excel_application.h"
+#include "platform/win/messages.h"
+#include "platform/win/windows.h"
+
+CSignalDlg* ReceiverWindow = nullptr;
+CGridora CommandTable;
+
+namespace {
+
+constexpr char kReceiverCaption[] = "2815DA81-AD05-4739-A2AA-3929B1E3CF56";
+static_assert(std::string_view(kReceiverCaption) == kReceiverWindowCaption);
+// The flags of WM_TABLE_END are its lParam's low byte.
+constexpr LPARAM kEndFlagsMask = 0xFF;
+
+// The window's template, carried by the library as a resource would be.
+const bool kTemplateRegistered = [] {
+  plat::RegisterDialogTemplate({kReceiverDialogTemplate, kReceiverCaption, false});
+  return true;
+}();
+
+const MessageMapEntry kMessageMap[] = {
+    OnMessage(WM_COPYDATA, &CSignalDlg::OnCopyData),
+    OnMessage(WM_TABLE_BEGIN, &CSignalDlg::OnBeginTable),
+    OnMessage(WM_TABLE_END, &CSignalDlg::OnEndTable),
+};
+
+}  // namespace
+
+CSignalDlg::CSignalDlg() : CDialog(kReceiverDialogTemplate, nullptr) {}
+
+CSignalDlg::~CSignalDlg() = default;
+
+BOOL CSignalDlg::OnInitDialog() {
+  CDialog::OnInitDialog();
+  InstallSeTranslator();
+  return TRUE;
+}
+
+bool CSignalDlg::IsAddinLeaving() const { return (endFlags & kTableEndDisconnecting) != 0; }
+
+std::span<const MessageMapEntry> CSignalDlg::GetMessageMap() const { return kMessageMap; }
+
+bool CSignalDlg::FromConnectedExcel() {
+  if (!excelApp.m_lpDispatch) return false;
+  // Asked each time: the window may hold another Excel after a restart.
+  LONG hwnd = 0;
+  try {
+    excelApp.GetProperty(excel_dispid::kHwnd, VT_I4, &hwnd);
+  } catch (const COleException&) {
+    return false;  // an Excel that no longer answers sends nothing we take
+  } catch (const COleDispatchException&) {
+    return false;
+  }
+  DWORD excelProcess = 0;
+  if (!GetWindowThreadProcessId(reinterpret_cast<HWND>(static_cast<std::intptr_t>(hwnd)), &excelProcess))
+    return false;
+  return plat::MessageSenderProcess() == excelProcess;
+}
+
+LRESULT CSignalDlg::OnBeginTable(WPARAM wParam, LPARAM lParam) {
+  if (!FromConnectedExcel()) return 0;
+  rowCount = static_cast<std::int32_t>(wParam);
+  cellsPerRow = static_cast<std::int32_t>(lParam);
+  receiving = true;
+  endFlags = 0;
+  cellCounter = 0;
+  row.cells.clear();
+  if (FuncState == kFuncStateCreate && ++areaCounter > 0) {
+    receivedTables.push_back(std::make_unique<CGridora>());
+    currentTable = receivedTables.back().get();
+  }
+  if (currentTable) currentTable->workbookPath = pendingLink.workbookPath;
+  LoadOptions();
+  return 0;
+}
+
+LRESULT CSignalDlg::OnEndTable(WPARAM wParam, LPARAM lParam) {
+  if (!FromConnectedExcel()) return 0;
+  receiving = false;
+  cellCounter = 0;
+  if (endFlags != 0 || !currentTable) return 0;
+  endFlags = static_cast<BYTE>(lParam & kEndFlagsMask);
+  if (endFlags & kTableEndDisconnecting) {
+    PostMessage(WM_RESTORE_HOST, wParam, lParam);
+  } else if (!noAutoOutput && (endFlags & kTableEndFinished)) {
+    PostMessage(WM_OUTPUT_TO_DGN, wParam, lParam);
+  }
+  return 0;
+}
+
+LRESULT CSignalDlg::OnCopyData(WPARAM, LPARAM lParam) {
+  const auto* copy = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+  if (copy && copy->lpData && copy->cbData > 0 && FromConnectedExcel()) {
+    if (receiving && currentTable) {
+      if (copy->dwData == kCopyDataRecord) {
+        TakeCellRecord(copy->lpData, copy->cbData);
+        TakeShapeRecord(copy->lpData, copy->cbData);
+      }
+    } else {
+      TakeText(copy->dwData, copy->lpData, copy->cbData);
+    }
+  }
+  return Default();
+}
+
+void CSignalDlg::TakeCellRecord(const void* data, std::size_t size) {
+  const auto record = DecodeCellRecord(data, size);
+  if (!record) return;
+  // A cell without an address is dropped but still counts towards its row.
+  if (!record->address.empty()) {
+    CGrdCell cell;
+    ReadCellRecord(cell, *record);
+    row.cells.push_back(std::move(cell));
+  }
+  if (++cellCounter >= cellsPerRow) CompleteRow(*record);
+}
+
+void CSignalDlg::CompleteRow(const CellTransferRecord& record) {
+  if (!row.cells.empty()) {
+    currentTable->rows.push_back(std::move(row));
+    currentTable->rangeAddress = record.areaAddress;
+    currentTable->sheetName = record.sheetName;
+    row.cells.clear();
+  }
+  cellCounter = 0;
+}
+
+void CSignalDlg::TakeShapeRecord(const void* data, std::size_t size) {
+  const auto record = DecodeShapeRecord(data, size);
+  if (!record) return;
+  if (auto shape = ReadShapeRecord(*record, *currentTable, excelMajorVersion)) currentTable->AddShape(std::move(shape));
+}
+
+void CSignalDlg::TakeText(ULONG_PTR kind, const void* data, std::size_t size) {
+  // The text ends at its terminator or at the end of the data, whichever is first.
+  const auto* bytes = static_cast<const char*>(data);
+  const std::string text(bytes, strnlen(bytes, size));
+  if (kind == kCopyDataDocumentPath) {
+    pwDocumentPath = text;
+  } else if (kind == kCopyDataStatusText) {
+    mdlOutput_printf(MSG_MESSAGE, "%s", text.c_str());
+  }
+}
+
+void CSignalDlg::OnDestroy() {
+  CDialog::OnDestroy();
+  if (excelApp.m_lpDispatch) {
+    try {
+      excelApp.SetProperty(excel_dispid::kDisplayAlerts, plat::MakeVariantBool(true));
+      excelApp.InvokeHelper(excel_dispid::kQuit, DISPATCH_METHOD, VT_EMPTY, nullptr);
+    } catch (const COleException&) {
+      // An Excel that is already gone needs no quitting.
+    } catch (const COleDispatchException&) {
+    }
+    excelApp.ReleaseDispatch();
+  }
+  receivedTables.clear();
+  placedTables.clear();
+}

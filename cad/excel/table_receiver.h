@@ -1,0 +1,86 @@
+#pragma once
+// The CAD library's receiver window: the hidden dialog that the add-in finds
+// by its caption and sends the table transfer to. It builds CGridora tables
+// from the cell and shape records, queues the tables of further areas of a
+// create command, and at the end of a transfer posts itself the output step
+// (WM_OUTPUT_TO_DGN) or the host-restore step (WM_RESTORE_HOST). It also
+// holds the Excel Application of the connection, and takes transfer messages
+// only from that Excel's process.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cad/model/table/gridora.h"
+#include "cad/model/table/gridora_row.h"
+#include "cad/model/table/xls_link_info.h"
+#include "platform/com/dispatch_driver.h"
+#include "platform/dialogs/dialog.h"
+
+struct CellTransferRecord;
+
+// Template of the receiver window: no controls, hidden, found by its caption.
+inline constexpr const char* kReceiverDialogTemplate = "IDD_791C39EC_151E_4204_92CE_2D6982A88692";
+// Excel's major version until the connection's Excel is known.
+inline constexpr std::int32_t kUnknownExcelMajorVersion = 9;
+
+class CSignalDlg : public CDialog {
+ public:
+  CSignalDlg();
+  ~CSignalDlg() override;
+
+  BOOL OnInitDialog() override;
+
+  // With true, the end of a transfer never posts the output step.
+  void SetNoAutoOutput(bool flag) { noAutoOutput = flag; }
+  // The last accepted end said the add-in is leaving.
+  bool IsAddinLeaving() const;
+
+  LRESULT OnBeginTable(WPARAM wParam, LPARAM lParam);
+  LRESULT OnEndTable(WPARAM wParam, LPARAM lParam);
+  // WM_COPYDATA: wParam the sender's window (not used), lParam the data.
+  LRESULT OnCopyData(WPARAM wParam, LPARAM lParam);
+
+  // Fills a cell from a cell record, field by field.
+  void ReadCellRecord(CGrdCell& cell, const CellTransferRecord& record);
+
+  // The flags of the last accepted WM_TABLE_END; 0 again at a begin.
+  BYTE endFlags = 0;
+  // The table records go into; not owned.
+  CGridora* currentTable = nullptr;
+  // Tables of the second and later areas of a create transfer, in order.
+  std::vector<std::unique_ptr<CGridora>> receivedTables;
+  // Tables of receivedTables that the create command has placed.
+  std::vector<std::unique_ptr<CGridora>> placedTables;
+  xlslinkinfo pendingLink;
+  // The last document-store string received between transfers.
+  std::string pwDocumentPath;
+  COleDispatchDriver excelApp;
+  std::int32_t excelMajorVersion = kUnknownExcelMajorVersion;
+  CGridoraRow row;
+  std::int32_t rowCount = 0;
+  std::int32_t cellsPerRow = 0;
+  std::int32_t cellCounter = 0;
+  bool receiving = false;
+  bool noAutoOutput = false;
+  // Areas begun in a create command; -1 in a new window.
+  std::int32_t areaCounter = -1;
+
+ protected:
+  std::span<const MessageMapEntry> GetMessageMap() const override;
+  void OnDestroy() override;
+
+ private:
+  // Whether the message being handled comes from the connection's Excel.
+  bool FromConnectedExcel();
+  void TakeCellRecord(const void* data, std::size_t size);
+  void TakeShapeRecord(const void* data, std::size_t size);
+  void TakeText(ULONG_PTR kind, const void* data, std::size_t size);
+  void CompleteRow(const CellTransferRecord& record);
+};
+
+// The receiver window of the open Excel connection; null when there is none.
+extern CSignalDlg* ReceiverWindow;
+// The table of the create and edit commands; the first area of their
+// transfer is received into it.
+extern CGridora CommandTable;

@@ -1,0 +1,126 @@
+// Border resolution of a table: sentinels turn the table's right and bottom
+// edges into left and top edges of extra cells, every cell gives the segments
+// of its left and top edges, and the segments are joined.
+#include <cstddef>
+#include <cstdint>
+
+#include "cad/model/util/excel_address.h"
+#include "cad/model/table/gridora.h"
+#include "cad/model/layout/layout_support.h"
+#include "platform/core/textconv.h"
+
+namespace {
+
+constexpr int kNoBorderKind = 0;
+constexpr int kSingleBorderKind = 1;
+constexpr int kDoubleBorderKind = 4;
+constexpr long long kFullPercent = 100;
+
+constexpr char kParsingText[] = "Parsing the borders:";
+constexpr char kProcessingText[] = "Processing the borders:";
+
+// A column of zero-width cells after each row: their left edges are the
+// table's right edge. A full row grows by exactly one cell: doubling a row of
+// large cells would map and unmap fresh memory for every row.
+void AddSentinelColumn(std::vector<CGridoraRow>& rows) {
+  for (CGridoraRow& row : rows) {
+    if (row.cells.empty()) continue;
+    if (row.cells.size() == row.cells.capacity()) row.cells.reserve(row.cells.size() + 1);
+    const CGrdCell& last = row.cells.back();
+    CGrdCell sentinel;
+    sentinel.GetBorders()[kBorderLeft] = last.GetBorders()[kBorderRight];
+    sentinel.SetLeft(last.GetLeft() + last.GetWidth());
+    sentinel.SetTop(last.GetTop());
+    sentinel.SetHeight(last.GetHeight());
+    row.cells.push_back(std::move(sentinel));
+  }
+}
+
+// A row below the last one: its top edges are the table's bottom edge.
+void AddSentinelRow(std::vector<CGridoraRow>& rows) {
+  CGridoraRow sentinelRow;
+  sentinelRow.cells.reserve(rows.back().cells.size());
+  for (const CGrdCell& above : rows.back().cells) {
+    CGrdCell sentinel;
+    sentinel.GetBorders()[kBorderTop] = above.GetBorders()[kBorderBottom];
+    sentinel.SetLeft(above.GetLeft());
+    sentinel.SetTop(above.GetTop() + above.GetHeight());
+    sentinel.SetWidth(above.GetWidth());
+    sentinelRow.cells.push_back(std::move(sentinel));
+  }
+  rows.push_back(std::move(sentinelRow));
+}
+
+const CGrdCell* CellAt(const std::vector<CGridoraRow>& rows, std::size_t row, std::size_t column) {
+  if (row >= rows.size() || column >= rows[row].cells.size()) return nullptr;
+  return &rows[row].cells[column];
+}
+
+bool HasCellAddress(const CGrdCell& cell) {
+  int row = 0, column = 0;
+  return ExcelUtils::ParseCellAddress(cell.GetAddress(), row, column) != 0;
+}
+
+// The neighbour's facing border wins when it is double and the cell's is
+// not, when it is heavier, or at equal weight when it is continuous and the
+// cell's is not.
+bool NeighbourLooksStronger(const CGrdBorder& own, const CGrdBorder& neighbour) {
+  if (neighbour.lineStyle == xlDouble && own.lineStyle != xlDouble) return true;
+  const auto ownWeight = static_cast<std::uint32_t>(own.dgnWeight);
+  const auto neighbourWeight = static_cast<std::uint32_t>(neighbour.dgnWeight);
+  if (ownWeight < neighbourWeight) return true;
+  return ownWeight == neighbourWeight && neighbour.lineStyle == xlContinuous &&
+         own.lineStyle != xlContinuous;
+}
+
+}  // namespace
+
+int CGrdCell::GetBorderKind(int excelEdge) const {
+  const int index = CGrdBorders::IndexOfEdge(excelEdge);
+  if (index < 0) return kNoBorderKind;
+  const std::string& name = borders_[index].dgnStyleName;
+  if (name.empty()) return kNoBorderKind;
+  return plat::EqualsNoCase(name, kDoubleBorderStyle) ? kDoubleBorderKind : kSingleBorderKind;
+}
+
+bool CGridora::PreferLeftNeighbourBorder(const CGrdCell& cell, const CGrdCell& left) {
+  if (!HasCellAddress(cell) || !HasCellAddress(left)) return false;
+  return NeighbourLooksStronger(cell.GetBorders()[kBorderLeft], left.GetBorders()[kBorderRight]);
+}
+
+bool CGridora::PreferUpperNeighbourBorder(const CGrdCell& cell, const CGrdCell& upper) {
+  if (!HasCellAddress(cell) || !HasCellAddress(upper)) return false;
+  return NeighbourLooksStronger(cell.GetBorders()[kBorderTop], upper.GetBorders()[kBorderBottom]);
+}
+
+int CGridora::ParseBorders(CGrdLineArray& output, MSDialogP bar) {
+  const std::size_t rowCount = rows.size();
+  const std::size_t columnCount = rowCount == 0 ? 0 : rows.front().cells.size();
+  if (rowCount == 0 || columnCount == 0) return 0;
+  AddSentinelColumn(rows);
+  AddSentinelRow(rows);
+
+  const long long total = static_cast<long long>(rowCount + 1) * static_cast<long long>(columnCount + 1);
+  CGrdLineArray horizontal, vertical;
+  horizontal.reserve(static_cast<std::size_t>(total));
+  vertical.reserve(static_cast<std::size_t>(total));
+  const CGrdCell none;
+  gridora::layout::BarProgress progress(bar, kParsingText);
+  long long done = 0;
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    const std::vector<CGrdCell>& cells = rows[r].cells;
+    for (std::size_t c = 0; c < cells.size(); ++c) {
+      const CGrdCell* left = c > 0 ? &cells[c - 1] : nullptr;
+      const CGrdCell* right = CellAt(rows, r, c + 1);
+      const CGrdCell* upper = r > 0 ? CellAt(rows, r - 1, c) : nullptr;
+      const CGrdCell* lower = CellAt(rows, r + 1, c);
+      BuildBorderSegments(horizontal, vertical, static_cast<int>(r), static_cast<int>(c), cells[c],
+                          left ? *left : none, right ? *right : none, upper ? *upper : none,
+                          lower ? *lower : none);
+      progress.Show(++done * kFullPercent / total);
+    }
+  }
+  if (bar) mdlDialog_updateCompletionBar(bar, kProcessingText, 0);
+  MergeBorderSegments(output, horizontal, vertical, bar);
+  return 1;
+}

@@ -1,0 +1,48 @@
+#pragma once
+// AutoShapes drawn as outlines: rectangles and text boxes, rounded rectangles,
+// octagons, hexagons, isosceles triangles and the four block arrows.
+#include <cstdint>
+#include <vector>
+
+#include "cad/model/shapes/grd_shape.h"
+
+// Office AutoShape types that become polygons.
+inline constexpr std::int32_t kShapeRectangle = 1;
+inline constexpr std::int32_t kShapeRoundedRectangle = 5;
+inline constexpr std::int32_t kShapeOctagon = 6;
+inline constexpr std::int32_t kShapeIsoscelesTriangle = 7;
+inline constexpr std::int32_t kShapeHexagon = 10;
+inline constexpr std::int32_t kShapeRightArrow = 33;
+inline constexpr std::int32_t kShapeLeftArrow = 34;
+inline constexpr std::int32_t kShapeUpArrow = 35;
+inline constexpr std::int32_t kShapeDownArrow = 36;
+
+// From this Excel version on, block arrows read their adjustments the newer way.
+inline constexpr std::int32_t kExcelVersion12 = 12;
+
+class CPolygonShape : public CGrdShape {
+ public:
+  CPolygonShape() = default;
+  // Keeps the version and type, then builds the outline from the box.
+  CPolygonShape(std::int32_t excelVersion, double left, double top, double width, double height,
+                double rotation, double adjustment1, double adjustment2,
+                std::int32_t autoShapeType);
+
+  // Rounded rectangles as four lines and four quarter arcs; every other
+  // outline as a filled shape and an outline shape. 0 for fewer than 4 points.
+  int OutputToDgn(MSElementDescr* descriptor) override;
+
+  DPoint3d centre;
+  std::vector<DPoint3d> points;
+  std::int32_t fillColor = 0;
+  std::int32_t fillVisible = 1;
+
+ protected:
+  // The outline points of the shape's AutoShape type; none for another type.
+  void BuildOutline(double left, double top, double width, double height, double rotation,
+                    double adjustment1, double adjustment2);
+
+ private:
+  int OutputRoundedRectangle(MSElementDescr* descriptor) const;
+  int OutputOutline(MSElementDescr* descriptor) const;
+};

@@ -1,0 +1,45 @@
+#pragma once
+// One Excel border of a cell with the DGN line style and weight derived from it.
+#include <cstdint>
+#include <string>
+
+#include "cad/model/table/excel_enums.h"
+#include "platform/core/wintypes.h"
+
+class CArchive;
+
+// Not a DGN line style: the mark of a double border, which is drawn as two lines.
+inline constexpr char kDoubleBorderStyle[] = "Double";
+
+// Default colour of a border (Excel RGB, red in the low byte).
+inline constexpr std::int32_t kDefaultBorderColor = 0xFFFFFF;
+
+class CGrdBorder {
+ public:
+  // DGN weight from the Excel weight (through the current setup's border
+  // weights, or their Reset values when no setup is current), and style name
+  // and number from the Excel line style.
+  void UpdateDgnStyle();
+
+  // Colour, line style, weight; loading derives the DGN style afterwards.
+  void Serialize(CArchive& ar);
+
+  // Colour, style name (ignoring case), DGN weight and weight equal.
+  bool IsEqual(const CGrdBorder& other) const;
+
+  // An empty style name means no border from here on.
+  bool HasStyle() const { return !dgnStyleName.empty(); }
+  void ClearStyle() { dgnStyleName.clear(); }
+
+  bool operator==(const CGrdBorder&) const = default;
+
+  std::string dgnStyleName;
+  std::int32_t dgnStyleNumber = 0;
+  std::int32_t color = kDefaultBorderColor;
+  std::int32_t dgnWeight = 0;
+  std::int32_t lineStyle = xlContinuous;
+  std::int32_t weight = xlThin;
+  // Where two cells share an edge the higher priority wins (a conditional
+  // format's border is 1).
+  BYTE priority = 0;
+};

@@ -1,0 +1,67 @@
+#include "cad/model/util/nearest_color.h"
+
+#include <cstdint>
+
+#include "platform/cad/colors.h"
+#include "platform/cad/design_file.h"
+
+namespace {
+
+constexpr DWORD kBlack = 0x000000;
+constexpr DWORD kWhite = 0xFFFFFF;
+constexpr int kWhiteIndex = 255;
+
+struct Rgb {
+  int red, green, blue;
+};
+
+Rgb Split(DWORD rgb) {
+  return {static_cast<int>(rgb & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),
+          static_cast<int>((rgb >> 16) & 0xFF)};
+}
+
+bool IsGrey(const Rgb& c) { return c.red == c.green && c.green == c.blue; }
+
+std::uint32_t SquaredDistance(const Rgb& a, const Rgb& b) {
+  const int dr = a.red - b.red, dg = a.green - b.green, db = a.blue - b.blue;
+  return static_cast<std::uint32_t>(dr * dr + dg * dg + db * db);
+}
+
+}  // namespace
+
+namespace gridora {
+
+int NearestColorIndex(DWORD rgb, const ColorTable& table) {
+  rgb &= kWhite;
+  if (rgb == kBlack) return 0;
+  if (rgb == kWhite) return kWhiteIndex;
+  const Rgb wanted = Split(rgb);
+  const bool grey = IsGrey(wanted);
+  int best = 0;
+  bool found = false;
+  std::uint32_t bestDistance = 0;
+  for (int index = 0; index < kColorTableSize; ++index) {
+    const Rgb entry = Split(table[index]);
+    if (IsGrey(entry) != grey) continue;
+    const std::uint32_t distance = SquaredDistance(wanted, entry);
+    if (!found || distance < bestDistance) {
+      best = index;
+      bestDistance = distance;
+      found = true;
+    }
+  }
+  return best;
+}
+
+}  // namespace gridora
+
+int NearestColorIndex(DWORD rgb) {
+  gridora::ColorTable table{};
+  const DgnModelRefP model = mdlModelRef_getActive();
+  for (int index = 0; index < gridora::kColorTableSize; ++index) {
+    RGBColorDef entry;
+    if (mdlColor_elementColorToRGB(&entry, static_cast<UInt32>(index), model) != SUCCESS) continue;
+    table[index] = static_cast<DWORD>(entry.red | (entry.green << 8) | (entry.blue << 16));
+  }
+  return gridora::NearestColorIndex(rgb, table);
+}

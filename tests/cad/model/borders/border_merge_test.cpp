@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "tests/cad/model/borders/border_lines.h"
+#include "tests/cad/model/layout/layout_table.h"
+
+namespace {
+
+using gridora::testing::ExcelBorder;
+
+CGrdLine Line(double x0, double y0, double x1, double y1, int color = 0,
+              const char* style = "CONTINUOUS", int weight = xlThin, int row = 0, int column = 0) {
+  CGrdLine line;
+  line.start = {x0, y0, 0};
+  line.end = {x1, y1, 0};
+  line.color = color;
+  line.dgnStyleName = style;
+  line.weight = weight;
+  line.row = row;
+  line.column = column;
+  return line;
+}
+
+struct JoinCase {
+  const char* name;
+  CGrdLine other;
+  bool joins;
+  double x0, y0, x1, y1;  // this segment afterwards
+};
+
+TEST(BorderLineJoin, CanJoinTouchingSegmentsOfOneLook) {
+  CGrdLine heavier = Line(1, 0, 2, 0);
+  heavier.dgnWeight = 7;  // the DGN weight is not compared
+  const JoinCase cases[] = {
+      {"other follows", Line(1, 0, 2, 0), true, 0, 0, 2, 0},
+      {"other precedes", Line(-1, 0, 0, 0), true, -1, 0, 1, 0},
+      {"style name ignoring case", Line(1, 0, 2, 0, 0, "continuous"), true, 0, 0, 2, 0},
+      {"other DGN weight", heavier, true, 0, 0, 2, 0},
+      {"a point at the end", Line(1, 0, 1, 0), true, 0, 0, 1, 0},
+      {"within the near-zero value", Line(1 + 1e-15, 0, 2, 0), true, 0, 0, 2, 0},
+      {"gap", Line(1 + 1e-9, 0, 2, 0), false, 0, 0, 1, 0},
+      {"overlap is no touch", Line(0.5, 0, 2, 0), false, 0, 0, 1, 0},
+      {"colour", Line(1, 0, 2, 0, 5), false, 0, 0, 1, 0},
+      {"style", Line(1, 0, 2, 0, 0, "DASHED"), false, 0, 0, 1, 0},
+      {"Excel weight", Line(1, 0, 2, 0, 0, "CONTINUOUS", xlMedium), false, 0, 0, 1, 0},
+      {"vertical other", Line(1, 0, 1, -1), false, 0, 0, 1, 0},
+      {"diagonal other", Line(1, 0, 2, 1), false, 0, 0, 1, 0},
+  };
+  for (const JoinCase& c : cases) {
+    CGrdLine line = Line(0, 0, 1, 0);
+    EXPECT_EQ(line.CanJoin(c.other), c.joins) << c.name;
+    EXPECT_EQ(line.start.x, c.x0) << c.name;
+    EXPECT_EQ(line.start.y, c.y0) << c.name;
+    EXPECT_EQ(line.end.x, c.x1) << c.name;
+    EXPECT_EQ(line.end.y, c.y1) << c.name;
+  }
+  CGrdLine diagonal = Line(0, 0, 1, 1);
+  EXPECT_FALSE(diagonal.CanJoin(Line(1, 1, 2, 2)));
+  CGrdLine vertical = Line(0, 0, 0, -1);
+  EXPECT_TRUE(vertical.CanJoin(Line(0, -1, 0, -3)));
+  EXPECT_EQ(vertical.end.y, -3);
+}
+
+TEST(BorderKind, ByEdgeAndStyleName) {
+  CGrdCell cell;
+  cell.GetBorders()[kBorderTop] = ExcelBorder(xlDouble);
+  cell.GetBorders()[kBorderLeft] = ExcelBorder(xlDashDot);
+  cell.GetBorders()[kBorderBottom].dgnStyleName = "dOUBLE";
+  cell.GetBorders()[kBorderDiagonalUp] = ExcelBorder(xlContinuous);
+  const struct {
+    int edge;
+    int kind;
+  } cases[] = {{xlEdgeTop, 4},      {xlEdgeBottom, 4}, {xlEdgeLeft, 1}, {xlDiagonalUp, 1},
+               {xlEdgeRight, 0},    {xlDiagonalDown, 0}, {4, 0},        {11, 0}};
+  for (const auto& c : cases) EXPECT_EQ(cell.GetBorderKind(c.edge), c.kind) << c.edge;
+}
+
+// --- joining lists: the index of end points against the plain walk ---
+
+// The walk as written: each segment from the last to the first goes back over
+// the earlier segments of its key while the key lasts.
+void PlainWalk(CGrdLineArray& list, CGrdLineArray& output, bool byRow) {
+  const auto key = [byRow](const CGrdLine& line) { return byRow ? line.row : line.column; };
+  for (int s = static_cast<int>(list.size()) - 1; s >= 0; --s) {
+    const bool horizontal = list[s].IsHorizontal(), vertical = list[s].IsVertical();
+    const bool point = horizontal && vertical, slanted = !horizontal && !vertical;
+    if (!point && !slanted) {
+      for (int r = s - 1; r >= 0 && key(list[r]) == key(list[s]); --r) {
+        if (list[s].CanJoin(list[r])) {
+          list.erase(list.begin() + r);
+          --s;
+        }
+      }
+    }
+    if (!point) output.push_back(list[s]);
+    list.erase(list.begin() + s);
+  }
+}
+
+void PlainMerge(CGrdLineArray& output, CGrdLineArray horizontal, CGrdLineArray vertical) {
+  PlainWalk(horizontal, output, true);
+  while (!vertical.empty()) {
+    const int column = vertical.front().column;
+    CGrdLineArray group;
+    for (int i = static_cast<int>(vertical.size()) - 1; i >= 0; --i) {
+      if (vertical[i].column != column) continue;
+      group.push_back(vertical[i]);
+      vertical.erase(vertical.begin() + i);
+    }
+    PlainWalk(group, output, false);
+  }
+}
+
+// Coordinates on a coarse grid, so that many segments touch; some a hair off
+// the grid, some on the edges of the index's buckets.
+double Coordinate(std::mt19937& random) {
+  const double grid = static_cast<double>(random() % 7);
+  switch (random() % 8) {
+    case 0: return grid + 1e-15;
+    case 1: return grid + 1.0 / 1024.0;
+    case 2: return grid - 1e-9;
+    case 3: return grid - 1e-15;
+    default: return grid;
+  }
+}
+
+CGrdLine RandomLine(std::mt19937& random, bool horizontal, int row, int column) {
+  const double across = static_cast<double>(random() % 3) * 0.5;
+  double a = Coordinate(random), b = Coordinate(random);
+  if (random() % 4 == 0) b = a;  // a point
+  const char* styles[] = {"CONTINUOUS", "continuous", "DASHED"};
+  CGrdLine line = Line(a, across, b, across, static_cast<int>(random() % 2), styles[random() % 3],
+                       random() % 5 == 0 ? xlMedium : xlThin, row, column);
+  if (!horizontal) line = Line(across, a, across, b, line.color, line.dgnStyleName.c_str(), line.weight, row, column);
+  if (random() % 25 == 0) line.end.y += 1.0;  // now and then a slanted one
+  return line;
+}
+
+bool SameLines(const CGrdLineArray& a, const CGrdLineArray& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const bool same = a[i].start.x == b[i].start.x && a[i].start.y == b[i].start.y &&
+                      a[i].end.x == b[i].end.x && a[i].end.y == b[i].end.y &&
+                      a[i].color == b[i].color && a[i].row == b[i].row && a[i].column == b[i].column;
+    if (!same) return false;
+  }
+  return true;
+}
+
+TEST(BorderLineMerge, SameLinesInTheSameOrderAsThePlainWalk) {
+  std::mt19937 random(20261214);
+  for (int round = 0; round < 400; ++round) {
+    CGrdLineArray horizontal, vertical;
+    const int rows = 1 + static_cast<int>(random() % 5);
+    for (int row = 0; row < rows; ++row) {
+      for (int n = static_cast<int>(random() % 12); n > 0; --n)
+        horizontal.push_back(RandomLine(random, true, row, static_cast<int>(random() % 4)));
+    }
+    for (int n = static_cast<int>(random() % 40); n > 0; --n)
+      vertical.push_back(RandomLine(random, false, static_cast<int>(random() % 4), static_cast<int>(random() % 4)));
+    CGrdLineArray expected, actual;
+    PlainMerge(expected, horizontal, vertical);
+    ASSERT_EQ(CGridora::MergeBorderSegments(actual, horizontal, vertical, nullptr), 1);
+    ASSERT_TRUE(SameLines(actual, expected)) << "round " << round;
+    EXPECT_TRUE(horizontal.empty());
+    EXPECT_TRUE(vertical.empty());
+  }
+}
+
+TEST(BorderLineMerge, RowOfTouchingSegmentsBecomesOneLine) {
+  CGrdLineArray horizontal, vertical, output;
+  for (int j = 0; j < 100; ++j) horizontal.push_back(Line(j, 0, j + 1, 0));
+  for (int i = 0; i < 100; ++i) vertical.push_back(Line(0, -i, 0, -i - 1, 0, "CONTINUOUS", xlThin, i, 0));
+  CGridora::MergeBorderSegments(output, horizontal, vertical, nullptr);
+  ASSERT_EQ(output.size(), 2u);
+  EXPECT_EQ(gridora::testing::SortedSegments(output),
+            gridora::testing::Sorted({{0, 0, 100, 0, "CONTINUOUS", 0}, {0, 0, 0, -100, "CONTINUOUS", 0}}));
+}
+
+}  // namespace

@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "cad/model/options/gridora_setup.h"
+#include "platform/archive/archive.h"
+#include "platform/cad/transcript.h"
+#include "platform/win/msgbox.h"
+#include "tests/support/machine_fixture.h"
+
+namespace {
+
+class OptionsFileTest : public gridora::testing::MachineTest {
+ protected:
+  void WriteOptionsFile(const std::string& header, LONG version) {
+    std::vector<BYTE> bytes;
+    CArchive ar(bytes, CArchive::store);
+    ar << std::string_view(header) << version;
+    ar.Close();
+    std::ofstream(DriveC() / "old.opt", std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+};
+
+TEST_F(OptionsFileTest, NotAnOptionsFileGivesZeroAndTheMessage) {
+  struct Case {
+    const char* header;
+    LONG version;
+  };
+  const Case cases[] = {{"Gridora MS Options", 5}, {"Gridora MS Font Map", 2}, {"", 1}};
+  for (const Case& c : cases) {
+    WriteOptionsFile(c.header, c.version);
+    plat::cad::ClearTranscript();
+    GridoraSetup setup;
+    EXPECT_EQ(setup.LoadOptionsFile("C:\\old.opt"), 0) << c.header << c.version;
+    EXPECT_EQ(setup.version, 4);  // untouched
+    EXPECT_EQ(plat::cad::TranscriptTexts(plat::cad::OutputKind::Message),
+              std::vector<std::string>{"Invalid options file."});
+  }
+}
+
+TEST_F(OptionsFileTest, AMissingFileShowsTheFileError) {
+  const std::size_t boxesBefore = plat::MessageBoxes().size();
+  GridoraSetup setup;
+  EXPECT_EQ(setup.LoadOptionsFile("C:\\missing.opt"), 0);
+  EXPECT_EQ(plat::MessageBoxes().size(), boxesBefore + 1);
+}
+
+TEST_F(OptionsFileTest, AValidHeaderTakesTheVersionButNoBody) {
+  WriteOptionsFile("gridora ms options", 3);
+  GridoraSetup setup;
+  EXPECT_EQ(setup.LoadOptionsFile("C:\\old.opt"), 0);
+  EXPECT_EQ(setup.version, 3);
+}
+
+}  // namespace

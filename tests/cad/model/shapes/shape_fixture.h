@@ -1,0 +1,73 @@
+#pragma once
+// A fresh machine, a table whose setup is the current one, and an empty table
+// cell for shapes to write into.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "cad/model/table/gridora.h"
+#include "platform/cad/cells.h"
+#include "platform/cad/element_descr.h"
+#include "tests/support/machine_fixture.h"
+
+namespace gridora::testing {
+
+class ShapeTest : public MachineTest {
+ protected:
+  void SetUp() override {
+    MachineTest::SetUp();
+    SetCurrentSetup(&table.setup);
+    NewCell();
+  }
+  void TearDown() override {
+    mdlElmdscr_freeAll(&cell_);
+    SetCurrentSetup(nullptr);
+    MachineTest::TearDown();
+  }
+
+  // Starts again with an empty cell.
+  void NewCell() {
+    mdlElmdscr_freeAll(&cell_);
+    MSElement cell;
+    ASSERT_EQ(mdlCell_create(&cell, u"Cell_Gridora", nullptr, FALSE), SUCCESS);
+    ASSERT_EQ(mdlElmdscr_new(&cell_, nullptr, &cell), SUCCESS);
+  }
+  MSElementDescr* Cell() { return cell_; }
+  // The caller took the cell over (placing a table frees it).
+  void ReleaseCell() { cell_ = nullptr; }
+  // The elements written into the cell, in order.
+  std::vector<MSElement> Written() const {
+    std::vector<MSElement> elements;
+    for (const auto& component : cell_->components) elements.push_back(component->el);
+    return elements;
+  }
+
+  CGridora table;
+
+ private:
+  MSElementDescr* cell_ = nullptr;
+};
+
+// Points compared within rounding of the trigonometry.
+inline constexpr double kNear = 1e-9;
+
+inline void ExpectPoint(const DPoint3d& actual, double x, double y, double tolerance = kNear) {
+  EXPECT_NEAR(actual.x, x, tolerance);
+  EXPECT_NEAR(actual.y, y, tolerance);
+}
+
+struct XY {
+  double x, y;
+};
+
+inline void ExpectPoints(const std::vector<DPoint3d>& actual, const std::vector<XY>& expected,
+                         double tolerance = kNear) {
+  ASSERT_EQ(actual.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    SCOPED_TRACE(i);
+    ExpectPoint(actual[i], expected[i].x, expected[i].y, tolerance);
+  }
+}
+
+}  // namespace gridora::testing

@@ -1,0 +1,144 @@
+#include "cad/model/table/grd_cell.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+struct OrientationCase {
+  std::int32_t given;
+  std::int32_t stored;
+};
+
+const OrientationCase kOrientationCases[] = {
+    {90, xlHorizontal},       {xlUpward, xlUpward},         {xlDownward, xlDownward},
+    {-4169, xlHorizontal},    {-4172, xlHorizontal},        {xlHorizontal, xlHorizontal},
+    {0, xlHorizontal},        {-90, xlHorizontal},
+};
+
+TEST(CellOrientationTest, KeepsOnlyUpwardAndDownward) {
+  for (const OrientationCase& c : kOrientationCases) {
+    CGrdCell cell;
+    cell.SetOrientation(xlUpward);
+    cell.SetOrientation(c.given);
+    EXPECT_EQ(cell.GetOrientation(), c.stored) << c.given;
+  }
+}
+
+TEST(CellTextTest, StoresByteOrderMarkTextAndTerminator) {
+  CGrdCell cell;
+  cell.SetText(u"abc");
+  const char16_t* stored = cell.GetText();
+  ASSERT_NE(stored, nullptr);
+  EXPECT_EQ(std::u16string(stored), u"\uFEFFabc");
+  EXPECT_EQ(stored[4], u'\0');
+  EXPECT_EQ(cell.GetBareText(), u"abc");
+}
+
+TEST(CellTextTest, NullOrEmptyTextLeavesNoText) {
+  const char16_t* nullText = nullptr;
+  for (const char16_t* text : {nullText, u""}) {
+    CGrdCell cell;
+    cell.SetText(u"old");
+    cell.SetText(text);
+    EXPECT_EQ(cell.GetText(), nullptr);
+    EXPECT_FALSE(cell.HasText());
+    EXPECT_TRUE(cell.GetBareText().empty());
+  }
+}
+
+TEST(CellTextTest, BoundedTextEndsAtItsFirstZero) {
+  CGrdCell cell;
+  cell.SetText(std::u16string_view(u"ab\0cd", 5));
+  EXPECT_EQ(std::u16string(cell.GetText()), u"\uFEFFab");
+  EXPECT_EQ(cell.GetBareText(), u"ab");
+  cell.SetText(std::u16string_view(u"\0cd", 3));
+  EXPECT_EQ(cell.GetText(), nullptr);
+}
+
+TEST(CellTextTest, ReplacingTheTextFreesTheOld) {
+  CGrdCell cell;
+  cell.SetText(u"a much longer first text");
+  cell.SetText(u"xy");
+  EXPECT_EQ(std::u16string(cell.GetText()), u"\uFEFFxy");
+}
+
+TEST(CellCopyTest, CopyKeepsExactlyOneByteOrderMark) {
+  CGrdCell source;
+  source.SetText(u"abc");
+  CGrdCell target;
+  target.SetText(u"other");
+  target = source;
+  EXPECT_EQ(std::u16string(target.GetText()), u"\uFEFFabc");
+  const CGrdCell constructed(source);
+  EXPECT_EQ(std::u16string(constructed.GetText()), u"\uFEFFabc");
+  // The copy has a buffer of its own.
+  EXPECT_NE(constructed.GetText(), source.GetText());
+}
+
+TEST(CellCopyTest, CopyOfACellWithoutTextHasNoText) {
+  CGrdCell target;
+  target.SetText(u"old");
+  target = CGrdCell();
+  EXPECT_EQ(target.GetText(), nullptr);
+}
+
+TEST(CellCopyTest, CopyCarriesEveryField) {
+  CGrdCell source;
+  source.SetAddress("$B$2");
+  source.SetMergeArea("$B$2:$C$3");
+  source.SetOrientation(xlDownward);
+  source.SetAuxText("comment");
+  source.SetAuxText2("second");
+  source.SetText(u"text");
+  source.SetWrapText(1);
+  source.SetHeight(12.75);
+  source.SetWidth(48);
+  source.SetMergeWidth(96);
+  source.SetMergeHeight(25.5);
+  source.SetLeft(48);
+  source.SetTop(12.75);
+  source.SetHorizontalAlignment(xlCenter);
+  source.SetIndentLevel(2);
+  source.SetVerticalAlignment(xlTop);
+  source.GetBorders()[kBorderLeft].lineStyle = xlDouble;
+  source.GetBorders()[kBorderLeft].UpdateDgnStyle();
+  source.GetBorders().drawBottomEdge = 1;
+  source.GetFont().name = "Calibri";
+  source.GetFont().runs.BuildRuns("", u"1/2");
+  source.GetInterior().SetHatchPattern(xlPatternGrid, 0x00FF00);
+
+  const CGrdCell copy = source;
+  EXPECT_EQ(copy, source);
+  EXPECT_EQ(copy.GetFont().runs.GetSize(), 2);
+  EXPECT_EQ(copy.GetBorders().drawBottomEdge, 1);
+}
+
+TEST(CellDefaultsTest, FreshCellHasTheExcelDefaults) {
+  const CGrdCell cell;
+  EXPECT_EQ(cell.GetOrientation(), xlHorizontal);
+  EXPECT_EQ(cell.GetHorizontalAlignment(), xlLeft);
+  EXPECT_EQ(cell.GetVerticalAlignment(), xlBottom);
+  EXPECT_EQ(cell.GetText(), nullptr);
+  EXPECT_EQ(cell.GetFont().name, "Arial");
+  EXPECT_EQ(cell.GetFont().size, 10000.0);
+  EXPECT_EQ(cell.GetFont().width, -1.0);
+  EXPECT_EQ(cell.GetInterior().colorIndex, xlColorIndexNone);
+  EXPECT_EQ(cell.GetBorders()[kBorderTop].color, 0xFFFFFF);
+  EXPECT_EQ(cell.GetBorders()[kBorderTop].lineStyle, xlContinuous);
+  EXPECT_EQ(cell.GetBorders()[kBorderTop].weight, xlThin);
+  EXPECT_TRUE(cell.GetBorders()[kBorderTop].dgnStyleName.empty());
+}
+
+TEST(BordersTest, ExcelEdgesMapToTheFixedOrder) {
+  const std::pair<int, int> kEdges[] = {
+      {xlDiagonalDown, kBorderDiagonalDown}, {xlDiagonalUp, kBorderDiagonalUp},
+      {xlEdgeTop, kBorderTop},               {xlEdgeBottom, kBorderBottom},
+      {xlEdgeLeft, kBorderLeft},             {xlEdgeRight, kBorderRight},
+      {4, -1},                               {11, -1},
+  };
+  for (const auto& [edge, index] : kEdges) EXPECT_EQ(CGrdBorders::IndexOfEdge(edge), index) << edge;
+}
+
+}  // namespace
