@@ -46,7 +46,7 @@ void ShowFontMapDialog(CGridora& table) {
 }  // namespace
 
 void CZQUtiMStation::LoadFontMap(CGridora& table) {
-  if (table.setup.useFontOpt != 0) return;
+  if (table.setup.useFontOpt != kMappedFonts) return;
   SetOptionsRegistryRoot();
   if (CRegistry::GetInt(kMainSection, "ShowFontMap", 1) != 0 && FuncState != kFuncStateUpdate) {
     ShowFontMapDialog(table);
