@@ -77,10 +77,13 @@ void BM_WriteTable(benchmark::State& state) {
     SetCurrentSetup(&table->setup);
     MSElement header;
     mdlCell_create(&header, u"Cell_Gridora", nullptr, FALSE);
-    mdlElmdscr_new(&PlacementDescriptor, nullptr, &header);
+    MSElementDescr* made = nullptr;
+    mdlElmdscr_new(&made, nullptr, &header);
+    PlacementDescriptor.reset(made);
     const DPoint3d origin{0, 0, 0};
     state.ResumeTiming();
-    benchmark::DoNotOptimize(CZQUtiMStation::OutputTableToDgn(*table, PlacementDescriptor, &origin));
+    benchmark::DoNotOptimize(
+        CZQUtiMStation::OutputTableToDgn(*table, std::move(PlacementDescriptor), &origin));
   }
   const double cells = double(kRows) * kColumns;
   state.counters["time_per_cell"] =

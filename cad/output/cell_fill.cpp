@@ -5,8 +5,10 @@
 #include "cad/model/table/excel_enums.h"
 #include "cad/model/table/grd_cell.h"
 #include "cad/model/options/gridora_setup.h"
+#include "cad/model/util/model_helpers.h"
 #include "cad/model/util/nearest_color.h"
 #include "cad/model/options/setup_fallback.h"
+#include "cad/output/element_color.h"
 #include "cad/output/writer_state.h"
 #include "cad/output/zq_uti_mstation.h"
 #include "platform/cad/element_descr.h"
@@ -16,7 +18,6 @@
 
 namespace {
 
-constexpr double kHalfPi = 3.1415926535897922 / 2;
 constexpr UInt32 kFillWeight = 0;
 // Colour, weight and line style of the four hatches.
 struct HatchLook {
@@ -59,20 +60,22 @@ LevelID PatternLevel() {
 
 void AppendHatch(const DPoint3d* points, int count, double spacing, double angle, UInt32 color,
                  LevelID level, MSElementDescr* descr, const HatchLook& look) {
-  MSElementDescr* shape = CZQUtiMStation::NewCellShapeDescriptor(points, count);
+  const MSElementDescrPtr shape = CZQUtiMStation::NewCellShapeDescriptor(points, count);
   if (!shape) return;
   MSElement& templ = HatchTemplateElement();
   mdlElement_setSymbology(&templ, &color, &look.weight, &look.style);
   const int hatches = look.crossed ? 2 : 1;
   for (int i = 0; i < hatches; ++i) {
-    MSElementDescr* hatch = nullptr;
-    if (mdlPattern_hatch(&hatch, shape, nullptr, &templ, angle + i * kHalfPi, spacing,
-                         WriterViewNumber(), 0, &points[0]) != SUCCESS || !hatch)
-      continue;
-    mdlElmdscr_setProperties(hatch, &level);
-    if (mdlElmdscr_appendDscr(descr, hatch) != SUCCESS) mdlElmdscr_freeAll(&hatch);
+    MSElementDescr* made = nullptr;
+    const int status = mdlPattern_hatch(&made, shape.get(), nullptr, &templ,
+                                        angle + i * gridora::kHalfPi, spacing, WriterViewNumber(),
+                                        0, &points[0]);
+    MSElementDescrPtr hatch(made);
+    if (status != SUCCESS || !hatch) continue;
+    mdlElmdscr_setProperties(hatch.get(), &level);
+    // The cell owns the hatch once it is appended.
+    if (mdlElmdscr_appendDscr(descr, hatch.get()) == SUCCESS) hatch.release();
   }
-  mdlElmdscr_freeAll(&shape);
 }
 
 struct Diagonal {
@@ -92,12 +95,10 @@ void InsetDiagonal(const CGrdCell& cell, Diagonal& line, bool startOnTop) {
   if (IsDouble(cell, kBorderBottom)) bottom.y += g2;
 }
 
+// Diagonals take ThinColorIndex whatever their weight.
 UInt32 DiagonalColor(const CGrdBorder& border) {
   const GridoraSetup& setup = CurrentSetupOrReset();
-  if (setup.lineClrOpt == 1) return static_cast<UInt32>(NearestColorIndex(static_cast<DWORD>(border.color)));
-  if (setup.lineClrOpt == 2 && setup.thinColorIndex >= 0 && setup.thinColorIndex < 256)
-    return static_cast<UInt32>(setup.thinColorIndex);
-  return COLOR_BYLEVEL;
+  return gridora::output::ElementColor(setup.lineClrOpt, border.color, setup.thinColorIndex);
 }
 
 void DrawDiagonal(const CGrdCell& cell, int border, Diagonal line, bool startOnTop,
@@ -196,12 +197,12 @@ void CZQUtiMStation::HatchCross(const CGrdCell&, const DPoint3d* points, int cou
   AppendHatch(points, count, spacing, angle, color, level, descr, kHatchCrossLook);
 }
 
-MSElementDescr* CZQUtiMStation::NewCellShapeDescriptor(const DPoint3d* points, int count) {
+MSElementDescrPtr CZQUtiMStation::NewCellShapeDescriptor(const DPoint3d* points, int count) {
   MSElement shape;
   if (mdlShape_create(&shape, nullptr, points, count, FILL_NONE) != SUCCESS) return nullptr;
   MSElementDescr* descr = nullptr;
   if (mdlElmdscr_new(&descr, nullptr, &shape) != SUCCESS) return nullptr;
-  return descr;
+  return MSElementDescrPtr(descr);
 }
 
 void CZQUtiMStation::DrawDiagonalDown(const CGrdCell& cell, MSElementDescr* descr) {

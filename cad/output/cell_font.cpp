@@ -56,7 +56,7 @@ std::string CZQUtiMStation::FullBitstreamFontName(std::string_view shortName) {
 int CZQUtiMStation::GetCellFontNumber(Int32& fontNumber, const CGrdCell& cell) {
   const GridoraSetup* setup = GetCurrentSetup();
   const CGrdFont& font = cell.GetFont();
-  if (setup && setup->useFontOpt == 0) {
+  if (setup && setup->useFontOpt == kMappedFonts) {
     const Int32 mapped =
         setup->fontMap.FindFontNumberForFlags(font.name, font.bold != 0, font.italic != 0);
     fontNumber = mapped >= 0 ? mapped : ActiveFont();

@@ -9,12 +9,13 @@
 #include "cad/model/table/excel_enums.h"
 #include "cad/model/table/grd_cell.h"
 #include "cad/model/options/gridora_setup.h"
-#include "cad/model/util/nearest_color.h"
 #include "cad/model/options/options_registry.h"
 #include "common/registry.h"
 #include "cad/model/options/registry_reals.h"
 #include "cad/model/options/setup_fallback.h"
+#include "cad/model/util/model_helpers.h"
 #include "cad/model/util/uti_func.h"
+#include "cad/output/element_color.h"
 #include "cad/output/text_run_node.h"
 #include "cad/output/zq_uti_mstation.h"
 #include "platform/cad/element_descr.h"
@@ -27,15 +28,10 @@
 namespace {
 
 constexpr char kTraceName[] = "CZQUtiMStation::DrawGrdCellText";
-constexpr double kLineSpacingRatio = 0.75;
 constexpr double kUnderlineSpacingRatio = 0.2;
-constexpr double kHalfPi = 3.1415926535897922 / 2;
-constexpr int kColorCount = 256;
-constexpr Int32 kWeightByLevel = -1;
-
-// TextClrOpt values.
-constexpr Int32 kColorFromExcel = 1;
-constexpr Int32 kColorByStyle = 2;
+// Multi-line texts lose only blanks at their line ends; tabs and carriage
+// returns stay.
+constexpr char16_t kBlank = u' ';
 
 struct TextLook {
   UInt32 color = COLOR_BYLEVEL;
@@ -44,13 +40,8 @@ struct TextLook {
 };
 
 UInt32 TextColor(const CGrdFont& font, const GridoraSetup& setup) {
-  if (setup.textClrOpt == kColorFromExcel)
-    return static_cast<UInt32>(NearestColorIndex(static_cast<DWORD>(font.color)));
-  if (setup.textClrOpt == kColorByStyle) {
-    const Int32 index = font.bold ? setup.boldColorIndex : setup.regularColorIndex;
-    if (index >= 0 && index < kColorCount) return static_cast<UInt32>(index);
-  }
-  return COLOR_BYLEVEL;
+  const Int32 index = font.bold ? setup.boldColorIndex : setup.regularColorIndex;
+  return gridora::output::ElementColor(setup.textClrOpt, font.color, index);
 }
 
 UInt32 TextWeight(const CGrdFont& font, const GridoraSetup& setup) {
@@ -59,8 +50,8 @@ UInt32 TextWeight(const CGrdFont& font, const GridoraSetup& setup) {
 }
 
 double RotationOf(std::int32_t orientation) {
-  if (orientation == xlUpward) return kHalfPi;
-  if (orientation == xlDownward) return -kHalfPi;
+  if (orientation == xlUpward) return gridora::kHalfPi;
+  if (orientation == xlDownward) return -gridora::kHalfPi;
   return 0;
 }
 
@@ -101,22 +92,20 @@ double TextShift(const CGrdCell& cell, double scaleFactor) {
   return 0;
 }
 
-// Sets colour, weight and level on a written text or node and appends it.
-int AppendText(MSElementDescr* text, MSElementDescr* cell, const TextLook& look) {
-  mdlElmdscr_setSymbology(text, &look.color, &look.weight, nullptr);
-  mdlElmdscr_setProperties(text, &look.level);
-  if (mdlElmdscr_appendDscr(cell, text) != SUCCESS) {
-    mdlElmdscr_freeAll(&text);
-    return 0;
-  }
+// Sets colour, weight and level on a written text or node and appends it;
+// the cell owns it then, else it is freed.
+int AppendText(MSElementDescrPtr text, MSElementDescr* cell, const TextLook& look) {
+  mdlElmdscr_setSymbology(text.get(), &look.color, &look.weight, nullptr);
+  mdlElmdscr_setProperties(text.get(), &look.level);
+  if (mdlElmdscr_appendDscr(cell, text.get()) != SUCCESS) return 0;
+  text.release();
   return 1;
 }
 
 std::u16string TrimBlanks(std::u16string_view line) {
-  const std::u16string_view blanks = u" \t\r";
-  const std::size_t first = line.find_first_not_of(blanks);
+  const std::size_t first = line.find_first_not_of(kBlank);
   if (first == std::u16string_view::npos) return {};
-  return std::u16string(line.substr(first, line.find_last_not_of(blanks) - first + 1));
+  return std::u16string(line.substr(first, line.find_last_not_of(kBlank) - first + 1));
 }
 
 struct PlainText {
@@ -135,7 +124,7 @@ int WriteOneLine(const PlainText& text, MSElementDescr* cell) {
     return 0;
   MSElementDescr* descr = nullptr;
   if (mdlElmdscr_new(&descr, nullptr, &element) != SUCCESS) return 0;
-  return AppendText(descr, cell, text.look);
+  return AppendText(MSElementDescrPtr(descr), cell, text.look);
 }
 
 int WriteLines(const PlainText& text, std::vector<std::u16string>& lines, MSElementDescr* cell) {
@@ -153,21 +142,17 @@ int WriteLines(const PlainText& text, std::vector<std::u16string>& lines, MSElem
                                         &text.rotation, &text.size, &text.params,
                                         nullptr) != SUCCESS)
     return 0;
-  return AppendText(node, cell, text.look);
+  return AppendText(MSElementDescrPtr(node), cell, text.look);
 }
 
 // Runs are written as one node when the text has no line feed and the node
 // fits the cell; 1 when written.
 int WriteRunNode(const PlainText& text, MSElementDescr* cell, double leftMargin) {
   double width = 0;
-  MSElementDescr* node = gridora::output::BuildRunNode(text.cell, text.size, text.params,
-                                                       text.origin, text.rotation, width);
-  if (!node) return 0;
-  if (!CUtiFunc::IsGreater(text.cell.GetMergeWidth() - leftMargin, width)) {
-    mdlElmdscr_freeAll(&node);
-    return 0;
-  }
-  return AppendText(node, cell, text.look);
+  MSElementDescrPtr node = gridora::output::BuildRunNode(text.cell, text.size, text.params,
+                                                         text.origin, text.rotation, width);
+  if (!node || !CUtiFunc::IsGreater(text.cell.GetMergeWidth() - leftMargin, width)) return 0;
+  return AppendText(std::move(node), cell, text.look);
 }
 
 bool TooSmall(const CGrdCell& cell, const GridoraSetup& setup) {

@@ -18,9 +18,10 @@
 
 namespace {
 
-// Fills `map` from the font map file named for automatic loading; false when
-// there is none to load, so that the registry map is used.
-bool LoadAutoFontMap(ExcelFontMapArray& map) {
+// Fills `map` from the font map file named for automatic loading, and takes
+// the file's width factor into the table's options; false when there is none
+// to load, so that the registry map is used.
+bool LoadAutoFontMap(ExcelFontMapArray& map, GridoraSetup& setup) {
   if (CRegistry::GetInt(kMainSection, "AutoLoadFontMap", 0) == 0) return false;
   const std::string path = CRegistry::GetString(kMainSection, "GridoraGfmFile", "");
   if (path.empty()) return false;
@@ -31,8 +32,7 @@ bool LoadAutoFontMap(ExcelFontMapArray& map) {
   // A damaged file is reported by the loader; the registry map stands in.
   if (!map.LoadFromFile(path, nullptr)) return false;
   const double factor = ParseRegistryReal(map.widthFactorText);
-  GridoraSetup* setup = GetCurrentSetup();
-  if (setup && !CUtiFunc::IsEqual(factor, 0)) setup->textWFactor = factor;
+  if (!CUtiFunc::IsEqual(factor, 0)) setup.textWFactor = factor;
   return true;
 }
 
@@ -46,7 +46,7 @@ void ShowFontMapDialog(CGridora& table) {
 }  // namespace
 
 void CZQUtiMStation::LoadFontMap(CGridora& table) {
-  if (table.setup.useFontOpt != 0) return;
+  if (table.setup.useFontOpt != kMappedFonts) return;
   SetOptionsRegistryRoot();
   if (CRegistry::GetInt(kMainSection, "ShowFontMap", 1) != 0 && FuncState != kFuncStateUpdate) {
     ShowFontMapDialog(table);
@@ -59,6 +59,6 @@ void CZQUtiMStation::LoadFontMap(CGridora& table) {
     return;
   }
   ExcelFontMapArray loaded;
-  if (!LoadAutoFontMap(loaded)) loaded.LoadFromRegistry();
+  if (!LoadAutoFontMap(loaded, table.setup)) loaded.LoadFromRegistry();
   table.setup.fontMap.ApplyFontMap(loaded, kActiveFontDisplayName);
 }

@@ -7,6 +7,7 @@
 #include "cad/model/table/gridora.h"
 #include "cad/model/options/gridora_setup.h"
 #include "cad/model/options/setup_fallback.h"
+#include "cad/model/util/model_helpers.h"
 #include "cad/model/util/uti_func.h"
 #include "cad/output/writer_state.h"
 #include "cad/output/zq_uti_mstation.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr double kPi = 3.1415926535897922;
 // Raster options: write the extended information back, and the fields of
 // the geo-reference that the move changes.
 constexpr int kExtendedInfoWriteOption = 1;
@@ -68,7 +68,7 @@ void MoveRaster(RasterHandle raster, const CGrdShape& picture, const GridoraSetu
   } else {
     geo.origin.x = std::cos(angle) * dx - std::sin(angle) * dy + ox;
     geo.origin.y = std::sin(angle) * dx + std::cos(angle) * dy + oy;
-    geo.rotation = angle * 180.0 / kPi;
+    geo.rotation = RadiansToDegrees(angle);
   }
   mdlRaster_geoReferenceInfoSet(raster, &geo, kGeoReferenceFieldMask);
 }
@@ -89,14 +89,13 @@ void AttachPictures(CGridora& table, ElementID tableId, const GridoraSetup& setu
 
 namespace gridora::output {
 
-int PlaceTable(CGridora& table, MSElementDescr* cell, const DPoint3d& origin) {
-  const GridoraSetup& setup = CurrentSetupOrReset();
+int PlaceTable(CGridora& table, MSElementDescrPtr cell, const DPoint3d& origin) {
+  const GridoraSetup& setup = table.setup;
   const Transform transform = PlacementTransform(setup, origin);
-  mdlElmdscr_transform(cell, &transform);
-  mdlElmdscr_display(cell, mdlModelRef_getActive(), NORMALDRAW);
-  const UInt32 filePos = mdlElmdscr_add(cell);
-  mdlElmdscr_freeAll(&cell);
-  PlacementDescriptor = nullptr;
+  mdlElmdscr_transform(cell.get(), &transform);
+  mdlElmdscr_display(cell.get(), mdlModelRef_getActive(), NORMALDRAW);
+  const UInt32 filePos = mdlElmdscr_add(cell.get());
+  cell.reset();  // the model holds its own copy now
   if (filePos == 0) {
     mdlOutput_error(kAddFailedText);
     return 0;

@@ -1,6 +1,7 @@
 // Writing a whole table into its cell element: font map, layout passes, the
 // contents in three passes, borders, shapes, and the placement of the cell.
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "cad/app/trace.h"
@@ -23,8 +24,6 @@ constexpr char kContentsBarText[] = "Drawing the contents:";
 constexpr char kParsingBarText[] = "Parsing the borders:";
 constexpr char kDrawingBarText[] = "Drawing the borders:";
 constexpr int kContentPasses = 3;
-// CellScaleOpt and FontScaleOpt value of listed sizes.
-constexpr std::int32_t kListedSizes = 2;
 
 bool HasCells(const CGridora& table) { return !table.rows.empty() && !table.rows[0].cells.empty(); }
 
@@ -36,7 +35,7 @@ int CountCells(const CGridora& table) {
 }
 
 void RunLayoutPasses(CGridora& table) {
-  const GridoraSetup& setup = CurrentSetupOrReset();
+  const GridoraSetup& setup = table.setup;
   table.ResolveMergedCells();
   table.ApplyMergeAreas();
   if (setup.cellScaleOpt == kListedSizes) {
@@ -64,34 +63,34 @@ void ContentsPass(CGridora& table, int pass, int total, MSDialogP bar, DrawCell 
 
 }  // namespace
 
-int CZQUtiMStation::OutputTableToDgn(CGridora& table, MSElementDescr* cell, const DPoint3d* origin) {
+int CZQUtiMStation::OutputTableToDgn(CGridora& table, MSElementDescrPtr cell, const DPoint3d* origin) {
   SetTracePoint(kTraceName, __LINE__);
-  if (!HasCells(table) && table.shapes.empty()) return 0;
-  // The layout and the writers read the options of the table being drawn.
-  if (!GetCurrentSetup()) SetCurrentSetup(&table.setup);
+  if (!HasCells(table) && table.shapes.empty()) {
+    PlacementDescriptor = std::move(cell);
+    return 0;
+  }
+  // The layout and the writers read the options of the table being drawn,
+  // whichever table's options were current before.
+  const CurrentSetupScope tableOptions(table.setup);
   SetTracePoint(kTraceName, __LINE__);
   LoadFontMap(table);
   SetTracePoint(kTraceName, __LINE__);
   RunLayoutPasses(table);
 
   SetTracePoint(kTraceName, __LINE__);
-  mdlCurrTrans_begin();
+  const CurrTransScope masterUnits;
   mdlCurrTrans_masterUnitsIdentity(TRUE);
-  OutputTableTextAndBK(table, cell);
+  OutputTableTextAndBK(table, cell.get());
   SetTracePoint(kTraceName, __LINE__);
-  OutputBorders(table, cell);
+  OutputBorders(table, cell.get());
   SetTracePoint(kTraceName, __LINE__);
-  OutputShapes(table, cell);
+  OutputShapes(table, cell.get());
 
   SetTracePoint(kTraceName, __LINE__);
-  int result = 1;
-  if (origin) {
-    result = gridora::output::PlaceTable(table, cell, *origin);
-  } else {
-    mdlOutput_prompt(kEnterTableOrigin);
-  }
-  mdlCurrTrans_end();
-  return result;
+  if (origin) return gridora::output::PlaceTable(table, std::move(cell), *origin);
+  mdlOutput_prompt(kEnterTableOrigin);
+  PlacementDescriptor = std::move(cell);
+  return 1;
 }
 
 int CZQUtiMStation::OutputTableTextAndBK(CGridora& table, MSElementDescr* cell) {

@@ -8,9 +8,6 @@
 
 namespace {
 
-// Node lines are this share of the text height apart.
-constexpr double kLineSpacingRatio = 0.75;
-
 // Vertical position of a justification: 0 top, 1 centre, 2 bottom.
 enum VerticalPart { kTop = 0, kMiddle = 1, kBottom = 2 };
 

@@ -1,6 +1,7 @@
 #include "cad/output/text_run_node.h"
 
 #include <string>
+#include <utility>
 
 #include "cad/model/runs/char_font.h"
 #include "cad/output/writer_state.h"
@@ -75,19 +76,16 @@ class RunNodeBuilder {
     if (IsBottomJust(cellParams.just)) offset_ = kFractionOffsetRatio * height;
   }
 
-  MSElementDescr* Build(double& width) {
+  MSElementDescrPtr Build(double& width) {
     const CCharMultiFont& runs = cell_.GetFont().runs;
     for (int i = 0; i < runs.GetSize(); ++i) {
       // A run that cannot be written drops the node: the plain text then
       // keeps every character.
-      if ((i == 0 ? !AddFirst(runs[0]) : !AddLater(runs[i])) || !Advance()) {
-        mdlElmdscr_freeAll(&node_);
-        return nullptr;
-      }
+      if ((i == 0 ? !AddFirst(runs[0]) : !AddLater(runs[i])) || !Advance()) return nullptr;
       if (i == 0 && LiftOf(runs[0]) != Lift::kNone) current_.y = origin_.y;
     }
     width = current_.x - firstX_;
-    return node_;
+    return std::move(node_);
   }
 
  private:
@@ -113,11 +111,11 @@ class RunNodeBuilder {
     if (IsCentreJust(cellParams_.just)) start.x -= rest / 2;
     if (IsRightJust(cellParams_.just)) start.x -= rest;
     const MSWChar* lines[] = {text.c_str()};
-    if (mdlTextNode_createWithStringsWide(&node_, nullptr, lines, 1, &start, &rotation_,
-                                          &SizeFor(lift), &params, nullptr) != SUCCESS) {
-      node_ = nullptr;
+    MSElementDescr* made = nullptr;
+    if (mdlTextNode_createWithStringsWide(&made, nullptr, lines, 1, &start, &rotation_,
+                                          &SizeFor(lift), &params, nullptr) != SUCCESS)
       return false;
-    }
+    node_.reset(made);
     return true;
   }
 
@@ -134,13 +132,13 @@ class RunNodeBuilder {
     if (mdlText_createWide(&element, nullptr, text.c_str(), &point, &rotation_, &SizeFor(lift),
                            &params, nullptr) != SUCCESS)
       return false;
-    return mdlElmdscr_appendElement(node_, &element) == SUCCESS;
+    return mdlElmdscr_appendElement(node_.get(), &element) == SUCCESS;
   }
 
   // The next run starts after the node's range, with a small gap.
   bool Advance() {
     DPoint3d shape[5];
-    if (mdlTextNode_extractShape(shape, nullptr, node_, WriterViewNumber()) != SUCCESS) return false;
+    if (mdlTextNode_extractShape(shape, nullptr, node_.get(), WriterViewNumber()) != SUCCESS) return false;
     firstX_ = shape[0].x;
     current_ = shape[1];
     current_.x += kRunGapRatio * size_.size.x;
@@ -156,12 +154,12 @@ class RunNodeBuilder {
   DPoint3d current_;
   double offset_ = 0;
   double firstX_ = 0;
-  MSElementDescr* node_ = nullptr;
+  MSElementDescrPtr node_;
 };
 
 }  // namespace
 
-MSElementDescr* BuildRunNode(const CGrdCell& cell, const TextSizeParam& size,
+MSElementDescrPtr BuildRunNode(const CGrdCell& cell, const TextSizeParam& size,
                              const TextParamWide& cellParams, const DPoint3d& origin,
                              const RotMatrix& rotation, double& width) {
   RunNodeBuilder builder(cell, size, cellParams, origin, rotation);

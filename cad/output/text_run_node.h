@@ -8,9 +8,9 @@
 namespace gridora::output {
 
 // The run node of a cell at `origin`, with the cell's size and parameters
-// (justification set); null when the first run cannot be made. `width` gets
-// the node's width along its text line.
-MSElementDescr* BuildRunNode(const CGrdCell& cell, const TextSizeParam& size,
+// (justification set); null when a run cannot be made. `width` gets the
+// node's width along its text line.
+MSElementDescrPtr BuildRunNode(const CGrdCell& cell, const TextSizeParam& size,
                              const TextParamWide& cellParams, const DPoint3d& origin,
                              const RotMatrix& rotation, double& width);
 

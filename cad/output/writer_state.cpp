@@ -3,7 +3,7 @@
 #include "cad/output/zq_uti_mstation.h"
 #include "platform/cad/views.h"
 
-MSElementDescr* PlacementDescriptor = nullptr;
+MSElementDescrPtr PlacementDescriptor;
 int DataPointView = -1;
 std::uint32_t PictureTagCounter = 0;
 

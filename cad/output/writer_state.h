@@ -5,8 +5,9 @@
 #include "platform/cad/element_descr.h"
 #include "platform/cad/elements.h"
 
-// The table cell the create command is placing; owned; null when none.
-extern MSElementDescr* PlacementDescriptor;
+// The table cell waiting to be placed by the create command's data point;
+// null when none. The writer leaves every cell it did not add here.
+extern MSElementDescrPtr PlacementDescriptor;
 // The view of the last data point of a table command; -1 when none.
 extern int DataPointView;
 // The running number of picture tags: grows by one per tagged picture and is

@@ -66,11 +66,14 @@ class CZQUtiMStation {
   virtual ~CZQUtiMStation() = default;
 
   // ---- the table ----
-  // Lays the table out and appends all its elements to the cell descriptor;
-  // with an origin places the cell there. 1 when written (even when the add
-  // to the model failed and was reported), 0 when the table has no cells and
-  // no shapes. Without an origin the cell stays in PlacementDescriptor.
-  static int OutputTableToDgn(CGridora& table, MSElementDescr* cell, const DPoint3d* origin);
+  // Lays the table out with its own options and appends all its elements to
+  // the cell; with an origin places the cell there, adds it to the model and
+  // frees it. 1 when written (even when the add to the model failed and was
+  // reported), 0 when the table has no cells and no shapes. A cell not added
+  // (no origin, or nothing to write) waits in PlacementDescriptor, replacing
+  // any cell there; on an exception the half-written cell is freed. The
+  // create command passes std::move(PlacementDescriptor).
+  static int OutputTableToDgn(CGridora& table, MSElementDescrPtr cell, const DPoint3d* origin);
   static void LoadFontMap(CGridora& table);
   static int OutputTableTextAndBK(CGridora& table, MSElementDescr* cell);
   static int OutputBorders(CGridora& table, MSElementDescr* cell);
@@ -92,8 +95,8 @@ class CZQUtiMStation {
   static void HatchCross(const CGrdCell& cell, const DPoint3d* points, int count, double spacing,
                          double angle, UInt32 color, LevelID level, MSElementDescr* descr);
   // A new descriptor holding an unfilled shape through the points; null when
-  // the shape cannot be made. The caller frees it.
-  static MSElementDescr* NewCellShapeDescriptor(const DPoint3d* points, int count);
+  // the shape cannot be made.
+  static MSElementDescrPtr NewCellShapeDescriptor(const DPoint3d* points, int count);
   static void DrawDiagonalDown(const CGrdCell& cell, MSElementDescr* descr);
   static void DrawDiagonalUp(const CGrdCell& cell, MSElementDescr* descr);
 

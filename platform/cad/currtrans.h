@@ -21,6 +21,16 @@ PLATFORM_API void mdlCurrTrans_scale(double scale);
 // out[i] := current transformation of in[i]; out may be in.
 PLATFORM_API void mdlCurrTrans_transformPointArray(DPoint3d* out, const DPoint3d* in, int count);
 
+// A current transformation kept for the life of the scope: begun when made,
+// ended on every way out, so that an exception cannot leave a begin open.
+class CurrTransScope {
+ public:
+  CurrTransScope() { mdlCurrTrans_begin(); }
+  ~CurrTransScope() { mdlCurrTrans_end(); }
+  CurrTransScope(const CurrTransScope&) = delete;
+  CurrTransScope& operator=(const CurrTransScope&) = delete;
+};
+
 namespace plat::cad {
 PLATFORM_API Transform CurrentTransform();
 // Number of begins not yet ended.

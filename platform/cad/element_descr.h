@@ -32,6 +32,14 @@ PLATFORM_API int mdlElmdscr_appendElement(MSElementDescr* descr, const MSElement
 PLATFORM_API int mdlElmdscr_appendDscr(MSElementDescr* descr, MSElementDescr* appended);
 // Frees a descriptor and its components and sets *descr to null.
 PLATFORM_API void mdlElmdscr_freeAll(MSElementDescr** descr);
+
+// Frees the whole tree when its owner lets it go.
+struct MSElementDescrDeleter {
+  void operator()(MSElementDescr* descr) const { mdlElmdscr_freeAll(&descr); }
+};
+// An owned descriptor. A function that frees or keeps a descriptor takes it
+// as one; a plain pointer only borrows (to append to it, say).
+using MSElementDescrPtr = std::unique_ptr<MSElementDescr, MSElementDescrDeleter>;
 // A deep copy (file position kept).
 PLATFORM_API int mdlElmdscr_duplicate(MSElementDescr** out, const MSElementDescr* descr);
 

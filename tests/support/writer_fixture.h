@@ -1,13 +1,18 @@
 #pragma once
 // A fresh machine with a table setup made current and an empty table cell to
-// write into, for the tests of the table writer.
+// write into, for the tests of the table writer. No cell waits for placement
+// before or after a test.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cad/model/table/grd_cell.h"
+#include "cad/model/table/gridora.h"
 #include "cad/model/options/gridora_setup.h"
+#include "cad/output/writer_state.h"
+#include "cad/output/zq_uti_mstation.h"
 #include "platform/cad/cells.h"
 #include "platform/cad/element_descr.h"
 #include "tests/support/machine_fixture.h"
@@ -19,14 +24,31 @@ class WriterTest : public MachineTest {
   void SetUp() override {
     MachineTest::SetUp();
     SetCurrentSetup(&setup_);
-    MSElement header;
-    ASSERT_EQ(mdlCell_create(&header, u"Cell_Gridora", nullptr, FALSE), SUCCESS);
-    ASSERT_EQ(mdlElmdscr_new(&cell_, nullptr, &header), SUCCESS);
+    cell_ = NewTableCell();
+    ASSERT_NE(cell_, nullptr);
   }
   void TearDown() override {
-    mdlElmdscr_freeAll(&cell_);
+    cell_.reset();
+    PlacementDescriptor.reset();
     SetCurrentSetup(nullptr);
     MachineTest::TearDown();
+  }
+
+  // An empty "Cell_Gridora" cell; null when it cannot be made.
+  static MSElementDescrPtr NewTableCell() {
+    MSElement header;
+    if (mdlCell_create(&header, u"Cell_Gridora", nullptr, FALSE) != SUCCESS) return nullptr;
+    MSElementDescr* made = nullptr;
+    if (mdlElmdscr_new(&made, nullptr, &header) != SUCCESS) return nullptr;
+    return MSElementDescrPtr(made);
+  }
+
+  // Writes the table into the fixture's cell without an origin, as the
+  // create command does, and takes the cell back from where it waits.
+  int WriteTable(CGridora& table) {
+    const int result = CZQUtiMStation::OutputTableToDgn(table, std::move(cell_), nullptr);
+    cell_ = std::move(PlacementDescriptor);
+    return result;
   }
 
   // A cell at (left, top) of the given size (merged size the same), text in
@@ -55,7 +77,7 @@ class WriterTest : public MachineTest {
   }
 
   GridoraSetup setup_;
-  MSElementDescr* cell_ = nullptr;
+  MSElementDescrPtr cell_;
 };
 
 }  // namespace gridora::testing

@@ -112,7 +112,7 @@ void CGridora::ChangeFontHeights(const std::string& sizes) {
     rowSum += rowFactor;
   }
   // Only cells that fit their text follow the new text sizes.
-  if (options.cellScaleOpt != 0) return;
+  if (options.cellScaleOpt != kAutofitSizes) return;
   ScaleColumns(columnFactors);
   ScaleRows(rowFactors);
   setup.ScaleTextMargins(rowSum / static_cast<double>(rowFactors.size()));

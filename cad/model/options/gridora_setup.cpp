@@ -35,13 +35,13 @@ void GridoraSetup::Reset() {
   fontExcelPoints = 1.0;
   fontDrawingUnits = 1.0;
   fontScaleIndex = 1;
-  cellScaleOpt = 1;
-  fontScaleOpt = 0;
+  cellScaleOpt = kScaledSizes;
+  fontScaleOpt = kAutofitSizes;
   borderThinWeight = 0;
   borderMediumWeight = 2;
   borderThickWeight = 4;
-  defaultTextWeight = -1;
-  boldLineWeight = -1;
+  defaultTextWeight = kWeightByLevel;
+  boldLineWeight = kWeightByLevel;
   doubleLineGap = 1;
   fontHeightRatio = kDefaultFontHeightRatio;
   leftMargin = kDefaultTextMargin;
@@ -49,7 +49,8 @@ void GridoraSetup::Reset() {
   topMargin = kDefaultTextMargin;
   thinColorIndex = mediumColorIndex = thickColorIndex = 0;
   regularColorIndex = boldColorIndex = 0;
-  lineClrOpt = textClrOpt = useFontOpt = 1;
+  lineClrOpt = textClrOpt = kColorFromExcel;
+  useFontOpt = kExcelFontsByName;
   onlyPrintArea = 0;
   borderOnOneLevel = textOnOneLevel = 1;
   splitRowsToColumns = 0;
@@ -66,17 +67,17 @@ void GridoraSetup::Reset() {
 double GridoraSetup::GetScaleFactor() const {
   if (IsNearZero(fontDrawingUnits) || IsNearZero(fontExcelPoints)) return 1.0;
   double factor = 1.0;
-  if (cellScaleOpt == 0 && fontScaleOpt == 1)
+  if (cellScaleOpt == kAutofitSizes && fontScaleOpt == kScaledSizes)
     factor = (1.0 / fontHeightRatio) * fontDrawingUnits / fontExcelPoints;
-  else if (cellScaleOpt == 1)
+  else if (cellScaleOpt == kScaledSizes)
     factor = cellDrawingUnits / cellExcelPoints;
   return IsUsableFactor(factor) ? factor : 1.0;
 }
 
 double GridoraSetup::GetFontScaleFactor() const {
-  if (fontScaleOpt == 0 || IsNearZero(fontDrawingUnits) || IsNearZero(fontExcelPoints))
+  if (fontScaleOpt == kAutofitSizes || IsNearZero(fontDrawingUnits) || IsNearZero(fontExcelPoints))
     return fontHeightRatio;
-  if (fontScaleOpt != 1) return 1.0;
+  if (fontScaleOpt != kScaledSizes) return 1.0;
   const double factor = (fontDrawingUnits / fontExcelPoints) / GetScaleFactor();
   // Unusable font units fall back as zero ones do.
   return IsUsableFactor(factor) ? factor : fontHeightRatio;

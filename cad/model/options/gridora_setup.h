@@ -28,6 +28,30 @@ inline constexpr std::int32_t kImportAutoShapes = 0x10;
 inline constexpr std::int32_t kImportPictures = 0x20;
 inline constexpr std::int32_t kImportCharts = 0x40;
 
+// LineClrOpt and TextClrOpt: colour by level, the DGN colour nearest to the
+// Excel colour, or the options' colour indexes (ThinColorIndex and the others
+// by border weight for lines, RegularColorIndex or BoldColorIndex by font
+// style for texts).
+inline constexpr std::int32_t kColorByLevel = 0;
+inline constexpr std::int32_t kColorFromExcel = 1;
+inline constexpr std::int32_t kColorFromIndexes = 2;
+
+// CellScaleOpt and FontScaleOpt: autofit (cells to the font height, text to
+// the cell), scale by the drawing units, or the listed sizes.
+inline constexpr std::int32_t kAutofitSizes = 0;
+inline constexpr std::int32_t kScaledSizes = 1;
+inline constexpr std::int32_t kListedSizes = 2;
+
+// UseFontOpt: DGN fonts through the table's font map, or the Excel font by name.
+inline constexpr std::int32_t kMappedFonts = 0;
+inline constexpr std::int32_t kExcelFontsByName = 1;
+
+// DefaultTextWeight and BoldLineWeight (and the border weights): by level.
+inline constexpr std::int32_t kWeightByLevel = -1;
+
+// The lines of a cell text are this share of the text height apart.
+inline constexpr double kLineSpacingRatio = 0.75;
+
 class GridoraSetup {
  public:
   GridoraSetup();
@@ -97,3 +121,19 @@ class GridoraSetup {
 
 void SetCurrentSetup(GridoraSetup* setup);
 GridoraSetup* GetCurrentSetup();
+
+// Makes a setup current for the life of the scope and the one current before
+// it current again on every way out, exceptions too: a table is laid out and
+// drawn with its own options while other tables are alive.
+class CurrentSetupScope {
+ public:
+  explicit CurrentSetupScope(GridoraSetup& setup) : previous_(GetCurrentSetup()) {
+    SetCurrentSetup(&setup);
+  }
+  ~CurrentSetupScope() { SetCurrentSetup(previous_); }
+  CurrentSetupScope(const CurrentSetupScope&) = delete;
+  CurrentSetupScope& operator=(const CurrentSetupScope&) = delete;
+
+ private:
+  GridoraSetup* previous_;
+};

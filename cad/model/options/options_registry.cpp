@@ -52,9 +52,9 @@ void ReadLevels(GridoraSetup& setup, const char* section) {
 }
 
 void ReadColoursAndScales(GridoraSetup& s, const char* section) {
-  s.lineClrOpt = ReadInt(section, "LineClrOpt", 1);
-  s.textClrOpt = ReadInt(section, "TextClrOpt", 1);
-  s.useFontOpt = ReadInt(section, "UseFontOpt", 1);
+  s.lineClrOpt = ReadInt(section, "LineClrOpt", kColorFromExcel);
+  s.textClrOpt = ReadInt(section, "TextClrOpt", kColorFromExcel);
+  s.useFontOpt = ReadInt(section, "UseFontOpt", kExcelFontsByName);
   s.importObj = ReadInt(section, "ImportObj", kImportAllObjects);
   s.thinColorIndex = ReadInt(section, "ThinColorIndex", s.thinColorIndex);
   s.mediumColorIndex = ReadInt(section, "MediumColorIndex", s.mediumColorIndex);
@@ -64,11 +64,11 @@ void ReadColoursAndScales(GridoraSetup& s, const char* section) {
   s.cellScaleIndex = ReadInt(section, "CellScaleIndex", 1);
   s.cellDrawingUnits = ReadReal(section, "CellDrawingUnits", "1.0");
   s.cellExcelPoints = ReadReal(section, "CellExcelPoints", "1.0");
-  s.cellScaleOpt = ReadInt(section, "CellScaleOpt", 1);
+  s.cellScaleOpt = ReadInt(section, "CellScaleOpt", kScaledSizes);
   s.fontScaleIndex = ReadInt(section, "FontScaleIndex", 1);
   s.fontDrawingUnits = ReadReal(section, "FontDrawingUnits", "1.0");
   s.fontExcelPoints = ReadReal(section, "FontExcelPoints", "1.0");
-  s.fontScaleOpt = ReadInt(section, "FontScaleOpt", 0);
+  s.fontScaleOpt = ReadInt(section, "FontScaleOpt", kAutofitSizes);
   s.textWFactor = ReadReal(kMainSection, "TextWFactor", "0.9");
 }
 

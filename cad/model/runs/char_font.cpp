@@ -90,7 +90,7 @@ int CCharFont::ParseRunDescription(std::string_view description, int start,
 void CCharFont::SetRunFont(TextParamWide& block, const std::string& name, bool bold,
                            bool italic) {
   const GridoraSetup& setup = CurrentSetupOrReset();
-  const int number = setup.useFontOpt == 0
+  const int number = setup.useFontOpt == kMappedFonts
                          ? setup.fontMap.FindFontNumberForFlags(name, bold, italic)
                          : CUtiFunc::GetFontNumber(name, kFontKindTrueType);
   if (number >= 0) {

@@ -78,6 +78,8 @@ double CArcShape::ParametricAngle(double degrees, double xRadius, double yRadius
   // on a flat ellipse; the two-argument form does not. Folded into the
   // one-argument form's half turn, then moved to the angle's side.
   double v = std::atan2(std::sin(x) * yRadius, std::cos(x) * xRadius);
+  // Folded by the pi that bounds atan2, the nearest double, not the
+  // library's kPi: a quarter turn from atan2 must not count as beyond one.
   if (v > std::numbers::pi / 2) v -= std::numbers::pi;
   if (v < -std::numbers::pi / 2) v += std::numbers::pi;
   if (CUtiFunc::IsLess(degrees, -kQuarterTurn)) return v - gridora::kPi;

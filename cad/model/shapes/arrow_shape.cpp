@@ -9,7 +9,6 @@ namespace {
 
 using shape_output::Offset;
 
-constexpr double kHalfPi = gridora::kPi / 2;
 // Head sizes in points for each code, before the line weight is added.
 constexpr double kSmallHead = 5.25;
 constexpr double kMediumHead = 7.5;
@@ -41,7 +40,7 @@ CArrowShape::CArrowShape(const DPoint3d& tip, double direction, std::int32_t hea
   const double e = WeightExtra(lineWeight);
   const double w = e + HeadSize(widthCode);
   const double l = e + HeadSize(lengthCode);
-  const double side = direction + kHalfPi;
+  const double side = direction + gridora::kHalfPi;
   const double back = direction + gridora::kPi;
   switch (headStyle) {
     case kHeadOpen: {

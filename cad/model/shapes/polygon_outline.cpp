@@ -12,7 +12,6 @@ namespace {
 
 using shape_output::Offset;
 
-constexpr double kHalfPi = gridora::kPi / 2;
 
 // The box in DGN coordinates: left, right, top edge y, bottom edge y.
 struct Box {
@@ -75,8 +74,8 @@ ArrowFrame BlockArrowFrame(std::int32_t type, const Box& b, double theta, double
   const bool across = type == kShapeRightArrow || type == kShapeLeftArrow;
   ArrowFrame f{theta, across ? b.w : b.h, across ? b.h : b.w, 0, 0, 0};
   if (type == kShapeLeftArrow) f.t = theta + gridora::kPi;
-  if (type == kShapeUpArrow) f.t = theta + kHalfPi;
-  if (type == kShapeDownArrow) f.t = theta - kHalfPi;
+  if (type == kShapeUpArrow) f.t = theta + gridora::kHalfPi;
+  if (type == kShapeDownArrow) f.t = theta - gridora::kHalfPi;
   // Right and down put the head's length in a1; left and up measure from the
   // other end.
   const bool headFirst = type == kShapeRightArrow || type == kShapeDownArrow;
@@ -94,7 +93,7 @@ ArrowFrame BlockArrowFrame(std::int32_t type, const Box& b, double theta, double
 }
 
 std::vector<DPoint3d> BlockArrow(const ArrowFrame& f, const Box& b) {
-  const double u = f.t + kHalfPi;
+  const double u = f.t + gridora::kHalfPi;
   const DPoint3d back = Offset(b.c, f.t + gridora::kPi, f.length / 2);
   const DPoint3d tip = Offset(b.c, f.t, f.length / 2);
   const DPoint3d p1 = Offset(back, u, f.e);

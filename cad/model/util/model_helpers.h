@@ -10,6 +10,7 @@ namespace gridora {
 // The library's pi: two units in the last place below the nearest double to
 // pi, kept so that angles come out as they always have.
 inline constexpr double kPi = 3.1415926535897922;
+inline constexpr double kHalfPi = kPi / 2;
 
 }  // namespace gridora
 

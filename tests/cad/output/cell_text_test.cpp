@@ -9,6 +9,7 @@
 
 #include "cad/model/table/excel_enums.h"
 #include "cad/model/options/options_registry.h"
+#include "cad/model/util/model_helpers.h"
 #include "common/registry.h"
 #include "cad/output/zq_uti_mstation.h"
 #include "platform/cad/fonts.h"
@@ -19,8 +20,6 @@
 namespace {
 
 using gridora::testing::WriterTest;
-
-constexpr double kHalfPi = 3.1415926535897922 / 2;
 
 struct OriginCase {
   const char* name;
@@ -66,7 +65,7 @@ TEST_P(TextOriginTest, OriginAndJustificationFollowTheAlignment) {
   cell.SetHorizontalAlignment(c.horizontal);
   cell.SetVerticalAlignment(c.vertical);
   cell.SetIndentLevel(c.indent);
-  ASSERT_EQ(CZQUtiMStation::DrawGrdCellText(cell, cell_), 1);
+  ASSERT_EQ(CZQUtiMStation::DrawGrdCellText(cell, cell_.get()), 1);
   ASSERT_EQ(cell_->components.size(), 1u);
   const MSElement& text = cell_->components[0]->el;
   ASSERT_EQ(text.type, TEXT_ELM);
@@ -74,7 +73,9 @@ TEST_P(TextOriginTest, OriginAndJustificationFollowTheAlignment) {
   EXPECT_NEAR(text.origin.y, c.y, 1e-9);
   EXPECT_EQ(text.textParams.just, c.just);
   EXPECT_DOUBLE_EQ(text.textParams.lineSpacing, 7.5);
-  const double angle = c.orientation == xlUpward ? kHalfPi : c.orientation == xlDownward ? -kHalfPi : 0;
+  const double angle = c.orientation == xlUpward     ? gridora::kHalfPi
+                       : c.orientation == xlDownward ? -gridora::kHalfPi
+                                                     : 0;
   EXPECT_NEAR(text.rotation.form3d[1][0], std::sin(angle), 1e-12);
   EXPECT_NEAR(text.rotation.form3d[0][0], std::cos(angle), 1e-12);
 }
@@ -108,7 +109,7 @@ TEST_P(TextSkipTest, MarginsAndIndentDecide) {
   const SkipCase& c = GetParam();
   CGrdCell cell = TextCell(u"A", 0, 0, c.mergeWidth, c.mergeHeight);
   cell.SetIndentLevel(1);
-  EXPECT_EQ(CZQUtiMStation::DrawGrdCellText(cell, cell_), c.result);
+  EXPECT_EQ(CZQUtiMStation::DrawGrdCellText(cell, cell_.get()), c.result);
   EXPECT_EQ(cell_->components.size(), static_cast<std::size_t>(c.result));
 }
 
@@ -116,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, TextSkipTest, ::testing::ValuesIn(kSkipCases));
 
 TEST_F(WriterTest, CellWithoutTextWritesNothing) {
   CGrdCell cell = TextCell(u"");
-  EXPECT_EQ(CZQUtiMStation::DrawGrdCellText(cell, cell_), 0);
+  EXPECT_EQ(CZQUtiMStation::DrawGrdCellText(cell, cell_.get()), 0);
   EXPECT_TRUE(cell_->components.empty());
 }
 
@@ -200,7 +201,7 @@ TEST_F(WriterTest, TwoLinesBecomeANodeEvenWithRuns) {
   run.endIndex = 2;
   run.SetText(u"a\nb");
   cell.GetFont().runs.AddRun(run);
-  ASSERT_EQ(CZQUtiMStation::DrawGrdCellText(cell, cell_), 1);
+  ASSERT_EQ(CZQUtiMStation::DrawGrdCellText(cell, cell_.get()), 1);
   ASSERT_EQ(cell_->components.size(), 1u);
   const MSElementDescr& node = *cell_->components[0];
   EXPECT_EQ(node.el.type, TEXT_NODE_ELM);
@@ -228,13 +229,45 @@ TEST_P(ByteOrderMarkTest, OnlyNonTrueTypeNodesDropIt) {
   plat::cad::SetActiveFontNumber(0);  // STANDARD, a resource font
   CGrdCell cell = TextCell(c.text);
   cell.GetFont().name = c.fontName;
-  ASSERT_EQ(CZQUtiMStation::DrawGrdCellText(cell, cell_), 1);
+  ASSERT_EQ(CZQUtiMStation::DrawGrdCellText(cell, cell_.get()), 1);
   const MSElementDescr& written = *cell_->components.at(0);
   const MSElement& first = written.components.empty() ? written.el : written.components[0]->el;
   EXPECT_EQ(first.text, c.firstLine);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ByteOrderMarkTest, ::testing::ValuesIn(kBomCases));
+
+// Lines of a node lose the blanks at their ends and nothing else: a tab or
+// the carriage return of a CR LF line end is part of the text.
+struct LineEndCase {
+  const char* name;
+  std::u16string text;
+  std::vector<std::u16string> lines;
+};
+
+const LineEndCase kLineEndCases[] = {
+    {"blanks trimmed at both ends", u"  a  \n  b  ", {u"a", u"b"}},
+    {"tab at a line end kept", u"a\t\nb", {u"a\t", u"b"}},
+    {"carriage returns of CR LF ends kept", u"a\r\nb\r", {u"a\r", u"b\r"}},
+    {"tab behind blanks kept", u" \ta\n \tb \t ", {u"\ta", u"\tb \t"}},
+    {"line of blanks becomes empty", u"a\n   \nb", {u"a", u"", u"b"}},
+};
+
+class LineEndTest : public WriterTest, public ::testing::WithParamInterface<LineEndCase> {};
+
+TEST_P(LineEndTest, OnlyBlanksAreTrimmed) {
+  plat::cad::SetActiveFontNumber(0);  // a resource font: the first line loses its mark
+  CGrdCell cell = TextCell(GetParam().text);
+  cell.GetFont().name = "NoSuchFont";
+  ASSERT_EQ(CZQUtiMStation::DrawGrdCellText(cell, cell_.get()), 1);
+  const MSElementDescr& node = *cell_->components.at(0);
+  ASSERT_EQ(node.el.type, TEXT_NODE_ELM);
+  std::vector<std::u16string> lines;
+  for (const auto& line : node.components) lines.push_back(line->el.text);
+  EXPECT_EQ(lines, GetParam().lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LineEndTest, ::testing::ValuesIn(kLineEndCases));
 
 // ---- the parameter block ----
 
@@ -252,7 +285,7 @@ TEST_F(WriterTest, ParameterBlockCarriesFontJustificationAndStyleBits) {
   cell.GetFont().bold = 1;
   cell.GetFont().italic = 1;
   cell.GetFont().underline = 1;
-  ASSERT_EQ(CZQUtiMStation::DrawGrdCellText(cell, cell_), 1);
+  ASSERT_EQ(CZQUtiMStation::DrawGrdCellText(cell, cell_.get()), 1);
   const TextParamWide& params = cell_->components.at(0)->el.textParams;
   EXPECT_EQ(At<Int32>(params, 0), 100);  // Arial by name
   EXPECT_EQ(At<Int32>(params, 4), TXTJUST_RB);
@@ -266,7 +299,7 @@ TEST_F(WriterTest, PlainFontSetsNoStyleBits) {
   CGrdCell cell = TextCell(u"Plain");
   cell.GetFont().width = -1;
   setup_.textWFactor = 0.5;
-  ASSERT_EQ(CZQUtiMStation::DrawGrdCellText(cell, cell_), 1);
+  ASSERT_EQ(CZQUtiMStation::DrawGrdCellText(cell, cell_.get()), 1);
   const MSElement& text = cell_->components.at(0)->el;
   EXPECT_EQ(At<UInt16>(text.textParams, 80), 0u);
   EXPECT_EQ(At<UInt32>(text.textParams, 84), 0u);
@@ -306,7 +339,7 @@ TEST_P(TextLookTest, ColourAndWeightFollowTheOptions) {
   CGrdCell cell = TextCell(u"x");
   cell.GetFont().color = 0x0000FF;
   cell.GetFont().bold = c.bold;
-  ASSERT_EQ(CZQUtiMStation::DrawGrdCellText(cell, cell_), 1);
+  ASSERT_EQ(CZQUtiMStation::DrawGrdCellText(cell, cell_.get()), 1);
   const MSElement& text = cell_->components.at(0)->el;
   EXPECT_EQ(text.color, c.color);
   EXPECT_EQ(text.weight, c.weight);
@@ -399,7 +432,7 @@ TEST_F(WriterTest, ShiftCharacterMovesTheText) {
   CGrdCell rotatedPlain = TextCell(u"ab");
   rotatedPlain.SetOrientation(xlUpward);
   for (const CGrdCell* cell : {&plain, &marked, &rotated, &rotatedPlain})
-    ASSERT_EQ(CZQUtiMStation::DrawGrdCellText(*cell, cell_), 1);
+    ASSERT_EQ(CZQUtiMStation::DrawGrdCellText(*cell, cell_.get()), 1);
   const auto& c = cell_->components;
   EXPECT_NEAR(c[1]->el.origin.y, c[0]->el.origin.y - shift, 1e-9);
   EXPECT_NEAR(c[1]->el.origin.x, c[0]->el.origin.x, 1e-9);
@@ -413,7 +446,7 @@ TEST_F(WriterTest, FractionRunsAreRaisedAndLoweredAtReducedSize) {
   cell.SetVerticalAlignment(xlTop);
   TextParamWide templ{};
   ASSERT_EQ(cell.GetFont().runs.SplitFractions(u"2 1/2", templ), 1);
-  ASSERT_EQ(CZQUtiMStation::DrawGrdCellText(cell, cell_), 1);
+  ASSERT_EQ(CZQUtiMStation::DrawGrdCellText(cell, cell_.get()), 1);
   const MSElementDescr& node = *cell_->components.at(0);
   ASSERT_EQ(node.el.type, TEXT_NODE_ELM);
   ASSERT_EQ(node.components.size(), 3u);
@@ -438,7 +471,7 @@ TEST_F(WriterTest, RunNodeTooWideFallsBackToPlainText) {
   CGrdCell cell = TextCell(u"1/2", 0, 0, 8, 30);
   TextParamWide templ{};
   ASSERT_EQ(cell.GetFont().runs.SplitFractions(u"1/2", templ), 1);
-  ASSERT_EQ(CZQUtiMStation::DrawGrdCellText(cell, cell_), 1);
+  ASSERT_EQ(CZQUtiMStation::DrawGrdCellText(cell, cell_.get()), 1);
   EXPECT_EQ(cell_->components.at(0)->el.type, TEXT_ELM);
   EXPECT_EQ(cell_->components.at(0)->el.text, u"\uFEFF1/2");
 }
@@ -459,7 +492,7 @@ TEST_P(RunNodeJustTest, LaterRunsStayInsideTheCell) {
   cell.SetHorizontalAlignment(GetParam().horizontal);
   TextParamWide templ{};
   ASSERT_EQ(cell.GetFont().runs.SplitFractions(u"Total 3/4", templ), 1);
-  ASSERT_EQ(CZQUtiMStation::DrawGrdCellText(cell, cell_), 1);
+  ASSERT_EQ(CZQUtiMStation::DrawGrdCellText(cell, cell_.get()), 1);
   const MSElementDescr& node = *cell_->components.at(0);
   ASSERT_EQ(node.el.type, TEXT_NODE_ELM);
   DPoint3d shape[5];

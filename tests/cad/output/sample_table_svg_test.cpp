@@ -107,10 +107,8 @@ TEST_F(SampleTableSvgTest, MatchesTheDocumentedPicture) {
   table.rows.resize(kRows);
   AddTitleRow(table);
   AddBodyRows(table);
-  PlacementDescriptor = cell_;
   const DPoint3d origin{0, 0, 0};
-  ASSERT_EQ(CZQUtiMStation::OutputTableToDgn(table, cell_, &origin), 1);
-  cell_ = nullptr;  // the model has it now
+  ASSERT_EQ(CZQUtiMStation::OutputTableToDgn(table, std::move(cell_), &origin), 1);
 
   plat::cad::SvgOptions options;
   options.pixelsPerUnit = 3;

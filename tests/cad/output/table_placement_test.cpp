@@ -1,6 +1,6 @@
-// Placing a written table: at an origin or by a later data point, the
-// pictures tagged and moved with the table, a refused add, and the release
-// of a table's pictures.
+// Placing a written table: at an origin or by a later data point, who holds
+// the cell afterwards, the pictures tagged and moved with the table, a
+// refused add, and the release of a table's pictures.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "cad/model/util/model_helpers.h"
 #include "cad/output/writer_state.h"
 #include "cad/output/zq_uti_mstation.h"
 #include "platform/cad/currtrans.h"
@@ -25,8 +26,6 @@ namespace {
 using gridora::testing::GridCell;
 using gridora::testing::SetFill;
 using gridora::testing::WriterTest;
-
-constexpr double kPi = 3.1415926535897922;
 
 double Uors(double masterUnits) {
   double uors = 0;
@@ -73,10 +72,12 @@ class PlacementTest : public WriterTest {
     cell.SetText(u"placed");
     table_->rows[0].cells.push_back(cell);
     std::ofstream(DriveC() / "picture.png") << "not really a picture";
-    PlacementDescriptor = cell_;
+    // The create command's way: the cell waits in PlacementDescriptor and
+    // the writer takes it from there.
+    waiting_ = cell_.get();
+    PlacementDescriptor = std::move(cell_);
   }
   void TearDown() override {
-    PlacementDescriptor = nullptr;
     table_.reset();
     WriterTest::TearDown();
   }
@@ -86,22 +87,66 @@ class PlacementTest : public WriterTest {
     table_->AddShape(std::move(picture));
     return raw;
   }
-  // Writes and places at the origin; the cell then belongs to the model.
+  // Writes the waiting cell and places it at the origin.
   int Place(const DPoint3d& origin) {
-    const int result = CZQUtiMStation::OutputTableToDgn(*table_, cell_, &origin);
-    cell_ = nullptr;
-    return result;
+    return CZQUtiMStation::OutputTableToDgn(*table_, std::move(PlacementDescriptor), &origin);
+  }
+  int WriteWithoutOrigin() {
+    return CZQUtiMStation::OutputTableToDgn(*table_, std::move(PlacementDescriptor), nullptr);
   }
   std::unique_ptr<CGridora> table_;
+  const MSElementDescr* waiting_ = nullptr;  // the cell put in PlacementDescriptor
 };
 
 TEST_F(PlacementTest, WithoutAnOriginTheCellWaitsForADataPoint) {
-  ASSERT_EQ(CZQUtiMStation::OutputTableToDgn(*table_, cell_, nullptr), 1);
+  ASSERT_EQ(WriteWithoutOrigin(), 1);
   EXPECT_TRUE(plat::cad::ElementPositions().empty());
-  EXPECT_EQ(PlacementDescriptor, cell_);
+  EXPECT_EQ(PlacementDescriptor.get(), waiting_);
+  EXPECT_FALSE(PlacementDescriptor->components.empty());
   EXPECT_EQ(plat::cad::FieldText(MSG_PROMPT), "Enter table origin");
   EXPECT_EQ(plat::cad::CurrTransDepth(), 0);
 }
+
+// Whose cell the writer writes and who holds it afterwards. The create
+// command hands over the waiting cell; any other caller's cell is its own,
+// and a cell left waiting must neither leak nor be freed under its holder.
+struct HolderCase {
+  const char* name;
+  bool callerCellWaits;  // the caller passes the cell in PlacementDescriptor
+  bool withOrigin;
+  const char* waitingAfter;  // "none", "caller's" or "other"
+};
+
+const HolderCase kHolderCases[] = {
+    {"waiting cell placed", true, true, "none"},
+    {"waiting cell written", true, false, "caller's"},
+    {"own cell placed, the other keeps waiting", false, true, "other"},
+    {"own cell written, it waits instead", false, false, "caller's"},
+};
+
+class CellHolderTest : public PlacementTest, public ::testing::WithParamInterface<HolderCase> {};
+
+TEST_P(CellHolderTest, WaitingCellIsOwnedOnce) {
+  const HolderCase& c = GetParam();
+  MSElementDescrPtr passed = std::move(PlacementDescriptor);
+  if (!c.callerCellWaits) PlacementDescriptor = NewTableCell();  // another table's cell
+  const MSElementDescr* written = passed.get();
+  const MSElementDescr* other = PlacementDescriptor.get();
+  const DPoint3d origin{10, 20, 0};
+  ASSERT_EQ(CZQUtiMStation::OutputTableToDgn(*table_, std::move(passed), c.withOrigin ? &origin : nullptr),
+            1);
+
+  const std::string waiting = c.waitingAfter;
+  const MSElementDescr* expected = waiting == "none" ? nullptr : waiting == "other" ? other : written;
+  EXPECT_EQ(PlacementDescriptor.get(), expected);
+  EXPECT_EQ(plat::cad::ElementPositions(CELL_HEADER_ELM).size(), c.withOrigin ? 1u : 0u);
+  // The other table's cell is untouched; the written one holds the table.
+  if (expected) {
+    EXPECT_EQ(PlacementDescriptor->components.empty(), expected == other);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CellHolderTest, ::testing::ValuesIn(kHolderCases));
 
 TEST_F(PlacementTest, WithAnOriginTheCellIsScaledMovedAndAdded) {
   table_->setup.scale = {2, 3, 1};
@@ -133,7 +178,7 @@ const PictureCase kPictureCases[] = {{"not rotated", 0}, {"rotated left", 30}, {
 class PicturePlacementTest : public PlacementTest, public ::testing::WithParamInterface<PictureCase> {};
 
 TEST_P(PicturePlacementTest, PicturesAreTaggedAndTurnWithTheTable) {
-  const double angle = GetParam().degrees * kPi / 180;
+  const double angle = DegreesToRadians(GetParam().degrees);
   mdlRMatrix_fromAngle(&table_->setup.rotation, angle);
   const double s = table_->setup.GetScaleFactor();
   const double dx = 400, dy = -900;
@@ -164,7 +209,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PicturePlacementTest, ::testing::ValuesIn(kPictu
 
 TEST_F(PlacementTest, PicturesAreNotDrawnIntoTheCell) {
   FakePicture* picture = AddPicture(0, 0);
-  ASSERT_EQ(CZQUtiMStation::OutputTableToDgn(*table_, cell_, nullptr), 1);
+  ASSERT_EQ(WriteWithoutOrigin(), 1);
   EXPECT_EQ(picture->calls, 0);
   EXPECT_TRUE(plat::cad::AttachedRasters().empty());
 }
@@ -174,10 +219,9 @@ TEST_F(PlacementTest, RefusedAddIsReportedAndTagsNothing) {
   MSElementDescr* broken = nullptr;
   const MSElement empty;
   ASSERT_EQ(mdlElmdscr_new(&broken, nullptr, &empty), SUCCESS);
-  PlacementDescriptor = broken;
+  PlacementDescriptor.reset(broken);
   const std::uint32_t counter = PictureTagCounter;
-  const DPoint3d origin{0, 0, 0};
-  EXPECT_EQ(CZQUtiMStation::OutputTableToDgn(*table_, broken, &origin), 0);
+  EXPECT_EQ(Place({0, 0, 0}), 0);
   EXPECT_EQ(PlacementDescriptor, nullptr);
   EXPECT_FALSE(plat::cad::FieldText(MSG_ERROR).empty());
   EXPECT_EQ(picture->calls, 0);

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@
 #include "cad/model/options/options_registry.h"
 #include "common/registry.h"
 #include "cad/output/zq_uti_mstation.h"
+#include "platform/cad/currtrans.h"
+#include "platform/cad/design_file.h"
 #include "platform/cad/fonts.h"
 #include "platform/cad/levels.h"
 #include "platform/cad/transcript.h"
@@ -112,7 +115,7 @@ TEST_P(ElementOrderTest, PassesFollowImportObjInOrder) {
   RecordingShape* recorder = shape.get();
   table_->AddShape(std::move(shape));
   table_->setup.importObj = GetParam().importObj;
-  ASSERT_EQ(CZQUtiMStation::OutputTableToDgn(*table_, cell_, nullptr), 1);
+  ASSERT_EQ(WriteTable(*table_), 1);
   EXPECT_EQ(KindSequence(*cell_), GetParam().sequence);
   EXPECT_EQ(recorder->calls, 1);
 }
@@ -121,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ElementOrderTest, ::testing::ValuesIn(kImportCas
 
 TEST_F(TableWriterTest, ContentsOfOneCellComeInTheirOrder) {
   FillSampleRow();
-  ASSERT_EQ(CZQUtiMStation::OutputTableToDgn(*table_, cell_, nullptr), 1);
+  ASSERT_EQ(WriteTable(*table_), 1);
   // fill, fill, then A's hatch and diagonal, then both texts.
   const auto& c = cell_->components;
   ASSERT_GE(c.size(), 6u);
@@ -134,10 +137,51 @@ TEST_F(TableWriterTest, ContentsOfOneCellComeInTheirOrder) {
 }
 
 TEST_F(TableWriterTest, EmptyTableWritesNothing) {
-  EXPECT_EQ(CZQUtiMStation::OutputTableToDgn(*table_, cell_, nullptr), 0);
+  EXPECT_EQ(WriteTable(*table_), 0);
   table_->rows.resize(1);  // a row without cells
-  EXPECT_EQ(CZQUtiMStation::OutputTableToDgn(*table_, cell_, nullptr), 0);
+  EXPECT_EQ(WriteTable(*table_), 0);
   EXPECT_TRUE(cell_->components.empty());
+}
+
+// ---- the options and the transformation a table is drawn under ----
+
+// Two tables alive at once, as the receiver queues them: each is drawn with
+// its own ImportObj whatever setup is current, which is current again after.
+TEST_F(TableWriterTest, LiveTablesAreDrawnWithTheirOwnOptions) {
+  FillSampleRow();
+  CGridora fillsOnly, textsOnly;
+  fillsOnly.setup.importObj = kImportShading;
+  textsOnly.setup.importObj = kImportText;
+  const struct {
+    CGridora* table;
+    const char* sequence;
+  } kDraws[] = {{&fillsOnly, "fill"}, {&textsOnly, "text"}, {&fillsOnly, "fill"}};
+  for (const auto& draw : kDraws) {
+    draw.table->rows = table_->rows;  // a table is laid out once; draw a fresh copy
+    ASSERT_EQ(CZQUtiMStation::OutputTableToDgn(*draw.table, NewTableCell(), nullptr), 1);
+    EXPECT_EQ(KindSequence(*PlacementDescriptor), draw.sequence);
+    EXPECT_EQ(GetCurrentSetup(), &table_->setup);
+  }
+}
+
+// A shape that fails while the table is written.
+class ThrowingShape : public CGrdShape {
+ public:
+  int OutputToDgn(MSElementDescr*) override { throw std::runtime_error("shape failed"); }
+};
+
+TEST_F(TableWriterTest, FailureMidWriteLeavesNothingOpen) {
+  FillSampleRow();
+  table_->AddShape(std::make_unique<ThrowingShape>());
+  SetCurrentSetup(&setup_);
+  const DPoint3d origin{0, 0, 0};
+  EXPECT_THROW(CZQUtiMStation::OutputTableToDgn(*table_, std::move(cell_), &origin),
+               std::runtime_error);
+  EXPECT_EQ(plat::cad::CurrTransDepth(), 0);
+  EXPECT_EQ(GetCurrentSetup(), &setup_);
+  // The half-written cell is freed, not left to be placed.
+  EXPECT_EQ(PlacementDescriptor, nullptr);
+  EXPECT_TRUE(plat::cad::ElementPositions().empty());
 }
 
 TEST_F(TableWriterTest, ShapesWithoutCellsAreWritten) {
@@ -146,7 +190,7 @@ TEST_F(TableWriterTest, ShapesWithoutCellsAreWritten) {
   table_->AddShape(std::move(shape));
   table_->shapeTexts.push_back(gridora::testing::GridCell(0, 0));
   table_->shapeTexts.back().SetText(u"label");
-  EXPECT_EQ(CZQUtiMStation::OutputTableToDgn(*table_, cell_, nullptr), 1);
+  EXPECT_EQ(WriteTable(*table_), 1);
   EXPECT_EQ(recorder->calls, 1);
   EXPECT_EQ(KindSequence(*cell_), "shape text");
 }
@@ -163,7 +207,7 @@ TEST_F(TableWriterTest, EachRowIsWalkedWithItsOwnCells) {
       table_->rows[static_cast<std::size_t>(r)].cells.push_back(cell);
     }
   table_->setup.importObj = kImportShading;
-  ASSERT_EQ(CZQUtiMStation::OutputTableTextAndBK(*table_, cell_), 1);
+  ASSERT_EQ(CZQUtiMStation::OutputTableTextAndBK(*table_, cell_.get()), 1);
   EXPECT_EQ(cell_->components.size(), 7u);
   EXPECT_EQ(plat::cad::OpenCompletionBarCount(), 0);
 }
@@ -182,7 +226,7 @@ TEST_F(TableWriterTest, MergedAreaIsFilledOnceAtMergedSize) {
       table_->rows[static_cast<std::size_t>(r)].cells.push_back(cell);
     }
   table_->setup.importObj = kImportShading | kImportPatterns;
-  ASSERT_EQ(CZQUtiMStation::OutputTableToDgn(*table_, cell_, nullptr), 1);
+  ASSERT_EQ(WriteTable(*table_), 1);
   ASSERT_EQ(KindSequence(*cell_), "fill hatch");
   ASSERT_EQ(cell_->components.size(), 3u);  // one fill, the two crossing hatches
   const std::vector<DPoint3d>& p = cell_->components[0]->el.points;
@@ -214,7 +258,7 @@ TEST_P(DoubleBorderFillTest, DoubleSidesPushTheFillOut) {
   CGrdCell cell = GridCell(0, 0);
   SetFill(cell, 0xFF0000);
   for (int side : c.doubleSides) SetBorder(cell, side, xlDouble);
-  ASSERT_EQ(CZQUtiMStation::DrawCellFill(cell, cell_), 1);
+  ASSERT_EQ(CZQUtiMStation::DrawCellFill(cell, cell_.get()), 1);
   const std::vector<DPoint3d>& p = cell_->components.at(0)->el.points;
   EXPECT_DOUBLE_EQ(p[0].x, c.left);
   EXPECT_DOUBLE_EQ(p[0].y, c.top);
@@ -229,7 +273,7 @@ TEST_F(WriterTest, NoFillForNoneOrAutomatic) {
   CGrdCell cell = GridCell(0, 0);
   for (std::int32_t index : {xlColorIndexNone, xlColorIndexAutomatic}) {
     cell.GetInterior().colorIndex = index;
-    EXPECT_EQ(CZQUtiMStation::DrawCellFill(cell, cell_), 0);
+    EXPECT_EQ(CZQUtiMStation::DrawCellFill(cell, cell_.get()), 0);
   }
   EXPECT_TRUE(cell_->components.empty());
 }
@@ -260,7 +304,7 @@ TEST_P(HatchTest, HatchNameChoosesTheHatch) {
   cell.GetInterior().hatchSpacing = 5;
   cell.GetInterior().hatchAngle = 0;
   cell.GetInterior().patternColor = 0;  // colour index 0
-  CZQUtiMStation::DrawCellPattern(cell, cell_);
+  CZQUtiMStation::DrawCellPattern(cell, cell_.get());
   ASSERT_EQ(cell_->components.size(), c.hatches);
   for (const auto& hatch : cell_->components) {
     ASSERT_FALSE(hatch->components.empty());
@@ -279,7 +323,7 @@ TEST_F(WriterTest, CrossedHatchesRunAtRightAngles) {
   cell.GetInterior().hatchName = kHatchNet;
   cell.GetInterior().hatchSpacing = 5;
   cell.GetInterior().hatchAngle = 0;
-  CZQUtiMStation::DrawCellPattern(cell, cell_);
+  CZQUtiMStation::DrawCellPattern(cell, cell_.get());
   ASSERT_EQ(cell_->components.size(), 2u);
   const MSElement& first = cell_->components[0]->components.at(0)->el;
   const MSElement& second = cell_->components[1]->components.at(0)->el;
@@ -379,7 +423,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, BorderLevelTest, ::testing::ValuesIn(kBorderLeve
 TEST_F(TableWriterTest, BordersAreLinesWithTheirLookAndABar) {
   FillSampleRow();
   table_->setup.lineClrOpt = 0;
-  ASSERT_EQ(CZQUtiMStation::OutputBorders(*table_, cell_), 1);
+  ASSERT_EQ(CZQUtiMStation::OutputBorders(*table_, cell_.get()), 1);
   ASSERT_FALSE(cell_->components.empty());
   for (const auto& line : cell_->components) EXPECT_EQ(line->el.type, LINE_ELM);
   const auto bars = plat::cad::TranscriptTexts(plat::cad::OutputKind::BarOpen);
@@ -387,7 +431,7 @@ TEST_F(TableWriterTest, BordersAreLinesWithTheirLookAndABar) {
   EXPECT_EQ(bars.back(), "Parsing the borders:");
   EXPECT_EQ(plat::cad::OpenCompletionBarCount(), 0);
   table_->setup.importObj = kImportText;
-  EXPECT_EQ(CZQUtiMStation::OutputBorders(*table_, cell_), 0);
+  EXPECT_EQ(CZQUtiMStation::OutputBorders(*table_, cell_.get()), 0);
 }
 
 TEST_F(WriterTest, DiagonalsMoveInsideDoubleBorders) {
@@ -399,8 +443,8 @@ TEST_F(WriterTest, DiagonalsMoveInsideDoubleBorders) {
   SetBorder(cell, kBorderDiagonalUp, xlContinuous);
   SetBorder(cell, kBorderLeft, xlDouble);
   SetBorder(cell, kBorderTop, xlDouble);
-  CZQUtiMStation::DrawDiagonalDown(cell, cell_);
-  CZQUtiMStation::DrawDiagonalUp(cell, cell_);
+  CZQUtiMStation::DrawDiagonalDown(cell, cell_.get());
+  CZQUtiMStation::DrawDiagonalUp(cell, cell_.get());
   ASSERT_EQ(cell_->components.size(), 2u);
   const MSElement& down = cell_->components[0]->el;
   const MSElement& up = cell_->components[1]->el;

@@ -56,6 +56,21 @@ TEST_F(ElementDescrTest, ComponentsStayInAppendOrderAndDescriptorsAreTakenOver) 
   mdlElmdscr_freeAll(&read);
 }
 
+// The owner frees as mdlElmdscr_freeAll does: a whole tree, or a component
+// out of its header (which holds it in turn).
+TEST_F(ElementDescrTest, OwnerFreesTreesAndComponents) {
+  MSElementDescrPtr cell(NewCell());
+  MSElement line = Line(0);
+  ASSERT_EQ(mdlElmdscr_appendElement(cell.get(), &line), SUCCESS);
+  MSElementDescr* made = nullptr;
+  ASSERT_EQ(mdlElmdscr_new(&made, cell.get(), &line), SUCCESS);
+  MSElementDescrPtr component(made);
+  ASSERT_EQ(cell->components.size(), 2u);
+  component.reset();
+  ASSERT_EQ(cell->components.size(), 1u);
+  EXPECT_EQ(cell->components[0]->el.points[0].x, 0);
+}
+
 TEST_F(ElementDescrTest, OnlyComplexHeadersTakeComponents) {
   MSElement line = Line(0);
   MSElementDescr* descr = nullptr;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <stdexcept>
 
 #include "platform/cad/currtrans.h"
 #include "platform/cad/rotmatrix.h"
@@ -193,6 +194,25 @@ TEST_F(CadCurrTransTest, BeginAndEndSaveAndRestoreNestedTransformations) {
   ExpectPoint(Map({1, 2, 3}), {1, 2, 3});
   mdlCurrTrans_end();  // unbalanced: ignored
   EXPECT_EQ(plat::cad::CurrTransDepth(), 0);
+}
+
+TEST_F(CadCurrTransTest, ScopeEndsItsTransformationOnEveryWayOut) {
+  const DPoint3d shift{5, 0, 0};
+  {
+    const CurrTransScope outer;
+    mdlCurrTrans_translateOrigin(&shift);
+    EXPECT_THROW(
+        {
+          const CurrTransScope inner;
+          mdlCurrTrans_scale(2);
+          throw std::runtime_error("failed while drawing");
+        },
+        std::runtime_error);
+    EXPECT_EQ(plat::cad::CurrTransDepth(), 1);
+    ExpectPoint(Map({1, 1, 1}), {6, 1, 1});
+  }
+  EXPECT_EQ(plat::cad::CurrTransDepth(), 0);
+  ExpectPoint(Map({1, 1, 1}), {1, 1, 1});
 }
 
 TEST_F(CadCurrTransTest, RotationAppliesToCallerCoordinates) {

@@ -8,6 +8,7 @@
 
 #include "cad/model/options/func_state.h"
 #include "cad/model/options/gridora_setup.h"
+#include "cad/model/util/model_helpers.h"
 #include "common/registry.h"
 #include "platform/cad/levels.h"
 #include "platform/cad/rotmatrix.h"
@@ -37,7 +38,7 @@ class OptionsRegistryTest : public gridora::testing::MachineTest {
     CRegistry::SetInt(kAutoOptionsSection, "LineClrOpt", 12);
   }
   double RotationDegrees() const {
-    return mdlRMatrix_toAngle(&setup_.rotation) * 180.0 / 3.1415926535897922;
+    return RadiansToDegrees(mdlRMatrix_toAngle(&setup_.rotation));
   }
   GridoraSetup setup_;
 };
@@ -271,7 +272,7 @@ TEST_F(OptionsRegistryTest, RealsAreWrittenAsPercentG) {
 TEST_F(OptionsRegistryTest, RotationTakesOffTheViewAngle) {
   CRegistry::SetString(kMainSection, "RotationDegree", "30");
   RotMatrix view;
-  mdlRMatrix_fromAngle(&view, 10.0 * 3.1415926535897922 / 180.0);
+  mdlRMatrix_fromAngle(&view, DegreesToRadians(10.0));
   ASSERT_EQ(mdlView_rotateToRMatrix(&view, mdlView_getCurrent()), SUCCESS);
   LoadOptions();
   EXPECT_NEAR(RotationDegrees(), 20.0, 1e-9);
@@ -281,7 +282,7 @@ TEST_F(OptionsRegistryTest, RotationTakesOffTheViewAngle) {
 // so editing a table again and again does not turn it by the view each time.
 TEST_F(OptionsRegistryTest, LoadAndSaveInARotatedViewAreInverse) {
   RotMatrix view;
-  mdlRMatrix_fromAngle(&view, 10.0 * 3.1415926535897922 / 180.0);
+  mdlRMatrix_fromAngle(&view, DegreesToRadians(10.0));
   ASSERT_EQ(mdlView_rotateToRMatrix(&view, mdlView_getCurrent()), SUCCESS);
   CRegistry::SetString(kCurrentOptionsSection, "RotationDegree", "30");
   FuncState = kFuncStateEdit;
@@ -291,7 +292,7 @@ TEST_F(OptionsRegistryTest, LoadAndSaveInARotatedViewAreInverse) {
   }
   EXPECT_EQ(CRegistry::GetString(kCurrentOptionsSection, "RotationDegree", ""), "30");
   // A rotation set after loading is saved as its own angle.
-  mdlRMatrix_fromAngle(&setup_.rotation, 45.0 * 3.1415926535897922 / 180.0);
+  mdlRMatrix_fromAngle(&setup_.rotation, DegreesToRadians(45.0));
   SaveOptionsToRegistry(nullptr);
   EXPECT_EQ(CRegistry::GetString(kCurrentOptionsSection, "RotationDegree", ""), "45");
 }

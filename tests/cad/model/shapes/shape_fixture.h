@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "cad/model/table/gridora.h"
@@ -21,21 +22,23 @@ class ShapeTest : public MachineTest {
     NewCell();
   }
   void TearDown() override {
-    mdlElmdscr_freeAll(&cell_);
+    cell_.reset();
     SetCurrentSetup(nullptr);
     MachineTest::TearDown();
   }
 
   // Starts again with an empty cell.
   void NewCell() {
-    mdlElmdscr_freeAll(&cell_);
+    cell_.reset();
     MSElement cell;
     ASSERT_EQ(mdlCell_create(&cell, u"Cell_Gridora", nullptr, FALSE), SUCCESS);
-    ASSERT_EQ(mdlElmdscr_new(&cell_, nullptr, &cell), SUCCESS);
+    MSElementDescr* made = nullptr;
+    ASSERT_EQ(mdlElmdscr_new(&made, nullptr, &cell), SUCCESS);
+    cell_.reset(made);
   }
-  MSElementDescr* Cell() { return cell_; }
-  // The caller took the cell over (placing a table frees it).
-  void ReleaseCell() { cell_ = nullptr; }
+  MSElementDescr* Cell() { return cell_.get(); }
+  // Hands the cell over (placing a table frees it).
+  MSElementDescrPtr TakeCell() { return std::move(cell_); }
   // The elements written into the cell, in order.
   std::vector<MSElement> Written() const {
     std::vector<MSElement> elements;
@@ -46,7 +49,7 @@ class ShapeTest : public MachineTest {
   CGridora table;
 
  private:
-  MSElementDescr* cell_ = nullptr;
+  MSElementDescrPtr cell_;
 };
 
 // Points compared within rounding of the trigonometry.

@@ -61,9 +61,7 @@ TEST_F(ShapeTableTest, PlacedTableAttachesAndTagsItsPicture) {
   ShapeTransferRecord picture = Record(13, 1);
   picture.imagePath = "C:\\Drawings\\Gridora Pictures\\Picture 1.png";
   Read(picture);
-  MSElementDescr* cell = Cell();
-  ReleaseCell();
-  ASSERT_EQ(gridora::output::PlaceTable(table, cell, {0, 0, 0}), 1);
+  ASSERT_EQ(gridora::output::PlaceTable(table, TakeCell(), {0, 0, 0}), 1);
   const auto rasters = plat::cad::AttachedRasters();
   ASSERT_EQ(rasters.size(), 1u);
   EXPECT_EQ(rasters[0].fileName, ".\\Gridora Pictures\\Picture 1.png");
