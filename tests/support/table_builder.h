@@ -6,15 +6,14 @@
 
 #include "cad/model/table/excel_enums.h"
 #include "cad/model/table/gridora.h"
+#include "common/column_letters.h"
 #include "platform/cad/geometry.h"
 
 namespace gridora::testing {
 
 // "$A$1" for row 0, column 0.
 inline std::string CellAddress(int row, int column) {
-  std::string letters;
-  for (int c = column + 1; c > 0; c = (c - 1) / 26) letters.insert(letters.begin(), char('A' + (c - 1) % 26));
-  return "$" + letters + "$" + std::to_string(row + 1);
+  return "$" + gridora::ColumnName(column + 1) + "$" + std::to_string(row + 1);
 }
 
 // A cell of a grid of w x h cells, not merged, with no text.
