@@ -8,12 +8,13 @@
 #include <string>
 
 #include "cad/model/util/excel_address.h"
+#include "common/column_letters.h"
 #include "cad/model/util/uti_func.h"
 
 namespace {
 
 void CheckRoundTrip(int row, int column) {
-  if (row <= 0 || column <= 0 || column > gridora::kMaxAddressColumn) return;
+  if (row <= 0 || column <= 0 || column > gridora::kMaxSheetColumn) return;
   const std::string address = ExcelUtils::GetCellAddress(row, column);
   int backRow = 0, backColumn = 0;
   if (ExcelUtils::ParseCellAddress(address, backRow, backColumn) != 1 || backRow != row ||

@@ -1,11 +1,11 @@
 // The import options of a table on its cell: keys 50 to 89.
 #include <cerrno>
 #include <climits>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "cad/model/options/gridora_setup.h"
+#include "cad/model/options/registry_reals.h"
 #include "cad/model/util/tokenizer.h"
 #include "cad/model/util/uti_func.h"
 #include "cad/link/linkage_text.h"
@@ -67,28 +67,27 @@ constexpr OptionKey kOptionKeys[] = {
     List(87, &S::columnWidths),      List(88, &S::rowHeights),
 };
 
-std::string Printf(const char* format, auto... values) {
-  const int length = std::snprintf(nullptr, 0, format, values...);
-  if (length <= 0) return {};
-  std::string text(static_cast<std::size_t>(length) + 1, '\0');
-  std::snprintf(text.data(), text.size(), format, values...);
-  text.resize(static_cast<std::size_t>(length));
-  return text;
-}
-
+// Reals in the C locale, as every stored number (registry_reals.h): a reader
+// with a decimal comma must read the same table.
 std::string OptionText(const OptionKey& option, const GridoraSetup& setup) {
   switch (option.form) {
-    case Form::kInt: return Printf("%d", setup.*option.integer);
-    case Form::kReal: return CutToUnits(Printf("%g", setup.*option.real), kMaxOptionChars);
+    case Form::kInt: return std::to_string(setup.*option.integer);
+    case Form::kReal: return CutToUnits(FormatRegistryReal(setup.*option.real), kMaxOptionChars);
     case Form::kName: return CutToUnits(setup.*option.text, kMaxOptionChars);
     case Form::kList: return setup.*option.text;
   }
   return {};
 }
 
+// "%d;%f;%f;%f;%f": the split flag and the two split corners.
 std::string SplitText(const GridoraSetup& setup) {
-  return Printf("%d;%f;%f;%f;%f", setup.splitRowsToColumns, setup.firstSplitCorner.x,
-                setup.firstSplitCorner.y, setup.secondSplitCorner.x, setup.secondSplitCorner.y);
+  std::string text = std::to_string(setup.splitRowsToColumns);
+  for (const double value : {setup.firstSplitCorner.x, setup.firstSplitCorner.y,
+                             setup.secondSplitCorner.x, setup.secondSplitCorner.y}) {
+    text += kSplitSeparator;
+    text += FormatFixedReal(value);
+  }
+  return text;
 }
 
 // The decimal integer parse of the class library: leading digits, else 0.
@@ -100,8 +99,6 @@ std::int32_t ParseInt(const std::string& text) {
   return static_cast<std::int32_t>(value);
 }
 
-double ParseReal(const std::string& text) { return std::strtod(text.c_str(), nullptr); }
-
 void ApplySplit(const std::string& text, GridoraSetup& setup) {
   CTokenizer tokens(text, kSplitSeparator);
   double* corners[] = {&setup.firstSplitCorner.x, &setup.firstSplitCorner.y,
@@ -111,7 +108,7 @@ void ApplySplit(const std::string& text, GridoraSetup& setup) {
     if (i == 0) {
       setup.splitRowsToColumns = ParseInt(item);
     } else {
-      *corners[i - 1] = ParseReal(item);
+      *corners[i - 1] = ParseRegistryReal(item);
     }
   }
 }
@@ -119,7 +116,7 @@ void ApplySplit(const std::string& text, GridoraSetup& setup) {
 void ApplyOption(const OptionKey& option, const std::string& text, GridoraSetup& setup) {
   switch (option.form) {
     case Form::kInt: setup.*option.integer = ParseInt(text); break;
-    case Form::kReal: setup.*option.real = ParseReal(text); break;
+    case Form::kReal: setup.*option.real = ParseRegistryReal(text); break;
     case Form::kList: setup.*option.text = text; break;
     case Form::kName:
       setup.*option.text = text;

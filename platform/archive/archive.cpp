@@ -8,9 +8,13 @@
 #include <system_error>
 #include <utility>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "platform/core/errors.h"
 #include "platform/core/textconv.h"
 #include "platform/win/drives.h"
+#include "platform/win/files.h"
 #include "platform/win/last_error.h"
 
 namespace {
@@ -24,9 +28,7 @@ constexpr std::size_t kWordCountLimit = 0xFFFF;   // counts below it take a WORD
 constexpr std::size_t kDwordLimit = std::numeric_limits<DWORD>::max();
 constexpr std::size_t kUtf16UnitSize = 2;
 
-// Win32 codes of failed writes.
-constexpr LONG kWriteFault = 29;
-constexpr LONG kDiskFull = 112;
+constexpr mode_t kNewFileMode = 0644;
 
 const char* ArchiveCauseText(int cause) {
   switch (cause) {
@@ -86,9 +88,27 @@ CFileException OpenFailure(int error, const std::string& windowsPath, const std:
   }
 }
 
-CFileException WriteFailure(int error, const std::string& windowsPath) {
-  if (error == ENOSPC) return {CFileException::diskFull, kDiskFull, windowsPath};
-  return {CFileException::hardIO, kWriteFault, windowsPath};
+// A failed whole-file write, from the Win32 code it left.
+CFileException WriteFailure(DWORD error, const std::string& windowsPath) {
+  const auto code = static_cast<LONG>(error);
+  switch (error) {
+    case ERROR_DISK_FULL: return {CFileException::diskFull, code, windowsPath};
+    case ERROR_ACCESS_DENIED: return {CFileException::accessDenied, code, windowsPath};
+    case ERROR_PATH_NOT_FOUND: return {CFileException::badPath, code, windowsPath};
+    default: return {CFileException::hardIO, error ? code : static_cast<LONG>(ERROR_WRITE_FAULT), windowsPath};
+  }
+}
+
+// Refuses at once a file that cannot be written (missing folder, a folder of
+// that name, no rights), as opening it for storing does, without touching an
+// old file: its content changes only when the whole new one is written.
+void ProbeWritable(const std::string& windowsPath, const std::string& hostPath) {
+  int descriptor = open(hostPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
+  const bool created = descriptor >= 0;
+  if (!created && errno == EEXIST) descriptor = open(hostPath.c_str(), O_WRONLY | O_CLOEXEC);
+  if (descriptor < 0) throw OpenFailure(errno, windowsPath, hostPath);
+  close(descriptor);
+  if (created) unlink(hostPath.c_str());
 }
 
 struct FileCloser {
@@ -134,10 +154,10 @@ struct CArchive::State {
   std::size_t pos = 0;
 
   // Storing: over memory straight into the caller's vector; over a file into
-  // `pending`, written out by Flush.
+  // `pending`, all of which Flush and Close write as the file's new content.
   std::vector<BYTE>* sink = nullptr;
   std::vector<BYTE> pending;
-  FilePtr file;
+  bool overFile = false;
 
   [[noreturn]] void Fail(int cause, const std::string& detail) const {
     throw CArchiveException(cause, fileName, detail);
@@ -196,11 +216,11 @@ struct CArchive::State {
     return ReadLittleEndian(sizeof(DWORD));
   }
 
-  void WritePending(std::FILE* to) {
-    if (!pending.empty() && std::fwrite(pending.data(), 1, pending.size(), to) != pending.size())
-      throw WriteFailure(errno, fileName);
-    pending.clear();
-    if (std::fflush(to) != 0) throw WriteFailure(errno, fileName);
+  // The whole stream so far replaces the file in one step, so a failed
+  // write leaves the old file as it was.
+  void WritePending() const {
+    if (!plat::WriteWholeFile(fileName.c_str(), pending.data(), pending.size()))
+      throw WriteFailure(GetLastError(), fileName);
   }
 
   // Refuses a count of elements that the rest of the stream cannot hold.
@@ -232,18 +252,11 @@ CArchive::CArchive(const std::string& windowsPath, UINT mode) : state_(std::make
     state_->input = state_->owned;
     return;
   }
-  const std::string hostPath = HostPathOf(windowsPath);
-  state_->file.reset(std::fopen(hostPath.c_str(), "wb"));
-  if (!state_->file) throw OpenFailure(errno, windowsPath, hostPath);
+  ProbeWritable(windowsPath, HostPathOf(windowsPath));
+  state_->overFile = true;
 }
 
-CArchive::~CArchive() {
-  try {
-    Close();
-  } catch (const std::exception&) {
-    // Nothing can be reported from here; Close() is how callers learn of it.
-  }
-}
+CArchive::~CArchive() = default;
 
 BOOL CArchive::IsLoading() const { return state_->mode == load ? TRUE : FALSE; }
 BOOL CArchive::IsStoring() const { return state_->mode == store ? TRUE : FALSE; }
@@ -362,7 +375,7 @@ std::size_t CArchive::BytesLeft() const {
 }
 
 void CArchive::Flush() {
-  if (!state_->closed && state_->file) state_->WritePending(state_->file.get());
+  if (!state_->closed && state_->overFile) state_->WritePending();
 }
 
 void CArchive::Close() {
@@ -372,8 +385,5 @@ void CArchive::Close() {
   s.closed = true;
   s.input = {};
   s.owned.clear();
-  if (!s.file) return;
-  FilePtr file = std::move(s.file);
-  s.WritePending(file.get());
-  if (std::fclose(file.release()) != 0) throw WriteFailure(errno, s.fileName);
+  if (s.overFile) s.WritePending();
 }

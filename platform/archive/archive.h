@@ -95,15 +95,19 @@ class PLATFORM_API CArchive {
   // Loading from bytes the caller keeps alive (a stored attribute, a decoded text).
   explicit CArchive(std::span<const BYTE> bytes);
   // Over the file at a Windows path (the machine's drive mapping): loading
-  // reads the whole file when opened; storing creates the file or truncates an
-  // old one, and writes on Flush and Close. Throws CFileException when the
-  // file cannot be opened, read or created.
+  // reads the whole file when opened. Storing checks at once that the file
+  // can be written, and leaves an old one as it is until Flush or Close
+  // replaces it in one step with everything stored so far (through a
+  // temporary file, plat::WriteWholeFile): a failed write keeps the old file.
+  // Throws CFileException when the file cannot be opened, read or created.
   CArchive(const std::string& windowsPath, UINT mode);
 
   CArchive(const CArchive&) = delete;
   CArchive& operator=(const CArchive&) = delete;
-  // Closes a storing archive that was not closed; a write failure is lost
-  // here, so callers that must know call Close().
+  // Ends the archive. A storing archive over a file that was not closed
+  // writes nothing more: a writer stopped half-way (by an exception) must not
+  // replace the old file, and a write failure could not be reported from
+  // here. Every writer calls Close() and reports what it throws.
   ~CArchive();
 
   BOOL IsLoading() const;
@@ -141,7 +145,8 @@ class PLATFORM_API CArchive {
   // count of their own (an int32 count) against it before they allocate.
   std::size_t BytesLeft() const;
 
-  // Storing over a file: writes what is pending. Throws CFileException.
+  // Storing over a file: the file's content becomes everything stored so
+  // far. Throws CFileException.
   void Flush();
   // Flushes (storing) and ends the archive; later reads or writes raise
   // CArchiveException(genericException). Closing twice does nothing.

@@ -1,13 +1,17 @@
 #include "platform/cad/units.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
 #include <string>
+#include <string_view>
 
 #include "platform/cad/design_model.h"
 
 namespace {
+
+constexpr const char* kNumberBlanks = " \t";
+constexpr const char* kNumberCharacters = "0123456789+-.eE \t";
 
 struct StandardUnitEntry {
   int number;
@@ -103,16 +107,18 @@ int mdlCnv_uorsToMasterUnits(double* masterUnits, double uors, DgnModelRefP mode
 
 int mdlString_toValue(double* value, const char* text, DgnModelRefP) {
   if (!value || !text) return ERROR;
-  const char* start = text;
-  while (*start == ' ' || *start == '\t') ++start;
-  // Only decimal forms: no hexadecimal, infinity or NaN from strtod.
-  for (const char* p = start; *p; ++p)
-    if (!std::strchr("0123456789+-.eE \t", *p)) return ERROR;
-  char* end = nullptr;
-  const double parsed = std::strtod(start, &end);
-  if (end == start) return ERROR;
-  while (*end == ' ' || *end == '\t') ++end;
-  if (*end != '\0' || !std::isfinite(parsed)) return ERROR;
+  std::string_view rest(text);
+  rest.remove_prefix(std::min(rest.find_first_not_of(kNumberBlanks), rest.size()));
+  // Only decimal forms: no hexadecimal, infinity or NaN.
+  if (rest.find_first_not_of(kNumberCharacters) != std::string_view::npos) return ERROR;
+  // from_chars takes the minus only; one plus in front is the number's own.
+  if (rest.size() > 1 && rest[0] == '+' && rest[1] != '-' && rest[1] != '+') rest.remove_prefix(1);
+  // Always a decimal point: the user's locale does not change the design's numbers.
+  double parsed = 0.0;
+  const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), parsed);
+  if (error != std::errc() || !std::isfinite(parsed)) return ERROR;
+  const std::string_view after(end, static_cast<std::size_t>(rest.data() + rest.size() - end));
+  if (after.find_first_not_of(kNumberBlanks) != std::string_view::npos) return ERROR;
   *value = parsed;
   return SUCCESS;
 }

@@ -46,11 +46,18 @@ bool CloseFile(HANDLE handle) {
   return true;
 }
 
+// The failure a test asked every write to fail with, or ERROR_SUCCESS.
+DWORD& InjectedWriteFailure() {
+  static DWORD code = ERROR_SUCCESS;
+  return code;
+}
+
 const bool registered = [] {
   plat::RegisterHandleCloser(CloseFile);
   plat::RegisterResetHook([](const plat::MachineOptions&) {
     for (auto& [handle, file] : Files()) close(file.descriptor);
     Files().clear();
+    InjectedWriteFailure() = ERROR_SUCCESS;
   });
   return true;
 }();
@@ -68,6 +75,8 @@ DWORD ErrorOf(int error, const std::string& host) {
     case ENOTDIR: return ERROR_PATH_NOT_FOUND;
     case EACCES: case EPERM: case EISDIR: case EBADF: case EROFS: return ERROR_ACCESS_DENIED;
     case EEXIST: return ERROR_ALREADY_EXISTS;
+    case ENOSPC: return ERROR_DISK_FULL;
+    case EIO: return ERROR_WRITE_FAULT;
     case ENOTEMPTY: return ERROR_DIR_NOT_EMPTY;
     case ENAMETOOLONG: return ERROR_FILENAME_EXCED_RANGE;
     case EXDEV: return ERROR_NOT_SAME_DEVICE;
@@ -182,6 +191,7 @@ BOOL WriteFile(HANDLE file, const void* buffer, DWORD toWrite, DWORD* written, v
   OpenFile* open = FindFile(file);
   if (!open) return FALSE;
   if (!(open->access & GENERIC_WRITE)) return Fail(ERROR_ACCESS_DENIED);
+  if (InjectedWriteFailure() != ERROR_SUCCESS) return Fail(InjectedWriteFailure());
   if (!WriteAll(open->descriptor, buffer, toWrite)) return Fail(ErrorOf(errno, ""));
   if (written) *written = toWrite;
   return TRUE;
@@ -323,6 +333,11 @@ bool WriteWholeFile(const char* path, const void* data, std::size_t size) {
   const std::string temporary = host + kTemporarySuffix;
   const int descriptor = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kNewFileMode);
   if (descriptor < 0) return Fail(errno == ENOENT ? ERROR_PATH_NOT_FOUND : ErrorOf(errno, temporary));
+  if (const DWORD injected = InjectedWriteFailure(); injected != ERROR_SUCCESS) {
+    close(descriptor);
+    unlink(temporary.c_str());
+    return Fail(injected);
+  }
   bool ok = WriteAll(descriptor, data, size) && fsync(descriptor) == 0;
   const int error = errno;
   ok = close(descriptor) == 0 && ok;
@@ -334,6 +349,8 @@ bool WriteWholeFile(const char* path, const void* data, std::size_t size) {
   SetLastError(ERROR_SUCCESS);
   return true;
 }
+
+void SetFileWriteFailure(DWORD code) { InjectedWriteFailure() = code; }
 
 std::vector<BYTE> LoadFile(const char* path) {
   std::vector<BYTE> data;

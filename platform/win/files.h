@@ -74,4 +74,11 @@ PLATFORM_API std::vector<BYTE> LoadFile(const char* path);
 // The file's last modification time (UTC); false with the last error set.
 PLATFORM_API bool GetFileModificationTime(const char* path, FILETIME& time);
 
+// A test's full disk or broken device, for the failure paths of callers: from
+// now on every write of file content (WriteFile, WriteWholeFile) fails with
+// `code` after its file was opened and before a byte is written, until
+// cleared or the machine is reset. WriteWholeFile then leaves the old file as
+// it was. ERROR_SUCCESS clears it.
+PLATFORM_API void SetFileWriteFailure(DWORD code);
+
 }  // namespace plat

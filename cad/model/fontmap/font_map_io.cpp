@@ -6,16 +6,12 @@
 #include "platform/archive/archive.h"
 #include "platform/cad/message_box.h"
 #include "platform/cad/output.h"
-#include "platform/win/files.h"
-#include "platform/win/last_error.h"
 #include "platform/win/msgbox.h"
 
 namespace {
 
 constexpr char kProductCaption[] = "Velmora Gridora for Power Products V8i";
 constexpr char kInvalidFontMapText[] = "Invalid font map file: ";
-// The new file is written beside the target, then renamed over it.
-constexpr char kTemporarySuffix[] = ".saving";
 
 // The platform's file error box.
 void ReportFileError(const CFileException& error) { AfxMessageBox(error.what(), MB_ICONEXCLAMATION); }
@@ -49,22 +45,16 @@ int ExcelFontMapArray::LoadFromFile(const std::string& path, HWND owner) {
   return 1;
 }
 
+// The archive replaces the file only when Close writes all of it, so a failed
+// save leaves the old file as it was.
 int ExcelFontMapArray::SaveToFile(const std::string& path) const {
   if (path.empty()) return 0;
-  const std::string temporary = path + kTemporarySuffix;
   try {
-    CArchive ar(temporary, CArchive::store);
+    CArchive ar(path, CArchive::store);
     WriteFontMapFile(ar, *this);
     ar.Close();
   } catch (const CFileException& error) {
-    DeleteFile(temporary.c_str());
     ReportFileError(error);
-    return 0;
-  }
-  if (!MoveFileEx(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING)) {
-    DeleteFile(temporary.c_str());
-    ReportFileError(CFileException(CFileException::accessDenied,
-                                   static_cast<LONG>(GetLastError()), path));
     return 0;
   }
   return 1;

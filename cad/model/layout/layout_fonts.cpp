@@ -1,14 +1,13 @@
 // Listed text heights: FontSizes items "old:new[*width]" replace the font sizes
 // of the cells, and cells that fit their text grow with them.
-#include <cctype>
-#include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <string>
 #include <vector>
 
-#include "cad/model/table/gridora.h"
 #include "cad/model/layout/layout_support.h"
+#include "cad/model/options/registry_reals.h"
+#include "cad/model/table/gridora.h"
 #include "cad/model/util/uti_func.h"
 
 namespace {
@@ -27,17 +26,12 @@ struct CellFactors {
   double width;
 };
 
-// The decimal number at the start of the text (after blanks); characters
-// after it are ignored, and no number (or one out of range) gives 0.
+// The decimal number at the start of the text (after blanks), read in the C
+// locale as every stored number; characters after it are ignored, and no
+// number (or one out of range, or not finite) gives 0.
 double LeadingNumber(const std::string& text) {
-  std::size_t from = 0;
-  while (from < text.size() && std::isspace(static_cast<unsigned char>(text[from]))) ++from;
-  if (from < text.size() && text[from] == '+') ++from;
-  double value = 0.0;
-  const auto result = std::from_chars(text.data() + from, text.data() + text.size(), value,
-                                      std::chars_format::general);
-  if (result.ec != std::errc() || !std::isfinite(value)) return 0.0;
-  return value;
+  const double value = ParseRegistryReal(text);
+  return std::isfinite(value) ? value : 0.0;
 }
 
 // False for an item to skip: no ":" after its first character, or an old or

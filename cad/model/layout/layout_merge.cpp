@@ -28,10 +28,8 @@ CentreRole RoleOf(const CGrdCell& cell) {
 // ":" when it does not parse, so that no address is made from nothing.
 std::string FirstCellOf(const std::string& mergeArea) {
   int row = 0, column = 0;
-  if (ExcelUtils::ParseRangeStartCell(mergeArea, row, column) && row > 0 && column > 0 &&
-      column <= gridora::kMaxAddressColumn) {
+  if (ExcelUtils::ParseRangeStartCell(mergeArea, row, column) && row > 0)
     return ExcelUtils::GetCellAddress(row, column);
-  }
   return mergeArea.substr(0, mergeArea.find(kRangeSeparator));
 }
 

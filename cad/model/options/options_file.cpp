@@ -35,7 +35,8 @@ int GridoraSetup::LoadOptionsFile(const std::string& path) {
     }
     version = fileVersion;
     Serialize(ar);
-    return 0;  // the body was not read (see Serialize)
+    // Accepted: the file opened and its header and version are ours.
+    return 1;
   } catch (const CFileException& error) {
     AfxMessageBox(error.what(), MB_ICONEXCLAMATION);
     return 0;

@@ -4,20 +4,24 @@
 
 namespace {
 
-// "%g": six significant digits.
+// "%g": six significant digits; "%f": six decimals.
 constexpr int kRealPrecision = 6;
-constexpr std::size_t kRealBufferSize = 64;
+// Room for "%f" of the largest double: 309 digits, a sign, a point and six decimals.
+constexpr std::size_t kRealBufferSize = 320;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 
-}  // namespace
-
-std::string FormatRegistryReal(double value) {
+std::string FormatReal(double value, std::chars_format format) {
   char buffer[kRealBufferSize];
-  const auto result =
-      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, kRealPrecision);
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, format, kRealPrecision);
   return std::string(buffer, result.ptr);
 }
+
+}  // namespace
+
+std::string FormatRegistryReal(double value) { return FormatReal(value, std::chars_format::general); }
+
+std::string FormatFixedReal(double value) { return FormatReal(value, std::chars_format::fixed); }
 
 double ParseRegistryReal(std::string_view text) {
   std::size_t start = 0;

@@ -3,12 +3,11 @@
 #include <climits>
 #include <cstdlib>
 
+#include "common/column_letters.h"
 #include "platform/cad/message_box.h"
 
 namespace {
 
-constexpr int kLettersInAlphabet = 26;
-constexpr int kLetterBase = 'A' - 1;  // 'A' counts 1
 constexpr char kDollar = '$';
 constexpr char kRangeSeparator = ':';
 
@@ -44,18 +43,16 @@ int ParseFromDollar(std::string_view text, std::size_t dollar, int& row, int& co
 namespace gridora {
 
 int ParseAbsoluteColumnRow(std::string_view text, std::size_t dollar, int& row, int& column) {
-  const auto at = [&](std::size_t offset) { return dollar + offset < text.size() ? text[dollar + offset] : '\0'; };
-  if (at(0) != kDollar || !IsLetter(at(1))) return 0;
-  const int first = at(1) - kLetterBase;
-  if (at(2) == kDollar) {
-    column = first;
-    row = IntegerFrom(text, dollar + 3);
-    return 1;
-  }
-  // Two letters must be followed by the row's "$", as the builder writes them.
-  if (!IsLetter(at(2)) || at(3) != kDollar) return 0;
-  column = first * kLettersInAlphabet + (at(2) - kLetterBase);
-  row = IntegerFrom(text, dollar + 4);
+  if (dollar >= text.size() || text[dollar] != kDollar) return 0;
+  const std::size_t first = dollar + 1;
+  std::size_t end = first;
+  // One letter more than a column has is enough to know the form is wrong.
+  while (end < text.size() && end - first <= kMaxColumnLetters && IsLetter(text[end])) ++end;
+  if (end >= text.size() || text[end] != kDollar) return 0;
+  const int letters = ColumnNumber(text.substr(first, end - first));
+  if (letters == 0) return 0;
+  column = letters;
+  row = IntegerFrom(text, end + 1);
   return 1;
 }
 
@@ -68,12 +65,10 @@ std::string ExcelUtils::GetCellAddress(int row, int column) {
                              MSGBOX_ICON_CRITICAL);
     return {};
   }
-  if (column > gridora::kMaxAddressColumn) return {};
+  const std::string letters = gridora::ColumnName(column);
+  if (letters.empty()) return {};
   std::string address(1, kDollar);
-  if (column > kLettersInAlphabet) {
-    address += static_cast<char>(kLetterBase + (column - 1) / kLettersInAlphabet);
-  }
-  address += static_cast<char>('A' + (column - 1) % kLettersInAlphabet);
+  address += letters;
   address += kDollar;
   address += std::to_string(row);
   return address;

@@ -4,10 +4,12 @@
 #include "cad/model/table/xls_link_info.h"
 #include "platform/cad/cfgvar.h"
 #include "platform/cad/levels.h"
+#include "tests/support/decimal_comma_locale.h"
 #include "tests/support/table_link_fixture.h"
 
 namespace {
 
+using gridora::testing::DecimalCommaLocale;
 using gridora::testing::TableLinkTest;
 using S = GridoraSetup;
 
@@ -273,6 +275,29 @@ TEST_F(OptionLinkTest, PictureKeyIsReadIntoTheOptions) {
   xlslinkinfo read;
   ASSERT_EQ(CZQUtiMStation::ReadXlsInfoFromLinkage(&cell_, &read, false), 1);
   EXPECT_EQ(setup_.pictureKey, "1A2B_3");
+}
+
+// A user whose locale writes a decimal comma stores and reads the same texts
+// as everyone else: under the C library's own conversions TextWFactor read
+// back as 0, 12.5 as 12, and the split corners lost their fractions.
+TEST_F(OptionLinkTest, StoredRealsIgnoreTheUserLocale) {
+  DecimalCommaLocale locale;
+  if (!locale.Active()) GTEST_SKIP() << "no locale with a decimal comma available";
+  setup_.firstSplitCorner = {5.5, 2.25, 0};
+  setup_.secondSplitCorner = {50.125, -30.75, 0};
+  const xlslinkinfo link = Link("C:\\book.xlsx");
+  ASSERT_EQ(CZQUtiMStation::SaveXlsInfoToLinkage(&cell_, &link, true), 1);
+  for (const auto& o : kRealOptions) EXPECT_EQ(Text(o.key), o.text) << o.key;
+  EXPECT_EQ(Text(89), "1;5.500000;2.250000;50.125000;-30.750000");
+  GridoraSetup read;
+  SetCurrentSetup(&read);
+  xlslinkinfo readLink;
+  ASSERT_EQ(CZQUtiMStation::ReadXlsInfoFromLinkage(&cell_, &readLink, true), 1);
+  for (const auto& o : kRealOptions) EXPECT_DOUBLE_EQ(read.*o.member, o.value) << o.key;
+  EXPECT_EQ(read.firstSplitCorner.x, 5.5);
+  EXPECT_EQ(read.firstSplitCorner.y, 2.25);
+  EXPECT_EQ(read.secondSplitCorner.x, 50.125);
+  EXPECT_EQ(read.secondSplitCorner.y, -30.75);
 }
 
 }  // namespace

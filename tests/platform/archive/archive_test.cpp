@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/core/errors.h"
+#include "platform/win/files.h"
 #include "tests/support/machine_fixture.h"
 
 // The largest single allocation made while armed: shows that a lying length
@@ -354,15 +355,55 @@ TEST_F(ArchiveFile, RoundTripThroughDriveC) {
   ExpectSample(ar);
 }
 
-TEST_F(ArchiveFile, DestructorWritesWhatWasStored) {
-  { CArchive ar("C:\\plain.bin", CArchive::store); ar << 7; }
-  EXPECT_EQ(std::filesystem::file_size(DriveC() / "plain.bin"), 4u);
+// Only Close (or Flush) writes: a writer that stopped half-way, or forgot to
+// close, leaves the old file and creates no new one.
+TEST_F(ArchiveFile, WithoutCloseNothingIsWritten) {
+  { std::ofstream(DriveC() / "old.bin") << std::string(100, 'x'); }
+  { CArchive ar("C:\\old.bin", CArchive::store); ar << 7; }
+  EXPECT_EQ(std::filesystem::file_size(DriveC() / "old.bin"), 100u);
+  { CArchive ar("C:\\new.bin", CArchive::store); ar << 7; }
+  EXPECT_FALSE(std::filesystem::exists(DriveC() / "new.bin"));
 }
 
-TEST_F(ArchiveFile, StoringTruncatesAnOldFile) {
+TEST_F(ArchiveFile, CloseReplacesAnOldFileWithWhatWasStored) {
   { std::ofstream(DriveC() / "old.bin") << std::string(100, 'x'); }
-  { CArchive ar("C:\\old.bin", CArchive::store); ar << BYTE{1}; ar.Close(); }
+  CArchive ar("C:\\old.bin", CArchive::store);
+  ar << BYTE{1};
+  ar.Flush();
   EXPECT_EQ(std::filesystem::file_size(DriveC() / "old.bin"), 1u);
+  ar << BYTE{2};
+  ar.Close();
+  EXPECT_EQ(std::filesystem::file_size(DriveC() / "old.bin"), 2u);
+  ar.Close();  // twice does nothing
+  EXPECT_EQ(std::filesystem::file_size(DriveC() / "old.bin"), 2u);
+}
+
+// A write that fails (a full disk, a broken device) is raised by Close, once,
+// and the file keeps its old content: it used to be cut to nothing when the
+// archive was opened and the failure lost in the destructor.
+TEST_F(ArchiveFile, AFailedCloseRaisesAndKeepsTheOldFile) {
+  struct Case { DWORD error; int cause; };
+  const Case cases[] = {{ERROR_DISK_FULL, CFileException::diskFull},
+                        {ERROR_WRITE_FAULT, CFileException::hardIO}};
+  for (const Case& c : cases) {
+    { std::ofstream(DriveC() / "old.bin") << std::string(100, 'x'); }
+    CArchive ar("C:\\old.bin", CArchive::store);
+    ar << DWORD{9};
+    plat::SetFileWriteFailure(c.error);
+    try {
+      ar.Close();
+      ADD_FAILURE() << c.error << ": closed";
+    } catch (const CFileException& e) {
+      EXPECT_EQ(e.m_cause, c.cause);
+      EXPECT_EQ(e.m_lOsError, static_cast<LONG>(c.error));
+      EXPECT_EQ(e.m_strFileName, "C:\\old.bin");
+    }
+    EXPECT_NO_THROW(ar.Close());  // reported once
+    plat::SetFileWriteFailure(ERROR_SUCCESS);
+    EXPECT_EQ(std::filesystem::file_size(DriveC() / "old.bin"), 100u) << c.error;
+    for (const auto& entry : std::filesystem::directory_iterator(DriveC()))
+      EXPECT_EQ(entry.path().filename().string().find("old.bin."), std::string::npos) << "temporary file left";
+  }
 }
 
 TEST_F(ArchiveFile, DotDotNeverLeavesTheDrive) {

@@ -3,6 +3,7 @@
 #include "platform/cad/colors.h"
 #include "platform/cad/design_file.h"
 #include "platform/cad/units.h"
+#include "tests/support/decimal_comma_locale.h"
 #include "tests/support/machine_fixture.h"
 
 namespace {
@@ -89,6 +90,21 @@ TEST_F(UnitsColorsTest, StringToValueReadsDecimalNumbersOnly) {
     EXPECT_EQ(mdlString_toValue(&value, c.text, nullptr), c.status) << c.text;
     EXPECT_DOUBLE_EQ(value, c.value) << c.text;
   }
+}
+
+// The design's numbers are written with a decimal point whatever the user's
+// locale, so a decimal-comma user reads "1.5" as 1.5, not as an error.
+TEST_F(UnitsColorsTest, StringToValueIgnoresTheUserLocale) {
+  gridora::testing::DecimalCommaLocale locale;
+  if (!locale.Active()) GTEST_SKIP() << "no locale with a decimal comma available";
+  double value = -1;
+  EXPECT_EQ(mdlString_toValue(&value, " 12.5 ", nullptr), SUCCESS);
+  EXPECT_DOUBLE_EQ(value, 12.5);
+  EXPECT_EQ(mdlString_toValue(&value, "+0.25", nullptr), SUCCESS);
+  EXPECT_DOUBLE_EQ(value, 0.25);
+  value = -1;
+  EXPECT_EQ(mdlString_toValue(&value, "12,5", nullptr), ERROR);
+  EXPECT_DOUBLE_EQ(value, -1);
 }
 
 }  // namespace

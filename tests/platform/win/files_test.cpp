@@ -236,6 +236,37 @@ TEST_F(FilesTest, WholeFileHelpers) {
   EXPECT_FALSE(plat::GetFileModificationTime("C:\\missing.bin", time));
 }
 
+// The failure seam: writes fail with the chosen code once their file is open,
+// a whole-file write leaves the old file, and a machine reset clears it.
+TEST_F(FilesTest, AnInjectedWriteFailureKeepsTheOldFile) {
+  ASSERT_TRUE(plat::WriteWholeFile("C:\\kept.bin", "old", 3));
+  plat::SetFileWriteFailure(ERROR_DISK_FULL);
+  SetLastError(kMarker);
+  EXPECT_FALSE(plat::WriteWholeFile("C:\\kept.bin", "new content", 11));
+  EXPECT_EQ(GetLastError(), ERROR_DISK_FULL);
+  EXPECT_EQ(Get("kept.bin"), "old");
+  for (const auto& entry : fs::directory_iterator(DriveC()))
+    EXPECT_EQ(entry.path().filename().string().rfind("kept.bin.", 0), std::string::npos) << "temporary left";
+
+  HANDLE file = CreateFile("C:\\handle.bin", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  DWORD written = kMarker;
+  EXPECT_FALSE(WriteFile(file, "x", 1, &written, nullptr));
+  EXPECT_EQ(GetLastError(), ERROR_DISK_FULL);
+  EXPECT_EQ(written, 0u);
+  CloseHandle(file);
+
+  plat::SetFileWriteFailure(ERROR_SUCCESS);
+  EXPECT_TRUE(plat::WriteWholeFile("C:\\kept.bin", "new", 3));
+  EXPECT_EQ(Get("kept.bin"), "new");
+  plat::SetFileWriteFailure(ERROR_WRITE_FAULT);
+  plat::MachineOptions options;
+  options.cDriveFolder = DriveC().string();
+  options.persistentRegistry = false;
+  plat::ResetMachine(options);
+  EXPECT_TRUE(plat::WriteWholeFile("C:\\after-reset.bin", "x", 1));
+}
+
 TEST_F(FilesTest, SpecialFoldersAreMadeOnDrive_C) {
   struct Case { int csidl; const char* path; };
   const Case cases[] = {

@@ -8,6 +8,7 @@
 #include "cad/model/fontmap/excel_font_map.h"
 #include "cad/model/fontmap/font_map_file.h"
 #include "platform/cad/transcript.h"
+#include "platform/win/files.h"
 #include "platform/win/msgbox.h"
 #include "tests/support/machine_fixture.h"
 #include "tests/support/font_map_entries.h"
@@ -26,6 +27,13 @@ class FontMapIoTest : public gridora::testing::MachineTest {
     map_.widthFactorText = "0.75";
     map_.entries = {MakeFontMapEntry("Arial", "Bold", "STANDARD", 1, kFontKindDgn),
                     MakeFontMapEntry("Tahoma", "Italic", "romans", 7, kFontKindShx)};
+  }
+  // The names in C:\maps: a save leaves no temporary file behind.
+  std::vector<std::string> FolderNames() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(DriveC() / "maps"))
+      names.push_back(entry.path().filename().string());
+    return names;
   }
   void WriteHostFile(const char* name, const std::vector<BYTE>& bytes) {
     std::ofstream(DriveC() / "maps" / name, std::ios::binary)
@@ -49,7 +57,7 @@ class FontMapIoTest : public gridora::testing::MachineTest {
 TEST_F(FontMapIoTest, SavedFileLoadsBackEqual) {
   ASSERT_EQ(map_.SaveToFile("C:\\maps\\user.gfm"), 1);
   EXPECT_EQ(ReadHostFile("user.gfm"), WriteFontMapFile(map_));
-  EXPECT_FALSE(std::filesystem::exists(DriveC() / "maps" / "user.gfm.saving"));
+  EXPECT_EQ(FolderNames(), std::vector<std::string>{"user.gfm"});
   ExcelFontMapArray loaded;
   ASSERT_EQ(loaded.LoadFromFile("C:\\maps\\user.gfm", nullptr), 1);
   EXPECT_EQ(loaded, map_);
@@ -65,12 +73,14 @@ TEST_F(FontMapIoTest, SaveReplacesAnOldFile) {
 
 TEST_F(FontMapIoTest, AFailedSaveKeepsTheOldFileAndSaysSo) {
   WriteHostFile("user.gfm", OtherMapBytes());
-  // The temporary file cannot be created: a folder holds its name.
-  std::filesystem::create_directories(DriveC() / "maps" / "user.gfm.saving");
+  plat::SetFileWriteFailure(ERROR_DISK_FULL);
   const std::size_t boxesBefore = plat::MessageBoxes().size();
   EXPECT_EQ(map_.SaveToFile("C:\\maps\\user.gfm"), 0);
+  plat::SetFileWriteFailure(ERROR_SUCCESS);
   EXPECT_EQ(ReadHostFile("user.gfm"), OtherMapBytes());
-  EXPECT_EQ(plat::MessageBoxes().size(), boxesBefore + 1);
+  EXPECT_EQ(FolderNames(), std::vector<std::string>{"user.gfm"});
+  ASSERT_EQ(plat::MessageBoxes().size(), boxesBefore + 1);
+  EXPECT_NE(plat::MessageBoxes().back().text.find("disk full"), std::string::npos);
   EXPECT_EQ(map_.SaveToFile(""), 0);
   EXPECT_EQ(map_.SaveToFile("Q:\\nowhere\\user.gfm"), 0);
 }

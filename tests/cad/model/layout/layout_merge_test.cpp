@@ -184,6 +184,41 @@ TEST_F(MergedCellsTest, TwoByTwoAreaThroughTheTable) {
   EXPECT_TRUE(Cell(table, 2, 2).HasText());
 }
 
+struct WideAreaCase {
+  const char* area;
+  int firstColumn;  // of the 3 x 3 cells the area covers
+};
+
+// Areas with three-letter columns, up to the last column of a sheet.
+const WideAreaCase kWideAreas[] = {
+    {"$AAA$1:$AAC$3", 703},
+    {"$ZY$1:$AAA$3", 701},  // across the step from two letters to three
+    {"$XFB$1:$XFD$3", 16382},
+};
+
+TEST_F(MergedCellsTest, AreasPastColumnZZAreApplied) {
+  for (const WideAreaCase& c : kWideAreas) {
+    SCOPED_TRACE(c.area);
+    FillGrid(table, 3, 3, 10.0, 5.0);
+    for (int r = 0; r < 3; ++r) {
+      for (int col = 0; col < 3; ++col) {
+        CGrdCell& cell = Cell(table, r, col);
+        cell.SetAddress(ExcelUtils::GetCellAddress(r + 1, c.firstColumn + col));
+        cell.SetMergeArea(c.area);
+        SetAllBorders(cell);
+      }
+    }
+    table.ApplyMergeAreas();
+    table.ChangeRowHeights(std::vector<double>{5.0}, 0.0);
+    EXPECT_EQ(KeptBorders(Cell(table, 0, 0)), kTop | kLeft | kDiagonals);
+    EXPECT_EQ(KeptBorders(Cell(table, 1, 1)), 0u);
+    EXPECT_EQ(KeptBorders(Cell(table, 2, 2)), kBottom | kRight);
+    EXPECT_TRUE(Cell(table, 0, 0).HasText());
+    EXPECT_FALSE(Cell(table, 2, 2).HasText());
+    EXPECT_DOUBLE_EQ(Cell(table, 0, 0).GetMergeHeight(), 15.0);  // all three rows
+  }
+}
+
 struct AddressCase {
   const char* name;
   const char* address;

@@ -5,6 +5,7 @@
 
 #include "cad/app/trace.h"
 #include "tests/cad/model/layout/layout_table.h"
+#include "tests/support/decimal_comma_locale.h"
 
 namespace {
 
@@ -74,6 +75,20 @@ TEST_F(ListedSizesTest, ColumnWidthsFromTheText) {
     EXPECT_DOUBLE_EQ(Cell(table, 1, 1).GetMergeWidth(), c.widths[1] + c.widths[2]);
     EXPECT_DOUBLE_EQ(Cell(table, 1, 2).GetMergeWidth(), 70);
   }
+}
+
+// The lists stored with a table are C-locale text: a user with a decimal comma
+// gets the same sizes (the host's number parse once read "12.5" as nothing).
+TEST_F(ListedSizesTest, ListedSizesIgnoreTheUserLocale) {
+  gridora::testing::DecimalCommaLocale locale;
+  if (!locale.Active()) GTEST_SKIP() << "no locale with a decimal comma available";
+  FillColumns();
+  table.ChangeColumnWidths(std::string("12.5;7.25"));
+  EXPECT_DOUBLE_EQ(Cell(table, 0, 0).GetWidth(), 12.5);
+  EXPECT_DOUBLE_EQ(Cell(table, 0, 3).GetWidth(), 7.25);
+  FillRows();
+  table.ChangeRowHeights(std::string("4.5"));
+  EXPECT_DOUBLE_EQ(Cell(table, 3, 0).GetHeight(), 4.5);
 }
 
 TEST_F(ListedSizesTest, EmptyTextOrTableChangesNothing) {

@@ -49,11 +49,22 @@ TEST_F(OptionsFileTest, AMissingFileShowsTheFileError) {
   EXPECT_EQ(plat::MessageBoxes().size(), boxesBefore + 1);
 }
 
-TEST_F(OptionsFileTest, AValidHeaderTakesTheVersionButNoBody) {
-  WriteOptionsFile("gridora ms options", 3);
-  GridoraSetup setup;
-  EXPECT_EQ(setup.LoadOptionsFile("C:\\old.opt"), 0);
-  EXPECT_EQ(setup.version, 3);
+// An accepted file gives 1 whatever its body holds; the header's case and
+// every version up to 4 are accepted.
+TEST_F(OptionsFileTest, AnAcceptedFileGivesOneAndTakesTheVersion) {
+  struct Case {
+    const char* header;
+    LONG version;
+  };
+  const Case cases[] = {{"gridora ms options", 3}, {"Gridora MS Options", 4}, {"GRIDORA MS OPTIONS", 0}};
+  for (const Case& c : cases) {
+    WriteOptionsFile(c.header, c.version);
+    plat::cad::ClearTranscript();
+    GridoraSetup setup;
+    EXPECT_EQ(setup.LoadOptionsFile("C:\\old.opt"), 1) << c.header << c.version;
+    EXPECT_EQ(setup.version, c.version);
+    EXPECT_TRUE(plat::cad::TranscriptTexts(plat::cad::OutputKind::Message).empty());
+  }
 }
 
 }  // namespace

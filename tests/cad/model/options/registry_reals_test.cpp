@@ -2,15 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <clocale>
-#include <cstdlib>
-#include <filesystem>
+#include <cstdio>
 #include <string>
 
 #include "cad/model/options/func_state.h"
 #include "cad/model/options/gridora_setup.h"
 #include "cad/model/options/options_registry.h"
 #include "common/registry.h"
+#include "tests/support/decimal_comma_locale.h"
 #include "tests/support/machine_fixture.h"
 
 namespace {
@@ -35,6 +34,16 @@ TEST(RegistryRealsTest, FormatsAsPercentG) {
   }
 }
 
+// "%f" as the split key stores corners: six decimals, never an exponent.
+TEST(RegistryRealsTest, FixedFormIsPercentF) {
+  const double values[] = {0.0, 5.0, -30.0, 2.25, 1.0 / 3.0, -0.0000004, 1e20, 1.7976931348623157e308};
+  for (const double value : values) {
+    char expected[400];
+    std::snprintf(expected, sizeof expected, "%f", value);
+    EXPECT_EQ(FormatFixedReal(value), expected) << value;
+  }
+}
+
 struct ParseCase {
   const char* text;
   double value;
@@ -49,34 +58,16 @@ TEST(RegistryRealsTest, ParsesAsStrtodInTheCLocale) {
   for (const ParseCase& c : kParseCases) EXPECT_EQ(ParseRegistryReal(c.text), c.value) << c.text;
 }
 
-// Switches the C library to a German locale (decimal comma), compiling one
-// into a temporary folder when the system has none installed.
-bool SwitchToDecimalCommaLocale() {
-  if (std::setlocale(LC_ALL, "de_DE.UTF-8")) return true;
-  const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / "gridora-test-locales";
-  std::filesystem::create_directories(folder);
-  const std::string command = "localedef -i de_DE -f UTF-8 '" + (folder / "de_DE.UTF-8").string() +
-                              "' >/dev/null 2>&1";
-  if (std::system(command.c_str()) != 0 && !std::filesystem::exists(folder / "de_DE.UTF-8"))
-    return false;
-  setenv("LOCPATH", folder.c_str(), 1);
-  return std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
-}
+using gridora::testing::DecimalCommaLocale;
 
 // A user whose locale writes a decimal comma must neither write nor misread
 // "2,5": the registry holds C-locale text.
 TEST(RegistryRealsTest, IgnoresTheUserLocale) {
-  const std::string previous = std::setlocale(LC_ALL, nullptr);
-  if (!SwitchToDecimalCommaLocale()) GTEST_SKIP() << "no locale with a decimal comma available";
-  char localeText[16];
-  std::snprintf(localeText, sizeof localeText, "%g", 2.5);
-  ASSERT_STREQ(localeText, "2,5");  // the locale really is in effect
-  const std::string written = FormatRegistryReal(2.5);
-  const double read = ParseRegistryReal("2.5");
-  std::setlocale(LC_ALL, previous.c_str());
-  EXPECT_EQ(written, "2.5");
-  EXPECT_EQ(read, 2.5);
+  DecimalCommaLocale locale;
+  if (!locale.Active()) GTEST_SKIP() << "no locale with a decimal comma available";
+  EXPECT_EQ(FormatRegistryReal(2.5), "2.5");
+  EXPECT_EQ(FormatFixedReal(-2.5), "-2.500000");
+  EXPECT_EQ(ParseRegistryReal("2.5"), 2.5);
 }
 
 // The options written and read back by a user with a decimal comma stay
@@ -84,16 +75,15 @@ TEST(RegistryRealsTest, IgnoresTheUserLocale) {
 class RegistryRealsLocaleTest : public gridora::testing::MachineTest {
  protected:
   void TearDown() override {
-    std::setlocale(LC_ALL, previous_.c_str());
     SetCurrentSetup(nullptr);
     FuncState = kFuncStateCreate;
     MachineTest::TearDown();
   }
-  std::string previous_ = std::setlocale(LC_ALL, nullptr);
 };
 
 TEST_F(RegistryRealsLocaleTest, OptionsRoundTripUnderADecimalCommaLocale) {
-  if (!SwitchToDecimalCommaLocale()) GTEST_SKIP() << "no locale with a decimal comma available";
+  DecimalCommaLocale locale;
+  if (!locale.Active()) GTEST_SKIP() << "no locale with a decimal comma available";
   SetOptionsRegistryRoot();
   GridoraSetup saved;
   saved.cellDrawingUnits = 2.5;

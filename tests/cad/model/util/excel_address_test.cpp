@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/column_letters.h"
 #include "platform/cad/transcript.h"
 #include "tests/support/machine_fixture.h"
 
@@ -17,8 +18,8 @@ TEST_F(ExcelAddressTest, GetCellAddress) {
   const Case cases[] = {
       {5, 1, "$A$5"},    {5, 26, "$Z$5"},   {5, 27, "$AA$5"},  {12, 28, "$AB$12"},
       {1, 52, "$AZ$1"},  {1, 53, "$BA$1"},  {7, 702, "$ZZ$7"}, {1048576, 3, "$C$1048576"},
-      {7, 703, ""},  // three letters are outside the address form
-      {1, 16384, ""},
+      {7, 703, "$AAA$7"}, {3, 16384, "$XFD$3"},
+      {1, 16385, ""},  // past the last column of a sheet
   };
   for (const auto& c : cases) EXPECT_EQ(ExcelUtils::GetCellAddress(c.row, c.column), c.address) << c.column;
   EXPECT_TRUE(plat::cad::TranscriptTexts(plat::cad::OutputKind::MessageBox).empty());
@@ -36,7 +37,7 @@ TEST_F(ExcelAddressTest, NonPositiveIndexShowsTheMessage) {
 
 // Whatever the builder writes, every parser reads back.
 TEST(ExcelAddress, BuilderAndParsersAgreeOnEveryColumn) {
-  for (int column = 1; column <= gridora::kMaxAddressColumn; ++column) {
+  for (int column = 1; column <= gridora::kMaxSheetColumn; ++column) {
     const std::string cell = ExcelUtils::GetCellAddress(42, column);
     const std::string range = cell + ":" + cell;
     int row = 0, parsed = 0;
@@ -67,7 +68,7 @@ TEST(ExcelAddress, ParseRangeStartCell) {
       {"$B$3:$D$9", 1, 3, 2},
       {"$AB$12:$AC$20", 1, 12, 28},
       {"Sheet1!$C$4", 1, 4, 3},
-      {"$b$4", 1, 4, 34},      // lower case is not folded by the range parsers
+      {"$b$4", 0, -1, -1},     // lower case is not folded by the range parsers
       {"$3:$7", 0, 3, -1},     // a row reference sets the row only
       {"A1", 0, -1, -1},
       {"", 0, -1, -1},
@@ -75,7 +76,11 @@ TEST(ExcelAddress, ParseRangeStartCell) {
       {"$A", 0, -1, -1},
       {"$AB", 0, -1, -1},      // two letters cut short
       {"$AB3", 0, -1, -1},     // no dollar between column and row
-      {"$ABC$1", 0, -1, -1},   // three letters
+      {"$AAA$1:$XFD$3", 1, 1, 703},
+      {"$XFD$1", 1, 1, 16384},
+      {"$XFE$1", 0, -1, -1},   // past the last column
+      {"$ABCD$1", 0, -1, -1},  // four letters
+      {"$ABC", 0, -1, -1},     // three letters cut short
       {"$#$1", 0, -1, -1},
       {"$A$99999999999", 1, 2147483647, 1},  // held at the end of int
   };
@@ -91,6 +96,8 @@ TEST(ExcelAddress, ParseRangeEndCell) {
       {"$B$3:D9", 0, -1, -1},  // no dollar after the colon
       {"$B$3:$", 0, -1, -1},
       {"$B$3:$AB", 0, -1, -1},
+      {"$AAA$1:$XFD$3", 1, 3, 16384},
+      {"$A$1:$XFE$3", 0, -1, -1},
       {"$3:$7", 0, 7, -1},
   };
   for (const auto& c : cases) ExpectParses(ExcelUtils::ParseRangeEndCell, c);
@@ -104,6 +111,7 @@ TEST(ExcelAddress, ParseCellAddress) {
       {"$b$4", 1, 4, 2},       // upper-cased first
       {"$ab$12", 1, 12, 28},
       {"$ZZ$1", 1, 1, 702},
+      {"$xfd$9", 1, 9, 16384},
       {"$5", 0, -1, -1},       // a row reference is not a cell here
       {"B4", 0, -1, -1},
       {"", 0, -1, -1},

@@ -106,7 +106,8 @@ TEST(UtiFuncAddress, ParseAbsoluteCell) {
   };
   const Case cases[] = {
       {"$A$1", 1, 1, 1},     {"$Z$7", 1, 7, 26},   {"$AA$1", 1, 1, 27},
-      {"$AB$12", 1, 12, 28}, {"$ZZ$3", 1, 3, 702}, {"$ABC$1", 0, -1, -1},
+      {"$AB$12", 1, 12, 28}, {"$ZZ$3", 1, 3, 702}, {"$ABC$1", 1, 1, 731},
+      {"$XFD$2", 1, 2, 16384}, {"$XFE$1", 0, -1, -1}, {"$ABCD$1", 0, -1, -1},
       {"A$1", 0, -1, -1},    {"$1$1", 0, -1, -1},  {"", 0, -1, -1},
       {"$", 0, -1, -1},      {"$A", 0, -1, -1},    {"$AB", 0, -1, -1},
       {"$A$", 1, 0, 1},  // no row digits: atoi of nothing
@@ -134,7 +135,8 @@ TEST(UtiFuncAddress, ParseRangeFirstCell) {
       {"", 0, -1, -1},
       {"x:$", 0, -1, -1},     // "$" at the very end
       {"x:$AB", 0, -1, -1},   // two letters cut short
-      {"$ABC$1:$D$2", 0, -1, -1},
+      {"$ABC$1:$D$2", 1, 1, 731},
+      {"$ABCD$1:$D$2", 0, -1, -1},
   };
   for (const auto& c : cases) {
     int row = -1, column = -1;
