@@ -85,6 +85,8 @@ template <typename... Lambdas>
 struct Overloaded : Lambdas... {
   using Lambdas::operator()...;
 };
+template <typename... Lambdas>
+Overloaded(Lambdas...) -> Overloaded<Lambdas...>;
 
 constexpr Field<TransferBorder> kBorderFields[] = {
     {"line style", border_entry::kLineStyle, &TransferBorder::lineStyle},
