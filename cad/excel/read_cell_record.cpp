@@ -1,6 +1,7 @@
 // One cell record of the transfer into a table cell. Where the record's fields
 // lie is the codec's one field table; here only where each decoded field goes
 // in the cell, as tables in the order the fields are read.
+#include <cmath>
 #include <cstddef>
 #include <string_view>
 #include <type_traits>
@@ -14,6 +15,10 @@
 namespace {
 
 using C = CellTransferRecord;
+
+// No position, size or font size on a sheet comes near: a million rows of the
+// tallest height are 4.3e8 points. Larger numbers come from a damaged record.
+constexpr double kMaxSheetPoints = 1e9;
 
 constexpr std::pair<double C::*, void (CGrdCell::*)(double)> kDistances[] = {
     {&C::left, &CGrdCell::SetLeft},
@@ -81,6 +86,15 @@ void ReadFont(CGrdFont& font, const C& r, double fontScale) {
 }
 
 }  // namespace
+
+bool RecordMakesCell(const CellTransferRecord& record) {
+  if (record.address.empty()) return false;
+  // A damaged record would put its cell, and the layout after it, nowhere.
+  const auto onSheet = [](double points) { return std::isfinite(points) && std::abs(points) <= kMaxSheetPoints; };
+  for (const auto& distance : kDistances)
+    if (!onSheet(record.*distance.first)) return false;
+  return onSheet(record.fontSize);
+}
 
 void CSignalDlg::ReadCellRecord(CGrdCell& cell, const CellTransferRecord& r) {
   ReadInto(cell, r, kDistances);

@@ -156,8 +156,7 @@ void CSignalDlg::TakeCellRecord(const void* data, std::size_t size) {
   const auto record = DecodeCellRecord(data, size);
   if (!record || cellsLeftInArea <= 0) return;
   --cellsLeftInArea;
-  // A cell without an address is dropped but still counts towards its row.
-  if (!record->address.empty()) {
+  if (RecordMakesCell(*record)) {
     CGrdCell cell;
     ReadCellRecord(cell, *record);
     row.cells.push_back(std::move(cell));

@@ -93,6 +93,11 @@ class CSignalDlg : public CDialog {
   void CompleteRow(const CellTransferRecord& record);
 };
 
+// Whether a cell record makes a cell: it has an address, and its positions,
+// sizes and font size are finite and within what a sheet can hold. Any other
+// record is dropped but still counts towards its row.
+bool RecordMakesCell(const CellTransferRecord& record);
+
 // The receiver window of the open Excel connection; null when there is none.
 extern CSignalDlg* ReceiverWindow;
 // The table of the create and edit commands; the first area of their

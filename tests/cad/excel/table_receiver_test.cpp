@@ -1,7 +1,10 @@
 // The receiver window: message sequences as the add-in sends them.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <limits>
+#include <utility>
 
 #include "platform/cad/output.h"
 #include "platform/cad/transcript.h"
@@ -149,6 +152,41 @@ TEST_F(ReceiverTest, ARowOfEmptyAddressesCountsButIsNotAppended) {
   SendCells(2);
   ASSERT_EQ(table_.GetRowCount(), 1);
   EXPECT_EQ(Addresses(table_, 0), (std::vector<std::string>{"$A$1", "$A$2"}));
+}
+
+// A number no sheet can hold marks a damaged record: like a record without an
+// address it makes no cell but keeps its place in the row.
+TEST_F(ReceiverTest, ARecordWithANumberNoSheetHoldsCountsButMakesNoCell) {
+  const std::pair<const char*, double CellTransferRecord::*> fields[] = {
+      {"left", &CellTransferRecord::left},
+      {"top", &CellTransferRecord::top},
+      {"width", &CellTransferRecord::width},
+      {"height", &CellTransferRecord::height},
+      {"merge width", &CellTransferRecord::mergeWidth},
+      {"merge height", &CellTransferRecord::mergeHeight},
+      {"font size", &CellTransferRecord::fontSize},
+  };
+  const double damaged[] = {std::nan(""), std::numeric_limits<double>::infinity(),
+                            -std::numeric_limits<double>::infinity(), 1e300, -2e9};
+  FuncState = kFuncStateEdit;
+  for (const auto& [name, field] : fields) {
+    for (double value : damaged) {
+      table_.rows.clear();
+      Begin(1, 2);
+      CellTransferRecord record = CellRecord("$A$1");
+      record.*field = value;
+      EXPECT_FALSE(RecordMakesCell(record)) << name << " " << value;
+      SendCell(record);
+      SendCell(CellRecord("$B$1"));
+      ASSERT_EQ(table_.GetRowCount(), 1) << name << " " << value;
+      EXPECT_EQ(Addresses(table_, 0), std::vector<std::string>{"$B$1"}) << name << " " << value;
+    }
+  }
+  // The largest numbers a sheet can hold still make a cell.
+  CellTransferRecord large = CellRecord("$A$1");
+  large.top = -1e9;
+  large.width = 1e9;
+  EXPECT_TRUE(RecordMakesCell(large));
 }
 
 TEST_F(ReceiverTest, DataOfAnotherSizeOrKindChangesNothing) {
