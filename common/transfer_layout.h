@@ -1,7 +1,8 @@
 #pragma once
 // Byte offsets and widths of the two transfer records. A text field's width is
 // in bytes for 8-bit text and in 16-bit units for UTF-16 text; every text ends
-// with a zero inside its field.
+// with a zero inside its field. The codec's field tables check at compile time
+// that the fields follow one another without gaps and fill each record.
 #include <cstddef>
 
 namespace cell_record {
@@ -68,7 +69,9 @@ namespace border_entry {
 inline constexpr std::size_t kLineStyle = 0;
 inline constexpr std::size_t kWeight = 4;
 inline constexpr std::size_t kColor = 8;
-inline constexpr std::size_t kPriority = 12;  // byte, then three reserved bytes
+inline constexpr std::size_t kPriority = 12;  // byte
+inline constexpr std::size_t kReservedTail = 13;
+inline constexpr std::size_t kReservedTailWidth = 3;
 inline constexpr std::size_t kSize = 16;
 }  // namespace border_entry
 
@@ -131,38 +134,3 @@ inline constexpr std::size_t kTailWidth = 6;
 // Longest shape text that is sent: a longer one is cut.
 inline constexpr std::size_t kMaxTextUnits = kTextUnits - 1;
 }  // namespace shape_record
-
-// The fields follow one another without gaps and fill the record exactly.
-namespace cell_record_checks {
-using namespace cell_record;
-static_assert(kFontSize + 8 == kOrientation && kFontColor + 4 == kWrapText);
-static_assert(kStrikethrough + 1 == kLeftBorder);
-static_assert(kLeftBorder + border_entry::kSize == kTopBorder);
-static_assert(kTopBorder + border_entry::kSize == kRightBorder);
-static_assert(kRightBorder + border_entry::kSize == kBottomBorder);
-static_assert(kBottomBorder + border_entry::kSize == kDiagonalDown);
-static_assert(kDiagonalDown + diagonal_entry::kSize == kDiagonalUp);
-static_assert(kDiagonalUp + diagonal_entry::kSize == kAddress);
-static_assert(kAddress + kAddressWidth == kMergeAddress);
-static_assert(kMergeAddress + kMergeAddressWidth == kText);
-static_assert(kText + 2 * kTextUnits == kAuxText2);
-static_assert(kAuxText2 + kAuxText2Width == kComment);
-static_assert(kComment + kCommentWidth == kRunList);
-static_assert(kRunList + kRunListWidth == kFontName);
-static_assert(kFontName + kFontNameWidth == kAreaAddress);
-static_assert(kAreaAddress + kAreaAddressWidth == kSheetName);
-static_assert(kSheetName + kSheetNameWidth == kTail);
-static_assert(kTail + kTailWidth == cell_record::kSize);
-static_assert(border_entry::kPriority + 4 == border_entry::kSize);
-static_assert(diagonal_entry::kColor + 4 == diagonal_entry::kSize);
-}  // namespace cell_record_checks
-
-namespace shape_record_checks {
-using namespace shape_record;
-static_assert(kAdjustment2 + 8 == kLineVisible && kConnectorType + 4 == kBold);
-static_assert(kItalic + 1 == kImagePath);
-static_assert(kImagePath + kImagePathWidth == kFontName);
-static_assert(kFontName + kFontNameWidth == kText);
-static_assert(kText + 2 * kTextUnits == kTail);
-static_assert(kTail + kTailWidth == shape_record::kSize);
-}  // namespace shape_record_checks

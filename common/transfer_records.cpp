@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <span>
 #include <string_view>
-#include <utility>
+#include <type_traits>
+#include <variant>
 
 #include "platform/core/byte_order.h"
 #include "platform/core/textconv.h"
@@ -47,188 +48,237 @@ std::string GetText8(ConstBytes in, std::size_t offset, std::size_t width) {
   return text;
 }
 
-// --- borders ----------------------------------------------------------------
+// --- one table of named fields per record -----------------------------------
+//
+// Each record (and each border entry inside the cell record) is one table of
+// fields: name, offset, and the member of the decoded structure that holds it.
+// The writer and the reader both walk that table, so a field is described once
+// and the two cannot drift apart; a compile-time check makes sure every table
+// fills its record exactly, field after field.
 
-void PutBorder(Bytes out, std::size_t offset, const TransferBorder& border) {
-  PutInt32(out, offset + border_entry::kLineStyle, border.lineStyle);
-  PutInt32(out, offset + border_entry::kWeight, border.weight);
-  PutInt32(out, offset + border_entry::kColor, border.color);
-  out[offset + border_entry::kPriority] = border.priority;
+// How a text that does not fit its field is written.
+enum class Fit {
+  kCut,    // cut to the width minus the terminator, on a character boundary
+  kWhole,  // written whole, or left empty when it does not fit
+};
+
+// Bytes the writer leaves zero and the reader skips.
+struct Reserved {};
+// The record's own size: written as the record's size, never read.
+struct SizeField {};
+
+template <typename Record>
+struct Field {
+  using Member = std::variant<Reserved, SizeField, double Record::*, std::int32_t Record::*,
+                              std::uint8_t Record::*, std::string Record::*, std::u16string Record::*,
+                              TransferBorder Record::*, TransferDiagonal Record::*>;
+  const char* name;
+  std::size_t offset;
+  Member member;
+  // Texts: bytes (8-bit) or units (UTF-16); reserved bytes: their count.
+  // Numbers and entries take their width from their type.
+  std::size_t width = 0;
+  Fit fit = Fit::kCut;
+};
+
+template <typename... Lambdas>
+struct Overloaded : Lambdas... {
+  using Lambdas::operator()...;
+};
+template <typename... Lambdas>
+Overloaded(Lambdas...) -> Overloaded<Lambdas...>;
+
+constexpr Field<TransferBorder> kBorderFields[] = {
+    {"line style", border_entry::kLineStyle, &TransferBorder::lineStyle},
+    {"weight", border_entry::kWeight, &TransferBorder::weight},
+    {"colour", border_entry::kColor, &TransferBorder::color},
+    {"priority", border_entry::kPriority, &TransferBorder::priority},
+    {"reserved", border_entry::kReservedTail, Reserved{}, border_entry::kReservedTailWidth},
+};
+
+constexpr Field<TransferDiagonal> kDiagonalFields[] = {
+    {"line style", diagonal_entry::kLineStyle, &TransferDiagonal::lineStyle},
+    {"weight", diagonal_entry::kWeight, &TransferDiagonal::weight},
+    {"colour", diagonal_entry::kColor, &TransferDiagonal::color},
+};
+
+constexpr std::span<const Field<TransferBorder>> EntryFields(const TransferBorder*) { return kBorderFields; }
+constexpr std::span<const Field<TransferDiagonal>> EntryFields(const TransferDiagonal*) { return kDiagonalFields; }
+
+template <typename Record>
+constexpr std::size_t RecordBytes(std::span<const Field<Record>> fields);
+
+// The bytes a field takes.
+template <typename Record>
+constexpr std::size_t FieldBytes(const Field<Record>& field) {
+  return std::visit(Overloaded{
+                        [&](Reserved) { return field.width; },
+                        [](SizeField) { return sizeof(std::int32_t); },
+                        [&](std::string Record::*) { return field.width; },
+                        [&](std::u16string Record::*) { return kUtf16UnitBytes * field.width; },
+                        [](auto member) {
+                          using Value = std::remove_cvref_t<decltype(std::declval<Record&>().*member)>;
+                          if constexpr (std::is_arithmetic_v<Value>) return sizeof(Value);
+                          else return RecordBytes(EntryFields(static_cast<const Value*>(nullptr)));
+                        },
+                    },
+                    field.member);
 }
 
-TransferBorder GetBorder(ConstBytes in, std::size_t offset) {
-  TransferBorder border;
-  border.lineStyle = GetInt32(in, offset + border_entry::kLineStyle);
-  border.weight = GetInt32(in, offset + border_entry::kWeight);
-  border.color = GetInt32(in, offset + border_entry::kColor);
-  border.priority = in[offset + border_entry::kPriority];
-  return border;
+// The end of the last field, when every field starts where the one before it
+// ends; 0 when a table has a gap or an overlap.
+template <typename Record>
+constexpr std::size_t RecordBytes(std::span<const Field<Record>> fields) {
+  std::size_t end = 0;
+  for (const Field<Record>& field : fields) {
+    if (field.offset != end) return 0;
+    end += FieldBytes(field);
+  }
+  return end;
 }
 
-void PutDiagonal(Bytes out, std::size_t offset, const TransferDiagonal& diagonal) {
-  PutInt32(out, offset + diagonal_entry::kLineStyle, diagonal.lineStyle);
-  PutInt32(out, offset + diagonal_entry::kWeight, diagonal.weight);
-  PutInt32(out, offset + diagonal_entry::kColor, diagonal.color);
+template <typename Record>
+void PutFields(Bytes out, std::size_t base, const Record& record, std::span<const Field<Record>> fields) {
+  for (const Field<Record>& field : fields) {
+    const std::size_t at = base + field.offset;
+    std::visit(Overloaded{
+                   [](Reserved) {},
+                   [&](SizeField) { PutInt32(out, at, static_cast<std::int32_t>(out.size())); },
+                   [&](double Record::*m) { PutDouble(out, at, record.*m); },
+                   [&](std::int32_t Record::*m) { PutInt32(out, at, record.*m); },
+                   [&](std::uint8_t Record::*m) { out[at] = record.*m; },
+                   [&](std::string Record::*m) {
+                     const std::string_view text = record.*m;
+                     PutText8(out, at, field.width,
+                              field.fit == Fit::kWhole ? WholeText8(text, field.width) : CutText8(text, field.width));
+                   },
+                   [&](std::u16string Record::*m) {
+                     const std::u16string_view text = record.*m;
+                     PutText16(out, at, field.width,
+                               field.fit == Fit::kWhole ? WholeText16(text, field.width) : CutText16(text, field.width));
+                   },
+                   [&](auto entry) { PutFields(out, at, record.*entry, EntryFields(&(record.*entry))); },
+               },
+               field.member);
+  }
 }
 
-TransferDiagonal GetDiagonal(ConstBytes in, std::size_t offset) {
-  TransferDiagonal diagonal;
-  diagonal.lineStyle = GetInt32(in, offset + diagonal_entry::kLineStyle);
-  diagonal.weight = GetInt32(in, offset + diagonal_entry::kWeight);
-  diagonal.color = GetInt32(in, offset + diagonal_entry::kColor);
-  return diagonal;
+template <typename Record>
+void GetFields(ConstBytes in, std::size_t base, Record& record, std::span<const Field<Record>> fields) {
+  for (const Field<Record>& field : fields) {
+    const std::size_t at = base + field.offset;
+    std::visit(Overloaded{
+                   [](Reserved) {},
+                   [](SizeField) {},  // the byte count of the message decides, not this field
+                   [&](double Record::*m) { record.*m = GetDouble(in, at); },
+                   [&](std::int32_t Record::*m) { record.*m = GetInt32(in, at); },
+                   [&](std::uint8_t Record::*m) { record.*m = in[at]; },
+                   [&](std::string Record::*m) { record.*m = GetText8(in, at, field.width); },
+                   [&](std::u16string Record::*m) { record.*m = GetText16(in, at, field.width); },
+                   [&](auto entry) { GetFields(in, at, record.*entry, EntryFields(&(record.*entry))); },
+               },
+               field.member);
+  }
 }
 
-// --- cell record ------------------------------------------------------------
+// --- the cell record ---------------------------------------------------------
 
-void PutCellNumbers(Bytes out, const CellTransferRecord& cell) {
-  using namespace cell_record;
-  PutDouble(out, kLeft, cell.left);
-  PutDouble(out, kTop, cell.top);
-  PutDouble(out, kWidth, cell.width);
-  PutDouble(out, kHeight, cell.height);
-  PutDouble(out, kMergeWidth, cell.mergeWidth);
-  PutDouble(out, kMergeHeight, cell.mergeHeight);
-  PutDouble(out, kFontSize, cell.fontSize);
-  PutInt32(out, kOrientation, cell.orientation);
-  PutInt32(out, kIndentLevel, cell.indentLevel);
-  PutInt32(out, kHorizontalAlignment, cell.horizontalAlignment);
-  PutInt32(out, kVerticalAlignment, cell.verticalAlignment);
-  PutInt32(out, kInteriorColor, cell.interiorColor);
-  PutInt32(out, kInteriorColorIndex, cell.interiorColorIndex);
-  PutInt32(out, kInteriorPattern, cell.interiorPattern);
-  PutInt32(out, kPatternColor, cell.patternColor);
-  PutInt32(out, kUnderline, cell.underline);
-  PutInt32(out, kFontColor, cell.fontColor);
-  out[kWrapText] = cell.wrapText;
-  out[kBold] = cell.bold;
-  out[kItalic] = cell.italic;
-  out[kStrikethrough] = cell.strikethrough;
-}
+using C = CellTransferRecord;
 
-void PutCellBorders(Bytes out, const CellTransferRecord& cell) {
-  using namespace cell_record;
-  PutBorder(out, kLeftBorder, cell.leftBorder);
-  PutBorder(out, kTopBorder, cell.topBorder);
-  PutBorder(out, kRightBorder, cell.rightBorder);
-  PutBorder(out, kBottomBorder, cell.bottomBorder);
-  PutDiagonal(out, kDiagonalDown, cell.diagonalDown);
-  PutDiagonal(out, kDiagonalUp, cell.diagonalUp);
-}
+constexpr Field<C> kCellFields[] = {
+    {"size", cell_record::kSizeField, SizeField{}},
+    {"reserved", cell_record::kReserved, Reserved{}, sizeof(std::int32_t)},
+    {"left", cell_record::kLeft, &C::left},
+    {"top", cell_record::kTop, &C::top},
+    {"width", cell_record::kWidth, &C::width},
+    {"height", cell_record::kHeight, &C::height},
+    {"merge width", cell_record::kMergeWidth, &C::mergeWidth},
+    {"merge height", cell_record::kMergeHeight, &C::mergeHeight},
+    {"font size", cell_record::kFontSize, &C::fontSize},
+    {"orientation", cell_record::kOrientation, &C::orientation},
+    {"indent level", cell_record::kIndentLevel, &C::indentLevel},
+    {"horizontal alignment", cell_record::kHorizontalAlignment, &C::horizontalAlignment},
+    {"vertical alignment", cell_record::kVerticalAlignment, &C::verticalAlignment},
+    {"interior colour", cell_record::kInteriorColor, &C::interiorColor},
+    {"interior colour index", cell_record::kInteriorColorIndex, &C::interiorColorIndex},
+    {"interior pattern", cell_record::kInteriorPattern, &C::interiorPattern},
+    {"pattern colour", cell_record::kPatternColor, &C::patternColor},
+    {"underline", cell_record::kUnderline, &C::underline},
+    {"font colour", cell_record::kFontColor, &C::fontColor},
+    {"wrap text", cell_record::kWrapText, &C::wrapText},
+    {"bold", cell_record::kBold, &C::bold},
+    {"italic", cell_record::kItalic, &C::italic},
+    {"strikethrough", cell_record::kStrikethrough, &C::strikethrough},
+    {"left border", cell_record::kLeftBorder, &C::leftBorder},
+    {"top border", cell_record::kTopBorder, &C::topBorder},
+    {"right border", cell_record::kRightBorder, &C::rightBorder},
+    {"bottom border", cell_record::kBottomBorder, &C::bottomBorder},
+    {"diagonal down", cell_record::kDiagonalDown, &C::diagonalDown},
+    {"diagonal up", cell_record::kDiagonalUp, &C::diagonalUp},
+    {"address", cell_record::kAddress, &C::address, cell_record::kAddressWidth},
+    {"merge address", cell_record::kMergeAddress, &C::mergeAddress, cell_record::kMergeAddressWidth},
+    {"text", cell_record::kText, &C::text, cell_record::kTextUnits, Fit::kWhole},
+    {"aux text 2", cell_record::kAuxText2, &C::auxText2, cell_record::kAuxText2Width},
+    {"comment", cell_record::kComment, &C::comment, cell_record::kCommentWidth, Fit::kWhole},
+    // The runs must cover the whole text: a list that does not fit goes whole.
+    {"run list", cell_record::kRunList, &C::runList, cell_record::kRunListWidth, Fit::kWhole},
+    {"font name", cell_record::kFontName, &C::fontName, cell_record::kFontNameWidth},
+    {"area address", cell_record::kAreaAddress, &C::areaAddress, cell_record::kAreaAddressWidth},
+    {"sheet name", cell_record::kSheetName, &C::sheetName, cell_record::kSheetNameWidth},
+    {"reserved tail", cell_record::kTail, Reserved{}, cell_record::kTailWidth},
+};
 
-void PutCellTexts(Bytes out, const CellTransferRecord& cell) {
-  using namespace cell_record;
-  PutText8(out, kAddress, kAddressWidth, CutText8(cell.address, kAddressWidth));
-  PutText8(out, kMergeAddress, kMergeAddressWidth, CutText8(cell.mergeAddress, kMergeAddressWidth));
-  PutText16(out, kText, kTextUnits, WholeText16(cell.text, kTextUnits));
-  PutText8(out, kAuxText2, kAuxText2Width, CutText8(cell.auxText2, kAuxText2Width));
-  PutText8(out, kComment, kCommentWidth, WholeText8(cell.comment, kCommentWidth));
-  // The runs must cover the whole text: a list that does not fit goes whole.
-  PutText8(out, kRunList, kRunListWidth, WholeText8(cell.runList, kRunListWidth));
-  PutText8(out, kFontName, kFontNameWidth, CutText8(cell.fontName, kFontNameWidth));
-  PutText8(out, kAreaAddress, kAreaAddressWidth, CutText8(cell.areaAddress, kAreaAddressWidth));
-  PutText8(out, kSheetName, kSheetNameWidth, CutText8(cell.sheetName, kSheetNameWidth));
-}
+// --- the shape record --------------------------------------------------------
 
-void GetCellNumbers(ConstBytes in, CellTransferRecord& cell) {
-  using namespace cell_record;
-  cell.left = GetDouble(in, kLeft);
-  cell.top = GetDouble(in, kTop);
-  cell.width = GetDouble(in, kWidth);
-  cell.height = GetDouble(in, kHeight);
-  cell.mergeWidth = GetDouble(in, kMergeWidth);
-  cell.mergeHeight = GetDouble(in, kMergeHeight);
-  cell.fontSize = GetDouble(in, kFontSize);
-  cell.orientation = GetInt32(in, kOrientation);
-  cell.indentLevel = GetInt32(in, kIndentLevel);
-  cell.horizontalAlignment = GetInt32(in, kHorizontalAlignment);
-  cell.verticalAlignment = GetInt32(in, kVerticalAlignment);
-  cell.interiorColor = GetInt32(in, kInteriorColor);
-  cell.interiorColorIndex = GetInt32(in, kInteriorColorIndex);
-  cell.interiorPattern = GetInt32(in, kInteriorPattern);
-  cell.patternColor = GetInt32(in, kPatternColor);
-  cell.underline = GetInt32(in, kUnderline);
-  cell.fontColor = GetInt32(in, kFontColor);
-  cell.wrapText = in[kWrapText];
-  cell.bold = in[kBold];
-  cell.italic = in[kItalic];
-  cell.strikethrough = in[kStrikethrough];
-}
+using S = ShapeTransferRecord;
 
-void GetCellBorders(ConstBytes in, CellTransferRecord& cell) {
-  using namespace cell_record;
-  cell.leftBorder = GetBorder(in, kLeftBorder);
-  cell.topBorder = GetBorder(in, kTopBorder);
-  cell.rightBorder = GetBorder(in, kRightBorder);
-  cell.bottomBorder = GetBorder(in, kBottomBorder);
-  cell.diagonalDown = GetDiagonal(in, kDiagonalDown);
-  cell.diagonalUp = GetDiagonal(in, kDiagonalUp);
-}
+constexpr Field<S> kShapeFields[] = {
+    {"size", shape_record::kSizeField, SizeField{}},
+    {"reserved", shape_record::kReserved, Reserved{}, sizeof(std::int32_t)},
+    {"left", shape_record::kLeft, &S::left},
+    {"top", shape_record::kTop, &S::top},
+    {"width", shape_record::kWidth, &S::width},
+    {"height", shape_record::kHeight, &S::height},
+    {"negated rotation", shape_record::kNegatedRotation, &S::negatedRotation},
+    {"font size", shape_record::kFontSize, &S::fontSize},
+    {"line weight", shape_record::kLineWeight, &S::lineWeight},
+    {"line transparency", shape_record::kLineTransparency, &S::lineTransparency},
+    {"fill transparency", shape_record::kFillTransparency, &S::fillTransparency},
+    {"adjustment 1", shape_record::kAdjustment1, &S::adjustment1},
+    {"adjustment 2", shape_record::kAdjustment2, &S::adjustment2},
+    {"line visible", shape_record::kLineVisible, &S::lineVisible},
+    {"line colour", shape_record::kLineColor, &S::lineColor},
+    {"line dash style", shape_record::kLineDashStyle, &S::lineDashStyle},
+    {"begin arrow style", shape_record::kBeginArrowheadStyle, &S::beginArrowheadStyle},
+    {"begin arrow length", shape_record::kBeginArrowheadLength, &S::beginArrowheadLength},
+    {"begin arrow width", shape_record::kBeginArrowheadWidth, &S::beginArrowheadWidth},
+    {"end arrow style", shape_record::kEndArrowheadStyle, &S::endArrowheadStyle},
+    {"end arrow length", shape_record::kEndArrowheadLength, &S::endArrowheadLength},
+    {"end arrow width", shape_record::kEndArrowheadWidth, &S::endArrowheadWidth},
+    {"fill colour", shape_record::kFillColor, &S::fillColor},
+    {"fill visible", shape_record::kFillVisible, &S::fillVisible},
+    {"vertical flip", shape_record::kVerticalFlip, &S::verticalFlip},
+    {"horizontal flip", shape_record::kHorizontalFlip, &S::horizontalFlip},
+    {"type", shape_record::kType, &S::type},
+    {"autoshape type", shape_record::kAutoShapeType, &S::autoShapeType},
+    {"text horizontal alignment", shape_record::kTextHorizontalAlignment, &S::textHorizontalAlignment},
+    {"text vertical alignment", shape_record::kTextVerticalAlignment, &S::textVerticalAlignment},
+    {"font underline", shape_record::kFontUnderline, &S::fontUnderline},
+    {"font colour", shape_record::kFontColor, &S::fontColor},
+    {"connector", shape_record::kConnector, &S::connector},
+    {"connector type", shape_record::kConnectorType, &S::connectorType},
+    {"bold", shape_record::kBold, &S::bold},
+    {"italic", shape_record::kItalic, &S::italic},
+    {"image path", shape_record::kImagePath, &S::imagePath, shape_record::kImagePathWidth},
+    {"font name", shape_record::kFontName, &S::fontName, shape_record::kFontNameWidth},
+    {"text", shape_record::kText, &S::text, shape_record::kTextUnits},
+    {"reserved tail", shape_record::kTail, Reserved{}, shape_record::kTailWidth},
+};
 
-void GetCellTexts(ConstBytes in, CellTransferRecord& cell) {
-  using namespace cell_record;
-  cell.address = GetText8(in, kAddress, kAddressWidth);
-  cell.mergeAddress = GetText8(in, kMergeAddress, kMergeAddressWidth);
-  cell.text = GetText16(in, kText, kTextUnits);
-  cell.auxText2 = GetText8(in, kAuxText2, kAuxText2Width);
-  cell.comment = GetText8(in, kComment, kCommentWidth);
-  cell.runList = GetText8(in, kRunList, kRunListWidth);
-  cell.fontName = GetText8(in, kFontName, kFontNameWidth);
-  cell.areaAddress = GetText8(in, kAreaAddress, kAreaAddressWidth);
-  cell.sheetName = GetText8(in, kSheetName, kSheetNameWidth);
-}
-
-// --- shape record -----------------------------------------------------------
-
-void PutShapeNumbers(Bytes out, const ShapeTransferRecord& shape) {
-  using namespace shape_record;
-  const std::pair<std::size_t, double> doubles[] = {
-      {kLeft, shape.left}, {kTop, shape.top}, {kWidth, shape.width}, {kHeight, shape.height},
-      {kNegatedRotation, shape.negatedRotation}, {kFontSize, shape.fontSize},
-      {kLineWeight, shape.lineWeight}, {kLineTransparency, shape.lineTransparency},
-      {kFillTransparency, shape.fillTransparency}, {kAdjustment1, shape.adjustment1},
-      {kAdjustment2, shape.adjustment2}};
-  for (const auto& [offset, value] : doubles) PutDouble(out, offset, value);
-  const std::pair<std::size_t, std::int32_t> ints[] = {
-      {kLineVisible, shape.lineVisible}, {kLineColor, shape.lineColor},
-      {kLineDashStyle, shape.lineDashStyle}, {kBeginArrowheadStyle, shape.beginArrowheadStyle},
-      {kBeginArrowheadLength, shape.beginArrowheadLength}, {kBeginArrowheadWidth, shape.beginArrowheadWidth},
-      {kEndArrowheadStyle, shape.endArrowheadStyle}, {kEndArrowheadLength, shape.endArrowheadLength},
-      {kEndArrowheadWidth, shape.endArrowheadWidth}, {kFillColor, shape.fillColor},
-      {kFillVisible, shape.fillVisible}, {kVerticalFlip, shape.verticalFlip},
-      {kHorizontalFlip, shape.horizontalFlip}, {kType, shape.type}, {kAutoShapeType, shape.autoShapeType},
-      {kTextHorizontalAlignment, shape.textHorizontalAlignment},
-      {kTextVerticalAlignment, shape.textVerticalAlignment}, {kFontUnderline, shape.fontUnderline},
-      {kFontColor, shape.fontColor}, {kConnector, shape.connector}, {kConnectorType, shape.connectorType}};
-  for (const auto& [offset, value] : ints) PutInt32(out, offset, value);
-  out[kBold] = shape.bold;
-  out[kItalic] = shape.italic;
-}
-
-void GetShapeNumbers(ConstBytes in, ShapeTransferRecord& shape) {
-  using namespace shape_record;
-  const std::pair<std::size_t, double*> doubles[] = {
-      {kLeft, &shape.left}, {kTop, &shape.top}, {kWidth, &shape.width}, {kHeight, &shape.height},
-      {kNegatedRotation, &shape.negatedRotation}, {kFontSize, &shape.fontSize},
-      {kLineWeight, &shape.lineWeight}, {kLineTransparency, &shape.lineTransparency},
-      {kFillTransparency, &shape.fillTransparency}, {kAdjustment1, &shape.adjustment1},
-      {kAdjustment2, &shape.adjustment2}};
-  for (const auto& [offset, value] : doubles) *value = GetDouble(in, offset);
-  const std::pair<std::size_t, std::int32_t*> ints[] = {
-      {kLineVisible, &shape.lineVisible}, {kLineColor, &shape.lineColor},
-      {kLineDashStyle, &shape.lineDashStyle}, {kBeginArrowheadStyle, &shape.beginArrowheadStyle},
-      {kBeginArrowheadLength, &shape.beginArrowheadLength}, {kBeginArrowheadWidth, &shape.beginArrowheadWidth},
-      {kEndArrowheadStyle, &shape.endArrowheadStyle}, {kEndArrowheadLength, &shape.endArrowheadLength},
-      {kEndArrowheadWidth, &shape.endArrowheadWidth}, {kFillColor, &shape.fillColor},
-      {kFillVisible, &shape.fillVisible}, {kVerticalFlip, &shape.verticalFlip},
-      {kHorizontalFlip, &shape.horizontalFlip}, {kType, &shape.type}, {kAutoShapeType, &shape.autoShapeType},
-      {kTextHorizontalAlignment, &shape.textHorizontalAlignment},
-      {kTextVerticalAlignment, &shape.textVerticalAlignment}, {kFontUnderline, &shape.fontUnderline},
-      {kFontColor, &shape.fontColor}, {kConnector, &shape.connector}, {kConnectorType, &shape.connectorType}};
-  for (const auto& [offset, value] : ints) *value = GetInt32(in, offset);
-  shape.bold = in[kBold];
-  shape.italic = in[kItalic];
-}
+static_assert(RecordBytes<TransferBorder>(kBorderFields) == border_entry::kSize);
+static_assert(RecordBytes<TransferDiagonal>(kDiagonalFields) == diagonal_entry::kSize);
+static_assert(RecordBytes<C>(kCellFields) == cell_record::kSize);
+static_assert(RecordBytes<S>(kShapeFields) == shape_record::kSize);
 
 }  // namespace
 
@@ -240,44 +290,26 @@ TransferRecordKind RecordKindOfSize(std::size_t size) {
 
 CellRecordBytes EncodeCellRecord(const CellTransferRecord& cell) {
   CellRecordBytes bytes{};
-  const Bytes out(bytes);
-  PutInt32(out, cell_record::kSizeField, static_cast<std::int32_t>(cell_record::kSize));
-  PutCellNumbers(out, cell);
-  PutCellBorders(out, cell);
-  PutCellTexts(out, cell);
+  PutFields<C>(bytes, 0, cell, kCellFields);
   return bytes;
 }
 
 ShapeRecordBytes EncodeShapeRecord(const ShapeTransferRecord& shape) {
-  using namespace shape_record;
   ShapeRecordBytes bytes{};
-  const Bytes out(bytes);
-  PutInt32(out, kSizeField, static_cast<std::int32_t>(kSize));
-  PutShapeNumbers(out, shape);
-  PutText8(out, kImagePath, kImagePathWidth, CutText8(shape.imagePath, kImagePathWidth));
-  PutText8(out, kFontName, kFontNameWidth, CutText8(shape.fontName, kFontNameWidth));
-  PutText16(out, kText, kTextUnits, CutText16(shape.text, kTextUnits));
+  PutFields<S>(bytes, 0, shape, kShapeFields);
   return bytes;
 }
 
 std::optional<CellTransferRecord> DecodeCellRecord(const void* data, std::size_t size) {
   if (data == nullptr || RecordKindOfSize(size) != TransferRecordKind::kCell) return std::nullopt;
-  const ConstBytes in(static_cast<const std::uint8_t*>(data), size);
   CellTransferRecord cell;
-  GetCellNumbers(in, cell);
-  GetCellBorders(in, cell);
-  GetCellTexts(in, cell);
+  GetFields<C>(ConstBytes(static_cast<const std::uint8_t*>(data), size), 0, cell, kCellFields);
   return cell;
 }
 
 std::optional<ShapeTransferRecord> DecodeShapeRecord(const void* data, std::size_t size) {
-  using namespace shape_record;
   if (data == nullptr || RecordKindOfSize(size) != TransferRecordKind::kShape) return std::nullopt;
-  const ConstBytes in(static_cast<const std::uint8_t*>(data), size);
   ShapeTransferRecord shape;
-  GetShapeNumbers(in, shape);
-  shape.imagePath = GetText8(in, kImagePath, kImagePathWidth);
-  shape.fontName = GetText8(in, kFontName, kFontNameWidth);
-  shape.text = GetText16(in, kText, kTextUnits);
+  GetFields<S>(ConstBytes(static_cast<const std::uint8_t*>(data), size), 0, shape, kShapeFields);
   return shape;
 }

@@ -7,30 +7,16 @@
 #include <filesystem>
 #include <string>
 
+#include "fuzz/fuzz_support.h"
 #include "platform/core/machine.h"
 #include "platform/win/registry.h"
 
 namespace {
 
-// Kept alive until exit, when the folder is removed.
-const std::string& MachineFolder() {
-  static const std::string* folder = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "gridora-fuzz-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    std::atexit([] {
-      std::error_code ignored;
-      std::filesystem::remove_all(MachineFolder(), ignored);
-    });
-    return new std::string(pattern);
-  }();
-  return *folder;
-}
-
 void Start() {
   plat::MachineOptions options;
-  options.cDriveFolder = MachineFolder();
   options.persistentRegistry = true;
-  plat::ResetMachine(options);
+  gridora::fuzz::StartMachine(options);
 }
 
 }  // namespace

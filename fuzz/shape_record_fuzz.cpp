@@ -4,46 +4,21 @@
 // element whose geometry is not finite. Inputs shorter than a record are
 // padded with zeros, as the add-in clears a record before filling it.
 #include <algorithm>
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 
 #include "common/transfer_records.h"
 #include "cad/excel/shape_record_reader.h"
 #include "cad/model/table/gridora.h"
+#include "fuzz/fuzz_support.h"
 #include "platform/cad/cells.h"
 #include "platform/cad/element_descr.h"
-#include "platform/core/machine.h"
 
-namespace {
-
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
-
-bool Finite(const DPoint3d& p) {
-  return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
-}
-
-void CheckWritten(const MSElementDescr& cell) {
-  for (const auto& component : cell.components) {
-    const MSElement& el = component->el;
-    for (const DPoint3d& p : el.points) Check(Finite(p));
-    Check(Finite(el.origin));
-    Check(std::isfinite(el.primaryAxis) && std::isfinite(el.secondaryAxis));
-    Check(std::isfinite(el.startAngle) && std::isfinite(el.sweepAngle));
-    Check(el.weight <= 31);
-  }
-}
-
-}  // namespace
+using gridora::fuzz::Check;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static CGridora* table = [] {
-    plat::MachineOptions options;
-    options.cDriveFolder = "/tmp/gridora-fuzz-shapes-drive-c";
-    plat::ResetMachine(options);
+    gridora::fuzz::StartMachine();
     auto* made = new CGridora;
     SetCurrentSetup(&made->setup);
     return made;
@@ -63,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(mdlElmdscr_new(&cell, nullptr, &header) == SUCCESS);
   const int result = shape->OutputToDgn(cell);
   Check(result == 0 || result == 1);
-  CheckWritten(*cell);
+  gridora::fuzz::CheckWritten(*cell);
   mdlElmdscr_freeAll(&cell);
   return 0;
 }

@@ -16,8 +16,8 @@ void WriteCrashDump(EXCEPTION_POINTERS* pointers) {
   if (file == INVALID_HANDLE_VALUE) return;
   MINIDUMP_EXCEPTION_INFORMATION exception{GetCurrentThreadId(), pointers, FALSE};
   MINIDUMP_USER_STREAM_INFORMATION streams;
-  if (CrashTraceLine != 0 || !CrashTraceFunction.empty())
-    streams.Streams.push_back({CrashTraceFunction + ", " + std::to_string(CrashTraceLine)});
+  if (const std::string tracePoint = CrashTracePointText(); !tracePoint.empty())
+    streams.Streams.push_back({tracePoint});
   MiniDumpWriteDump(GetCurrentProcess(), GetCurrentProcessId(), file, MiniDumpNormal, &exception,
                     &streams, nullptr);
   CloseHandle(file);

@@ -6,6 +6,7 @@
 #include "cad/app/trace.h"
 #include "platform/cad/cfgvar.h"
 #include "platform/cad/message_box.h"
+#include "platform/cad/output.h"
 
 namespace {
 
@@ -30,8 +31,8 @@ win_seh_exception::win_seh_exception(const EXCEPTION_POINTERS& pointers) {
 std::string win_seh_exception::BuildReport(const char* function) {
   report_ = Format("Catched the Exception in %s: %lX.\n", function ? function : "",
                    GetExceptionCode());
-  if (CrashTraceLine != 0 || !CrashTraceFunction.empty())
-    report_ += CrashTraceFunction + ", " + std::to_string(CrashTraceLine) + "\n";
+  if (const std::string tracePoint = CrashTracePointText(); !tracePoint.empty())
+    report_ += tracePoint + "\n";
   for (const std::string& line : plat::DescribeStack(context_)) report_ += line + "\n";
   return report_;
 }
@@ -59,4 +60,14 @@ void ShowCrashReport(win_seh_exception& exception, const char* operation) {
 
 void ShowOperationError(const std::string& text) {
   mdlDialog_openMessageBox(DIALOGID_MsgBoxGeneric, text.c_str(), kErrorBoxIcon);
+}
+
+void ShowOperationFailure(const std::string& errorText, const char* reason) {
+  const std::string why = reason && *reason ? reason : "unknown reason";
+  const std::string text = errorText.empty() ? why : errorText + ": " + why;
+  std::string detail = why;
+  if (const std::string tracePoint = CrashTracePointText(); !tracePoint.empty())
+    detail += "\n" + tracePoint;
+  mdlOutput_messageCenter(OutputMessagePriority_Error, text.c_str(), detail.c_str(), false);
+  ShowOperationError(text);
 }

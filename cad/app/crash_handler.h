@@ -8,6 +8,7 @@
 //   try { ... }
 //   catch (win_seh_exception& e) { ShowCrashReport(e, "CAcadFunc::CreateGridora_Start"); }
 //   catch (const _com_error& e)  { ShowOperationError(e.ErrorMessage()); }
+//   catch (const std::exception& e) { ShowOperationFailure("Error raise in CreateGridora_Start", e.what()); }
 //   catch (...)                  { ShowOperationError("Error raise in CreateGridora_Start"); }
 // GuardOperation wraps this form; operations with texts of their own use the
 // two Show functions in their own handlers.
@@ -57,10 +58,16 @@ std::string GetSupportAddress();
 void ShowCrashReport(win_seh_exception& exception, const char* operation);
 // A message box with the text (icon 1).
 void ShowOperationError(const std::string& text);
+// An exception that says what went wrong (no memory, a file that cannot be
+// read): the box shows "<errorText>: <reason>", and an error entry in the
+// message centre keeps the reason with the last crash trace point once the box
+// is dismissed.
+void ShowOperationFailure(const std::string& errorText, const char* reason);
 
 // Runs body() under the catch-all: a crash gives the crash report for
-// `operation`; an automation error its own message text; any other exception
-// `errorText`. Returns true when body returned normally.
+// `operation`; an automation error its own message text; another standard
+// exception `errorText` with its reason; anything else `errorText` alone.
+// Returns true when body returned normally.
 template <typename Body>
 bool GuardOperation(const char* operation, const std::string& errorText, Body&& body) {
   try {
@@ -70,6 +77,8 @@ bool GuardOperation(const char* operation, const std::string& errorText, Body&& 
     ShowCrashReport(e, operation);
   } catch (const _com_error& e) {
     ShowOperationError(e.ErrorMessage());
+  } catch (const std::exception& e) {
+    ShowOperationFailure(errorText, e.what());
   } catch (...) {
     ShowOperationError(errorText);
   }

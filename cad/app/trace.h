@@ -14,3 +14,5 @@ extern std::int32_t ErrorTraceLine;
 
 // The name is kept when null; the line is always set.
 void SetTracePoint(const char* function, int line);
+// "<function>, <line>" of the crash trace point; empty while none is recorded.
+std::string CrashTracePointText();

@@ -1,4 +1,12 @@
-// One cell record of the transfer into a table cell.
+// One cell record of the transfer into a table cell. Where the record's fields
+// lie is the codec's one field table; here only where each decoded field goes
+// in the cell, as tables in the order the fields are read.
+#include <cmath>
+#include <cstddef>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+
 #include "common/transfer_records.h"
 #include "cad/excel/table_receiver.h"
 #include "cad/model/table/excel_enums.h"
@@ -6,37 +14,68 @@
 
 namespace {
 
-void ReadBorder(CGrdBorder& border, const TransferBorder& edge) {
-  border.lineStyle = edge.lineStyle;
-  border.weight = edge.weight;
-  border.color = edge.color;
-  border.priority = edge.priority;
+using C = CellTransferRecord;
+
+// No position, size or font size on a sheet comes near: a million rows of the
+// tallest height are 4.3e8 points. Larger numbers come from a damaged record.
+constexpr double kMaxSheetPoints = 1e9;
+
+constexpr std::pair<double C::*, void (CGrdCell::*)(double)> kDistances[] = {
+    {&C::left, &CGrdCell::SetLeft},
+    {&C::top, &CGrdCell::SetTop},
+    {&C::width, &CGrdCell::SetWidth},
+    {&C::height, &CGrdCell::SetHeight},
+    {&C::mergeWidth, &CGrdCell::SetMergeWidth},
+    {&C::mergeHeight, &CGrdCell::SetMergeHeight},
+};
+
+constexpr std::pair<std::int32_t C::*, void (CGrdCell::*)(std::int32_t)> kLayout[] = {
+    {&C::orientation, &CGrdCell::SetOrientation},
+    {&C::indentLevel, &CGrdCell::SetIndentLevel},
+    {&C::horizontalAlignment, &CGrdCell::SetHorizontalAlignment},
+    {&C::verticalAlignment, &CGrdCell::SetVerticalAlignment},
+};
+
+constexpr std::pair<TransferBorder C::*, int> kEdges[] = {
+    {&C::leftBorder, kBorderLeft},
+    {&C::topBorder, kBorderTop},
+    {&C::rightBorder, kBorderRight},
+    {&C::bottomBorder, kBorderBottom},
+};
+
+constexpr std::pair<TransferDiagonal C::*, int> kDiagonals[] = {
+    {&C::diagonalDown, kBorderDiagonalDown},
+    {&C::diagonalUp, kBorderDiagonalUp},
+};
+
+constexpr std::pair<std::string C::*, void (CGrdCell::*)(std::string_view)> kAddressTexts[] = {
+    {&C::address, &CGrdCell::SetAddress},
+    {&C::mergeAddress, &CGrdCell::SetMergeArea},
+    {&C::auxText2, &CGrdCell::SetAuxText2},
+    {&C::comment, &CGrdCell::SetAuxText},
+};
+
+// An edge takes its priority; a diagonal has none and keeps the border's.
+template <typename Entry>
+void ReadBorder(CGrdBorder& border, const Entry& entry) {
+  border.lineStyle = entry.lineStyle;
+  border.weight = entry.weight;
+  border.color = entry.color;
+  if constexpr (std::is_same_v<Entry, TransferBorder>) border.priority = entry.priority;
   border.UpdateDgnStyle();
 }
 
-// A diagonal keeps its priority.
-void ReadDiagonal(CGrdBorder& border, const TransferDiagonal& diagonal) {
-  border.lineStyle = diagonal.lineStyle;
-  border.weight = diagonal.weight;
-  border.color = diagonal.color;
-  border.UpdateDgnStyle();
+template <typename Value, typename Setter, std::size_t N>
+void ReadInto(CGrdCell& cell, const C& r, const std::pair<Value C::*, Setter> (&table)[N]) {
+  for (const auto& [field, set] : table) (cell.*set)(r.*field);
 }
 
-void ReadGeometry(CGrdCell& cell, const CellTransferRecord& r) {
-  cell.SetLeft(r.left);
-  cell.SetTop(r.top);
-  cell.SetWidth(r.width);
-  cell.SetHeight(r.height);
-  cell.SetMergeWidth(r.mergeWidth);
-  cell.SetMergeHeight(r.mergeHeight);
-  cell.SetOrientation(r.orientation);
-  cell.SetIndentLevel(r.indentLevel);
-  cell.SetHorizontalAlignment(r.horizontalAlignment);
-  cell.SetVerticalAlignment(r.verticalAlignment);
-  cell.SetWrapText(r.wrapText);
+template <typename Entry, std::size_t N>
+void ReadBorders(CGrdBorders& borders, const C& r, const std::pair<Entry C::*, int> (&table)[N]) {
+  for (const auto& [field, index] : table) ReadBorder(borders[index], r.*field);
 }
 
-void ReadFont(CGrdFont& font, const CellTransferRecord& r, double fontScale) {
+void ReadFont(CGrdFont& font, const C& r, double fontScale) {
   font.bold = r.bold;
   font.italic = r.italic;
   font.color = r.fontColor;
@@ -48,8 +87,19 @@ void ReadFont(CGrdFont& font, const CellTransferRecord& r, double fontScale) {
 
 }  // namespace
 
+bool RecordMakesCell(const CellTransferRecord& record) {
+  if (record.address.empty()) return false;
+  // A damaged record would put its cell, and the layout after it, nowhere.
+  const auto onSheet = [](double points) { return std::isfinite(points) && std::abs(points) <= kMaxSheetPoints; };
+  for (const auto& distance : kDistances)
+    if (!onSheet(record.*distance.first)) return false;
+  return onSheet(record.fontSize);
+}
+
 void CSignalDlg::ReadCellRecord(CGrdCell& cell, const CellTransferRecord& r) {
-  ReadGeometry(cell, r);
+  ReadInto(cell, r, kDistances);
+  ReadInto(cell, r, kLayout);
+  cell.SetWrapText(r.wrapText);
   cell.SetText(std::u16string_view(r.text));
   cell.GetInterior().SetColor(r.interiorColorIndex, r.interiorColor);
   cell.GetInterior().SetHatchPattern(r.interiorPattern, r.patternColor);
@@ -58,15 +108,7 @@ void CSignalDlg::ReadCellRecord(CGrdCell& cell, const CellTransferRecord& r) {
   if (!setup && currentTable) setup = &currentTable->setup;
   ReadFont(cell.GetFont(), r, setup ? setup->GetFontScaleFactor() : 1.0);
   if (currentTable) currentTable->setup.fontMap.AddFont(r.fontName, r.bold != 0, r.italic != 0);
-  CGrdBorders& borders = cell.GetBorders();
-  ReadBorder(borders[kBorderLeft], r.leftBorder);
-  ReadBorder(borders[kBorderTop], r.topBorder);
-  ReadBorder(borders[kBorderRight], r.rightBorder);
-  ReadBorder(borders[kBorderBottom], r.bottomBorder);
-  ReadDiagonal(borders[kBorderDiagonalDown], r.diagonalDown);
-  ReadDiagonal(borders[kBorderDiagonalUp], r.diagonalUp);
-  cell.SetAddress(r.address);
-  cell.SetMergeArea(r.mergeAddress);
-  cell.SetAuxText2(r.auxText2);
-  cell.SetAuxText(r.comment);
+  ReadBorders(cell.GetBorders(), r, kEdges);
+  ReadBorders(cell.GetBorders(), r, kDiagonals);
+  ReadInto(cell, r, kAddressTexts);
 }

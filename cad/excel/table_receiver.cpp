@@ -1,6 +1,9 @@
 #include "cad/excel/table_receiver.h"
 
+#include <cstdio>
 #include <cstring>
+#include <limits>
+#include <optional>
 #include <string_view>
 
 #include "common/transfer_protocol.h"
@@ -24,6 +27,22 @@ constexpr char kReceiverCaption[] = "2815DA81-AD05-4739-A2AA-3929B1E3CF56";
 static_assert(std::string_view(kReceiverCaption) == kReceiverWindowCaption);
 // The flags of WM_TABLE_END are its lParam's low byte.
 constexpr LPARAM kEndFlagsMask = 0xFF;
+// Shown when a WM_TABLE_BEGIN gives an area without cells.
+constexpr char kIgnoredAreaFormat[] = "The table area of %lld rows and %lld columns is ignored.";
+
+// A row or column count of WM_TABLE_BEGIN: the sender's int, or nothing when
+// it is not positive (or not an int at all).
+std::optional<std::int32_t> AreaCount(std::int64_t param) {
+  if (param < 1 || param > std::numeric_limits<std::int32_t>::max()) return std::nullopt;
+  return static_cast<std::int32_t>(param);
+}
+
+void ReportIgnoredArea(std::int64_t rows, std::int64_t columns) {
+  char text[128];
+  std::snprintf(text, sizeof text, kIgnoredAreaFormat, static_cast<long long>(rows),
+                static_cast<long long>(columns));
+  mdlOutput_messageCenter(OutputMessagePriority_Warning, text, "", false);
+}
 
 // The window's template, carried by the library as a resource would be.
 const bool kTemplateRegistered = [] {
@@ -53,9 +72,9 @@ bool CSignalDlg::IsAddinLeaving() const { return (endFlags & kTableEndDisconnect
 
 std::span<const MessageMapEntry> CSignalDlg::GetMessageMap() const { return kMessageMap; }
 
-bool CSignalDlg::FromConnectedExcel() {
+bool CSignalDlg::TakeExcelProcess() {
+  excelProcess = 0;
   if (!excelApp.m_lpDispatch) return false;
-  // Asked each time: the window may hold another Excel after a restart.
   LONG hwnd = 0;
   try {
     excelApp.GetProperty(excel_dispid::kHwnd, VT_I4, &hwnd);
@@ -64,20 +83,38 @@ bool CSignalDlg::FromConnectedExcel() {
   } catch (const COleDispatchException&) {
     return false;
   }
-  DWORD excelProcess = 0;
-  if (!GetWindowThreadProcessId(reinterpret_cast<HWND>(static_cast<std::intptr_t>(hwnd)), &excelProcess))
+  DWORD process = 0;
+  if (!GetWindowThreadProcessId(reinterpret_cast<HWND>(static_cast<std::intptr_t>(hwnd)), &process))
     return false;
-  return plat::MessageSenderProcess() == excelProcess;
+  excelProcess = process;
+  return true;
+}
+
+bool CSignalDlg::FromConnectedExcel() const {
+  return excelApp.m_lpDispatch && excelProcess != 0 && plat::MessageSenderProcess() == excelProcess;
+}
+
+void CSignalDlg::CloseArea() {
+  receiving = false;
+  cellCounter = 0;
+  cellsLeftInArea = 0;
+  row.cells.clear();
 }
 
 LRESULT CSignalDlg::OnBeginTable(WPARAM wParam, LPARAM lParam) {
   if (!FromConnectedExcel()) return 0;
-  rowCount = static_cast<std::int32_t>(wParam);
-  cellsPerRow = static_cast<std::int32_t>(lParam);
+  CloseArea();
+  const auto rows = AreaCount(static_cast<std::int64_t>(wParam));
+  const auto columns = AreaCount(static_cast<std::int64_t>(lParam));
+  if (!rows || !columns) {
+    ReportIgnoredArea(static_cast<std::int64_t>(wParam), static_cast<std::int64_t>(lParam));
+    return 0;
+  }
+  rowCount = *rows;
+  cellsPerRow = *columns;
+  cellsLeftInArea = std::int64_t{*rows} * *columns;
   receiving = true;
   endFlags = 0;
-  cellCounter = 0;
-  row.cells.clear();
   if (FuncState == kFuncStateCreate && ++areaCounter > 0) {
     receivedTables.push_back(std::make_unique<CGridora>());
     currentTable = receivedTables.back().get();
@@ -89,8 +126,7 @@ LRESULT CSignalDlg::OnBeginTable(WPARAM wParam, LPARAM lParam) {
 
 LRESULT CSignalDlg::OnEndTable(WPARAM wParam, LPARAM lParam) {
   if (!FromConnectedExcel()) return 0;
-  receiving = false;
-  cellCounter = 0;
+  CloseArea();
   if (endFlags != 0 || !currentTable) return 0;
   endFlags = static_cast<BYTE>(lParam & kEndFlagsMask);
   if (endFlags & kTableEndDisconnecting) {
@@ -118,9 +154,9 @@ LRESULT CSignalDlg::OnCopyData(WPARAM, LPARAM lParam) {
 
 void CSignalDlg::TakeCellRecord(const void* data, std::size_t size) {
   const auto record = DecodeCellRecord(data, size);
-  if (!record) return;
-  // A cell without an address is dropped but still counts towards its row.
-  if (!record->address.empty()) {
+  if (!record || cellsLeftInArea <= 0) return;
+  --cellsLeftInArea;
+  if (RecordMakesCell(*record)) {
     CGrdCell cell;
     ReadCellRecord(cell, *record);
     row.cells.push_back(std::move(cell));
@@ -167,6 +203,7 @@ void CSignalDlg::OnDestroy() {
     }
     excelApp.ReleaseDispatch();
   }
+  excelProcess = 0;
   receivedTables.clear();
   placedTables.clear();
 }

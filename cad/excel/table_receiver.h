@@ -5,7 +5,8 @@
 // create command, and at the end of a transfer posts itself the output step
 // (WM_OUTPUT_TO_DGN) or the host-restore step (WM_RESTORE_HOST). It also
 // holds the Excel Application of the connection, and takes transfer messages
-// only from that Excel's process.
+// only from that Excel's process, which it learns once when the connection is
+// made (a handler must not call out to Excel while the sender waits for it).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -30,6 +31,12 @@ class CSignalDlg : public CDialog {
   ~CSignalDlg() override;
 
   BOOL OnInitDialog() override;
+
+  // Learns the process of the Excel in excelApp from its Hwnd, once: the
+  // connection code calls it whenever excelApp is made or attached to another
+  // Excel. From then on transfer messages count only from that process. False,
+  // and no process, when excelApp holds no Excel or it does not answer.
+  bool TakeExcelProcess();
 
   // With true, the end of a transfer never posts the output step.
   void SetNoAutoOutput(bool flag) { noAutoOutput = flag; }
@@ -56,11 +63,16 @@ class CSignalDlg : public CDialog {
   // The last document-store string received between transfers.
   std::string pwDocumentPath;
   COleDispatchDriver excelApp;
+  // The process of the Excel in excelApp (TakeExcelProcess); 0 for none.
+  DWORD excelProcess = 0;
   std::int32_t excelMajorVersion = kUnknownExcelMajorVersion;
   CGridoraRow row;
   std::int32_t rowCount = 0;
   std::int32_t cellsPerRow = 0;
   std::int32_t cellCounter = 0;
+  // Cell records the open area may still bring (rows x cells per row); the
+  // sender's further records are ignored.
+  std::int64_t cellsLeftInArea = 0;
   bool receiving = false;
   bool noAutoOutput = false;
   // Areas begun in a create command; -1 in a new window.
@@ -72,12 +84,19 @@ class CSignalDlg : public CDialog {
 
  private:
   // Whether the message being handled comes from the connection's Excel.
-  bool FromConnectedExcel();
+  bool FromConnectedExcel() const;
+  // Closes the open area: its partly filled row is dropped.
+  void CloseArea();
   void TakeCellRecord(const void* data, std::size_t size);
   void TakeShapeRecord(const void* data, std::size_t size);
   void TakeText(ULONG_PTR kind, const void* data, std::size_t size);
   void CompleteRow(const CellTransferRecord& record);
 };
+
+// Whether a cell record makes a cell: it has an address, and its positions,
+// sizes and font size are finite and within what a sheet can hold. Any other
+// record is dropped but still counts towards its row.
+bool RecordMakesCell(const CellTransferRecord& record);
 
 // The receiver window of the open Excel connection; null when there is none.
 extern CSignalDlg* ReceiverWindow;

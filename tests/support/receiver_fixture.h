@@ -35,6 +35,7 @@ class ReceiverTest : public MachineTest {
     FuncState = kFuncStateCreate;
     ASSERT_TRUE(dlg_->Create(kReceiverDialogTemplate, nullptr));
     ASSERT_TRUE(dlg_->excelApp.CreateDispatch(kExcelApplicationProgId));
+    ASSERT_TRUE(dlg_->TakeExcelProcess());
     excel_ = plat::RunningExcelProcesses().back();
     dlg_->currentTable = &table_;
   }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -11,8 +12,10 @@
 
 #include "cad/app/trace.h"
 #include "platform/cad/cfgvar.h"
+#include "platform/cad/output.h"
 #include "platform/cad/transcript.h"
 #include "platform/win/drives.h"
+#include "platform/win/file_error.h"
 #include "platform/win/registry.h"
 #include "tests/support/machine_fixture.h"
 
@@ -89,8 +92,8 @@ TEST_F(CrashHandlerTest, AccessViolationGivesDumpAndReportWithTheTracePoint) {
 TEST_F(CrashHandlerTest, WithoutAnInstallationFolderTheDumpGoesToTheCurrentFolder) {
   std::filesystem::create_directories(DriveC() / "work");
   ASSERT_TRUE(SetCurrentDirectory("C:\\work"));
-  GuardOperation("CAcadFunc::UpdateGridora_All", "Error raise in UpdateGridora_All",
-                 &AccessViolation);
+  EXPECT_FALSE(GuardOperation("CAcadFunc::UpdateGridora_All", "Error raise in UpdateGridora_All",
+                              &AccessViolation));
   EXPECT_TRUE(std::filesystem::exists(DriveC() / "work" / "MdlGridora.dmp"));
 }
 
@@ -102,22 +105,64 @@ TEST_F(CrashHandlerTest, ReportWithoutATracePointHasNoTraceLine) {
   EXPECT_EQ(report.find(", 0\n"), std::string::npos);
 }
 
-TEST_F(CrashHandlerTest, OtherExceptionsGiveTheOperationsText) {
-  GuardOperation("CAcadFunc::CreateGridora_Start", "Error raise in CreateGridora_Start",
-                 [] { throw std::runtime_error("boom"); });
-  GuardOperation("CAcadFunc::CreateGridora_Start", "Error raise in CreateGridora_Start",
-                 [] { throw 42; });
-  const auto texts = plat::cad::TranscriptTexts(plat::cad::OutputKind::MessageBox);
-  ASSERT_EQ(texts.size(), 2u);
-  EXPECT_EQ(texts[0], "Error raise in CreateGridora_Start");
-  EXPECT_EQ(texts[1], "Error raise in CreateGridora_Start");
-  EXPECT_EQ(plat::cad::Transcript().at(0).dialogId, -97);
-  EXPECT_EQ(plat::cad::Transcript().at(0).number, 1);
+struct FailureCase {
+  const char* name;
+  std::function<void()> body;
+  std::string box;     // the message box text
+  std::string detail;  // the message centre's detail; none when empty
+};
+
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+
+class GuardFailureTest : public CrashHandlerTest, public ::testing::WithParamInterface<FailureCase> {};
+
+// The reason of a standard exception reaches the box and the message centre;
+// an exception that carries none gives the operation's text alone.
+TEST_P(GuardFailureTest, TheReasonIsShownAndTheOperationFails) {
+  const FailureCase& c = GetParam();
+  SetTracePoint("CZQUtiMStation::OutputTableToDgn", 412);
+  EXPECT_FALSE(GuardOperation("CAcadFunc::CreateGridora_Start", "Error raise in CreateGridora_Start", c.body));
+  EXPECT_EQ(plat::cad::TranscriptTexts(plat::cad::OutputKind::MessageBox), std::vector<std::string>{c.box});
+  const auto& transcript = plat::cad::Transcript();
+  const plat::cad::OutputRecord& box = transcript.back();
+  EXPECT_EQ(box.dialogId, -97);
+  EXPECT_EQ(box.number, 1);
+  if (c.detail.empty()) {
+    EXPECT_EQ(transcript.size(), 1u);
+    return;
+  }
+  ASSERT_EQ(transcript.size(), 2u);
+  EXPECT_EQ(transcript[0].kind, plat::cad::OutputKind::MessageCenter);
+  EXPECT_EQ(transcript[0].number, OutputMessagePriority_Error);
+  EXPECT_EQ(transcript[0].text, c.box);
+  EXPECT_EQ(transcript[0].detail, c.detail);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Exceptions, GuardFailureTest,
+    ::testing::Values(
+        FailureCase{"OutOfMemory", [] { throw std::bad_alloc(); },
+                    "Error raise in CreateGridora_Start: std::bad_alloc",
+                    "std::bad_alloc\nCZQUtiMStation::OutputTableToDgn, 412"},
+        FailureCase{"FileError", [] { throw plat::FileError(ERROR_FILE_NOT_FOUND, "C:\\Data\\map.gfm"); },
+                    "Error raise in CreateGridora_Start: C:\\Data\\map.gfm: The system cannot find the file "
+                    "specified.",
+                    "C:\\Data\\map.gfm: The system cannot find the file specified.\n"
+                    "CZQUtiMStation::OutputTableToDgn, 412"},
+        FailureCase{"RuntimeError", [] { throw std::runtime_error("boom"); },
+                    "Error raise in CreateGridora_Start: boom", "boom\nCZQUtiMStation::OutputTableToDgn, 412"},
+        FailureCase{"NoStandardException", [] { throw 42; }, "Error raise in CreateGridora_Start", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CrashHandlerTest, AReasonWithoutAnOperationTextStandsAlone) {
+  EXPECT_FALSE(GuardOperation("CAcadFunc::X", "", [] { throw std::length_error("too long"); }));
+  EXPECT_EQ(plat::cad::TranscriptTexts(plat::cad::OutputKind::MessageBox), std::vector<std::string>{"too long"});
+  EXPECT_EQ(plat::cad::Transcript().at(0).detail, "too long");  // no trace point recorded
 }
 
 TEST_F(CrashHandlerTest, AutomationErrorsGiveTheirMessageText) {
-  GuardOperation("CAcadFunc::UpdateGridora_Selected", "Error raise in UpdateGridora_Selected",
-                 [] { _com_issue_error(E_INVALIDARG); });
+  EXPECT_FALSE(GuardOperation("CAcadFunc::UpdateGridora_Selected", "Error raise in UpdateGridora_Selected",
+                              [] { _com_issue_error(E_INVALIDARG); }));
   const auto texts = plat::cad::TranscriptTexts(plat::cad::OutputKind::MessageBox);
   EXPECT_EQ(texts, std::vector<std::string>{"The parameter is incorrect."});
 }

@@ -1,7 +1,16 @@
 // The receiver window: message sequences as the add-in sends them.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <utility>
+
+#include "platform/cad/output.h"
 #include "platform/cad/transcript.h"
+#include "platform/com/dispatch_object.h"
+#include "platform/com/variant.h"
+#include "platform/win/windows.h"
 #include "tests/support/receiver_fixture.h"
 
 namespace {
@@ -74,6 +83,66 @@ TEST_F(ReceiverTest, EightRecordsOfThreePerRowGiveTwoRows) {
   EXPECT_EQ(Addresses(table_, 2), (std::vector<std::string>{"$A$1", "$A$2", "$A$3"}));
 }
 
+struct AreaCountCase {
+  const char* name;
+  std::int64_t rows, columns;  // as WM_TABLE_BEGIN carries them
+  int records;                 // cell records sent after the begin
+  std::vector<std::size_t> rowSizes;  // the rows the table ends with
+  std::string message;                // the message centre's text; none when empty
+};
+
+void PrintTo(const AreaCountCase& c, std::ostream* os) { *os << c.name; }
+
+class AreaCountTest : public ReceiverTest, public ::testing::WithParamInterface<AreaCountCase> {};
+
+// Counts come from another process: an area without cells is ignored whole
+// and an area never takes more cells than its rows and columns hold.
+TEST_P(AreaCountTest, AnAreaTakesOnlyTheCellsItsCountsHold) {
+  const AreaCountCase& c = GetParam();
+  Send(WM_TABLE_BEGIN, static_cast<WPARAM>(c.rows), static_cast<LPARAM>(c.columns));
+  SendCells(c.records);
+  End(kTableEndFinished);
+  std::vector<std::size_t> rowSizes;
+  for (const CGridoraRow& row : table_.rows) rowSizes.push_back(row.cells.size());
+  EXPECT_EQ(rowSizes, c.rowSizes);
+  const auto messages = plat::cad::TranscriptTexts(plat::cad::OutputKind::MessageCenter);
+  EXPECT_EQ(messages, c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
+  if (!c.message.empty()) {
+    EXPECT_EQ(plat::cad::Transcript().back().number, OutputMessagePriority_Warning);
+    EXPECT_EQ(dlg_->areaCounter, -1);  // no area was begun
+  }
+  EXPECT_TRUE(dlg_->receivedTables.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Counts, AreaCountTest,
+    ::testing::Values(
+        AreaCountCase{"ExactArea", 2, 3, 6, {3, 3}, ""},
+        AreaCountCase{"CellsBeyondTheAreaAreIgnored", 2, 2, 7, {2, 2}, ""},
+        AreaCountCase{"ZeroColumns", 2, 0, 4, {}, "The table area of 2 rows and 0 columns is ignored."},
+        AreaCountCase{"ZeroRows", 0, 3, 3, {}, "The table area of 0 rows and 3 columns is ignored."},
+        AreaCountCase{"NegativeColumns", 1, -1, 2, {}, "The table area of 1 rows and -1 columns is ignored."},
+        AreaCountCase{"NegativeRows", -5, 2, 2, {}, "The table area of -5 rows and 2 columns is ignored."},
+        AreaCountCase{"RowsBeyondAnInt", 0x100000001, 1, 2, {},
+                      "The table area of 4294967297 rows and 1 columns is ignored."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ReceiverTest, AnIgnoredAreaClosesTheAreaBeforeIt) {
+  Begin(2, 2);
+  SendCells(3);
+  Begin(1, 0);
+  SendCells(2);
+  // Neither the open row nor the ignored area's cells reach the first table.
+  ASSERT_EQ(table_.GetRowCount(), 1);
+  EXPECT_EQ(Addresses(table_, 0), (std::vector<std::string>{"$A$1", "$A$2"}));
+  EXPECT_FALSE(dlg_->receiving);
+  EXPECT_EQ(dlg_->areaCounter, 0);
+  Begin(1, 1);  // the next good area is the second of the command
+  SendCells(1);
+  ASSERT_EQ(dlg_->receivedTables.size(), 1u);
+  EXPECT_EQ(dlg_->receivedTables[0]->GetRowCount(), 1);
+}
+
 TEST_F(ReceiverTest, ARowOfEmptyAddressesCountsButIsNotAppended) {
   Begin(2, 3);
   for (int i = 0; i < 3; ++i) SendCell(CellRecord(""));
@@ -83,6 +152,41 @@ TEST_F(ReceiverTest, ARowOfEmptyAddressesCountsButIsNotAppended) {
   SendCells(2);
   ASSERT_EQ(table_.GetRowCount(), 1);
   EXPECT_EQ(Addresses(table_, 0), (std::vector<std::string>{"$A$1", "$A$2"}));
+}
+
+// A number no sheet can hold marks a damaged record: like a record without an
+// address it makes no cell but keeps its place in the row.
+TEST_F(ReceiverTest, ARecordWithANumberNoSheetHoldsCountsButMakesNoCell) {
+  const std::pair<const char*, double CellTransferRecord::*> fields[] = {
+      {"left", &CellTransferRecord::left},
+      {"top", &CellTransferRecord::top},
+      {"width", &CellTransferRecord::width},
+      {"height", &CellTransferRecord::height},
+      {"merge width", &CellTransferRecord::mergeWidth},
+      {"merge height", &CellTransferRecord::mergeHeight},
+      {"font size", &CellTransferRecord::fontSize},
+  };
+  const double damaged[] = {std::nan(""), std::numeric_limits<double>::infinity(),
+                            -std::numeric_limits<double>::infinity(), 1e300, -2e9};
+  FuncState = kFuncStateEdit;
+  for (const auto& [name, field] : fields) {
+    for (double value : damaged) {
+      table_.rows.clear();
+      Begin(1, 2);
+      CellTransferRecord record = CellRecord("$A$1");
+      record.*field = value;
+      EXPECT_FALSE(RecordMakesCell(record)) << name << " " << value;
+      SendCell(record);
+      SendCell(CellRecord("$B$1"));
+      ASSERT_EQ(table_.GetRowCount(), 1) << name << " " << value;
+      EXPECT_EQ(Addresses(table_, 0), std::vector<std::string>{"$B$1"}) << name << " " << value;
+    }
+  }
+  // The largest numbers a sheet can hold still make a cell.
+  CellTransferRecord large = CellRecord("$A$1");
+  large.top = -1e9;
+  large.width = 1e9;
+  EXPECT_TRUE(RecordMakesCell(large));
 }
 
 TEST_F(ReceiverTest, DataOfAnotherSizeOrKindChangesNothing) {
@@ -196,11 +300,100 @@ TEST_F(ReceiverTest, AfterExcelIsRestartedTheNewOneIsHeard) {
   dlg_->excelApp.InvokeHelper(excel_dispid::kQuit, DISPATCH_METHOD, VT_EMPTY, nullptr);
   dlg_->excelApp.ReleaseDispatch();
   ASSERT_TRUE(dlg_->excelApp.CreateDispatch(kExcelApplicationProgId));
+  ASSERT_TRUE(dlg_->TakeExcelProcess());
   const plat::ProcessId restarted = plat::RunningExcelProcesses().back();
   ASSERT_NE(restarted, excel_);
   excel_ = restarted;
   Begin(1, 1);
   EXPECT_TRUE(dlg_->receiving);
+}
+
+// An Excel Application with a main window in a process of its own, which
+// counts the calls for its Hwnd and can stop answering them.
+class CountingApplication final : public plat::DispatchObject {
+ public:
+  CountingApplication() {
+    process = plat::CreateProcess("EXCEL.EXE");
+    plat::ProcessScope scope(process);
+    const HWND window = plat::CreateProcWindow("XLMAIN", "Microsoft Excel", nullptr,
+                                               [](HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(h, m, w, l); });
+    AddMember(excel_dispid::kHwnd, "Hwnd", DISPATCH_PROPERTYGET, [this, window](plat::DispatchCall& call) {
+      ++hwndCalls;
+      if (!answering) return RPC_E_DISCONNECTED;
+      call.Return(plat::MakeVariantI4(static_cast<LONG>(reinterpret_cast<std::intptr_t>(window))));
+      return S_OK;
+    });
+  }
+
+  plat::ProcessId process = 0;
+  int hwndCalls = 0;
+  bool answering = true;
+};
+
+class ExcelProcessTest : public ReceiverTest {
+ protected:
+  void TearDown() override {
+    dlg_->excelApp.ReleaseDispatch();
+    for (CountingApplication* application : applications_) application->Release();
+    ReceiverTest::TearDown();
+  }
+  // Attaches the window to a new application (the driver holds a reference of its own).
+  CountingApplication& Attach() {
+    applications_.push_back(new CountingApplication);
+    applications_.back()->AddRef();
+    dlg_->excelApp.AttachDispatch(applications_.back());
+    return *applications_.back();
+  }
+  // Sends a one-cell area and its end from `from`; true when the cell arrived.
+  bool OneCellAreaArrives(plat::ProcessId from) {
+    const int rowsBefore = table_.GetRowCount();
+    Send(WM_TABLE_BEGIN, 1, 1, from);
+    SendCell(CellRecord("$A$1"), from);
+    Send(WM_TABLE_END, 0, kTableEndFinished, from);
+    return table_.GetRowCount() == rowsBefore + 1;
+  }
+
+  std::vector<CountingApplication*> applications_;
+};
+
+TEST_F(ExcelProcessTest, ExcelIsAskedForItsProcessOnlyWhenAttached) {
+  FuncState = kFuncStateEdit;
+  CountingApplication& excel = Attach();
+  ASSERT_TRUE(dlg_->TakeExcelProcess());
+  EXPECT_EQ(dlg_->excelProcess, excel.process);
+  EXPECT_EQ(excel.hwndCalls, 1);
+  // A handler that called out to Excel now would hear nothing.
+  excel.answering = false;
+  Send(WM_TABLE_BEGIN, 2, 2, excel.process);
+  for (int i = 0; i < 4; ++i) SendCell(CellRecord("$A$1"), excel.process);
+  Send(WM_TABLE_END, 0, kTableEndFinished, excel.process);
+  EXPECT_EQ(table_.GetRowCount(), 2);
+  EXPECT_EQ(Posted().size(), 1u);
+  EXPECT_EQ(excel.hwndCalls, 1);
+}
+
+TEST_F(ExcelProcessTest, AttachingAnotherExcelSwitchesTheProcessHeard) {
+  FuncState = kFuncStateEdit;
+  const CountingApplication& first = Attach();
+  ASSERT_TRUE(dlg_->TakeExcelProcess());
+  const CountingApplication& second = Attach();
+  // Until the connection code takes the new process, the first one is heard.
+  EXPECT_TRUE(OneCellAreaArrives(first.process));
+  EXPECT_FALSE(OneCellAreaArrives(second.process));
+  ASSERT_TRUE(dlg_->TakeExcelProcess());
+  EXPECT_FALSE(OneCellAreaArrives(first.process));
+  EXPECT_FALSE(OneCellAreaArrives(excel_));
+  EXPECT_TRUE(OneCellAreaArrives(second.process));
+}
+
+TEST_F(ExcelProcessTest, AnExcelThatDoesNotAnswerGivesNoProcess) {
+  Attach().answering = false;
+  EXPECT_FALSE(dlg_->TakeExcelProcess());
+  EXPECT_EQ(dlg_->excelProcess, 0u);
+  for (plat::ProcessId from : {applications_[0]->process, excel_, plat::CurrentProcess()}) {
+    Send(WM_TABLE_BEGIN, 1, 1, from);
+    EXPECT_FALSE(dlg_->receiving);
+  }
 }
 
 TEST_F(ReceiverTest, WithoutExcelNothingIsHeard) {
