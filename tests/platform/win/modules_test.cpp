@@ -5,6 +5,7 @@
 #include <fstream>
 #include <string>
 
+#include "platform/core/machine.h"
 #include "platform/win/drives.h"
 #include "platform/win/last_error.h"
 #include "tests/support/machine_fixture.h"
@@ -60,6 +61,24 @@ TEST_F(ModulesTest, CountsReferences) {
   SetLastError(kMarker);
   EXPECT_FALSE(FreeLibrary(first));
   EXPECT_EQ(GetLastError(), ERROR_MOD_NOT_FOUND);
+}
+
+TEST_F(ModulesTest, AFreshMachineHasLoadedNothing) {
+  HMODULE module = LoadLibrary(ProbeWindowsPath(".dll").c_str());
+  ASSERT_NE(module, nullptr) << plat::LastModuleLoadError();
+  const plat::MachineOptions options = plat::CurrentMachine();
+  plat::ResetMachine(options);
+  SetLastError(kMarker);
+  EXPECT_EQ(GetModuleHandle("module_probe.dll"), nullptr);
+  EXPECT_EQ(GetLastError(), ERROR_MOD_NOT_FOUND);
+  SetLastError(kMarker);
+  EXPECT_FALSE(FreeLibrary(module));
+  EXPECT_EQ(GetLastError(), ERROR_MOD_NOT_FOUND);
+  // Loading again starts a new count.
+  module = LoadLibrary(ProbeWindowsPath(".dll").c_str());
+  ASSERT_NE(module, nullptr);
+  EXPECT_TRUE(FreeLibrary(module));
+  EXPECT_EQ(GetModuleHandle("module_probe.dll"), nullptr);
 }
 
 TEST_F(ModulesTest, FailuresSetTheDocumentedCodes) {
