@@ -7,35 +7,18 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/core/machine.h"
+#include "fuzz/fuzz_machine.h"
 #include "platform/win/registry.h"
 
 namespace {
 
-// Kept alive until exit, when the folder is removed.
-const std::string& MachineFolder() {
-  static const std::string* folder = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "gridora-fuzz-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    std::atexit([] {
-      std::error_code ignored;
-      std::filesystem::remove_all(MachineFolder(), ignored);
-    });
-    return new std::string(pattern);
-  }();
-  return *folder;
-}
-
-void Start() {
-  plat::MachineOptions options;
-  options.cDriveFolder = MachineFolder();
-  options.persistentRegistry = true;
-  plat::ResetMachine(options);
-}
+// The registry file is read when the machine starts.
+void Start() { gridora::fuzz::ResetMachine(/*persistentRegistry=*/true); }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  gridora::fuzz::StartMachineOnce();
   const std::string path = plat::RegistryFilePath();
   const std::string damaged = path + ".damaged";
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());

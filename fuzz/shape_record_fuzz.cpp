@@ -12,9 +12,9 @@
 #include "common/transfer_records.h"
 #include "cad/excel/shape_record_reader.h"
 #include "cad/model/table/gridora.h"
+#include "fuzz/fuzz_machine.h"
 #include "platform/cad/cells.h"
 #include "platform/cad/element_descr.h"
-#include "platform/core/machine.h"
 
 namespace {
 
@@ -40,10 +40,8 @@ void CheckWritten(const MSElementDescr& cell) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  gridora::fuzz::StartMachineOnce();
   static CGridora* table = [] {
-    plat::MachineOptions options;
-    options.cDriveFolder = "/tmp/gridora-fuzz-shapes-drive-c";
-    plat::ResetMachine(options);
     auto* made = new CGridora;
     SetCurrentSetup(&made->setup);
     return made;
