@@ -23,6 +23,16 @@ std::string ProbeWindowsPath(const char* extension) {
   return path.substr(0, path.size() - 3) + extension;
 }
 
+// Neither a lookup by name nor FreeLibrary finds the probe.
+void ExpectProbeNotLoaded(HMODULE module) {
+  SetLastError(kMarker);
+  EXPECT_EQ(GetModuleHandle("module_probe.dll"), nullptr);
+  EXPECT_EQ(GetLastError(), ERROR_MOD_NOT_FOUND);
+  SetLastError(kMarker);
+  EXPECT_FALSE(FreeLibrary(module));
+  EXPECT_EQ(GetLastError(), ERROR_MOD_NOT_FOUND);
+}
+
 TEST_F(ModulesTest, LoadsByWindowsPathAndFindsExports) {
   // The .dll name finds the .so; any case of the file name does.
   HMODULE module = LoadLibrary(ProbeWindowsPath(".DLL").c_str());
@@ -55,12 +65,7 @@ TEST_F(ModulesTest, CountsReferences) {
   EXPECT_TRUE(FreeLibrary(first));
   EXPECT_EQ(GetModuleHandle("module_probe.dll"), first);  // one reference left
   EXPECT_TRUE(FreeLibrary(first));
-  SetLastError(kMarker);
-  EXPECT_EQ(GetModuleHandle("module_probe.dll"), nullptr);
-  EXPECT_EQ(GetLastError(), ERROR_MOD_NOT_FOUND);
-  SetLastError(kMarker);
-  EXPECT_FALSE(FreeLibrary(first));
-  EXPECT_EQ(GetLastError(), ERROR_MOD_NOT_FOUND);
+  ExpectProbeNotLoaded(first);
 }
 
 TEST_F(ModulesTest, AFreshMachineHasLoadedNothing) {
@@ -68,17 +73,12 @@ TEST_F(ModulesTest, AFreshMachineHasLoadedNothing) {
   ASSERT_NE(module, nullptr) << plat::LastModuleLoadError();
   const plat::MachineOptions options = plat::CurrentMachine();
   plat::ResetMachine(options);
-  SetLastError(kMarker);
-  EXPECT_EQ(GetModuleHandle("module_probe.dll"), nullptr);
-  EXPECT_EQ(GetLastError(), ERROR_MOD_NOT_FOUND);
-  SetLastError(kMarker);
-  EXPECT_FALSE(FreeLibrary(module));
-  EXPECT_EQ(GetLastError(), ERROR_MOD_NOT_FOUND);
+  ExpectProbeNotLoaded(module);
   // Loading again starts a new count.
   module = LoadLibrary(ProbeWindowsPath(".dll").c_str());
   ASSERT_NE(module, nullptr);
   EXPECT_TRUE(FreeLibrary(module));
-  EXPECT_EQ(GetModuleHandle("module_probe.dll"), nullptr);
+  ExpectProbeNotLoaded(module);
 }
 
 TEST_F(ModulesTest, FailuresSetTheDocumentedCodes) {
