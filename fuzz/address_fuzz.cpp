@@ -10,6 +10,7 @@
 #include "cad/model/util/excel_address.h"
 #include "common/column_letters.h"
 #include "cad/model/util/uti_func.h"
+#include "fuzz/fuzz_machine.h"
 
 namespace {
 
@@ -26,6 +27,7 @@ void CheckRoundTrip(int row, int column) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  gridora::fuzz::StartMachineOnce();
   // An exact-size heap copy, so the sanitizer sees any read past the text.
   const std::string text(reinterpret_cast<const char*>(data), size);
   int row = 0, column = 0;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/fuzz_machine.h"
 #include "platform/archive/archive.h"
 
 namespace {
@@ -77,6 +78,7 @@ void ReadItem(CArchive& ar, BYTE selector) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  gridora::fuzz::StartMachineOnce();
   CArchive ar(std::span<const BYTE>(data, size));
   try {
     while (ar.BytesLeft() > 0) {

@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "cad/model/util/base64.h"
+#include "fuzz/fuzz_machine.h"
 #include "platform/cad/transcript.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  gridora::fuzz::StartMachineOnce();
   const std::string narrow(reinterpret_cast<const char*>(data), size);
   std::u16string wide;
   for (std::size_t i = 0; i + 1 < size; i += 2) wide.push_back(static_cast<char16_t>(data[i] | (data[i + 1] << 8)));

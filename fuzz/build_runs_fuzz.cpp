@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "cad/model/runs/char_multi_font.h"
+#include "fuzz/fuzz_machine.h"
 
 namespace {
 
@@ -21,6 +22,7 @@ void Check(bool condition) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  gridora::fuzz::StartMachineOnce();
   const std::string_view input(reinterpret_cast<const char*>(data), size);
   const std::size_t split = input.find('\0');
   const std::string_view runList = input.substr(0, split);

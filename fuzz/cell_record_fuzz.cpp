@@ -52,7 +52,7 @@ void ReadRows(CSignalDlg& receiver, CGridora& table, const std::uint8_t* data, s
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   // The window is not needed: ReadCellRecord reads into the receiver's table.
   static CSignalDlg* receiver = [] {
-    gridora::fuzz::StartMachine();
+    gridora::fuzz::StartMachineOnce();
     return new CSignalDlg;
   }();
   if (size < kHeaderBytes) return 0;

@@ -5,9 +5,11 @@
 #include <cstdlib>
 #include <string>
 
+#include "fuzz/fuzz_machine.h"
 #include "platform/win/ole_date_time.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  gridora::fuzz::StartMachineOnce();
   const std::string text(reinterpret_cast<const char*>(data), size);
   COleDateTime value;
   if (!value.ParseDateTime(text.c_str()) || value.GetStatus() != COleDateTime::valid) return 0;

@@ -8,39 +8,34 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/fuzz_machine.h"
 #include "platform/cad/design_file.h"
 #include "platform/cad/model_svg.h"
-#include "platform/core/machine.h"
+#include "platform/core/byte_order.h"
 #include "tests/support/design_chunk.h"
 
 namespace {
 
-void PutLittleEndian(std::vector<std::uint8_t>& out, std::uint64_t value, int bytes) {
-  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
-}
+constexpr std::uint8_t kMagic[] = {'G', 'R', 'D', 'G', 'N', 0x1A, 0x0D, 0x0A};
+constexpr std::uint8_t kModelChunk[] = {'m', 'o', 'd', 'e', 'l'};
 
 std::vector<std::uint8_t> WrapAsModelChunk(const std::uint8_t* data, std::size_t size) {
-  std::vector<std::uint8_t> file = {'G', 'R', 'D', 'G', 'N', 0x1A, 0x0D, 0x0A};
-  PutLittleEndian(file, 1, 4);  // format version
-  PutLittleEndian(file, 1, 4);  // one chunk
-  PutLittleEndian(file, 5, 2);
-  file.insert(file.end(), {'m', 'o', 'd', 'e', 'l'});
-  PutLittleEndian(file, size, 8);
-  PutLittleEndian(file, gridora::testing::Crc32(data, size), 4);
-  file.insert(file.end(), data, data + size);
-  return file;
+  plat::le::Writer file;
+  file.Raw(kMagic);
+  file.U32(1);  // format version
+  file.U32(1);  // one chunk
+  file.U16(sizeof kModelChunk);
+  file.Raw(kModelChunk);
+  file.U64(size);
+  file.U32(gridora::testing::Crc32(data, size));
+  file.Raw({data, size});
+  return file.Take();
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const bool started = [] {
-    plat::MachineOptions options;
-    options.cDriveFolder = "/tmp/gridora-fuzz-drive-c";
-    plat::ResetMachine(options);
-    return true;
-  }();
-  (void)started;
+  gridora::fuzz::StartMachineOnce();
   if (size == 0) return 0;
   const std::vector<std::uint8_t> bytes =
       (data[0] & 1) ? WrapAsModelChunk(data + 1, size - 1) : std::vector<std::uint8_t>(data + 1, data + size);

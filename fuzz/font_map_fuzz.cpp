@@ -7,8 +7,10 @@
 #include <cstdlib>
 
 #include "cad/model/fontmap/font_map_file.h"
+#include "fuzz/fuzz_machine.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  gridora::fuzz::StartMachineOnce();
   ExcelFontMapArray map;
   if (ReadFontMapFile({data, size}, map) != FontMapFileStatus::ok) return 0;
   ExcelFontMapArray again;

@@ -1,42 +1,19 @@
 #pragma once
-// What the fuzz targets share: the machine they run on (started on a drive C:
-// in a fresh temporary folder, removed at exit) and the checks of what a
-// writer appended to a table cell.
+// Checks the fuzz targets share: a stop that keeps the input, and the checks
+// of what a writer appended to a table cell. The machine they run on comes
+// from fuzz/fuzz_machine.h.
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
-#include <string>
-#include <system_error>
 
 #include "platform/cad/element_descr.h"
 #include "platform/cad/elements.h"
-#include "platform/core/machine.h"
+#include "fuzz/fuzz_machine.h"
 
 namespace gridora::fuzz {
 
 // Stops the run: libFuzzer keeps the input that got here.
 inline void Check(bool condition) {
   if (!condition) std::abort();
-}
-
-// The host folder of drive C:, made once per process and removed at its exit.
-inline const std::string& MachineFolder() {
-  static const std::string* folder = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "gridora-fuzz-XXXXXX").string();
-    Check(mkdtemp(pattern.data()) != nullptr);
-    std::atexit([] {
-      std::error_code ignored;
-      std::filesystem::remove_all(MachineFolder(), ignored);
-    });
-    return new std::string(pattern);
-  }();
-  return *folder;
-}
-
-// Starts the machine afresh on the process's own drive C:.
-inline void StartMachine(plat::MachineOptions options = {}) {
-  options.cDriveFolder = MachineFolder();
-  plat::ResetMachine(options);
 }
 
 // The heaviest line weight an element holds.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cad/model/options/gridora_setup.h"
+#include "fuzz/fuzz_machine.h"
 #include "cad/model/options/options_registry.h"
 #include "common/registry.h"
 #include "cad/model/table/xls_link_info.h"
@@ -20,7 +21,6 @@
 #include "platform/cad/linkages.h"
 #include "platform/cad/transcript.h"
 #include "platform/cad/xattributes.h"
-#include "platform/core/machine.h"
 #include "platform/core/textconv.h"
 
 namespace {
@@ -68,15 +68,13 @@ void Build(MSElement& cell, const std::vector<Entry>& entries) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const bool started = [] {
-    plat::MachineOptions options;
-    options.cDriveFolder = "/tmp/gridora-fuzz-drive-c";
-    plat::ResetMachine(options);
+  gridora::fuzz::StartMachineOnce();
+  static const bool configured = [] {
     SetOptionsRegistryRoot();
     CRegistry::SetInt(kMainSection, "SaveFontMapToCell", 1);
     return true;
   }();
-  (void)started;
+  (void)configured;
   plat::cad::NewDesignFile("C:\\Drawings\\fuzz.dgn");
   plat::cad::ClearTranscript();
   const std::vector<Entry> entries = Parse(data, size);

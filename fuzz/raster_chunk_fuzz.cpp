@@ -5,17 +5,19 @@
 #include <cstdlib>
 #include <vector>
 
+#include "fuzz/fuzz_machine.h"
 #include "platform/cad/design_file.h"
 #include "platform/cad/model_svg.h"
 #include "platform/cad/rasters.h"
-#include "platform/core/machine.h"
 #include "tests/support/design_chunk.h"
 
 namespace {
 
+constexpr const char* kDrawing = "C:\\Drawings\\fuzz.dgn";
+
 const std::vector<std::uint8_t>& EmptyImage() {
   static const std::vector<std::uint8_t> image = [] {
-    plat::ResetMachine({});
+    plat::cad::NewDesignFile(kDrawing);
     return plat::cad::SaveDesignFileImage();
   }();
   return image;
@@ -24,17 +26,18 @@ const std::vector<std::uint8_t>& EmptyImage() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  gridora::fuzz::StartMachineOnce();
   const auto image = gridora::testing::WithChunkPayload(EmptyImage(), "rasters", data, size);
   if (!image) std::abort();
-  plat::ResetMachine({});
-  if (plat::cad::LoadDesignFileImage(*image, "C:\\fuzz.dgn") != SUCCESS) {
+  plat::cad::NewDesignFile(kDrawing);  // no rasters
+  if (plat::cad::LoadDesignFileImage(*image, kDrawing) != SUCCESS) {
     if (!plat::cad::AttachedRasters().empty()) std::abort();
     return 0;
   }
   const auto loaded = plat::cad::AttachedRasters();
   plat::cad::RenderModelSvg();
   const auto again = plat::cad::SaveDesignFileImage();
-  if (plat::cad::LoadDesignFileImage(again, "C:\\fuzz.dgn") != SUCCESS) std::abort();
+  if (plat::cad::LoadDesignFileImage(again, kDrawing) != SUCCESS) std::abort();
   if (plat::cad::AttachedRasters().size() != loaded.size()) std::abort();
   return 0;
 }

@@ -168,7 +168,7 @@ void Sequence::CheckState(const CGridora& commandTable) const {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const bool started = [] {
-    gridora::fuzz::StartMachine();
+    gridora::fuzz::StartMachineOnce();
     return true;
   }();
   Check(started);

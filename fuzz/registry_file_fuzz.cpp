@@ -7,21 +7,18 @@
 #include <filesystem>
 #include <string>
 
-#include "fuzz/fuzz_support.h"
-#include "platform/core/machine.h"
+#include "fuzz/fuzz_machine.h"
 #include "platform/win/registry.h"
 
 namespace {
 
-void Start() {
-  plat::MachineOptions options;
-  options.persistentRegistry = true;
-  gridora::fuzz::StartMachine(options);
-}
+// The registry file is read when the machine starts.
+void Start() { gridora::fuzz::ResetMachine(/*persistentRegistry=*/true); }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  gridora::fuzz::StartMachineOnce();
   const std::string path = plat::RegistryFilePath();
   const std::string damaged = path + ".damaged";
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());

@@ -17,8 +17,8 @@
 using gridora::fuzz::Check;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  gridora::fuzz::StartMachineOnce();
   static CGridora* table = [] {
-    gridora::fuzz::StartMachine();
     auto* made = new CGridora;
     SetCurrentSetup(&made->setup);
     return made;

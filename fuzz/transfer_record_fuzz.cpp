@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "common/transfer_records.h"
+#include "fuzz/fuzz_machine.h"
 
 namespace {
 
@@ -37,6 +38,7 @@ void CheckShape(const ShapeTransferRecord& shape) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  gridora::fuzz::StartMachineOnce();
   const auto cell = DecodeCellRecord(data, size);
   const auto shape = DecodeShapeRecord(data, size);
   switch (RecordKindOfSize(size)) {

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "fuzz/fuzz_machine.h"
 #include "platform/com/guid.h"
 #include "platform/com/variant.h"
 #include "platform/com/variant_convert.h"
@@ -21,6 +22,7 @@ constexpr VARTYPE kTargets[] = {VT_I1, VT_UI1, VT_I2, VT_UI2, VT_I4, VT_UI4, VT_
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  gridora::fuzz::StartMachineOnce();
   std::string text(reinterpret_cast<const char*>(data), size);
   VARIANT source = plat::MakeVariantBstr(text);
   for (VARTYPE target : kTargets) {

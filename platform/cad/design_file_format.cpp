@@ -28,9 +28,6 @@
 namespace plat::cad {
 namespace {
 
-using detail::ByteReader;
-using detail::ByteWriter;
-
 constexpr std::uint8_t kMagic[8] = {'G', 'R', 'D', 'G', 'N', 0x1A, 0x0D, 0x0A};
 constexpr std::uint32_t kFormatVersion = 1;
 constexpr const char* kModelChunk = "model";
@@ -56,20 +53,20 @@ int Fail(int code, std::string text) {
   return code;
 }
 
-void WriteUnit(ByteWriter& out, const UnitDefinition& unit) {
+void WriteUnit(le::Writer& out, const UnitDefinition& unit) {
   out.I32(unit.base);
   out.I32(unit.system);
   out.F64(unit.numerator);
   out.F64(unit.denominator);
-  out.Str16(std::u16string(unit.label));
+  out.Text16(std::u16string(unit.label));
 }
 
-bool ReadUnit(ByteReader& in, UnitDefinition& unit) {
+bool ReadUnit(le::Reader& in, UnitDefinition& unit) {
   unit.base = in.I32();
   unit.system = in.I32();
   unit.numerator = in.F64();
   unit.denominator = in.F64();
-  const std::u16string label = in.Str16();
+  const std::u16string label = in.Text16();
   if (!in.Ok() || label.size() >= kLabelUnits || label.find(u'\0') != std::u16string::npos)
     return false;
   std::fill(std::begin(unit.label), std::end(unit.label), 0);
@@ -77,24 +74,24 @@ bool ReadUnit(ByteReader& in, UnitDefinition& unit) {
   return unit.numerator > 0 && unit.denominator > 0 && std::isfinite(unit.numerator / unit.denominator);
 }
 
-void WriteLevels(ByteWriter& out, const std::vector<detail::Level>& levels) {
+void WriteLevels(le::Writer& out, const std::vector<detail::Level>& levels) {
   out.U32(static_cast<std::uint32_t>(levels.size()));
   for (const detail::Level& level : levels) {
     out.U32(level.id);
-    out.Str16(level.name);
+    out.Text16(level.name);
     out.U32(level.color);
     out.U32(level.weight);
     out.I32(level.style);
   }
 }
 
-bool ReadLevels(ByteReader& in, std::vector<detail::Level>& levels) {
+bool ReadLevels(le::Reader& in, std::vector<detail::Level>& levels) {
   const std::uint32_t n = in.Count(kMinLevelSize);
   std::set<std::string> names;
   for (std::uint32_t i = 0; i < n && in.Ok(); ++i) {
     detail::Level level;
     level.id = in.U32();
-    level.name = in.Str16();
+    level.name = in.Text16();
     level.color = in.U32();
     level.weight = in.U32();
     level.style = in.I32();
@@ -108,7 +105,7 @@ bool ReadLevels(ByteReader& in, std::vector<detail::Level>& levels) {
 }
 
 std::vector<std::uint8_t> EncodeModel(const DgnModelRefStruct& model) {
-  ByteWriter out;
+  le::Writer out;
   out.U32(model.nextFilePos);
   out.U64(model.nextElementId);
   WriteUnit(out, model.master);
@@ -132,10 +129,10 @@ std::vector<std::uint8_t> EncodeModel(const DgnModelRefStruct& model) {
     out.U8(ref->deleted ? 1 : 0);
     detail::WriteTree(out, *ref->tree);
   }
-  return std::move(out.Data());
+  return out.Take();
 }
 
-bool ReadSettings(ByteReader& in, DgnModelRefStruct& model) {
+bool ReadSettings(le::Reader& in, DgnModelRefStruct& model) {
   model.nextFilePos = in.U32();
   model.nextElementId = in.U64();
   if (!ReadUnit(in, model.master) || !ReadUnit(in, model.sub)) return false;
@@ -154,7 +151,7 @@ bool ReadSettings(ByteReader& in, DgnModelRefStruct& model) {
          model.master.base == model.sub.base;
 }
 
-bool ReadElements(ByteReader& in, DgnModelRefStruct& model) {
+bool ReadElements(le::Reader& in, DgnModelRefStruct& model) {
   const std::uint32_t n = in.Count(kMinElementEntrySize);
   std::set<ElementID> ids;
   UInt32 last = 0;
@@ -180,7 +177,7 @@ bool ReadElements(ByteReader& in, DgnModelRefStruct& model) {
 std::unique_ptr<DgnModelRefStruct> DecodeModel(std::span<const std::uint8_t> bytes) {
   auto model = detail::NewModel();
   model->levels.clear();
-  ByteReader in(bytes);
+  le::Reader in(bytes);
   if (!ReadSettings(in, *model) || !ReadLevels(in, model->levels) ||
       !ReadLevels(in, model->library->levels) || !ReadElements(in, *model))
     return nullptr;
@@ -191,17 +188,17 @@ std::unique_ptr<DgnModelRefStruct> DecodeModel(std::span<const std::uint8_t> byt
 using ChunkMap = std::vector<std::pair<std::string, std::span<const std::uint8_t>>>;
 
 bool ReadChunks(std::span<const std::uint8_t> bytes, ChunkMap& chunks) {
-  ByteReader in(bytes);
-  const auto magic = in.Bytes(sizeof kMagic);
+  le::Reader in(bytes);
+  const auto magic = in.Raw(sizeof kMagic);
   if (!in.Ok() || !std::equal(magic.begin(), magic.end(), kMagic)) return false;
   if (in.U32() != kFormatVersion) return false;
   const std::uint32_t count = in.Count(14);
   for (std::uint32_t i = 0; i < count && in.Ok(); ++i) {
-    const auto name = in.Bytes(in.U16());
+    const auto name = in.Raw(in.U16());
     const std::uint64_t length = in.U64();
     const std::uint32_t crc = in.U32();
     if (!in.Ok() || length > in.Remaining()) return false;
-    const auto payload = in.Bytes(std::size_t(length));
+    const auto payload = in.Raw(std::size_t(length));
     if (detail::Crc32(payload) != crc) return false;
     chunks.emplace_back(std::string(name.begin(), name.end()), payload);
   }
@@ -231,12 +228,12 @@ bool LoadRegisteredChunks(const ChunkMap& chunks) {
   return true;
 }
 
-void AppendChunk(ByteWriter& out, const std::string& name, const std::vector<std::uint8_t>& payload) {
+void AppendChunk(le::Writer& out, const std::string& name, const std::vector<std::uint8_t>& payload) {
   out.U16(static_cast<std::uint16_t>(name.size()));
-  out.Bytes(name.data(), name.size());
+  out.Raw({reinterpret_cast<const std::uint8_t*>(name.data()), name.size()});
   out.U64(payload.size());
   out.U32(detail::Crc32(payload));
-  out.Bytes(payload.data(), payload.size());
+  out.Raw(payload);
 }
 
 int WriteAtomically(const std::string& windowsPath, const std::vector<std::uint8_t>& image) {
@@ -277,13 +274,13 @@ void RegisterFileChunk(const std::string& name, std::function<std::vector<std::u
 }
 
 std::vector<std::uint8_t> SaveDesignFileImage() {
-  ByteWriter out;
-  out.Bytes(kMagic, sizeof kMagic);
+  le::Writer out;
+  out.Raw(kMagic);
   out.U32(kFormatVersion);
   out.U32(static_cast<std::uint32_t>(1 + Handlers().size()));
   AppendChunk(out, kModelChunk, EncodeModel(detail::Active()));
   for (const ChunkHandler& handler : Handlers()) AppendChunk(out, handler.name, handler.save());
-  return std::move(out.Data());
+  return out.Take();
 }
 
 int LoadDesignFileImage(std::span<const std::uint8_t> bytes, const std::string& windowsPath) {

@@ -5,12 +5,16 @@
 //   u32 point count + points (3 f64 each), origin (3 f64), rotation (9 f64),
 //   primary, secondary, start, sweep (f64), scale (3 f64),
 //   str16 cell name, u8 point cell, str16 text, u32 font, f64 width, f64 height,
-//   i32 justification, 208 bytes text parameters,
+//   i32 justification, the text parameters (208 bytes, field by field as
+//   TextParamWide lays them out: i32 font, just, style, view independent;
+//   f64 slant, character spacing, two reserved, line spacing, reserved,
+//   underline spacing, reserved; u16 flags, reserved; u32 extended flags;
+//   120 reserved bytes),
 //   u32 linkage count + (u16 key, str16 text), u32 XAttribute count +
 //   (u16 major, u16 minor, u32 id, u32 size, bytes),
 //   u32 component count + component records.
-#include <cmath>
-#include <cstring>
+#include <algorithm>
+#include <type_traits>
 
 #include "platform/cad/design_file_io.h"
 #include "platform/cad/element_descr.h"
@@ -24,6 +28,56 @@ constexpr std::size_t kMinElementSize = 300;
 constexpr std::size_t kMinLinkageSize = 6;
 constexpr std::size_t kMinXAttributeSize = 12;
 
+// The text parameter block's fields in file order, for the writer and the
+// reader alike.
+template <typename Params, typename Visit>
+constexpr void ForEachTextParam(Params& p, Visit&& visit) {
+  visit(p.font);
+  visit(p.just);
+  visit(p.style);
+  visit(p.viewIndependent);
+  visit(p.slant);
+  visit(p.characterSpacing);
+  visit(p.reserved32[0]);
+  visit(p.reserved32[1]);
+  visit(p.lineSpacing);
+  visit(p.reserved56);
+  visit(p.underlineSpacing);
+  visit(p.reserved72);
+  visit(p.flags);
+  visit(p.reserved82);
+  visit(p.exFlags);
+  visit(p.reserved88);
+}
+
+// Every byte of the block belongs to one field.
+constexpr std::size_t TextParamBytes() {
+  TextParamWide params;
+  std::size_t bytes = 0;
+  ForEachTextParam(params, [&](const auto& field) { bytes += sizeof field; });
+  return bytes;
+}
+static_assert(TextParamBytes() == sizeof(TextParamWide));
+
+void WriteTextParams(le::Writer& out, const TextParamWide& params) {
+  ForEachTextParam(params, [&](const auto& field) {
+    if constexpr (std::is_array_v<std::remove_cvref_t<decltype(field)>>) out.Raw(field);
+    else out.Value(field);
+  });
+}
+
+void ReadTextParams(le::Reader& in, TextParamWide& params) {
+  ForEachTextParam(params, [&](auto& field) {
+    using Field = std::remove_cvref_t<decltype(field)>;
+    if constexpr (std::is_array_v<Field>) {
+      const auto bytes = in.Raw(sizeof field);
+      if (in.Ok()) std::copy(bytes.begin(), bytes.end(), field);
+    } else {
+      field = in.Value<Field>();
+    }
+  });
+}
+
 bool KnownType(int type) {
   switch (type) {
     case CELL_HEADER_ELM: case LINE_ELM: case LINE_STRING_ELM: case SHAPE_ELM:
@@ -34,13 +88,13 @@ bool KnownType(int type) {
   }
 }
 
-void WritePoint(ByteWriter& out, const DPoint3d& p) {
+void WritePoint(le::Writer& out, const DPoint3d& p) {
   out.F64(p.x);
   out.F64(p.y);
   out.F64(p.z);
 }
 
-DPoint3d ReadPoint(ByteReader& in) {
+DPoint3d ReadPoint(le::Reader& in) {
   DPoint3d p;
   p.x = in.F64();
   p.y = in.F64();
@@ -48,7 +102,7 @@ DPoint3d ReadPoint(ByteReader& in) {
   return p;
 }
 
-void WriteElement(ByteWriter& out, const MSElement& el) {
+void WriteElement(le::Writer& out, const MSElement& el) {
   out.I32(el.type);
   out.U64(el.elementId);
   out.U32(el.level);
@@ -66,18 +120,18 @@ void WriteElement(ByteWriter& out, const MSElement& el) {
     for (double v : row) out.F64(v);
   for (double v : {el.primaryAxis, el.secondaryAxis, el.startAngle, el.sweepAngle}) out.F64(v);
   WritePoint(out, el.scale);
-  out.Str16(el.cellName);
+  out.Text16(el.cellName);
   out.U8(el.pointCell ? 1 : 0);
-  out.Str16(el.text);
+  out.Text16(el.text);
   out.U32(el.font);
   out.F64(el.textWidth);
   out.F64(el.textHeight);
   out.I32(el.justification);
-  out.Bytes(&el.textParams, sizeof el.textParams);
+  WriteTextParams(out, el.textParams);
   out.U32(static_cast<std::uint32_t>(el.stringLinkages.size()));
   for (const StringLinkage& l : el.stringLinkages) {
     out.U16(l.key);
-    out.Str16(l.text);
+    out.Text16(l.text);
   }
   out.U32(static_cast<std::uint32_t>(el.xattributes.size()));
   for (const StoredXAttribute& x : el.xattributes) {
@@ -85,11 +139,11 @@ void WriteElement(ByteWriter& out, const MSElement& el) {
     out.U16(x.handler.minor);
     out.U32(x.id);
     out.U32(static_cast<std::uint32_t>(x.data.size()));
-    out.Bytes(x.data.data(), x.data.size());
+    out.Raw(x.data);
   }
 }
 
-void ReadGeometry(ByteReader& in, MSElement& el) {
+void ReadGeometry(le::Reader& in, MSElement& el) {
   const std::uint32_t points = in.Count(kPointSize);
   el.points.resize(points);
   for (DPoint3d& p : el.points) p = ReadPoint(in);
@@ -103,21 +157,20 @@ void ReadGeometry(ByteReader& in, MSElement& el) {
   el.scale = ReadPoint(in);
 }
 
-void ReadPayload(ByteReader& in, MSElement& el) {
-  el.cellName = in.Str16();
+void ReadPayload(le::Reader& in, MSElement& el) {
+  el.cellName = in.Text16();
   el.pointCell = in.U8() != 0;
-  el.text = in.Str16();
+  el.text = in.Text16();
   el.font = in.U32();
   el.textWidth = in.F64();
   el.textHeight = in.F64();
   el.justification = in.I32();
-  const auto params = in.Bytes(sizeof el.textParams);
-  if (in.Ok()) std::memcpy(&el.textParams, params.data(), sizeof el.textParams);
+  ReadTextParams(in, el.textParams);
   const std::uint32_t linkages = in.Count(kMinLinkageSize);
   for (std::uint32_t i = 0; i < linkages && in.Ok(); ++i) {
     StringLinkage l;
     l.key = in.U16();
-    l.text = in.Str16();
+    l.text = in.Text16();
     el.stringLinkages.push_back(std::move(l));
   }
   const std::uint32_t xattributes = in.Count(kMinXAttributeSize);
@@ -126,13 +179,13 @@ void ReadPayload(ByteReader& in, MSElement& el) {
     x.handler.major = in.U16();
     x.handler.minor = in.U16();
     x.id = in.U32();
-    const auto data = in.Bytes(in.U32());
+    const auto data = in.Raw(in.U32());
     x.data.assign(data.begin(), data.end());
     el.xattributes.push_back(std::move(x));
   }
 }
 
-bool ReadElement(ByteReader& in, MSElement& el) {
+bool ReadElement(le::Reader& in, MSElement& el) {
   el.type = in.I32();
   el.elementId = in.U64();
   el.level = in.U32();
@@ -148,7 +201,7 @@ bool ReadElement(ByteReader& in, MSElement& el) {
   return in.Ok() && KnownType(el.type) && el.elementId != 0;
 }
 
-std::unique_ptr<MSElementDescr> ReadTreeAt(ByteReader& in, int depth) {
+std::unique_ptr<MSElementDescr> ReadTreeAt(le::Reader& in, int depth) {
   if (depth > kMaxDepth) return nullptr;
   auto tree = std::make_unique<MSElementDescr>();
   if (!ReadElement(in, tree->el)) return nullptr;
@@ -166,13 +219,13 @@ std::unique_ptr<MSElementDescr> ReadTreeAt(ByteReader& in, int depth) {
 
 }  // namespace
 
-void WriteTree(ByteWriter& out, const MSElementDescr& tree) {
+void WriteTree(le::Writer& out, const MSElementDescr& tree) {
   WriteElement(out, tree.el);
   out.U32(static_cast<std::uint32_t>(tree.components.size()));
   for (const auto& component : tree.components) WriteTree(out, *component);
 }
 
-std::unique_ptr<MSElementDescr> ReadTree(ByteReader& in) { return ReadTreeAt(in, 0); }
+std::unique_ptr<MSElementDescr> ReadTree(le::Reader& in) { return ReadTreeAt(in, 0); }
 
 std::uint32_t Crc32(std::span<const std::uint8_t> data) {
   constexpr std::uint32_t kPolynomial = 0xEDB88320u;

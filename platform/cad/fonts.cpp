@@ -90,14 +90,22 @@ const FontNumMap& TheFontMap() {
   return map;
 }
 
+std::string FontName(UInt32 number) {
+  const void* file = FontManager::GetMSDgnFileP(mdlModelRef_getActive());
+  const Font* font = FontManager::GetFontByNumber(number, file);
+  return font ? plat::Utf16ToUtf8(font->GetName()) : "font " + std::to_string(number);
+}
+
+void Reset() {
+  Install(DefaultFonts());
+  // Texts in the model's picture name their font, whatever the last machine
+  // was told.
+  plat::cad::SetSvgFontNameProvider(FontName);
+}
+
 const int registered = [] {
-  plat::RegisterResetHook([](const plat::MachineOptions&) { Install(DefaultFonts()); });
-  // Texts in the model's picture name their font.
-  plat::cad::SetSvgFontNameProvider([](UInt32 number) {
-    const void* file = FontManager::GetMSDgnFileP(mdlModelRef_getActive());
-    const Font* font = FontManager::GetFontByNumber(number, file);
-    return font ? plat::Utf16ToUtf8(font->GetName()) : "font " + std::to_string(number);
-  });
+  plat::RegisterResetHook([](const plat::MachineOptions&) { Reset(); });
+  Reset();
   return 0;
 }();
 

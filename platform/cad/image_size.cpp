@@ -1,5 +1,6 @@
 #include "platform/cad/image_size.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <vector>
@@ -56,9 +57,12 @@ PixelSize JpegSize(const Bytes& b) {
 }  // namespace
 
 PixelSize ReadPixelSize(const std::string& hostPath) {
-  std::ifstream in(hostPath, std::ios::binary);
+  std::ifstream in(hostPath, std::ios::binary | std::ios::ate);
   if (!in) return {};
-  Bytes b(kJpegSearchBytes);
+  // No more than the file holds: most pictures' headers are a few bytes.
+  const std::streamoff fileSize = in.tellg();
+  in.seekg(0);
+  Bytes b(std::min(static_cast<std::size_t>(std::max<std::streamoff>(fileSize, 0)), kJpegSearchBytes));
   in.read(reinterpret_cast<char*>(b.data()), static_cast<std::streamsize>(b.size()));
   b.resize(static_cast<std::size_t>(in.gcount()));
   if (b.size() < kHeaderBytes) return {};

@@ -6,7 +6,6 @@
 // bytes); u32 pixel width, height; u16 view flags; i32 displayed, printable;
 // f64 origin x, y, z, extent x, y, rotation; i32 kind; text (as above).
 #include <cmath>
-#include <cstring>
 #include <optional>
 #include <span>
 #include <sstream>
@@ -16,6 +15,7 @@
 #include "platform/cad/model_svg.h"
 #include "platform/cad/raster_state.h"
 #include "platform/cad/units.h"
+#include "platform/core/byte_order.h"
 
 namespace {
 
@@ -30,102 +30,70 @@ constexpr const char* kChunkName = "rasters";
 constexpr std::size_t kMinRasterBytes = 4 + 4 + 4 + 4 + 4 + 2 + 4 + 4 + 6 * 8 + 4 + 4;
 constexpr const char* kFrameColour = "#00c0ff";
 
-class Writer {
- public:
-  void U32(std::uint32_t v) { Raw(&v, sizeof v); }
-  void I32(std::int32_t v) { Raw(&v, sizeof v); }
-  void U16(std::uint16_t v) { Raw(&v, sizeof v); }
-  void F64(double v) { Raw(&v, sizeof v); }
-  void Text(const std::string& s) {
-    U32(static_cast<std::uint32_t>(s.size()));
-    Raw(s.data(), s.size());
-  }
-  std::vector<std::uint8_t> Take() { return std::move(bytes_); }
-
- private:
-  // The machine is little-endian, as the file is.
-  void Raw(const void* data, std::size_t size) {
-    const auto* p = static_cast<const std::uint8_t*>(data);
-    bytes_.insert(bytes_.end(), p, p + size);
-  }
-  std::vector<std::uint8_t> bytes_;
-};
-
-class Reader {
- public:
-  explicit Reader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
-  bool U32(std::uint32_t& v) { return Raw(&v, sizeof v); }
-  bool I32(std::int32_t& v) { return Raw(&v, sizeof v); }
-  bool U16(std::uint16_t& v) { return Raw(&v, sizeof v); }
-  bool F64(double& v) { return Raw(&v, sizeof v) && std::isfinite(v); }
-  bool Text(std::string& s) {
-    std::uint32_t size = 0;
-    if (!U32(size) || size > Left()) return false;
-    s.assign(reinterpret_cast<const char*>(bytes_.data() + at_), size);
-    at_ += size;
-    return true;
-  }
-  std::size_t Left() const { return bytes_.size() - at_; }
-
- private:
-  bool Raw(void* out, std::size_t size) {
-    if (size > Left()) return false;
-    std::memcpy(out, bytes_.data() + at_, size);
-    at_ += size;
-    return true;
-  }
-  std::span<const std::uint8_t> bytes_;
-  std::size_t at_ = 0;
-};
-
-void WriteRaster(Writer& w, const RasterState& r) {
-  w.I32(r.handle);
-  w.Text(r.fileName);
-  w.Text(r.fullPath);
-  w.U32(r.pixelWidth);
-  w.U32(r.pixelHeight);
-  w.U16(r.rendering.viewFlags);
-  w.I32(r.rendering.displayed);
-  w.I32(r.rendering.printable);
-  for (double v : {r.geo.origin.x, r.geo.origin.y, r.geo.origin.z, r.geo.extent.x, r.geo.extent.y,
-                   r.geo.rotation})
-    w.F64(v);
-  w.I32(r.extended.kind);
-  w.Text(r.extended.text);
+// The placement's numbers in file order, for the writer and the reader alike.
+template <typename Geo, typename Visit>
+void ForEachPlacementNumber(Geo& geo, Visit&& visit) {
+  for (auto* number : {&geo.origin.x, &geo.origin.y, &geo.origin.z, &geo.extent.x, &geo.extent.y,
+                       &geo.rotation})
+    visit(*number);
 }
 
-bool ReadRaster(Reader& in, RasterState& r) {
-  return in.I32(r.handle) && r.handle > 0 && in.Text(r.fileName) && in.Text(r.fullPath) &&
-         in.U32(r.pixelWidth) && in.U32(r.pixelHeight) && in.U16(r.rendering.viewFlags) &&
-         in.I32(r.rendering.displayed) && in.I32(r.rendering.printable) &&
-         in.F64(r.geo.origin.x) && in.F64(r.geo.origin.y) && in.F64(r.geo.origin.z) &&
-         in.F64(r.geo.extent.x) && in.F64(r.geo.extent.y) && in.F64(r.geo.rotation) &&
-         in.I32(r.extended.kind) && in.Text(r.extended.text);
+void WriteRaster(plat::le::Writer& out, const RasterState& r) {
+  out.I32(r.handle);
+  out.Text8(r.fileName);
+  out.Text8(r.fullPath);
+  out.U32(r.pixelWidth);
+  out.U32(r.pixelHeight);
+  out.U16(r.rendering.viewFlags);
+  out.I32(r.rendering.displayed);
+  out.I32(r.rendering.printable);
+  ForEachPlacementNumber(r.geo, [&](double number) { out.F64(number); });
+  out.I32(r.extended.kind);
+  out.Text8(r.extended.text);
+}
+
+bool ReadRaster(plat::le::Reader& in, RasterState& r) {
+  r.handle = in.I32();
+  r.fileName = in.Text8();
+  r.fullPath = in.Text8();
+  r.pixelWidth = in.U32();
+  r.pixelHeight = in.U32();
+  r.rendering.viewFlags = in.U16();
+  r.rendering.displayed = in.I32();
+  r.rendering.printable = in.I32();
+  bool finite = true;
+  ForEachPlacementNumber(r.geo, [&](double& number) {
+    number = in.F64();
+    finite = finite && std::isfinite(number);
+  });
+  r.extended.kind = in.I32();
+  r.extended.text = in.Text8();
+  return in.Ok() && r.handle > 0 && finite;
 }
 
 std::vector<std::uint8_t> Save() {
-  Writer w;
-  w.U32(kChunkVersion);
-  w.I32(Rasters().nextHandle);
-  w.U32(static_cast<std::uint32_t>(Rasters().rasters.size()));
-  for (const auto& [handle, raster] : Rasters().rasters) WriteRaster(w, raster);
-  return w.Take();
+  plat::le::Writer out;
+  out.U32(kChunkVersion);
+  out.I32(Rasters().nextHandle);
+  out.U32(static_cast<std::uint32_t>(Rasters().rasters.size()));
+  for (const auto& [handle, raster] : Rasters().rasters) WriteRaster(out, raster);
+  return out.Take();
 }
 
 std::optional<RasterStore> Parse(std::span<const std::uint8_t> bytes) {
-  Reader in(bytes);
-  std::uint32_t version = 0, count = 0;
+  plat::le::Reader in(bytes);
   RasterStore store;
-  if (!in.U32(version) || version != kChunkVersion || !in.I32(store.nextHandle) ||
-      !in.U32(count) || count > in.Left() / kMinRasterBytes)
-    return std::nullopt;
+  const std::uint32_t version = in.U32();
+  store.nextHandle = in.I32();
+  const std::uint32_t count = in.Count(kMinRasterBytes);
+  if (!in.Ok() || version != kChunkVersion) return std::nullopt;
   for (std::uint32_t i = 0; i < count; ++i) {
     RasterState raster;
     if (!ReadRaster(in, raster) || raster.handle >= store.nextHandle ||
         !store.rasters.emplace(raster.handle, raster).second)
       return std::nullopt;
   }
-  if (in.Left() != 0) return std::nullopt;
+  if (!in.AtEnd()) return std::nullopt;
   return store;
 }
 

@@ -109,12 +109,14 @@ const BuiltinClass* FindBuiltin(const CLSID& clsid) {
 }
 
 HRESULT ClassObjectFromLibrary(const std::string& path, REFCLSID clsid, REFIID iid, void** object) {
-  // The library stays loaded: servers are not unloaded while the desktop runs.
   HMODULE module = LoadLibrary(path.c_str());
   if (!module) return HRESULT_FROM_WIN32(GetLastError());
   auto entry = reinterpret_cast<DllGetClassObjectFunc>(GetProcAddress(module, "DllGetClassObject"));
-  if (!entry) return CO_E_ERRORINDLL;
-  return entry(clsid, iid, object);
+  const HRESULT hr = entry ? entry(clsid, iid, object) : CO_E_ERRORINDLL;
+  // A server that gave a class object stays loaded while the desktop runs;
+  // one that gave none is let go.
+  if (FAILED(hr)) FreeLibrary(module);
+  return hr;
 }
 
 class ClassFactory final : public IClassFactory {

@@ -1,13 +1,17 @@
 #pragma once
-// Little-endian fields of fixed-layout binary records (transfer records, stored
-// link records). Offsets and widths come from each record's layout; every text
-// field is read and written within its own width.
+// Little-endian fields of binary records and files. Fixed-layout records
+// (transfer records, stored link records) put and get fields at the offsets of
+// their layout, every text field within its own width; streamed formats (the
+// design file and its chunks) append fields with a Writer and take them in
+// turn with a bounded Reader.
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <vector>
 
 namespace plat::le {
 
@@ -61,5 +65,107 @@ inline std::u16string GetText16(ConstBytes in, std::size_t offset, std::size_t u
   }
   return text;
 }
+
+// Appends fields to a growing buffer. Texts with a length go as a u32 count
+// and then the units (Text16: UTF-16 units; Text8: bytes).
+class Writer {
+ public:
+  void U8(std::uint8_t value) { bytes_.push_back(value); }
+  void U16(std::uint16_t value) { Put(value, sizeof value); }
+  void U32(std::uint32_t value) { Put(value, sizeof value); }
+  void U64(std::uint64_t value) { Put(value, sizeof value); }
+  void I32(std::int32_t value) { U32(static_cast<std::uint32_t>(value)); }
+  void F64(double value) { U64(std::bit_cast<std::uint64_t>(value)); }
+  // Any integer or double as its own width.
+  template <typename T>
+  void Value(T value) {
+    static_assert(std::is_arithmetic_v<T>);
+    if constexpr (std::is_floating_point_v<T>) F64(value);
+    else Put(static_cast<std::uint64_t>(static_cast<std::make_unsigned_t<T>>(value)), sizeof value);
+  }
+  void Raw(ConstBytes data) { bytes_.insert(bytes_.end(), data.begin(), data.end()); }
+  void Text16(std::u16string_view text) {
+    U32(static_cast<std::uint32_t>(text.size()));
+    for (char16_t unit : text) U16(unit);
+  }
+  void Text8(std::string_view text) {
+    U32(static_cast<std::uint32_t>(text.size()));
+    bytes_.insert(bytes_.end(), text.begin(), text.end());
+  }
+  std::vector<std::uint8_t> Take() { return std::move(bytes_); }
+
+ private:
+  void Put(std::uint64_t value, std::size_t width) {
+    bytes_.resize(bytes_.size() + width);
+    PutUInt(bytes_, bytes_.size() - width, value, width);
+  }
+  std::vector<std::uint8_t> bytes_;
+};
+
+// Takes fields in turn. Every read is bounded by the data: a read past the end
+// fails the reader and gives zeros (empty texts), so a parser checks Ok() once
+// at the end of a record. Counts and lengths that cannot fit the rest fail it
+// before anything is allocated.
+class Reader {
+ public:
+  explicit Reader(ConstBytes data) : data_(data) {}
+  bool Ok() const { return ok_; }
+  void Fail() { ok_ = false; }
+  std::size_t Remaining() const { return data_.size() - pos_; }
+  bool AtEnd() const { return pos_ == data_.size(); }
+  std::uint8_t U8() { return static_cast<std::uint8_t>(Get(sizeof(std::uint8_t))); }
+  std::uint16_t U16() { return static_cast<std::uint16_t>(Get(sizeof(std::uint16_t))); }
+  std::uint32_t U32() { return static_cast<std::uint32_t>(Get(sizeof(std::uint32_t))); }
+  std::uint64_t U64() { return Get(sizeof(std::uint64_t)); }
+  std::int32_t I32() { return static_cast<std::int32_t>(U32()); }
+  double F64() { return std::bit_cast<double>(U64()); }
+  // Any integer or double as its own width.
+  template <typename T>
+  T Value() {
+    static_assert(std::is_arithmetic_v<T>);
+    if constexpr (std::is_floating_point_v<T>) return static_cast<T>(F64());
+    else return static_cast<T>(static_cast<std::make_unsigned_t<T>>(Get(sizeof(T))));
+  }
+  ConstBytes Raw(std::size_t size) {
+    if (!ok_ || size > Remaining()) return Failed<ConstBytes>();
+    const ConstBytes out = data_.subspan(pos_, size);
+    pos_ += size;
+    return out;
+  }
+  std::u16string Text16() {
+    const std::uint32_t units = U32();
+    if (!ok_ || units > Remaining() / kUtf16UnitBytes) return Failed<std::u16string>();
+    std::u16string text(units, u'\0');
+    for (char16_t& unit : text) unit = U16();
+    return text;
+  }
+  std::string Text8() {
+    const ConstBytes bytes = Raw(U32());
+    return std::string(bytes.begin(), bytes.end());
+  }
+  // A count of items of at least `minSize` bytes each, all of which must fit
+  // in the rest.
+  std::uint32_t Count(std::size_t minSize) {
+    const std::uint32_t count = U32();
+    if (!ok_ || (minSize != 0 && count > Remaining() / minSize)) return Failed<std::uint32_t>();
+    return count;
+  }
+
+ private:
+  template <typename T>
+  T Failed() {
+    ok_ = false;
+    return T{};
+  }
+  std::uint64_t Get(std::size_t width) {
+    if (!ok_ || width > Remaining()) return Failed<std::uint64_t>();
+    const std::uint64_t value = GetUInt(data_, pos_, width);
+    pos_ += width;
+    return value;
+  }
+  ConstBytes data_;
+  std::size_t pos_ = 0;
+  bool ok_ = true;
+};
 
 }  // namespace plat::le

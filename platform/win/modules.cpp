@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/errors.h"
+#include "platform/core/machine.h"
 #include "platform/core/textconv.h"
 #include "platform/win/drives.h"
 #include "platform/win/last_error.h"
@@ -35,6 +36,17 @@ std::string& LoadError() {
   static std::string text;
   return text;
 }
+
+// A fresh machine has loaded nothing. The host's loader keeps the code mapped,
+// though: state of the old machine that a reset drops later (window
+// procedures, COM objects) may still point into it.
+const bool kRegistered = [] {
+  plat::RegisterResetHook([](const plat::MachineOptions&) {
+    Modules().clear();
+    LoadError().clear();
+  });
+  return true;
+}();
 
 void* ProgramHandle() {
   static void* handle = dlopen(nullptr, RTLD_NOW);

@@ -1,13 +1,15 @@
 #pragma once
-// Replaces the payload of one chunk of a design file image (framing: u16 name
-// length, name, u64 payload length, u32 CRC-32 of the payload, payload), so
-// tests and fuzz targets can hand a part of the CAD stand-in a chunk of their
-// own making.
+// Finds and replaces the payload of one chunk of a design file image (framing:
+// u16 name length, name, u64 payload length, u32 CRC-32 of the payload,
+// payload), so tests and fuzz targets can look at a part's own bytes or hand a
+// part of the CAD stand-in a chunk of their own making.
 #include <cstdint>
-#include <cstring>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
+
+#include "platform/core/byte_order.h"
 
 namespace gridora::testing {
 
@@ -20,37 +22,62 @@ inline std::uint32_t Crc32(const std::uint8_t* data, std::size_t size) {
   return ~crc;
 }
 
+namespace chunk_frame {
+inline constexpr std::size_t kFileHeader = 16;  // magic 8, version 4, chunk count 4
+inline constexpr std::size_t kNameLengthBytes = 2;
+inline constexpr std::size_t kLengthBytes = 8;
+inline constexpr std::size_t kCrcBytes = 4;
+}  // namespace chunk_frame
+
+// Where a chunk sits in the image.
+struct ChunkPlace {
+  std::size_t lengthAt = 0;   // its u64 payload length
+  std::size_t payloadAt = 0;  // its payload
+  std::size_t length = 0;
+};
+
+// Null when the image has no chunk of that name.
+inline std::optional<ChunkPlace> FindChunk(std::span<const std::uint8_t> image,
+                                           const std::string& chunk) {
+  using namespace chunk_frame;
+  std::size_t at = kFileHeader;
+  while (at + kNameLengthBytes <= image.size()) {
+    const std::size_t nameLength = plat::le::GetUInt(image, at, kNameLengthBytes);
+    ChunkPlace place;
+    place.lengthAt = at + kNameLengthBytes + nameLength;
+    if (place.lengthAt + kLengthBytes + kCrcBytes > image.size()) break;
+    place.length = plat::le::GetUInt(image, place.lengthAt, kLengthBytes);
+    place.payloadAt = place.lengthAt + kLengthBytes + kCrcBytes;
+    if (place.length > image.size() - place.payloadAt) break;
+    const std::string name(image.begin() + at + kNameLengthBytes, image.begin() + place.lengthAt);
+    if (name == chunk) return place;
+    at = place.payloadAt + place.length;
+  }
+  return std::nullopt;
+}
+
+inline std::optional<std::vector<std::uint8_t>> ChunkPayload(std::span<const std::uint8_t> image,
+                                                             const std::string& chunk) {
+  const auto place = FindChunk(image, chunk);
+  if (!place) return std::nullopt;
+  const auto payload = image.subspan(place->payloadAt, place->length);
+  return std::vector<std::uint8_t>(payload.begin(), payload.end());
+}
+
 // Null when the image has no chunk of that name.
 inline std::optional<std::vector<std::uint8_t>> WithChunkPayload(
     const std::vector<std::uint8_t>& image, const std::string& chunk, const std::uint8_t* payload,
     std::size_t size) {
-  constexpr std::size_t kHeader = 16;  // magic 8, version 4, chunk count 4
-  constexpr std::size_t kLengthAndCrc = 8 + 4;
-  std::size_t at = kHeader;
-  while (at + 2 <= image.size()) {
-    std::uint16_t nameLength;
-    std::memcpy(&nameLength, &image[at], sizeof nameLength);
-    const std::size_t lengthAt = at + 2 + nameLength;
-    if (lengthAt + kLengthAndCrc > image.size()) break;
-    const std::string name(image.begin() + at + 2, image.begin() + lengthAt);
-    std::uint64_t length;
-    std::memcpy(&length, &image[lengthAt], sizeof length);
-    const std::size_t payloadAt = lengthAt + kLengthAndCrc;
-    if (name == chunk) {
-      std::vector<std::uint8_t> out(image.begin(), image.begin() + lengthAt);
-      const std::uint64_t newLength = size;
-      const std::uint32_t crc = Crc32(payload, size);
-      out.insert(out.end(), reinterpret_cast<const std::uint8_t*>(&newLength),
-                 reinterpret_cast<const std::uint8_t*>(&newLength) + sizeof newLength);
-      out.insert(out.end(), reinterpret_cast<const std::uint8_t*>(&crc),
-                 reinterpret_cast<const std::uint8_t*>(&crc) + sizeof crc);
-      out.insert(out.end(), payload, payload + size);
-      out.insert(out.end(), image.begin() + payloadAt + length, image.end());
-      return out;
-    }
-    at = payloadAt + length;
-  }
-  return std::nullopt;
+  using namespace chunk_frame;
+  const auto place = FindChunk(image, chunk);
+  if (!place) return std::nullopt;
+  std::vector<std::uint8_t> out(image.begin(), image.begin() + place->lengthAt);
+  out.resize(place->lengthAt + kLengthBytes + kCrcBytes);
+  plat::le::PutUInt(out, place->lengthAt, size, kLengthBytes);
+  plat::le::PutUInt(out, place->lengthAt + kLengthBytes, Crc32(payload, size), kCrcBytes);
+  out.insert(out.end(), payload, payload + size);
+  out.insert(out.end(), image.begin() + place->payloadAt + place->length, image.end());
+  return out;
 }
 
 }  // namespace gridora::testing

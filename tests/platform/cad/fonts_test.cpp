@@ -9,6 +9,7 @@
 #include "platform/cad/levels.h"
 #include "platform/cad/model_svg.h"
 #include "platform/cad/text.h"
+#include "platform/core/machine.h"
 #include "platform/core/textconv.h"
 #include "tests/support/machine_fixture.h"
 
@@ -168,7 +169,13 @@ TEST_F(CadFontsTest, ActiveFontIsTheModelsActiveParameter) {
 }
 
 TEST_F(CadFontsTest, TextsInTheModelPictureNameTheirFont) {
-  for (UInt32 number : {40u, 777u}) {
+  // Whatever an earlier user of the machine made the picture call its fonts,
+  // a fresh machine names them by its font table (the default one: 101 is
+  // Times New Roman).
+  plat::cad::SetSvgFontNameProvider(nullptr);
+  const plat::MachineOptions options = plat::CurrentMachine();
+  plat::ResetMachine(options);
+  for (UInt32 number : {101u, 777u}) {
     MSElement text;
     TextSizeParam size;
     size.size = {2, 3};

@@ -1,18 +1,22 @@
-// The rasters' chunk of the design file, written by hand: a valid one loads,
-// a damaged one is refused and leaves the open drawing's rasters as they were.
+// The rasters' chunk of the design file: what a save writes, byte for byte;
+// written by hand, a valid one loads, a damaged one is refused and leaves the
+// open drawing's rasters as they were.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/cad/design_file.h"
 #include "platform/cad/rasters.h"
 #include "tests/support/design_chunk.h"
+#include "tests/support/golden_bytes.h"
 #include "tests/support/machine_fixture.h"
 
 namespace {
@@ -21,8 +25,11 @@ using Bytes = std::vector<std::uint8_t>;
 
 template <typename T>
 void Put(Bytes& out, T value) {
-  const auto* p = reinterpret_cast<const std::uint8_t*>(&value);
-  out.insert(out.end(), p, p + sizeof value);
+  std::uint64_t bits = 0;
+  if constexpr (std::is_floating_point_v<T>) bits = std::bit_cast<std::uint64_t>(value);
+  else bits = static_cast<std::uint64_t>(value);
+  out.resize(out.size() + sizeof value);
+  plat::le::PutUInt(out, out.size() - sizeof value, bits, sizeof value);
 }
 
 void PutText(Bytes& out, const std::string& text) {
@@ -80,6 +87,59 @@ class CadRasterChunkTest : public gridora::testing::MachineTest {
 
   Bytes image_;
 };
+
+// Little-endian throughout; doubles as IEEE 754 bit patterns.
+const gridora::testing::GoldenField kRasterChunk[] = {
+    {"version", "01000000"},
+    {"next handle", "03000000"},
+    {"count", "01000000"},
+    {"handle", "02000000"},
+    {"file name r.bmp", "05000000" "722e626d70"},
+    {"full path C:\\Drawings\\r.bmp", "11000000" "433a5c44726177696e67735c722e626d70"},
+    {"pixel width", "03000000"},
+    {"pixel height", "02000000"},
+    {"view flags", "0501"},
+    {"displayed", "01000000"},
+    {"printable", "00000000"},
+    {"origin x 1.5", "000000000000f83f"},
+    {"origin y -2.25", "00000000000002c0"},
+    {"origin z 0.125", "000000000000c03f"},
+    {"extent x 10", "0000000000002440"},
+    {"extent y 20", "0000000000003440"},
+    {"rotation 30", "0000000000003e40"},
+    {"kind -3", "fdffffff"},
+    {"text 1A_0", "04000000" "31415f30"},
+};
+
+// A bitmap header of 3 x 2 pixels, stored top-down (negative height).
+void WriteBitmapHeader(const std::filesystem::path& file) {
+  constexpr std::size_t kHeaderBytes = 54, kWidthAt = 18, kHeightAt = 22;
+  Bytes header(kHeaderBytes);
+  header[0] = 'B';
+  header[1] = 'M';
+  plat::le::PutInt32(header, kWidthAt, 3);
+  plat::le::PutInt32(header, kHeightAt, -2);
+  std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(header.data()),
+                                              static_cast<std::streamsize>(header.size()));
+}
+
+TEST_F(CadRasterChunkTest, SaveWritesTheChunkFieldByField) {
+  ASSERT_EQ(plat::cad::NewDesignFile("C:\\Drawings\\golden.dgn"), SUCCESS);
+  WriteBitmapHeader(DriveC() / "Drawings" / "r.bmp");
+  RasterHandle raster = 0;
+  ASSERT_EQ(mdlRaster_fileOpen(&raster, "r.bmp", nullptr, 1, 1), SUCCESS);
+  ASSERT_EQ(raster, 2);  // the fixture's raster had 1
+  const RasterRenderingInfo rendering{0x0105, 1, 0};
+  ASSERT_EQ(mdlRaster_renderingInfoSet(raster, &rendering, 0), SUCCESS);
+  const RasterGeoReferenceInfo geo{{1.5, -2.25, 0.125}, {10, 20}, 30};
+  ASSERT_EQ(mdlRaster_geoReferenceInfoSet(raster, &geo, 0), SUCCESS);
+  const RasterExtendedInfo extended{-3, "1A_0"};
+  ASSERT_EQ(mdlRaster_extendedInfoSet(raster, &extended, 0), SUCCESS);
+
+  const auto chunk = gridora::testing::ChunkPayload(plat::cad::SaveDesignFileImage(), "rasters");
+  ASSERT_TRUE(chunk.has_value());
+  EXPECT_EQ(gridora::testing::ExpectGoldenFields(*chunk, 0, kRasterChunk), chunk->size());
+}
 
 TEST_F(CadRasterChunkTest, AHandWrittenChunkLoads) {
   const Bytes payload = Payload(1, 9, {{3, 250.5, "2B_7"}, {5, 0, ""}}, 2);

@@ -20,6 +20,9 @@ namespace {
 constexpr CLSID kProbeClass = {0x6B1B5E36, 0x0C44, 0x4E6A, {0x9D, 0x0B, 0x2F, 0x3A, 0x61, 0xC0, 0xD7, 0xA1}};
 // {0F0E0D0C-0B0A-0908-0706-050403020100}: registered nowhere.
 constexpr CLSID kUnregistered = {0x0F0E0D0C, 0x0B0A, 0x0908, {7, 6, 5, 4, 3, 2, 1, 0}};
+// {5D1C9A40-2E7B-4C88-B3F1-0A9E6D2C7B15}: registered for the probe's library,
+// which does not serve it.
+constexpr CLSID kNotServed = {0x5D1C9A40, 0x2E7B, 0x4C88, {0xB3, 0xF1, 0x0A, 0x9E, 0x6D, 0x2C, 0x7B, 0x15}};
 // {3C5E2D8A-7B14-4F0E-A1C3-5D6E7F809A1B}: an application server of the platform.
 constexpr CLSID kAppClass = {0x3C5E2D8A, 0x7B14, 0x4F0E, {0xA1, 0xC3, 0x5D, 0x6E, 0x7F, 0x80, 0x9A, 0x1B}};
 constexpr DISPID kEcho = 1;
@@ -152,27 +155,35 @@ TEST_F(ComClassesTest, OuterUnknownIsRefused) {
   outer->Release();
 }
 
-TEST_F(ComClassesTest, ServerFailuresAreReported) {
+TEST_F(ComClassesTest, ServerFailuresAreReportedAndLeaveNothingLoaded) {
   struct Case {
     const char* name;
+    CLSID clsid;
     std::string library;
     DWORD context;
     HRESULT expected;
   };
   const Case cases[] = {
-      {"missing library", "C:\\Nowhere\\missing.dll", CLSCTX_ALL, HRESULT_FROM_WIN32(ERROR_MOD_NOT_FOUND)},
-      {"library without DllGetClassObject",
-       plat::WindowsPathFromHost(std::string(GRIDORA_BIN_DIR) + "/module_probe.so"), CLSCTX_ALL, CO_E_ERRORINDLL},
-      {"context without an in-process server", ProbeWindowsPath(), CLSCTX_LOCAL_SERVER, REGDB_E_CLASSNOTREG},
+      {"missing library", kProbeClass, "C:\\Nowhere\\missing.dll", CLSCTX_ALL,
+       HRESULT_FROM_WIN32(ERROR_MOD_NOT_FOUND)},
+      {"library without DllGetClassObject", kProbeClass,
+       plat::WindowsPathFromHost(std::string(GRIDORA_BIN_DIR) + "/module_probe.so"), CLSCTX_ALL,
+       CO_E_ERRORINDLL},
+      {"server without that class", kNotServed, ProbeWindowsPath(), CLSCTX_ALL,
+       CLASS_E_CLASSNOTAVAILABLE},
+      {"context without an in-process server", kProbeClass, ProbeWindowsPath(), CLSCTX_LOCAL_SERVER,
+       REGDB_E_CLASSNOTREG},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     plat::ComClassRegistration r = ProbeRegistration();
+    r.clsid = c.clsid;
     r.inprocServer = c.library;
     ASSERT_EQ(plat::RegisterComClass(r), S_OK);
     void* object = kMarker;
-    EXPECT_EQ(CoCreateInstance(kProbeClass, nullptr, c.context, IID_IUnknown, &object), c.expected);
+    EXPECT_EQ(CoCreateInstance(c.clsid, nullptr, c.context, IID_IUnknown, &object), c.expected);
     EXPECT_EQ(object, nullptr);
+    EXPECT_EQ(GetModuleHandle(c.library.c_str()), nullptr);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <string>
 
+#include "platform/core/machine.h"
 #include "platform/win/drives.h"
 #include "platform/win/last_error.h"
 #include "tests/support/machine_fixture.h"
@@ -20,6 +21,16 @@ using ModulesTest = gridora::testing::MachineTest;
 std::string ProbeWindowsPath(const char* extension) {
   std::string path = plat::WindowsPathFromHost(kProbe);
   return path.substr(0, path.size() - 3) + extension;
+}
+
+// Neither a lookup by name nor FreeLibrary finds the probe.
+void ExpectProbeNotLoaded(HMODULE module) {
+  SetLastError(kMarker);
+  EXPECT_EQ(GetModuleHandle("module_probe.dll"), nullptr);
+  EXPECT_EQ(GetLastError(), ERROR_MOD_NOT_FOUND);
+  SetLastError(kMarker);
+  EXPECT_FALSE(FreeLibrary(module));
+  EXPECT_EQ(GetLastError(), ERROR_MOD_NOT_FOUND);
 }
 
 TEST_F(ModulesTest, LoadsByWindowsPathAndFindsExports) {
@@ -54,12 +65,20 @@ TEST_F(ModulesTest, CountsReferences) {
   EXPECT_TRUE(FreeLibrary(first));
   EXPECT_EQ(GetModuleHandle("module_probe.dll"), first);  // one reference left
   EXPECT_TRUE(FreeLibrary(first));
-  SetLastError(kMarker);
-  EXPECT_EQ(GetModuleHandle("module_probe.dll"), nullptr);
-  EXPECT_EQ(GetLastError(), ERROR_MOD_NOT_FOUND);
-  SetLastError(kMarker);
-  EXPECT_FALSE(FreeLibrary(first));
-  EXPECT_EQ(GetLastError(), ERROR_MOD_NOT_FOUND);
+  ExpectProbeNotLoaded(first);
+}
+
+TEST_F(ModulesTest, AFreshMachineHasLoadedNothing) {
+  HMODULE module = LoadLibrary(ProbeWindowsPath(".dll").c_str());
+  ASSERT_NE(module, nullptr) << plat::LastModuleLoadError();
+  const plat::MachineOptions options = plat::CurrentMachine();
+  plat::ResetMachine(options);
+  ExpectProbeNotLoaded(module);
+  // Loading again starts a new count.
+  module = LoadLibrary(ProbeWindowsPath(".dll").c_str());
+  ASSERT_NE(module, nullptr);
+  EXPECT_TRUE(FreeLibrary(module));
+  ExpectProbeNotLoaded(module);
 }
 
 TEST_F(ModulesTest, FailuresSetTheDocumentedCodes) {
