@@ -19,46 +19,47 @@ void MarkDeleted(Key& key) {
 
 }  // namespace
 
-Key* Key::FindSubkey(std::string_view name) const {
+Key* Key::FindSubkey(std::string_view subkeyName) const {
   for (const auto& sub : subkeys)
-    if (EqualsNoCase(sub->name, name)) return sub.get();
+    if (EqualsNoCase(sub->name, subkeyName)) return sub.get();
   return nullptr;
 }
 
-Key* Key::AddSubkey(std::string_view name, bool* created) {
-  if (Key* existing = FindSubkey(name)) {
+Key* Key::AddSubkey(std::string_view subkeyName, bool* created) {
+  if (Key* existing = FindSubkey(subkeyName)) {
     if (created) *created = false;
     return existing;
   }
   auto key = std::make_shared<Key>();
-  key->name = std::string(name);
+  key->name = std::string(subkeyName);
   key->parent = this;
-  auto at = std::find_if(subkeys.begin(), subkeys.end(),
-                         [&](const std::shared_ptr<Key>& sub) { return LessNoCase(name, sub->name); });
+  auto at = std::find_if(subkeys.begin(), subkeys.end(), [&](const std::shared_ptr<Key>& sub) {
+    return LessNoCase(subkeyName, sub->name);
+  });
   Key* raw = key.get();
   subkeys.insert(at, std::move(key));
   if (created) *created = true;
   return raw;
 }
 
-Value* Key::FindValue(std::string_view name) {
+Value* Key::FindValue(std::string_view valueName) {
   for (auto& value : values)
-    if (EqualsNoCase(value.name, name)) return &value;
+    if (EqualsNoCase(value.name, valueName)) return &value;
   return nullptr;
 }
 
-void Key::SetValue(std::string_view name, DWORD type, std::vector<BYTE> data) {
-  if (Value* existing = FindValue(name)) {
+void Key::SetValue(std::string_view valueName, DWORD type, std::vector<BYTE> data) {
+  if (Value* existing = FindValue(valueName)) {
     existing->type = type;
     existing->data = std::move(data);
     return;
   }
-  values.push_back(Value{std::string(name), type, std::move(data)});
+  values.push_back(Value{std::string(valueName), type, std::move(data)});
 }
 
-bool Key::RemoveValue(std::string_view name) {
+bool Key::RemoveValue(std::string_view valueName) {
   auto it = std::find_if(values.begin(), values.end(),
-                         [&](const Value& value) { return EqualsNoCase(value.name, name); });
+                         [&](const Value& value) { return EqualsNoCase(value.name, valueName); });
   if (it == values.end()) return false;
   values.erase(it);
   return true;

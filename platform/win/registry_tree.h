@@ -23,12 +23,12 @@ struct Key {
   std::vector<Value> values;                  // in the order first set
   std::vector<std::shared_ptr<Key>> subkeys;  // by name, case-insensitively
 
-  Key* FindSubkey(std::string_view name) const;
+  Key* FindSubkey(std::string_view subkeyName) const;
   // The subkey of that name, made when missing; `created` tells which.
-  Key* AddSubkey(std::string_view name, bool* created = nullptr);
-  Value* FindValue(std::string_view name);
-  void SetValue(std::string_view name, DWORD type, std::vector<BYTE> data);
-  bool RemoveValue(std::string_view name);
+  Key* AddSubkey(std::string_view subkeyName, bool* created = nullptr);
+  Value* FindValue(std::string_view valueName);
+  void SetValue(std::string_view valueName, DWORD type, std::vector<BYTE> data);
+  bool RemoveValue(std::string_view valueName);
   // Detaches the subkey and marks it, and everything below, deleted.
   void RemoveSubkey(Key* subkey);
 };

@@ -35,10 +35,10 @@ double MirrorHorizontally(double degrees) {
 
 }  // namespace
 
-CArcShape::CArcShape(double left, double top, double width, double height, double /*rotation*/,
-                     double startAngle, double endAngle, std::int32_t verticalFlip,
-                     std::int32_t horizontalFlip) {
-  double s = startAngle, e = endAngle;
+CArcShape::CArcShape(double boxLeft, double boxTop, double boxWidth, double boxHeight,
+                     double /*rotationDegrees*/, double startDegrees, double endDegrees,
+                     std::int32_t verticalFlip, std::int32_t horizontalFlip) {
+  double s = startDegrees, e = endDegrees;
   if (CUtiFunc::IsGreater(s, e)) CUtiFunc::SwapDouble(s, e);
   if (verticalFlip != 0) {
     s = -s;
@@ -50,12 +50,12 @@ CArcShape::CArcShape(double left, double top, double width, double height, doubl
     e = MirrorHorizontally(e);
     CUtiFunc::SwapDouble(s, e);
   }
-  FitEllipseToBox(left, top, width, height, s, e);
+  FitEllipseToBox(boxLeft, boxTop, boxWidth, boxHeight, s, e);
   this->startAngle = s;
   this->endAngle = e;
-  centre = {left + width / 2, -top - height / 2, 0};
-  xRadius = width / 2;
-  yRadius = height / 2;
+  centre = {boxLeft + boxWidth / 2, -boxTop - boxHeight / 2, 0};
+  xRadius = boxWidth / 2;
+  yRadius = boxHeight / 2;
 }
 
 int CArcShape::GetQuadrant(double degrees) {

@@ -9,9 +9,9 @@ class CArcShape : public CGrdShape {
   CArcShape() = default;
   // Angles in degrees (Office's adjustments 1 and 2), ordered and mirrored by
   // the flips, then fitted; the rotation is not used.
-  CArcShape(double left, double top, double width, double height, double rotation,
-            double startAngle, double endAngle, std::int32_t verticalFlip,
-            std::int32_t horizontalFlip);
+  CArcShape(double boxLeft, double boxTop, double boxWidth, double boxHeight,
+            double rotationDegrees, double startDegrees, double endDegrees,
+            std::int32_t verticalFlip, std::int32_t horizontalFlip);
 
   // The arc, unfilled and unrotated, when the line is visible. 0 when a
   // radius is 0.

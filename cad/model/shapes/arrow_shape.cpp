@@ -31,13 +31,13 @@ double OvalRadius(double lineWeight) {
 }  // namespace
 
 CArrowShape::CArrowShape(const DPoint3d& tip, double direction, std::int32_t headStyle,
-                         std::int32_t widthCode, std::int32_t lengthCode, double lineWeight,
-                         double rotation, const DPoint3d& rotationCentre)
-    : headKind(headStyle), basePoint(tip), rotationCentre(rotationCentre) {
-  this->lineWeight = lineWeight;
-  this->rotation = rotation;
+                         std::int32_t widthCode, std::int32_t lengthCode, double weight,
+                         double rotationDegrees, const DPoint3d& pivot)
+    : headKind(headStyle), basePoint(tip), rotationCentre(pivot) {
+  this->lineWeight = weight;
+  this->rotation = rotationDegrees;
   centre = tip;
-  const double e = WeightExtra(lineWeight);
+  const double e = WeightExtra(weight);
   const double w = e + HeadSize(widthCode);
   const double l = e + HeadSize(lengthCode);
   const double side = direction + gridora::kHalfPi;

@@ -20,11 +20,11 @@ class CArrowShape : public CPolygonShape {
  public:
   CArrowShape() = default;
   // A head with its tip at `tip` pointing in `direction` (radians), sized by
-  // the Office codes and the line weight; rotated with its line by `rotation`
-  // degrees about `rotationCentre` when written.
-  CArrowShape(const DPoint3d& tip, double direction, std::int32_t headStyle,
-              std::int32_t widthCode, std::int32_t lengthCode, double lineWeight, double rotation,
-              const DPoint3d& rotationCentre);
+  // the Office codes and the line weight; rotated with its line by
+  // `rotationDegrees` about `pivot` when written.
+  CArrowShape(const DPoint3d& tip, double direction, std::int32_t headStyle, std::int32_t widthCode,
+              std::int32_t lengthCode, double weight, double rotationDegrees,
+              const DPoint3d& pivot);
 
   // A filled ellipse, two lines (open heads) or a filled shape, in the line's
   // colour.

@@ -4,17 +4,17 @@
 #include "cad/model/shapes/shape_output.h"
 #include "platform/cad/geometry.h"
 
-CConnectorShape::CConnectorShape(double left, double top, double width, double height,
-                                 double rotation, std::int32_t verticalFlip,
-                                 std::int32_t horizontalFlip, std::int32_t connectorKind,
-                                 double elbowAdjustment)
-    : CLineShape(left, top, width, height, rotation, verticalFlip, horizontalFlip),
-      connectorKind(connectorKind),
-      elbowAdjustment(elbowAdjustment) {
-  this->left = left;
-  this->top = -top;
-  this->width = width;
-  this->height = height;
+CConnectorShape::CConnectorShape(double boxLeft, double boxTop, double boxWidth, double boxHeight,
+                                 double rotationDegrees, std::int32_t verticalFlip,
+                                 std::int32_t horizontalFlip, std::int32_t kind, double adjustment)
+    : CLineShape(boxLeft, boxTop, boxWidth, boxHeight, rotationDegrees, verticalFlip,
+                 horizontalFlip),
+      connectorKind(kind),
+      elbowAdjustment(adjustment) {
+  this->left = boxLeft;
+  this->top = -boxTop;
+  this->width = boxWidth;
+  this->height = boxHeight;
 }
 
 void CConnectorShape::ElbowKnees(DPoint3d& first, DPoint3d& second) const {

@@ -15,9 +15,9 @@ class CConnectorShape : public CLineShape {
  public:
   CConnectorShape() = default;
   // As a line, and keeps the box with top stored as the DGN y of its top edge.
-  CConnectorShape(double left, double top, double width, double height, double rotation,
-                  std::int32_t verticalFlip, std::int32_t horizontalFlip,
-                  std::int32_t connectorKind, double elbowAdjustment);
+  CConnectorShape(double boxLeft, double boxTop, double boxWidth, double boxHeight,
+                  double rotationDegrees, std::int32_t verticalFlip, std::int32_t horizontalFlip,
+                  std::int32_t kind, double adjustment);
 
   int OutputToDgn(MSElementDescr* descriptor) override;
 

@@ -13,11 +13,12 @@ DPoint3d Midpoint(const DPoint3d& a, const DPoint3d& b) {
 
 }  // namespace
 
-CLineShape::CLineShape(double left, double top, double width, double height, double rotation,
-                       std::int32_t verticalFlip, std::int32_t horizontalFlip) {
-  this->rotation = rotation;
-  const double x1 = left, x2 = left + width;
-  const double yTop = -top, yBottom = -top - height;
+CLineShape::CLineShape(double boxLeft, double boxTop, double boxWidth, double boxHeight,
+                       double rotationDegrees, std::int32_t verticalFlip,
+                       std::int32_t horizontalFlip) {
+  this->rotation = rotationDegrees;
+  const double x1 = boxLeft, x2 = boxLeft + boxWidth;
+  const double yTop = -boxTop, yBottom = -boxTop - boxHeight;
   const double startX = horizontalFlip ? x2 : x1, endX = horizontalFlip ? x1 : x2;
   const double startY = verticalFlip ? yBottom : yTop, endY = verticalFlip ? yTop : yBottom;
   startPoint = {startX, startY, 0};

@@ -10,8 +10,8 @@ class CLineShape : public CGrdShape {
   CLineShape() = default;
   // The line across the box, from its top-left to its bottom-right corner
   // unless flipped.
-  CLineShape(double left, double top, double width, double height, double rotation,
-             std::int32_t verticalFlip, std::int32_t horizontalFlip);
+  CLineShape(double boxLeft, double boxTop, double boxWidth, double boxHeight,
+             double rotationDegrees, std::int32_t verticalFlip, std::int32_t horizontalFlip);
 
   // Heads first (also for an invisible line), then the line between them,
   // rotated about its midpoint.

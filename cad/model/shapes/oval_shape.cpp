@@ -13,9 +13,12 @@ constexpr std::int32_t kWhiteRgb = 0xFFFFFF;
 
 }  // namespace
 
-COvalShape::COvalShape(double left, double top, double width, double height, double rotation)
-    : centre{left + width / 2, -top - height / 2, 0}, xRadius(width / 2), yRadius(height / 2) {
-  mdlRMatrix_fromAngle(&rotationMatrix, DegreesToRadians(rotation));
+COvalShape::COvalShape(double boxLeft, double boxTop, double boxWidth, double boxHeight,
+                       double rotationDegrees)
+    : centre{boxLeft + boxWidth / 2, -boxTop - boxHeight / 2, 0},
+      xRadius(boxWidth / 2),
+      yRadius(boxHeight / 2) {
+  mdlRMatrix_fromAngle(&rotationMatrix, DegreesToRadians(rotationDegrees));
 }
 
 int COvalShape::OutputToDgn(MSElementDescr* descriptor) {

@@ -7,9 +7,10 @@
 class COvalShape : public CGrdShape {
  public:
   COvalShape() = default;
-  // The ellipse filling the box, turned by `rotation` degrees; the base's
-  // rotation stays 0.
-  COvalShape(double left, double top, double width, double height, double rotation);
+  // The ellipse filling the box, turned by `rotationDegrees`; the base's rotation
+  // stays 0.
+  COvalShape(double boxLeft, double boxTop, double boxWidth, double boxHeight,
+             double rotationDegrees);
 
   // A filled ellipse unless the fill is transparent, hidden or white, then the
   // outline when the line is visible. 0 when a radius is 0.

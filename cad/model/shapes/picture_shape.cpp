@@ -36,13 +36,14 @@ double ToUors(double masterUnits) {
 
 }  // namespace
 
-CPictureShape::CPictureShape(double left, double top, double width, double height,
-                             double /*rotation*/, const std::string& filePath, std::int32_t kind)
-    : filePath(filePath), kind(kind) {
-  this->left = left;
-  this->top = -top;
-  this->width = width;
-  this->height = height;
+CPictureShape::CPictureShape(double boxLeft, double boxTop, double boxWidth, double boxHeight,
+                             double /*rotationDegrees*/, const std::string& path,
+                             std::int32_t pictureKind)
+    : filePath(path), kind(pictureKind) {
+  this->left = boxLeft;
+  this->top = -boxTop;
+  this->width = boxWidth;
+  this->height = boxHeight;
 }
 
 int CPictureShape::OutputToDgn(MSElementDescr* /*descriptor*/) {

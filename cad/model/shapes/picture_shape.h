@@ -16,8 +16,8 @@ class CPictureShape : public CGrdShape {
   CPictureShape() = default;
   // Keeps the box with top as the DGN y of the top edge; the rotation is not
   // kept.
-  CPictureShape(double left, double top, double width, double height, double rotation,
-                const std::string& filePath, std::int32_t kind);
+  CPictureShape(double boxLeft, double boxTop, double boxWidth, double boxHeight,
+                double rotationDegrees, const std::string& path, std::int32_t pictureKind);
 
   // Attaches the image to the active model (the descriptor is not used): the
   // path relative to the drawing when it can be, shown in every view, placed

@@ -107,10 +107,10 @@ std::vector<DPoint3d> BlockArrow(const ArrowFrame& f, const Box& b) {
 
 }  // namespace
 
-void CPolygonShape::BuildOutline(double left, double top, double width, double height,
-                                 double rotation, double adjustment1, double adjustment2) {
-  const Box box = MakeBox(left, top, width, height);
-  const double theta = DegreesToRadians(rotation);
+void CPolygonShape::BuildOutline(double boxLeft, double boxTop, double boxWidth, double boxHeight,
+                                 double rotationDegrees, double adjustment1, double adjustment2) {
+  const Box box = MakeBox(boxLeft, boxTop, boxWidth, boxHeight);
+  const double theta = DegreesToRadians(rotationDegrees);
   switch (autoShapeType) {
     case kShapeRectangle:
       points = Rectangle(box, theta);
@@ -118,7 +118,7 @@ void CPolygonShape::BuildOutline(double left, double top, double width, double h
     case kShapeRoundedRectangle:
       points = RoundedRectangle(box, adjustment1);
       centre = box.c;
-      this->rotation = rotation;
+      this->rotation = rotationDegrees;
       break;
     case kShapeOctagon:
       points = Octagon(box, adjustment1);

@@ -16,12 +16,12 @@ DPoint3d At(double x, double y) { return {x, y, 0}; }
 
 }  // namespace
 
-CPolygonShape::CPolygonShape(std::int32_t excelVersion, double left, double top, double width,
-                             double height, double rotation, double adjustment1,
-                             double adjustment2, std::int32_t autoShapeType) {
-  this->excelVersion = excelVersion;
-  this->autoShapeType = autoShapeType;
-  BuildOutline(left, top, width, height, rotation, adjustment1, adjustment2);
+CPolygonShape::CPolygonShape(std::int32_t version, double boxLeft, double boxTop, double boxWidth,
+                             double boxHeight, double rotationDegrees, double adjustment1,
+                             double adjustment2, std::int32_t shapeType) {
+  this->excelVersion = version;
+  this->autoShapeType = shapeType;
+  BuildOutline(boxLeft, boxTop, boxWidth, boxHeight, rotationDegrees, adjustment1, adjustment2);
 }
 
 int CPolygonShape::OutputToDgn(MSElementDescr* descriptor) {

@@ -24,9 +24,9 @@ class CPolygonShape : public CGrdShape {
  public:
   CPolygonShape() = default;
   // Keeps the version and type, then builds the outline from the box.
-  CPolygonShape(std::int32_t excelVersion, double left, double top, double width, double height,
-                double rotation, double adjustment1, double adjustment2,
-                std::int32_t autoShapeType);
+  CPolygonShape(std::int32_t version, double boxLeft, double boxTop, double boxWidth,
+                double boxHeight, double rotationDegrees, double adjustment1, double adjustment2,
+                std::int32_t shapeType);
 
   // Rounded rectangles as four lines and four quarter arcs; every other
   // outline as a filled shape and an outline shape. 0 for fewer than 4 points.
@@ -39,8 +39,8 @@ class CPolygonShape : public CGrdShape {
 
  protected:
   // The outline points of the shape's AutoShape type; none for another type.
-  void BuildOutline(double left, double top, double width, double height, double rotation,
-                    double adjustment1, double adjustment2);
+  void BuildOutline(double boxLeft, double boxTop, double boxWidth, double boxHeight,
+                    double rotationDegrees, double adjustment1, double adjustment2);
 
  private:
   int OutputRoundedRectangle(MSElementDescr* descriptor) const;

@@ -212,8 +212,8 @@ INSTANTIATE_TEST_SUITE_P(
         NonFiniteCase{"adjustment 1", &ShapeTransferRecord::adjustment1, std::nan("")},
         NonFiniteCase{"adjustment 2", &ShapeTransferRecord::adjustment2,
                       std::numeric_limits<double>::infinity()}),
-    [](const auto& info) {
-      std::string name = info.param.field;
+    [](const auto& paramInfo) {
+      std::string name = paramInfo.param.field;
       std::erase(name, ' ');
       return name;
     });

@@ -257,7 +257,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EndCase{"BothMeansLeaving", 3, false, {WM_RESTORE_HOST}},
                       EndCase{"HighBitsAreNotFlags", 0x101, false, {WM_OUTPUT_TO_DGN}},
                       EndCase{"NoFlags", 0, false, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST_F(ReceiverTest, AnEndAfterANewBeginIsAcceptedAgain) {
   Begin(1, 1);

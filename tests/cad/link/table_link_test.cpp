@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
         PathCase{"UpdateKeepsFull", 2, kFuncStateUpdate, "C:\\Data\\book.xlsx", "C:\\Data\\book.xlsx"},
         PathCase{"UpdateStoresEmpty", 0, kFuncStateUpdate, "", ""},
         PathCase{"EmptyOutsideUpdate", 0, kFuncStateCreate, "", nullptr}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 struct ResolveCase {
   const char* name;
@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ResolveCase{"DotDot", "..\\Data\\book.xlsx", "C:\\Data\\book.xlsx"},
                       ResolveCase{"Rooted", "\\Data\\book.xlsx", "C:\\Data\\book.xlsx"},
                       ResolveCase{"OtherRelative", "Data\\book.xlsx", "Data\\book.xlsx"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 // ---- options ----
 

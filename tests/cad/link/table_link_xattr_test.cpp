@@ -119,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
                       WrongSize{"Link2087", 0, 2087, "The link information corrupted. Element Id: "},
                       WrongSize{"Properties24750", 1, 24750,
                                 "The properties of the table corrupted. Element Id: "}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST_F(StoredTableTest, FontMapXAttributeIsLoadedAndADamagedOneReported) {
   const ExcelFontMapArray map = SampleMap();
@@ -203,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(DamagedFontMap{"LengthBeyondText", "2000000000", "AQAAAAAAAAA="},
                       DamagedFontMap{"CountBeyondData", "12", "AQAAAEBCDwA="},
                       DamagedFontMap{"TextMissing", "12", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST_F(StoredTableTest, NoLengthMeansNoFontMap) {
   Append(21, "0");

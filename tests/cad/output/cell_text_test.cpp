@@ -81,8 +81,8 @@ TEST_P(TextOriginTest, OriginAndJustificationFollowTheAlignment) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TextOriginTest, ::testing::ValuesIn(kOriginCases),
-                         [](const auto& info) {
-                           std::string name = info.param.name;
+                         [](const auto& paramInfo) {
+                           std::string name = paramInfo.param.name;
                            for (char& ch : name)
                              if (ch == ' ') ch = '_';
                            return name;

@@ -54,8 +54,8 @@ TEST_P(ScaleFactorTest, FollowsTheScaleModes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ScaleFactorTest, ::testing::ValuesIn(kScaleCases),
-                         [](const auto& info) {
-                           std::string name = info.param.name;
+                         [](const auto& paramInfo) {
+                           std::string name = paramInfo.param.name;
                            for (char& ch : name)
                              if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
                            return name;

@@ -93,7 +93,7 @@ TEST_P(RunListTest, BuildsTheRunsOfTheList) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RunListTest, ::testing::ValuesIn(kRunListCases),
-                         [](const auto& info) { return Name(info.param.name); });
+                         [](const auto& paramInfo) { return Name(paramInfo.param.name); });
 
 struct FractionCase {
   const char* name;
@@ -149,7 +149,7 @@ TEST_P(FractionTest, SplitsStackedFractions) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FractionTest, ::testing::ValuesIn(kFractionCases),
-                         [](const auto& info) { return Name(info.param.name); });
+                         [](const auto& paramInfo) { return Name(paramInfo.param.name); });
 
 TEST(BuildRunsTest, WithoutARunListSplitsFractions) {
   CCharMultiFont font;

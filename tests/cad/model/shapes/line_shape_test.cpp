@@ -162,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(
         HeadCase{"DiamondIgnoresCodes", 5, 1, 3, 2,
                  {{5.75, 0}, {0, 5.75}, {-5.75, 0}, {0, -5.75}, {5.75, 0}}, {0, 0}},
         HeadCase{"Oval", 6, 2, 2, 2, {}, {0, 0}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST_F(LineOutputTest, HeadElementsByKind) {
   struct {

@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FillCase{"WhiteWithHighByte", 0, -1, 0x7FFFFFFF, -1, false, true},
                       FillCase{"LineHidden", 0, -1, 0x00FF00, 0, true, false},
                       FillCase{"Nothing", 0, 0, 0x00FF00, 0, false, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST_F(ShapeTest, OvalOfZeroRadiusCannotBeDrawn) {
   for (auto [width, height] : {std::pair{0.0, 20.0}, {40.0, 5e-7}}) {

@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {{40, -70}, {40, 10}, {30, 10}, {50, 30}, {70, 10}, {60, 10}, {60, -70},
                      {40, -70}}},
         OutlineCase{"OtherTypeHasNoOutline", 9, 2, 0, 0, 100, 40, 0, 0.5, 0.5, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST(PolygonShapeTest, OnlyRoundedRectanglesKeepTheirRotation) {
   const CPolygonShape rounded(9, 0, 0, 100, 50, 30, 0.2, 0, kShapeRoundedRectangle);
@@ -185,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PolygonFillCase{"FillHidden", 0, 0, 0x00FF00, -1, false, true},
                       PolygonFillCase{"White", 0, -1, 0xFFFFFF, -1, false, true},
                       PolygonFillCase{"LineHidden", 0, -1, 0x00FF00, 0, true, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST_F(ShapeTest, PolygonWithoutOutlineCannotBeDrawn) {
   CPolygonShape shape(9, 0, 0, 80, 40, 0, 0.25, 0, 2);
