@@ -152,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"RuntimeError", [] { throw std::runtime_error("boom"); },
                     "Error raise in CreateGridora_Start: boom", "boom\nCZQUtiMStation::OutputTableToDgn, 412"},
         FailureCase{"NoStandardException", [] { throw 42; }, "Error raise in CreateGridora_Start", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST_F(CrashHandlerTest, AReasonWithoutAnOperationTextStandsAlone) {
   EXPECT_FALSE(GuardOperation("CAcadFunc::X", "", [] { throw std::length_error("too long"); }));

@@ -125,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
         AreaCountCase{"NegativeRows", -5, 2, 2, {}, "The table area of -5 rows and 2 columns is ignored."},
         AreaCountCase{"RowsBeyondAnInt", 0x100000001, 1, 2, {},
                       "The table area of 4294967297 rows and 1 columns is ignored."}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST_F(ReceiverTest, AnIgnoredAreaClosesTheAreaBeforeIt) {
   Begin(2, 2);
