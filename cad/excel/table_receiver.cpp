@@ -18,8 +18,6 @@
 #include "platform/win/messages.h"
 #include "platform/win/windows.h"
 
-CSignalDlg* ReceiverWindow = nullptr;
-CGridora CommandTable;
 
 namespace {
 

@@ -7,8 +7,13 @@
 namespace plat {
 namespace {
 
-std::vector<std::function<void(const MachineOptions&)>>& Hooks() {
-  static std::vector<std::function<void(const MachineOptions&)>> hooks;
+struct Hook {
+  ResetHookId id;
+  std::function<void(const MachineOptions&)> run;
+};
+
+std::vector<Hook>& Hooks() {
+  static std::vector<Hook> hooks;
   return hooks;
 }
 
@@ -29,7 +34,9 @@ std::string DefaultCDrive() {
 
 void ResetMachine(const MachineOptions& options) {
   Options() = options;
-  for (auto& hook : Hooks()) hook(Options());
+  // A hook may not add or remove hooks; copying keeps the walk safe anyway.
+  const std::vector<Hook> hooks = Hooks();
+  for (const auto& hook : hooks) hook.run(Options());
 }
 
 const MachineOptions& CurrentMachine() { return Options(); }
@@ -39,8 +46,14 @@ std::string CDriveFolder() {
   return folder.empty() ? DefaultCDrive() : folder;
 }
 
-void RegisterResetHook(std::function<void(const MachineOptions&)> hook) {
-  Hooks().push_back(std::move(hook));
+ResetHookId RegisterResetHook(std::function<void(const MachineOptions&)> hook) {
+  static ResetHookId next = 0;
+  Hooks().push_back({++next, std::move(hook)});
+  return next;
+}
+
+void UnregisterResetHook(ResetHookId id) {
+  std::erase_if(Hooks(), [id](const Hook& hook) { return hook.id == id; });
 }
 
 void LogNotImplemented(const char* operation) {

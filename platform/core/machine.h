@@ -29,9 +29,13 @@ PLATFORM_API const MachineOptions& CurrentMachine();
 // Host folder of drive C: (resolved default when the options leave it empty).
 PLATFORM_API std::string CDriveFolder();
 
-// Registers a hook that ResetMachine calls. Families call this from a static
-// initialiser in their own source file.
-PLATFORM_API void RegisterResetHook(std::function<void(const MachineOptions&)> hook);
+// Registers a hook that ResetMachine calls, in the order of registration.
+// Families call this from a static initialiser in their own source file.
+using ResetHookId = unsigned;
+PLATFORM_API ResetHookId RegisterResetHook(std::function<void(const MachineOptions&)> hook);
+// Removes a hook: a library that registered one removes it when it is unloaded,
+// so a later reset never calls into code that is gone.
+PLATFORM_API void UnregisterResetHook(ResetHookId id);
 
 // Logs a "not implemented" line for an operation the stand-in does not offer.
 // Callers then fail in the documented way (E_NOTIMPL, ERROR_CALL_NOT_IMPLEMENTED).

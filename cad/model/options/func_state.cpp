@@ -1,3 +1,0 @@
-#include "cad/model/options/func_state.h"
-
-std::int32_t FuncState = kFuncStateCreate;
