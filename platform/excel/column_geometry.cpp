@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cmath>
+
+#include "platform/core/textconv.h"
 
 namespace plat::xl {
 namespace {
@@ -30,15 +31,9 @@ constexpr std::array<FontDigits, 7> kFontDigits = {{
 }};
 constexpr double kFallbackAdvance = kFontDigits[0].advance;
 
-bool SameName(std::string_view name, std::string_view lower) {
-  return name.size() == lower.size() &&
-         std::equal(name.begin(), name.end(), lower.begin(),
-                    [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
-}
-
 double DigitAdvance(std::string_view fontName) {
   for (const FontDigits& font : kFontDigits) {
-    if (SameName(fontName, font.name)) return font.advance;
+    if (plat::EqualsNoCase(fontName, font.name)) return font.advance;
   }
   return kFallbackAdvance;
 }

@@ -9,7 +9,6 @@
 namespace plat::xl::nf {
 namespace {
 
-constexpr int kMaxSections = 4;
 constexpr int kMaxSubSecondDigits = 3;
 constexpr std::size_t kMaxFixedDenominatorDigits = 9;
 
@@ -124,6 +123,26 @@ bool AnalyseLiteralsAround(Section& section, SectionKind kind) {
   return true;
 }
 
+// Commas between integer placeholders group thousands; commas after the last
+// placeholder of the integer or decimal digits divide by 1000 each.
+void ResolveCommas(Section& section, std::size_t mantissaEnd, std::size_t point) {
+  auto& tokens = section.tokens;
+  std::vector<std::size_t> digitsAt;
+  for (std::size_t at = 0; at < mantissaEnd; ++at) {
+    if (tokens[at].kind == Tok::kDigit) digitsAt.push_back(at);
+  }
+  for (std::size_t at = 0; at < mantissaEnd; ++at) {
+    if (tokens[at].kind != Tok::kComma) continue;
+    if (digitsAt.empty() || at < digitsAt.front()) continue;  // shown as a literal comma
+    const std::size_t partEnd = at < point ? std::min(point, mantissaEnd) : mantissaEnd;
+    const bool digitFollows = std::any_of(digitsAt.begin(), digitsAt.end(), [&](std::size_t d) { return d > at && d < partEnd; });
+    if (!digitFollows) section.scalePower -= 3;
+    else if (at < point) section.grouping = true;
+    tokens[at].kind = Tok::kLiteral;  // emptied: shows nothing
+    tokens[at].text.clear();
+  }
+}
+
 // The slash of a fraction: digit placeholders before it, digits after it.
 std::optional<std::size_t> FractionSlash(const std::vector<Token>& tokens) {
   for (std::size_t at = 1; at + 1 < tokens.size(); ++at) {
@@ -163,6 +182,7 @@ bool AnalyseFraction(Section& section, std::size_t slash) {
   }
   section.fractionBegin = begin;
   if (!ReadDenominator(section, slash)) return false;
+  ResolveCommas(section, begin, begin);
   for (std::size_t at = 0; at < tokens.size(); ++at) {
     Token& token = tokens[at];
     if (token.kind == Tok::kExponent) return false;
@@ -178,26 +198,6 @@ bool AnalyseFraction(Section& section, std::size_t slash) {
   section.kind = SectionKind::kFraction;
   PunctuationToLiterals(section);
   return true;
-}
-
-// Commas between integer placeholders group thousands; commas after the last
-// placeholder of the integer or decimal digits divide by 1000 each.
-void ResolveCommas(Section& section, std::size_t mantissaEnd, std::size_t point) {
-  auto& tokens = section.tokens;
-  std::vector<std::size_t> digitsAt;
-  for (std::size_t at = 0; at < mantissaEnd; ++at) {
-    if (tokens[at].kind == Tok::kDigit) digitsAt.push_back(at);
-  }
-  for (std::size_t at = 0; at < mantissaEnd; ++at) {
-    if (tokens[at].kind != Tok::kComma) continue;
-    if (digitsAt.empty() || at < digitsAt.front()) continue;  // shown as a literal comma
-    const std::size_t partEnd = at < point ? std::min(point, mantissaEnd) : mantissaEnd;
-    const bool digitFollows = std::any_of(digitsAt.begin(), digitsAt.end(), [&](std::size_t d) { return d > at && d < partEnd; });
-    if (!digitFollows) section.scalePower -= 3;
-    else if (at < point) section.grouping = true;
-    tokens[at].kind = Tok::kLiteral;  // emptied: shows nothing
-    tokens[at].text.clear();
-  }
 }
 
 bool ReadExponent(Section& section, std::size_t exponent) {
@@ -257,67 +257,6 @@ bool AnalyseSection(Section& section) {
   }
   if (ok && section.kind != SectionKind::kFraction) MergeLiterals(section);
   return ok;
-}
-
-}  // namespace plat::xl::nf
-
-namespace plat::xl::nf {
-namespace {
-
-bool AllLiterals(const Section& section) {
-  return std::all_of(section.tokens.begin(), section.tokens.end(), [](const Token& t) { return t.kind == Tok::kLiteral; });
-}
-
-void MakeGeneral(Section& section) {
-  section.kind = SectionKind::kGeneral;
-  section.tokens.assign(1, Token{Tok::kGeneral, Role::kNone, 0, 0, {}});
-}
-
-}  // namespace
-
-bool Condition::Holds(double value) const {
-  switch (op) {
-    case Op::kLess: return value < bound;
-    case Op::kLessEqual: return value <= bound;
-    case Op::kGreater: return value > bound;
-    case Op::kGreaterEqual: return value >= bound;
-    case Op::kEqual: return value == bound;
-    case Op::kNotEqual: return value != bound;
-  }
-  return false;
-}
-
-bool Condition::AdmitsOnlyNonPositive() const {
-  switch (op) {
-    case Op::kLess: case Op::kLessEqual: return bound <= 0;
-    case Op::kEqual: return bound <= 0;
-    default: return false;
-  }
-}
-
-std::optional<ParsedFormat> ParseFormatCode(std::string_view code) {
-  const std::vector<std::string_view> texts = SplitSections(code);
-  if (texts.size() > kMaxSections) return std::nullopt;
-  ParsedFormat parsed;
-  for (std::size_t i = 0; i < texts.size(); ++i) {
-    std::optional<Section> section = ReadSection(texts[i]);
-    if (!section || !AnalyseSection(*section)) return std::nullopt;
-    // The text section is the fourth, or a last one holding '@'.
-    const bool forText = section->kind == SectionKind::kText || i + 1 == kMaxSections;
-    if (!forText) {
-      // A section of a colour or condition alone shows the number as General.
-      if (section->tokens.empty() && (section->colorIndex != 0 || section->condition)) MakeGeneral(*section);
-      parsed.anyCondition = parsed.anyCondition || section->condition.has_value();
-      parsed.numeric.push_back(std::move(*section));
-      continue;
-    }
-    if (i + 1 != texts.size() || (section->kind != SectionKind::kText && !AllLiterals(*section))) return std::nullopt;
-    section->kind = SectionKind::kText;
-    parsed.text = std::move(*section);
-  }
-  // "@" alone: numbers show as General.
-  if (parsed.numeric.empty()) MakeGeneral(parsed.numeric.emplace_back());
-  return parsed;
 }
 
 }  // namespace plat::xl::nf

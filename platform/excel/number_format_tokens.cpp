@@ -6,6 +6,7 @@
 #include <charconv>
 #include <string>
 
+#include "platform/core/textconv.h"
 #include "platform/excel/number_format_sections.h"
 
 namespace plat::xl::nf {
@@ -35,15 +36,7 @@ constexpr std::array<std::string_view, 15> kCurrencySymbols = {
 char Lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i) {
-    if (Lower(text[i]) != prefix[i]) return false;
-  }
-  return true;
-}
-
-bool EqualsNoCase(std::string_view text, std::string_view word) {
-  return text.size() == word.size() && StartsWithNoCase(text, word);
+  return plat::EqualsNoCase(text.substr(0, prefix.size()), prefix);
 }
 
 bool AllSameLetterNoCase(std::string_view text, char letter) {
@@ -84,7 +77,7 @@ std::optional<Condition> ReadCondition(std::string_view text) {
 
 int ReadColorIndex(std::string_view text) {
   for (const NamedColor& named : kNamedColors) {
-    if (EqualsNoCase(text, named.name)) return named.index;
+    if (plat::EqualsNoCase(text, named.name)) return named.index;
   }
   if (!StartsWithNoCase(text, "color")) return 0;
   const std::string_view number = text.substr(5);
