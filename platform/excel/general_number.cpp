@@ -1,0 +1,66 @@
+// The General format for numbers: as many digits as fit in 11 characters
+// (besides a minus sign), else scientific with up to six significant digits,
+// as a cell of standard width shows them: 123456789012 is "1.23457E+11".
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "platform/excel/decimal_digits.h"
+#include "platform/excel/number_format_render.h"
+
+namespace plat::xl::nf {
+namespace {
+
+constexpr int kWidth = 11;
+// Decimals a number below 1 can show: "0." and nine digits.
+constexpr int kDecimalsBelowOne = kWidth - 2;
+// A scientific text shows one digit, the point and five decimals, then E+XX.
+constexpr int kScientificDecimals = 5;
+constexpr int kScientificSignificant = kScientificDecimals + 1;
+constexpr int kThreeDigitExponent = 100;
+
+std::string FixedText(const DecimalDigits& number) {
+  const std::string whole = number.IntegerPart();
+  const int decimals = static_cast<int>(number.digits.size()) - number.point;
+  std::string text = whole.empty() ? "0" : whole;
+  if (decimals > 0) text += '.' + number.FractionPart(decimals);
+  return text;
+}
+
+std::string ScientificText(DecimalDigits number) {
+  int exponent = number.point - 1;
+  number.Scale(-exponent);
+  number.RoundToDecimals(std::abs(exponent) >= kThreeDigitExponent ? kScientificDecimals - 1 : kScientificDecimals);
+  if (number.point > 1) {  // 9.999999 rounded up to 10
+    ++exponent;
+    number.Scale(-1);
+  }
+  const int magnitude = std::abs(exponent);
+  return FixedText(number) + (exponent < 0 ? "E-" : "E+") + (magnitude < 10 ? "0" : "") + std::to_string(magnitude);
+}
+
+}  // namespace
+
+std::string GeneralText(double value) {
+  const DecimalDigits number = DecimalDigits::FromDouble(value);
+  if (number.IsZero()) return "0";
+  const std::string sign = value < 0 ? "-" : "";
+  if (number.point >= 1) {
+    // Whole digits and, room left after the point, decimals.
+    DecimalDigits rounded = number;
+    rounded.RoundToDecimals(std::max(0, kWidth - 1 - number.point));
+    if (rounded.point <= kWidth) return sign + FixedText(rounded);
+    return sign + ScientificText(number);
+  }
+  // Below 1: the fixed text while it loses no digit, or keeps as many
+  // significant digits as the scientific text would.
+  const bool exact = static_cast<int>(number.digits.size()) - number.point <= kDecimalsBelowOne;
+  if (exact || kDecimalsBelowOne + number.point >= kScientificSignificant) {
+    DecimalDigits rounded = number;
+    rounded.RoundToDecimals(kDecimalsBelowOne);
+    return sign + FixedText(rounded);
+  }
+  return sign + ScientificText(number);
+}
+
+}  // namespace plat::xl::nf

@@ -1,0 +1,137 @@
+#include "platform/excel/number_format.h"
+
+#include <cmath>
+#include <set>
+
+#include "platform/core/machine.h"
+#include "platform/excel/number_format_render.h"
+#include "platform/excel/number_format_sections.h"
+
+namespace plat::xl {
+namespace {
+
+using nf::Section;
+using nf::SectionKind;
+
+constexpr char kNotANumberText[] = "#NUM!";
+// Codes remembered as logged; past this many, further ones are not logged.
+constexpr std::size_t kMaxLoggedCodes = 1024;
+
+std::set<std::string, std::less<>>& LoggedCodes() {
+  static std::set<std::string, std::less<>> codes;
+  return codes;
+}
+
+const bool kResetHookRegistered = [] {
+  plat::RegisterResetHook([](const plat::MachineOptions&) { LoggedCodes().clear(); });
+  return true;
+}();
+
+void LogMalformedOnce(std::string_view code) {
+  auto& logged = LoggedCodes();
+  if (logged.size() >= kMaxLoggedCodes || logged.count(code) != 0) return;
+  logged.emplace(code);
+  const std::string line = "number format code \"" + std::string(code) + "\" (shown as General)";
+  plat::LogNotImplemented(line.c_str());
+}
+
+struct Choice {
+  const Section* section = nullptr;
+  bool showSign = true;  // a negative value shows a minus sign
+};
+
+// Without conditions: one section for all; two for >= 0 and < 0; three for
+// > 0, < 0 and 0, the negative section showing no minus sign of its own.
+// With conditions: the first section whose condition holds, a section without
+// one taking what is left.
+Choice ChooseSection(const nf::ParsedFormat& format, double value) {
+  const auto& sections = format.numeric;
+  if (!format.anyCondition) {
+    if (sections.size() == 1 || value > 0 || (value == 0 && sections.size() == 2)) return {&sections[0], true};
+    if (value < 0) return {&sections[1], false};
+    return {&sections[2], true};
+  }
+  for (std::size_t i = 0; i < sections.size(); ++i) {
+    const auto& condition = sections[i].condition;
+    if (condition && !condition->Holds(value)) continue;
+    return {&sections[i], !(i == 1 && condition && condition->AdmitsOnlyNonPositive())};
+  }
+  return {};
+}
+
+// Literals around the section's one placeholder ('@' or General).
+void RenderAround(const Section& section, std::string_view filling, std::string& out) {
+  for (const nf::Token& token : section.tokens) {
+    if (token.kind == nf::Tok::kLiteral) out += token.text;
+    else out += filling;
+  }
+}
+
+// False when a date section has no date for the value.
+bool RenderSection(const Section& section, double magnitude, bool date1904, std::string& out) {
+  switch (section.kind) {
+    case SectionKind::kNumber: nf::RenderNumber(section, magnitude, out); return true;
+    case SectionKind::kScientific: nf::RenderScientific(section, magnitude, out); return true;
+    case SectionKind::kFraction: nf::RenderFraction(section, magnitude, out); return true;
+    case SectionKind::kDate: return nf::RenderDate(section, magnitude, date1904, out);
+    case SectionKind::kGeneral: RenderAround(section, nf::GeneralText(magnitude), out); return true;
+    case SectionKind::kText: return false;
+  }
+  return false;
+}
+
+}  // namespace
+
+NumberFormat::NumberFormat() = default;
+
+NumberFormat::NumberFormat(std::string_view code) {
+  if (code.empty()) return;
+  std::optional<nf::ParsedFormat> parsed = nf::ParseFormatCode(code);
+  if (!parsed) {
+    malformed_ = true;
+    LogMalformedOnce(code);
+    return;
+  }
+  parsed_ = std::make_shared<const nf::ParsedFormat>(std::move(*parsed));
+}
+
+FormattedText NumberFormat::Format(double value, bool date1904) const {
+  if (!std::isfinite(value)) return {kNotANumberText, 0};
+  if (!parsed_) return {nf::GeneralText(value), 0};
+  const Choice choice = ChooseSection(*parsed_, value);
+  if (!choice.section) return {nf::GeneralText(value), 0};
+  const Section& section = *choice.section;
+  FormattedText result{{}, section.colorIndex};
+  const bool minus = value < 0 && choice.showSign;
+  const bool noDate = section.kind == SectionKind::kDate && value < 0 && !date1904;
+  if (minus) result.text += '-';
+  if (noDate || !RenderSection(section, std::fabs(value), date1904, result.text)) result.text = nf::GeneralText(value);
+  return result;
+}
+
+FormattedText NumberFormat::FormatText(std::string_view text) const {
+  if (!parsed_ || !parsed_->text) return {std::string(text), 0};
+  FormattedText result{{}, parsed_->text->colorIndex};
+  RenderAround(*parsed_->text, text, result.text);
+  return result;
+}
+
+bool NumberFormat::ShowsDate() const { return parsed_ && parsed_->numeric.front().kind == SectionKind::kDate; }
+
+bool NumberFormat::ShowsCurrency() const {
+  if (!parsed_) return false;
+  for (const Section& section : parsed_->numeric) {
+    if (section.currency) return true;
+  }
+  return false;
+}
+
+FormattedText FormatNumber(double value, std::string_view code, bool date1904) {
+  return NumberFormat(code).Format(value, date1904);
+}
+
+std::string GeneralNumberText(double value) {
+  return std::isfinite(value) ? nf::GeneralText(value) : kNotANumberText;
+}
+
+}  // namespace plat::xl

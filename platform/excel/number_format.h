@@ -1,0 +1,73 @@
+#pragma once
+// Number format codes as workbooks store them, and the text a cell shows under
+// one (its `Text`). A code has up to four sections separated by ';' (positive;
+// negative; zero; text), each with an optional condition ([<100]) and colour
+// ([Red], [Color10]); literals ("text", \c), '_x' and '*x', '@', the digit
+// placeholders 0 # ?, thousands separators and scaling commas, '%', E+/E-,
+// fractions (# ?/?, ?/8), date and time letters (y m d h s, AM/PM, A/P,
+// [h] [m] [s], fractions of seconds) and [$sym-locale] parts.
+//
+// Where the text differs from what a cell on screen shows:
+// - There is no column width here, so a text is never "####": a number too
+//   wide for its column shows in full, and a value with no date (negative in
+//   the 1900 system, or past 31 December 9999) shows as General. In the 1904
+//   system a negative value under a date or time section shows with a minus
+//   sign, as negative times do there.
+// - '*x' (repeat x to fill the column) shows nothing; '_x' (room as wide as
+//   x) shows one space.
+// - The locale of [$sym-locale] is not followed: names of months and days are
+//   English, separators are '.' and ','.
+// - Under conditions, a value no section admits shows as General.
+// - An unknown or malformed code shows as General, and is logged once.
+// Values that are no number (infinite, NaN) show "#NUM!".
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/core/export.h"
+
+namespace plat::xl {
+
+namespace nf {
+struct ParsedFormat;
+}
+
+// What a cell shows: the text, and the colour its section names as a palette
+// colour index 1-56 (excel_colors.h), 0 when it names none. The text itself
+// carries no colour.
+struct FormattedText {
+  std::string text;
+  int colorIndex = 0;
+};
+
+// A code read once, to render many values.
+class PLATFORM_API NumberFormat {
+ public:
+  NumberFormat();  // General
+  explicit NumberFormat(std::string_view code);
+
+  // The code was malformed (and renders as General).
+  bool Malformed() const { return malformed_; }
+
+  FormattedText Format(double value, bool date1904 = false) const;
+  // A text value: the text section's literals around '@', else the text.
+  FormattedText FormatText(std::string_view text) const;
+
+  // The section for positive numbers shows a date or a time.
+  bool ShowsDate() const;
+  // A section for numbers shows a currency symbol ("$", "€" ..., [$€-407]).
+  bool ShowsCurrency() const;
+
+ private:
+  std::shared_ptr<const nf::ParsedFormat> parsed_;  // null: General
+  bool malformed_ = false;
+};
+
+// Reads `code` and renders one value.
+PLATFORM_API FormattedText FormatNumber(double value, std::string_view code, bool date1904 = false);
+
+// General's text: at most 11 characters besides a minus sign, else
+// scientific ("1.23457E+11").
+PLATFORM_API std::string GeneralNumberText(double value);
+
+}  // namespace plat::xl
