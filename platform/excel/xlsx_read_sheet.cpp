@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/excel/cell_reference.h"
+#include "platform/excel/xlsx_names.h"
 #include "platform/excel/xlsx_read_parts.h"
 #include "platform/excel/xlsx_xml.h"
 
@@ -13,19 +14,6 @@ namespace {
 
 constexpr std::uint32_t kMaxOutlineLevel = 7;
 constexpr double kMaxRowHeight = 409.5;
-
-struct ErrorText {
-  std::string_view text;
-  CellError error;
-};
-constexpr std::array<ErrorText, 8> kErrors{{{"#NULL!", CellError::Null},
-                                            {"#DIV/0!", CellError::Div0},
-                                            {"#VALUE!", CellError::Value},
-                                            {"#REF!", CellError::Ref},
-                                            {"#NAME?", CellError::Name},
-                                            {"#NUM!", CellError::Num},
-                                            {"#N/A", CellError::NA},
-                                            {"#GETTING_DATA", CellError::GettingData}}};
 
 // Where the reader is within sheetData: rows and cells may leave out their
 // reference, which then follows the previous one.
@@ -84,9 +72,7 @@ void ReadValue(const pugi::xml_node& c, std::string_view type, ReadContext& cont
     cell.boolean = text == "1";
   } else if (type == "e") {
     cell.kind = CellKind::Error;
-    auto it = std::find_if(kErrors.begin(), kErrors.end(), [&](const ErrorText& e) { return e.text == text; });
-    if (it == kErrors.end()) ThrowDamaged("the cell " + where + " holds an unknown error \"" + text + "\"");
-    cell.error = it->error;
+    cell.error = ValueOfName(kErrorNames, text, "error value");
   } else {
     ThrowDamaged("the cell " + where + " has an unknown type \"" + std::string(type) + "\"");
   }

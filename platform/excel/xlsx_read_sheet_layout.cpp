@@ -2,9 +2,9 @@
 // widths and formats, the view with its selection, merged areas and
 // conditional formats.
 #include <algorithm>
-#include <array>
 #include <string_view>
 
+#include "platform/excel/xlsx_names.h"
 #include "platform/excel/xlsx_read_parts.h"
 #include "platform/excel/xlsx_xml.h"
 
@@ -15,38 +15,6 @@ constexpr double kMaxColumnWidth = 255.0;
 constexpr std::uint32_t kMinZoom = 10;
 constexpr std::uint32_t kMaxZoom = 400;
 constexpr std::uint32_t kMaxOutlineLevel = 7;
-
-template <typename E>
-struct Named {
-  std::string_view name;
-  E value;
-};
-
-constexpr std::array<Named<ConditionType>, 18> kConditionTypes{{
-    {"expression", ConditionType::Expression}, {"cellIs", ConditionType::CellIs},
-    {"colorScale", ConditionType::ColorScale}, {"dataBar", ConditionType::DataBar},
-    {"iconSet", ConditionType::IconSet}, {"top10", ConditionType::Top10},
-    {"uniqueValues", ConditionType::UniqueValues}, {"duplicateValues", ConditionType::DuplicateValues},
-    {"containsText", ConditionType::ContainsText}, {"notContainsText", ConditionType::NotContainsText},
-    {"beginsWith", ConditionType::BeginsWith}, {"endsWith", ConditionType::EndsWith},
-    {"containsBlanks", ConditionType::ContainsBlanks}, {"notContainsBlanks", ConditionType::NotContainsBlanks},
-    {"containsErrors", ConditionType::ContainsErrors}, {"notContainsErrors", ConditionType::NotContainsErrors},
-    {"timePeriod", ConditionType::TimePeriod}, {"aboveAverage", ConditionType::AboveAverage}}};
-constexpr std::array<Named<ConditionOperator>, 12> kOperators{{
-    {"lessThan", ConditionOperator::LessThan}, {"lessThanOrEqual", ConditionOperator::LessThanOrEqual},
-    {"equal", ConditionOperator::Equal}, {"notEqual", ConditionOperator::NotEqual},
-    {"greaterThanOrEqual", ConditionOperator::GreaterThanOrEqual},
-    {"greaterThan", ConditionOperator::GreaterThan}, {"between", ConditionOperator::Between},
-    {"notBetween", ConditionOperator::NotBetween}, {"containsText", ConditionOperator::ContainsText},
-    {"notContains", ConditionOperator::NotContains}, {"beginsWith", ConditionOperator::BeginsWith},
-    {"endsWith", ConditionOperator::EndsWith}}};
-
-template <typename E, std::size_t N>
-E Find(const std::array<Named<E>, N>& table, std::string_view name, const char* what) {
-  for (const Named<E>& entry : table)
-    if (entry.name == name) return entry.value;
-  ThrowDamaged(std::string("unknown ") + what + " \"" + std::string(name) + "\"");
-}
 
 ColumnInfo ReadColumn(const pugi::xml_node& node, const Styles& styles) {
   ColumnInfo info;
@@ -80,8 +48,8 @@ Selection ReadSelection(const pugi::xml_node& node) {
 
 ConditionalRule ReadRule(const pugi::xml_node& node, const Styles& styles) {
   ConditionalRule rule;
-  rule.type = Find(kConditionTypes, Text(node, "type"), "conditional format type");
-  if (pugi::xml_attribute op = Attr(node, "operator")) rule.op = Find(kOperators, op.value(), "operator");
+  rule.type = ValueOfName(kConditionTypeNames, Text(node, "type"), "conditional format type");
+  if (pugi::xml_attribute op = Attr(node, "operator")) rule.op = ValueOfName(kOperatorNames, op.value(), "operator");
   rule.priority = static_cast<std::int32_t>(Int(node, "priority", 0, INT32_MIN, INT32_MAX));
   rule.stopIfTrue = Bool(node, "stopIfTrue", false);
   rule.differentialFormat = UInt(node, "dxfId", kNoIndex);

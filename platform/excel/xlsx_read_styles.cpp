@@ -1,9 +1,9 @@
 // The styles part: number formats, fonts, fills, borders, cell formats, named
 // styles, differential formats and the palette. Every id a format uses is
 // checked against its list.
-#include <array>
 #include <string_view>
 
+#include "platform/excel/xlsx_names.h"
 #include "platform/excel/xlsx_read_parts.h"
 #include "platform/excel/xlsx_xml.h"
 
@@ -16,55 +16,6 @@ constexpr std::uint32_t kOpaque = 0xFF000000u;
 constexpr double kDefaultFontSize = 11.0;
 constexpr std::size_t kArgbDigits = 8;
 constexpr std::size_t kRgbDigits = 6;
-
-template <typename E>
-struct Named {
-  std::string_view name;
-  E value;
-};
-
-template <typename E, std::size_t N>
-E Lookup(const std::array<Named<E>, N>& table, std::string_view name, E fallback, const char* what) {
-  if (name.empty()) return fallback;
-  for (const Named<E>& entry : table)
-    if (entry.name == name) return entry.value;
-  ThrowDamaged(std::string("unknown ") + what + " \"" + std::string(name) + "\" in the styles");
-}
-
-constexpr std::array<Named<Underline>, 5> kUnderlines{{{"single", Underline::Single},
-                                                        {"double", Underline::Double},
-                                                        {"singleAccounting", Underline::SingleAccounting},
-                                                        {"doubleAccounting", Underline::DoubleAccounting},
-                                                        {"none", Underline::None}}};
-constexpr std::array<Named<VerticalRun>, 3> kVerticalRuns{{{"baseline", VerticalRun::Baseline},
-                                                            {"superscript", VerticalRun::Superscript},
-                                                            {"subscript", VerticalRun::Subscript}}};
-constexpr std::array<Named<PatternType>, 19> kPatterns{{
-    {"none", PatternType::None}, {"solid", PatternType::Solid}, {"mediumGray", PatternType::MediumGray},
-    {"darkGray", PatternType::DarkGray}, {"lightGray", PatternType::LightGray},
-    {"darkHorizontal", PatternType::DarkHorizontal}, {"darkVertical", PatternType::DarkVertical},
-    {"darkDown", PatternType::DarkDown}, {"darkUp", PatternType::DarkUp}, {"darkGrid", PatternType::DarkGrid},
-    {"darkTrellis", PatternType::DarkTrellis}, {"lightHorizontal", PatternType::LightHorizontal},
-    {"lightVertical", PatternType::LightVertical}, {"lightDown", PatternType::LightDown},
-    {"lightUp", PatternType::LightUp}, {"lightGrid", PatternType::LightGrid},
-    {"lightTrellis", PatternType::LightTrellis}, {"gray125", PatternType::Gray125},
-    {"gray0625", PatternType::Gray0625}}};
-constexpr std::array<Named<BorderStyle>, 14> kBorderStyles{{
-    {"none", BorderStyle::None}, {"thin", BorderStyle::Thin}, {"medium", BorderStyle::Medium},
-    {"dashed", BorderStyle::Dashed}, {"dotted", BorderStyle::Dotted}, {"thick", BorderStyle::Thick},
-    {"double", BorderStyle::Double}, {"hair", BorderStyle::Hair}, {"mediumDashed", BorderStyle::MediumDashed},
-    {"dashDot", BorderStyle::DashDot}, {"mediumDashDot", BorderStyle::MediumDashDot},
-    {"dashDotDot", BorderStyle::DashDotDot}, {"mediumDashDotDot", BorderStyle::MediumDashDotDot},
-    {"slantDashDot", BorderStyle::SlantDashDot}}};
-constexpr std::array<Named<Horizontal>, 8> kHorizontals{{
-    {"general", Horizontal::General}, {"left", Horizontal::Left}, {"center", Horizontal::Center},
-    {"right", Horizontal::Right}, {"fill", Horizontal::Fill}, {"justify", Horizontal::Justify},
-    {"centerContinuous", Horizontal::CenterContinuous}, {"distributed", Horizontal::Distributed}}};
-constexpr std::array<Named<Vertical>, 5> kVerticals{{{"top", Vertical::Top},
-                                                     {"center", Vertical::Center},
-                                                     {"bottom", Vertical::Bottom},
-                                                     {"justify", Vertical::Justify},
-                                                     {"distributed", Vertical::Distributed}}};
 
 // "FF0000" or "FFFF0000" (alpha first).
 std::uint32_t ParseArgb(std::string_view hex) {
@@ -92,7 +43,7 @@ Fill ReadFill(const pugi::xml_node& node) {
   Fill fill;
   if (pugi::xml_node pattern = Child(node, "patternFill")) {
     fill.patternGiven = static_cast<bool>(Attr(pattern, "patternType"));
-    fill.pattern = Lookup(kPatterns, Text(pattern, "patternType"), PatternType::None, "pattern");
+    fill.pattern = ValueOfName(kPatternNames, Text(pattern, "patternType"), PatternType::None, "pattern");
     fill.foreground = ReadColor(Child(pattern, "fgColor"));
     fill.background = ReadColor(Child(pattern, "bgColor"));
   } else if (pugi::xml_node gradient = Child(node, "gradientFill")) {
@@ -109,7 +60,7 @@ BorderEdge ReadEdge(const pugi::xml_node& node) {
   BorderEdge edge;
   if (!node) return edge;
   edge.given = true;
-  edge.style = Lookup(kBorderStyles, Text(node, "style"), BorderStyle::None, "border style");
+  edge.style = ValueOfName(kBorderStyleNames, Text(node, "style"), BorderStyle::None, "border style");
   edge.color = ReadColor(Child(node, "color"));
   return edge;
 }
@@ -132,8 +83,8 @@ Alignment ReadAlignment(const pugi::xml_node& node) {
   Alignment alignment;
   if (!node) return alignment;
   alignment.given = true;
-  alignment.horizontal = Lookup(kHorizontals, Text(node, "horizontal"), Horizontal::General, "alignment");
-  alignment.vertical = Lookup(kVerticals, Text(node, "vertical"), Vertical::Bottom, "alignment");
+  alignment.horizontal = ValueOfName(kHorizontalNames, Text(node, "horizontal"), Horizontal::General, "alignment");
+  alignment.vertical = ValueOfName(kVerticalNames, Text(node, "vertical"), Vertical::Bottom, "alignment");
   alignment.wrap = Bool(node, "wrapText", false);
   alignment.shrink = Bool(node, "shrinkToFit", false);
   alignment.justifyLastLine = Bool(node, "justifyLastLine", false);
@@ -238,10 +189,10 @@ Font ReadFont(const pugi::xml_node& node) {
       font.strike = Flag(item);
       font.fields |= kFontStrike;
     } else if (name == "u") {
-      font.underline = Lookup(kUnderlines, Text(item, "val", "single"), Underline::Single, "underline");
+      font.underline = ValueOfName(kUnderlineNames, Text(item, "val", "single"), Underline::Single, "underline");
       font.fields |= kFontUnderline;
     } else if (name == "vertAlign") {
-      font.verticalRun = Lookup(kVerticalRuns, Text(item, "val"), VerticalRun::Baseline, "vertical alignment");
+      font.verticalRun = ValueOfName(kVerticalRunNames, Text(item, "val"), VerticalRun::Baseline, "vertical alignment");
       font.fields |= kFontVerticalRun;
     } else if (name == "color") {
       font.color = ReadColor(item);

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "platform/core/textconv.h"
+#include "platform/excel/xlsx_names.h"
 #include "platform/excel/xlsx_read_parts.h"
 #include "platform/excel/xlsx_xml.h"
 
@@ -10,13 +11,6 @@ namespace plat::xl::detail {
 namespace {
 
 constexpr std::size_t kMaxSheetName = 31;
-
-SheetState ParseState(const std::string& state) {
-  if (state.empty() || state == "visible") return SheetState::Visible;
-  if (state == "hidden") return SheetState::Hidden;
-  if (state == "veryHidden") return SheetState::VeryHidden;
-  ThrowDamaged("unknown sheet state \"" + state + "\"");
-}
 
 void CheckSheetName(const std::string& name, const std::vector<SheetEntry>& earlier) {
   if (name.empty() || Utf8ToUtf16(name).size() > kMaxSheetName)
@@ -32,7 +26,7 @@ std::vector<SheetEntry> ReadSheetEntries(const pugi::xml_node& sheets) {
     SheetEntry entry;
     entry.name = Text(node, "name");
     CheckSheetName(entry.name, entries);
-    entry.state = ParseState(Text(node, "state"));
+    entry.state = ValueOfName(kSheetStateNames, Text(node, "state"), SheetState::Visible, "sheet state");
     entry.sheetId = UInt(node, "sheetId", 0);
     entry.relationship = Text(node, "id");
     if (entry.relationship.empty()) ThrowDamaged("the sheet \"" + entry.name + "\" has no relationship");

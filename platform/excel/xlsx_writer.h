@@ -18,8 +18,8 @@
 
 namespace plat::xl {
 
-// A new book as Workbooks.Add makes it: sheets "Sheet1".."SheetN", Excel's
-// default styles and theme, no package yet.
+// A new book as Workbooks.Add makes it: sheets "Sheet1".."SheetN" (at
+// least one), Excel's default styles and theme, no package yet.
 PLATFORM_API std::unique_ptr<Workbook> NewWorkbook(std::uint32_t sheetCount);
 
 // The package Save would write for this book.

@@ -48,11 +48,23 @@ bool NeedsEscape(unsigned char c) { return c < 0x20 && c != '\t' && c != '\n'; }
 
 void ThrowDamaged(const std::string& text) { throw XlsxError(XlsxErrorKind::Damaged, text); }
 
-void ParseXml(pugi::xml_document& doc, const std::string& bytes, const std::string& part) {
-  const pugi::xml_parse_result result = doc.load_buffer(bytes.data(), bytes.size(), kParseOptions);
+namespace {
+
+void Parse(pugi::xml_document& doc, const std::string& bytes, const std::string& part, unsigned options) {
+  const pugi::xml_parse_result result = doc.load_buffer(bytes.data(), bytes.size(), options);
   if (!result)
     ThrowDamaged("the part " + part + " is not well-formed XML (" + result.description() + " at offset " +
                  std::to_string(result.offset) + ")");
+}
+
+}  // namespace
+
+void ParseXml(pugi::xml_document& doc, const std::string& bytes, const std::string& part) {
+  Parse(doc, bytes, part, kParseOptions);
+}
+
+void ParseXmlForEdit(pugi::xml_document& doc, const std::string& bytes, const std::string& part) {
+  Parse(doc, bytes, part, kParseOptions | pugi::parse_declaration | pugi::parse_comments | pugi::parse_pi);
 }
 
 std::string_view LocalName(const char* name) {

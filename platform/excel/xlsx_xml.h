@@ -17,6 +17,9 @@ namespace plat::xl::detail {
 
 // Parses a part; throws Damaged naming the part when it is not well-formed.
 void ParseXml(pugi::xml_document& doc, const std::string& bytes, const std::string& part);
+// The same for a part that is edited and written back: keeps its XML
+// declaration, comments and processing instructions.
+void ParseXmlForEdit(pugi::xml_document& doc, const std::string& bytes, const std::string& part);
 
 std::string_view LocalName(const char* name);
 inline std::string_view LocalName(const pugi::xml_node& node) { return LocalName(node.name()); }
