@@ -208,6 +208,11 @@ lxw_chartsheet* XlsxFixture::AddChartsheet(const std::string& name) {
 
 lxw_format* XlsxFixture::AddFormat() { return workbook_add_format(book_); }
 
+void XlsxFixture::SetProperties(lxw_doc_properties properties) {
+  properties.created = kFixedTime;
+  workbook_set_properties(book_, &properties);
+}
+
 std::string XlsxFixture::SheetPart(int worksheet) { return "xl/worksheets/sheet" + std::to_string(worksheet) + ".xml"; }
 
 void XlsxFixture::EditPart(const std::string& part, XmlEdit edit) {

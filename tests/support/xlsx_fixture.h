@@ -39,6 +39,8 @@ class XlsxFixture {
   lxw_worksheet* AddSheet(const std::string& name);
   lxw_chartsheet* AddChartsheet(const std::string& name);
   lxw_format* AddFormat();
+  // Document properties; the creation time stays fixed.
+  void SetProperties(lxw_doc_properties properties);
 
   // Edits applied, in order, to the package libxlsxwriter wrote.
   using XmlEdit = std::function<void(pugi::xml_document&)>;
