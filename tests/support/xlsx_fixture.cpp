@@ -247,6 +247,8 @@ void XlsxFixture::AddAnchors(int worksheet, const std::string& anchors) {
     const std::string wrapped = std::string("<xdr:wsDr") + kDrawingNamespaces + ">" + anchors + "</xdr:wsDr>";
     if (!added.load_string(wrapped.c_str())) Fail("anchors are not XML");
     EditXml(parts, drawing, [&](pugi::xml_document& doc) {
+      for (pugi::xml_attribute ns : added.document_element().attributes())
+        if (!doc.document_element().attribute(ns.name())) doc.document_element().append_copy(ns);
       for (pugi::xml_node anchor : added.document_element().children()) doc.document_element().append_copy(anchor);
     });
   });
