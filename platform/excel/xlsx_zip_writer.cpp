@@ -23,7 +23,14 @@ std::string Bare(const std::string& part) { return !part.empty() && part[0] == '
 ZipWriter::ZipWriter(std::span<const std::uint8_t> original) {
   zip_error_t error;
   zip_error_init(&error);
-  source_ = zip_source_buffer_create(original.empty() ? nullptr : original.data(), original.size(), 0, &error);
+  // libzip gets a copy it owns: when it writes an archive whose unchanged
+  // entries come first it shares the old buffer with the new one, and then
+  // frees that buffer even when the caller owns it.
+  void* copy = original.empty() ? nullptr : std::malloc(original.size());
+  if (copy) std::memcpy(copy, original.data(), original.size());
+  else if (!original.empty()) Fail("opening", "out of memory");
+  source_ = zip_source_buffer_create(copy, original.size(), 1, &error);
+  if (!source_) std::free(copy);
   if (source_) {
     zip_source_keep(source_);
     zip_ = zip_open_from_source(source_, original.empty() ? ZIP_TRUNCATE : 0, &error);
