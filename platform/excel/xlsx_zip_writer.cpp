@@ -68,9 +68,10 @@ std::string ZipWriter::Read(const std::string& part) const {
 }
 
 void ZipWriter::Put(const std::string& part, const std::string& data) {
-  void* copy = std::malloc(data.empty() ? 1 : data.size());
-  if (!copy) Fail(part, "out of memory");
-  if (!data.empty()) std::memcpy(copy, data.data(), data.size());
+  // libzip frees the buffer it is given, but keeps no empty one: give it none.
+  void* copy = data.empty() ? nullptr : std::malloc(data.size());
+  if (!data.empty() && !copy) Fail(part, "out of memory");
+  if (copy) std::memcpy(copy, data.data(), data.size());
   zip_source_t* source = zip_source_buffer(zip_, copy, data.size(), 1);
   if (!source) {
     std::free(copy);
