@@ -1,18 +1,15 @@
-// fuzz-links: PkgConfig::LIBZIP
+// fuzz-links: gridora_platform
 // Places the input as one part of an otherwise valid small workbook package:
 // the first byte chooses the part (modulo their number), the rest is its
 // content. So the fuzzer reaches each part reader past the zip layer.
-#include <zip.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "platform/excel/xlsx_error.h"
+#include "platform/excel/xlsx_package_parts.h"
 #include "platform/excel/xlsx_reader.h"
 #include "platform/excel/xlsx_writer.h"
 
@@ -130,31 +127,14 @@ const Part kParts[] = {
     {"docProps/app.xml", "<Properties><Company>C</Company></Properties>"},
 };
 
+// Parts are stored, not deflated: compressing every part of every input
+// would cost most of the run.
 std::vector<std::uint8_t> Package(std::size_t chosen, const std::uint8_t* data, std::size_t size) {
-  zip_error_t error;
-  zip_error_init(&error);
-  zip_source_t* target = zip_source_buffer_create(nullptr, 0, 0, &error);
-  zip_source_keep(target);
-  zip_t* archive = zip_open_from_source(target, ZIP_TRUNCATE, &error);
-  for (std::size_t i = 0; i < std::size(kParts); ++i) {
-    const std::string content = i == chosen ? std::string(reinterpret_cast<const char*>(data), size) : kParts[i].content;
-    // libzip frees what it was given, except an empty buffer: give it none.
-    void* copy = content.empty() ? nullptr : std::malloc(content.size());
-    if (copy) std::memcpy(copy, content.data(), content.size());
-    const zip_int64_t index = zip_file_add(archive, kParts[i].name, zip_source_buffer(archive, copy, content.size(), 1), 0);
-    // Stored, not deflated: compressing every part of every input would cost
-    // most of the run.
-    zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
-  }
-  zip_close(archive);
-  zip_stat_t stat;
-  zip_source_stat(target, &stat);
-  std::vector<std::uint8_t> bytes(stat.size);
-  zip_source_open(target);
-  zip_source_read(target, bytes.data(), bytes.size());
-  zip_source_close(target);
-  zip_source_free(target);
-  return bytes;
+  std::vector<plat::xl::PackagePart> parts;
+  for (std::size_t i = 0; i < std::size(kParts); ++i)
+    parts.push_back({kParts[i].name, i == chosen ? std::string(reinterpret_cast<const char*>(data), size)
+                                                 : std::string(kParts[i].content)});
+  return plat::xl::WritePackageParts(parts, plat::xl::PartCompression::Store);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/core/textconv.h"
 #include "platform/excel/cell_reference.h"
 #include "platform/excel/xlsx_error.h"
+#include "platform/excel/xlsx_package_parts.h"
 #include "platform/excel/xlsx_read_parts.h"
 #include "platform/excel/xlsx_xml.h"
 #include "platform/win/drives.h"
@@ -19,27 +20,30 @@
 namespace plat::xl {
 namespace detail {
 
-CellRef RequireCellRef(std::string_view text, const std::string& where) {
-  CellRef cell;
-  const RefStatus status = ParseCellRef(text, cell);
+namespace {
+
+void RequireReference(RefStatus status, const std::string& where) {
   if (status == RefStatus::OutOfRange) ThrowDamaged("the reference of " + where + " is past XFD1048576");
   if (status != RefStatus::Ok) ThrowDamaged("the reference of " + where + " is not valid");
+}
+
+}  // namespace
+
+CellRef RequireCellRef(std::string_view text, const std::string& where) {
+  CellRef cell;
+  RequireReference(ParseCellRef(text, cell), where);
   return cell;
 }
 
 CellRange RequireRange(std::string_view text, const std::string& where) {
   CellRange range;
-  const RefStatus status = ParseRangeRef(text, range);
-  if (status == RefStatus::OutOfRange) ThrowDamaged("the reference of " + where + " is past XFD1048576");
-  if (status != RefStatus::Ok) ThrowDamaged("the reference of " + where + " is not valid");
+  RequireReference(ParseRangeRef(text, range), where);
   return range;
 }
 
 std::vector<CellRange> RequireRangeList(std::string_view text, const std::string& where) {
   std::vector<CellRange> ranges;
-  const RefStatus status = ParseRangeList(text, ranges);
-  if (status == RefStatus::OutOfRange) ThrowDamaged("the reference of " + where + " is past XFD1048576");
-  if (status != RefStatus::Ok) ThrowDamaged("the reference of " + where + " is not valid");
+  RequireReference(ParseRangeList(text, ranges), where);
   return ranges;
 }
 
@@ -168,6 +172,13 @@ std::unique_ptr<Workbook> ReadWorkbook(const std::string& path) {
   if (!ReadWholeFile(path.c_str(), bytes))
     throw XlsxError(XlsxErrorKind::FileNotFound, "the file " + path + " cannot be read");
   return ReadWorkbookFromBytes(std::move(bytes), FullWindowsPath(path));
+}
+
+std::vector<PackagePart> ReadPackageParts(std::span<const std::uint8_t> package) {
+  PackageReader reader(package);
+  std::vector<PackagePart> parts;
+  for (const std::string& name : reader.Names()) parts.push_back({name, reader.Read(name)});
+  return parts;
 }
 
 std::vector<std::uint8_t> ReadPackagePart(const Workbook& book, const std::string& part) {

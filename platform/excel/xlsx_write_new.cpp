@@ -6,6 +6,7 @@
 
 #include "platform/excel/cell_reference.h"
 #include "platform/excel/xlsx_names.h"
+#include "platform/excel/xlsx_package_parts.h"
 #include "platform/excel/xlsx_read_parts.h"
 #include "platform/excel/xlsx_write_parts.h"
 #include "platform/excel/xlsx_writer.h"
@@ -34,9 +35,7 @@ void AddRelationship(pugi::xml_node rels, const std::string& id, const std::stri
 
 std::string ContentTypes(const Workbook& book, bool strings) {
   pugi::xml_document doc;
-  StartDocument(doc);
-  pugi::xml_node types = doc.append_child("Types");
-  types.append_attribute("xmlns") = kContentTypesNamespace;
+  pugi::xml_node types = StartDocument(doc, "Types", kContentTypesNamespace);
   const std::pair<const char*, const char*> defaults[] = {
       {"rels", "application/vnd.openxmlformats-package.relationships+xml"}, {"xml", "application/xml"}};
   for (const auto& [extension, type] : defaults) {
@@ -54,9 +53,7 @@ std::string ContentTypes(const Workbook& book, bool strings) {
 
 std::string Relationships(const std::vector<std::pair<std::string, std::string>>& targets) {
   pugi::xml_document doc;
-  StartDocument(doc);
-  pugi::xml_node rels = doc.append_child("Relationships");
-  rels.append_attribute("xmlns") = kRelationshipsNamespace;
+  pugi::xml_node rels = StartDocument(doc, "Relationships", kRelationshipsNamespace);
   for (std::size_t i = 0; i < targets.size(); ++i)
     AddRelationship(rels, "rId" + std::to_string(i + 1), targets[i].first, targets[i].second);
   return XmlText(doc);
@@ -64,9 +61,7 @@ std::string Relationships(const std::vector<std::pair<std::string, std::string>>
 
 std::string WorkbookXml(const Workbook& book) {
   pugi::xml_document doc;
-  StartDocument(doc);
-  pugi::xml_node root = doc.append_child("workbook");
-  root.append_attribute("xmlns") = kMainNamespace;
+  pugi::xml_node root = StartDocument(doc, "workbook", kMainNamespace);
   root.append_attribute("xmlns:r") = kOfficeRelationshipsNamespace;
   if (book.date1904) root.append_child("workbookPr").append_attribute("date1904") = 1;
   root.append_child("bookViews").append_child("workbookView").append_attribute("activeTab") = book.activeSheet;
@@ -137,9 +132,7 @@ void WriteSheetData(pugi::xml_node root, const Sheet& sheet, const Workbook& boo
 std::string SheetXml(const Workbook& book, std::size_t index, SharedStringAppender& strings) {
   const Sheet& sheet = book.sheets[index];
   pugi::xml_document doc;
-  StartDocument(doc);
-  pugi::xml_node root = doc.append_child("worksheet");
-  root.append_attribute("xmlns") = kMainNamespace;
+  pugi::xml_node root = StartDocument(doc, "worksheet", kMainNamespace);
   root.append_attribute("xmlns:r") = kOfficeRelationshipsNamespace;
   pugi::xml_node view = root.append_child("sheetViews").append_child("sheetView");
   if (index == book.activeSheet) view.append_attribute("tabSelected") = 1;
@@ -158,9 +151,7 @@ std::string SheetXml(const Workbook& book, std::size_t index, SharedStringAppend
 
 std::string SharedStringsXml(const SharedStringAppender& strings) {
   pugi::xml_document doc;
-  StartDocument(doc);
-  pugi::xml_node root = doc.append_child("sst");
-  root.append_attribute("xmlns") = kMainNamespace;
+  pugi::xml_node root = StartDocument(doc, "sst", kMainNamespace);
   root.append_attribute("count") = strings.Added().size();
   root.append_attribute("uniqueCount") = strings.Added().size();
   for (const RichText* text : strings.Added()) WriteRichText(root.append_child("si"), *text);
@@ -185,15 +176,15 @@ std::vector<std::uint8_t> WriteNewPackage(const Workbook& book) {
   pugi::xml_document styles;
   WriteStyles(styles, book.styles);
   // In the order the spreadsheet itself writes them: content types first.
-  ZipWriter zip({});
-  zip.Put(kContentTypesPart, ContentTypes(book, hasStrings));
-  zip.Put("_rels/.rels", Relationships({{"officeDocument", kNewWorkbookPart}}));
-  zip.Put(kNewWorkbookPart, WorkbookXml(book));
-  zip.Put("xl/_rels/workbook.xml.rels", Relationships(targets));
-  zip.Put(kStylesPart, XmlText(styles));
-  for (std::size_t i = 0; i < sheets.size(); ++i) zip.Put(NewSheetPart(i), sheets[i]);
-  if (hasStrings) zip.Put(kSharedStringsPart, SharedStringsXml(strings));
-  return zip.Finish();
+  std::vector<PackagePart> parts = {
+      {kContentTypesPart, ContentTypes(book, hasStrings)},
+      {"_rels/.rels", Relationships({{"officeDocument", kNewWorkbookPart}})},
+      {kNewWorkbookPart, WorkbookXml(book)},
+      {"xl/_rels/workbook.xml.rels", Relationships(targets)},
+      {kStylesPart, XmlText(styles)}};
+  for (std::size_t i = 0; i < sheets.size(); ++i) parts.push_back({NewSheetPart(i), std::move(sheets[i])});
+  if (hasStrings) parts.push_back({kSharedStringsPart, SharedStringsXml(strings)});
+  return WritePackageParts(parts);
 }
 
 }  // namespace detail

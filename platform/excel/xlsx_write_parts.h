@@ -29,8 +29,9 @@ std::string NewSheetPart(std::size_t sheet);
 // A document as the writer saves it: no indentation, UTF-8, with the XML
 // declaration the document has (a new one gets the usual standalone one).
 std::string XmlText(const pugi::xml_document& doc);
-// A new document with the standalone declaration.
-void StartDocument(pugi::xml_document& doc);
+// Starts a new document: the standalone declaration and the root element in
+// its default namespace. Returns the root.
+pugi::xml_node StartDocument(pugi::xml_document& doc, const char* root, const char* ns);
 // A number as the shortest text that reads back the same double.
 std::string NumberText(double value);
 

@@ -126,9 +126,7 @@ void WriteList(pugi::xml_node root, const char* name, const std::vector<T>& item
 }  // namespace
 
 void WriteStyles(pugi::xml_document& doc, const Styles& styles) {
-  StartDocument(doc);
-  pugi::xml_node root = doc.append_child("styleSheet");
-  root.append_attribute("xmlns") = kMainNamespace;
+  pugi::xml_node root = StartDocument(doc, "styleSheet", kMainNamespace);
   if (!styles.numberFormats.empty())
     WriteList(root, "numFmts", styles.numberFormats, [](pugi::xml_node list, const NumberFormat& format) {
       pugi::xml_node node = list.append_child("numFmt");

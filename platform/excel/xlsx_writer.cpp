@@ -27,11 +27,14 @@ std::string XmlText(const pugi::xml_document& doc) {
   return out.str();
 }
 
-void StartDocument(pugi::xml_document& doc) {
+pugi::xml_node StartDocument(pugi::xml_document& doc, const char* root, const char* ns) {
   pugi::xml_node declaration = doc.append_child(pugi::node_declaration);
   declaration.append_attribute("version") = "1.0";
   declaration.append_attribute("encoding") = "UTF-8";
   declaration.append_attribute("standalone") = "yes";
+  pugi::xml_node element = doc.append_child(root);
+  element.append_attribute("xmlns") = ns;
+  return element;
 }
 
 std::string NumberText(double value) {
@@ -87,8 +90,7 @@ std::string SharedStringsPart(ZipWriter& zip, PackageIndex& index, const std::st
     }
   }
   const std::string part = detail::ResolveTarget(workbookPart, "sharedStrings.xml");
-  detail::StartDocument(sst);
-  sst.append_child("sst").append_attribute("xmlns") = detail::kMainNamespace;
+  detail::StartDocument(sst, "sst", detail::kMainNamespace);
   return part;
 }
 

@@ -8,8 +8,11 @@
 #include "platform/excel/xlsx_error.h"
 #include "platform/excel/xlsx_xml.h"
 
-namespace plat::xl::detail {
+namespace plat::xl {
+namespace detail {
 namespace {
+
+constexpr time_t kDosEpoch = 315532800;  // 1980-01-01, the first time a zip entry can hold
 
 [[noreturn]] void Fail(const std::string& what, const char* reason) {
   throw XlsxError(XlsxErrorKind::WriteFailed, "the workbook package cannot be written: " + what + " (" +
@@ -67,7 +70,7 @@ std::string ZipWriter::Read(const std::string& part) const {
   return data;
 }
 
-void ZipWriter::Put(const std::string& part, const std::string& data) {
+void ZipWriter::Put(const std::string& part, const std::string& data, PartCompression compression) {
   // libzip frees the buffer it is given, but keeps no empty one: give it none.
   void* copy = data.empty() ? nullptr : std::malloc(data.size());
   if (!data.empty() && !copy) Fail(part, "out of memory");
@@ -87,9 +90,10 @@ void ZipWriter::Put(const std::string& part, const std::string& data) {
     zip_source_free(source);
     Fail(part, zip_strerror(zip_));
   }
-  zip_set_file_compression(zip_, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 0);
+  const auto entry = static_cast<zip_uint64_t>(index);
+  zip_set_file_compression(zip_, entry, compression == PartCompression::Store ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 0);
   // A rewritten part keeps its entry's time, so a save changes only what it must.
-  if (kept && (stat.valid & ZIP_STAT_MTIME)) zip_file_set_mtime(zip_, static_cast<zip_uint64_t>(index), stat.mtime, 0);
+  zip_file_set_mtime(zip_, entry, kept && (stat.valid & ZIP_STAT_MTIME) ? stat.mtime : kDosEpoch, 0);
 }
 
 void ZipWriter::Remove(const std::string& part) {
@@ -110,4 +114,12 @@ std::vector<std::uint8_t> ZipWriter::Finish() {
   return bytes;
 }
 
-}  // namespace plat::xl::detail
+}  // namespace detail
+
+std::vector<std::uint8_t> WritePackageParts(const std::vector<PackagePart>& parts, PartCompression compression) {
+  detail::ZipWriter zip({});
+  for (const PackagePart& part : parts) zip.Put(part.name, part.data, compression);
+  return zip.Finish();
+}
+
+}  // namespace plat::xl

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/excel/xlsx_package_parts.h"
+
 struct zip;
 struct zip_source;
 
@@ -24,8 +26,10 @@ class ZipWriter {
   bool Has(const std::string& part) const;
   // The stored part (inflated); throws Damaged when missing.
   std::string Read(const std::string& part) const;
-  // Replaces the part, or adds it when missing; compressed with deflate.
-  void Put(const std::string& part, const std::string& data);
+  // Replaces the part, or adds it when missing (dated 1980-01-01, as the
+  // spreadsheet dates its entries; a replaced one keeps its date).
+  void Put(const std::string& part, const std::string& data,
+           PartCompression compression = PartCompression::Deflate);
   void Remove(const std::string& part);
   // The package as written; the writer is finished afterwards.
   std::vector<std::uint8_t> Finish();

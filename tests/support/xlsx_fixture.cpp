@@ -1,7 +1,6 @@
 #include "tests/support/xlsx_fixture.h"
 
 #include <unistd.h>
-#include <zip.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -15,7 +14,7 @@
 namespace gridora::testing {
 namespace {
 
-constexpr time_t kFixedTime = 315532800;  // 1980-01-01, the earliest zip time
+constexpr time_t kFixedTime = 315532800;  // 1980-01-01, when the package's entries are dated too
 constexpr char kDrawingContentType[] = "application/vnd.openxmlformats-officedocument.drawing+xml";
 constexpr char kDrawingRelationship[] =
     "http://schemas.openxmlformats.org/officeDocument/2006/relationships/drawing";
@@ -123,51 +122,6 @@ std::string DrawingOf(std::vector<ZipPart>& parts, const std::string& sheet) {
 }
 
 }  // namespace
-
-std::vector<ZipPart> ReadZipParts(const std::vector<std::uint8_t>& package) {
-  zip_error_t error;
-  zip_error_init(&error);
-  zip_source_t* source = zip_source_buffer_create(package.data(), package.size(), 0, &error);
-  zip_t* archive = source ? zip_open_from_source(source, ZIP_RDONLY, &error) : nullptr;
-  if (!archive) Fail("cannot open a package");
-  std::vector<ZipPart> parts;
-  for (zip_int64_t i = 0; i < zip_get_num_entries(archive, 0); ++i) {
-    zip_stat_t stat;
-    zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &stat);
-    std::string data(stat.size, '\0');
-    zip_file_t* file = zip_fopen_index(archive, static_cast<zip_uint64_t>(i), 0);
-    if (!file || zip_fread(file, data.data(), data.size()) != static_cast<zip_int64_t>(data.size())) Fail("bad entry");
-    zip_fclose(file);
-    parts.push_back({stat.name, std::move(data)});
-  }
-  zip_discard(archive);
-  return parts;
-}
-
-std::vector<std::uint8_t> WriteZipParts(const std::vector<ZipPart>& parts) {
-  zip_error_t error;
-  zip_error_init(&error);
-  zip_source_t* target = zip_source_buffer_create(nullptr, 0, 0, &error);
-  zip_source_keep(target);
-  zip_t* archive = zip_open_from_source(target, ZIP_TRUNCATE, &error);
-  if (!archive) Fail("cannot make a package");
-  for (const ZipPart& part : parts) {
-    zip_source_t* data = zip_source_buffer(archive, part.data.data(), part.data.size(), 0);
-    const zip_int64_t index = zip_file_add(archive, part.name.c_str(), data, ZIP_FL_ENC_UTF_8);
-    if (index < 0) Fail("cannot add " + part.name);
-    zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 6);
-    zip_file_set_mtime(archive, static_cast<zip_uint64_t>(index), kFixedTime, 0);
-  }
-  if (zip_close(archive) != 0) Fail("cannot write a package");
-  zip_stat_t stat;
-  zip_source_stat(target, &stat);
-  std::vector<std::uint8_t> bytes(stat.size);
-  zip_source_open(target);
-  zip_source_read(target, bytes.data(), bytes.size());
-  zip_source_close(target);
-  zip_source_free(target);
-  return bytes;
-}
 
 std::string ZipPartData(const std::vector<std::uint8_t>& package, const std::string& name) {
   for (ZipPart& part : ReadZipParts(package))

@@ -15,16 +15,18 @@
 
 #include <pugixml.hpp>
 
+#include "platform/excel/xlsx_package_parts.h"
+
 namespace gridora::testing {
 
-// A package as a list of parts in zip order.
-struct ZipPart {
-  std::string name;
-  std::string data;
-};
-std::vector<ZipPart> ReadZipParts(const std::vector<std::uint8_t>& package);
-// Deflated, every entry dated 1980-01-01, in the given order.
-std::vector<std::uint8_t> WriteZipParts(const std::vector<ZipPart>& parts);
+// A package as a list of parts in zip order (the platform's own codec).
+using ZipPart = plat::xl::PackagePart;
+inline std::vector<ZipPart> ReadZipParts(const std::vector<std::uint8_t>& package) {
+  return plat::xl::ReadPackageParts(package);
+}
+inline std::vector<std::uint8_t> WriteZipParts(const std::vector<ZipPart>& parts) {
+  return plat::xl::WritePackageParts(parts);
+}
 // One part of a package ("" when missing).
 std::string ZipPartData(const std::vector<std::uint8_t>& package, const std::string& name);
 
