@@ -1,6 +1,7 @@
 #include "platform/excel/workbook_model.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace plat::xl {
 namespace {
@@ -126,6 +127,8 @@ struct ValueSetter {
   Cell& cell;
   void operator()(std::monostate) const { cell.kind = CellKind::Empty; }
   void operator()(double number) const {
+    // A file holds only finite numbers; the spreadsheet shows the others as #NUM!.
+    if (!std::isfinite(number)) return (*this)(CellError::Num);
     cell.kind = CellKind::Number;
     cell.number = number;
   }

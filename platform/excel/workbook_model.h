@@ -675,7 +675,8 @@ struct Workbook {
   PLATFORM_API const DefinedName* PrintArea(std::uint32_t sheet) const;
   // Puts a value into a cell (Range.Value): the formula goes, the style
   // stays (a new cell takes its row's or column's style); marks the cell and
-  // sheet for saving. The caller checks the sheet index and the reference.
+  // sheet for saving. An infinite or NaN number becomes #NUM!. The caller
+  // checks the sheet index, that it is a worksheet, and the reference.
   PLATFORM_API void PutValue(std::uint32_t sheet, CellRef cell, const CellValue& value);
   // The value of a cell as a caller reads it back (monostate when empty).
   PLATFORM_API CellValue ValueAt(std::uint32_t sheet, CellRef cell) const;

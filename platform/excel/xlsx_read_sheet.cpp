@@ -41,6 +41,8 @@ std::uint32_t ReadFormula(const pugi::xml_node& f, Sheet& sheet) {
   return static_cast<std::uint32_t>(sheet.formulas.size() - 1);
 }
 
+// The value by the cell's type; a formula's text result ("str") and an ISO
+// date ("d", which the spreadsheet itself never writes) are kept as texts.
 void ReadValue(const pugi::xml_node& c, std::string_view type, ReadContext& context, Cell& cell,
                const std::string& where) {
   if (type == "inlineStr") {

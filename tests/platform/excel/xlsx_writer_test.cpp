@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <set>
 
 #include "platform/excel/xlsx_error.h"
@@ -142,6 +143,16 @@ TEST_F(XlsxWriterTest, ANewBookIsWrittenWholeAndThenSavedByParts) {
   reopened = ReadWorkbook("C:\\new.xlsx");
   EXPECT_EQ(std::get<std::string>(reopened->ValueAt(0, {1, 1})), "first ☺");
   EXPECT_EQ(std::get<std::string>(reopened->ValueAt(2, {1, 1})), "second");
+}
+
+TEST_F(XlsxWriterTest, ANumberWithoutAValueIsSavedAsTheNumberError) {
+  auto book = NewWorkbook(1);
+  book->PutValue(0, {1, 1}, std::numeric_limits<double>::infinity());
+  book->PutValue(0, {1, 2}, std::numeric_limits<double>::quiet_NaN());
+  SaveWorkbookAs(*book, "C:\\nan.xlsx");
+  const auto reopened = ReadWorkbook("C:\\nan.xlsx");
+  EXPECT_EQ(reopened->ValueAt(0, {1, 1}), CellValue(CellError::Num));
+  EXPECT_EQ(reopened->ValueAt(0, {1, 2}), CellValue(CellError::Num));
 }
 
 TEST_F(XlsxWriterTest, AFailedSaveChangesNothing) {
