@@ -10,8 +10,8 @@ namespace {
 constexpr lxw_color_t kRedColor = 0xFF0000;
 constexpr lxw_color_t kYellowColor = 0xFFFF00;
 
-// Autoshapes, a text box, connectors, a group, a freeform and a hidden shape,
-// as the spreadsheet writes them.
+// Autoshapes, a text box, connectors, a group, a diagram frame, a freeform
+// and a hidden shape, as the spreadsheet writes them.
 constexpr char kShapes[] = R"(
 <xdr:twoCellAnchor editAs="oneCell">
   <xdr:from><xdr:col>5</xdr:col><xdr:colOff>12700</xdr:colOff><xdr:row>1</xdr:row><xdr:rowOff>25400</xdr:rowOff></xdr:from>
@@ -82,6 +82,16 @@ constexpr char kShapes[] = R"(
   </xdr:grpSp>
   <xdr:clientData/>
 </xdr:oneCellAnchor>
+<xdr:twoCellAnchor>
+  <xdr:from><xdr:col>12</xdr:col><xdr:colOff>0</xdr:colOff><xdr:row>1</xdr:row><xdr:rowOff>0</xdr:rowOff></xdr:from>
+  <xdr:to><xdr:col>14</xdr:col><xdr:colOff>0</xdr:colOff><xdr:row>3</xdr:row><xdr:rowOff>0</xdr:rowOff></xdr:to>
+  <xdr:graphicFrame macro="">
+    <xdr:nvGraphicFramePr><xdr:cNvPr id="20" name="Diagram 11"/><xdr:cNvGraphicFramePr/></xdr:nvGraphicFramePr>
+    <xdr:xfrm><a:off x="0" y="0"/><a:ext cx="1219200" cy="381000"/></xdr:xfrm>
+    <a:graphic><a:graphicData uri="http://schemas.openxmlformats.org/drawingml/2006/diagram"/></a:graphic>
+  </xdr:graphicFrame>
+  <xdr:clientData/>
+</xdr:twoCellAnchor>
 <xdr:absoluteAnchor>
   <xdr:pos x="3810000" y="1905000"/><xdr:ext cx="635000" cy="635000"/>
   <xdr:sp macro="" textlink="">

@@ -41,6 +41,7 @@ TEST_F(XlsxDrawingTest, EveryObjectOfTheSheetInOrderWithItsKind) {
       {"Elbow Connector 4", ShapeKind::Connector, AnchorKind::TwoCell},
       {"Curved Connector 5", ShapeKind::Connector, AnchorKind::TwoCell},
       {"Group 6", ShapeKind::Group, AnchorKind::OneCell},
+      {"Diagram 11", ShapeKind::Graphic, AnchorKind::TwoCell},
       {"Freeform 10", ShapeKind::Freeform, AnchorKind::Absolute},
   };
   const std::vector<DrawingObject>& drawing = book_->sheets[0].drawing;
@@ -137,6 +138,7 @@ TEST_F(XlsxDrawingTest, TextBoxGroupFreeformAndHiddenShape) {
   EXPECT_EQ(freeform.anchor.x, 3810000);
   EXPECT_EQ(freeform.anchor.height, 635000);
   EXPECT_FALSE(Object("TextBox 2").shape.hidden);
+  EXPECT_EQ(Object("Diagram 11").shape.transform.width, 1219200);
 }
 
 TEST_F(XlsxDrawingTest, PicturesCarryTheirImageAndChartsTheirPart) {
