@@ -1,0 +1,190 @@
+// A worksheet part: its cells (values, formulas, styles), the formats of rows,
+// and the parts it refers to (comments, their legacy drawing, the drawing).
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include "platform/excel/cell_reference.h"
+#include "platform/excel/xlsx_names.h"
+#include "platform/excel/xlsx_read_parts.h"
+#include "platform/excel/xlsx_xml.h"
+
+namespace plat::xl::detail {
+namespace {
+
+constexpr std::uint32_t kMaxOutlineLevel = 7;
+constexpr double kMaxRowHeight = 409.5;
+
+// Where the reader is within sheetData: rows and cells may leave out their
+// reference, which then follows the previous one.
+struct Cursor {
+  std::uint32_t row = 0;
+  std::uint32_t column = 0;
+};
+
+std::uint32_t AddString(Workbook& book, RichText text) {
+  book.strings.push_back(std::move(text));
+  return static_cast<std::uint32_t>(book.strings.size() - 1);
+}
+
+std::uint32_t ReadFormula(const pugi::xml_node& f, Sheet& sheet) {
+  Formula formula;
+  formula.text = ElementText(f);
+  const std::string kind = Text(f, "t", "normal");
+  if (kind == "shared") formula.kind = FormulaKind::Shared;
+  else if (kind == "array") formula.kind = FormulaKind::Array;
+  else if (kind == "dataTable") formula.kind = FormulaKind::DataTable;
+  else if (kind != "normal") ThrowDamaged("unknown formula type \"" + kind + "\"");
+  formula.reference = Text(f, "ref");
+  formula.sharedIndex = UInt(f, "si", kNoIndex);
+  sheet.formulas.push_back(std::move(formula));
+  return static_cast<std::uint32_t>(sheet.formulas.size() - 1);
+}
+
+// The value by the cell's type; a formula's text result ("str") and an ISO
+// date ("d", which the spreadsheet itself never writes) are kept as texts.
+void ReadValue(const pugi::xml_node& c, std::string_view type, ReadContext& context, Cell& cell,
+               const std::string& where) {
+  if (type == "inlineStr") {
+    cell.kind = CellKind::String;
+    cell.flags |= kCellInlineString;
+    cell.string = AddString(context.book, ReadRichText(Child(c, "is")));
+    return;
+  }
+  const pugi::xml_node v = Child(c, "v");
+  if (!v) return;
+  const std::string text = ElementText(v);
+  if (type.empty() || type == "n") {
+    const std::optional<double> number = ParseReal(text);
+    if (!number) ThrowDamaged("the cell " + where + " holds no number");
+    cell.kind = CellKind::Number;
+    cell.number = *number;
+  } else if (type == "s") {
+    const std::optional<std::int64_t> index = ParseInt(text);
+    if (!index || *index < 0) ThrowDamaged("the cell " + where + " holds no string index");
+    RequireIndex(static_cast<std::uint64_t>(*index), context.sharedStringCount, "shared string");
+    cell.kind = CellKind::String;
+    cell.string = static_cast<std::uint32_t>(*index);
+  } else if (type == "str" || type == "d") {
+    cell.kind = CellKind::String;
+    cell.string = AddString(context.book, RichText{DecodeEscapedText(text), {}});
+  } else if (type == "b") {
+    if (text != "0" && text != "1") ThrowDamaged("the cell " + where + " holds no boolean");
+    cell.kind = CellKind::Boolean;
+    cell.boolean = text == "1";
+  } else if (type == "e") {
+    cell.kind = CellKind::Error;
+    cell.error = ValueOfName(kErrorNames, text, "error value");
+  } else {
+    ThrowDamaged("the cell " + where + " has an unknown type \"" + std::string(type) + "\"");
+  }
+}
+
+void ReadCell(const pugi::xml_node& c, Cursor& cursor, ReadContext& context, Sheet& sheet) {
+  CellRef ref{cursor.row, cursor.column + 1};
+  if (pugi::xml_attribute r = Attr(c, "r")) ref = RequireCellRef(r.value(), "a cell of " + sheet.name);
+  if (ref.row != cursor.row) ThrowDamaged("the cell " + FormatCellRef(ref) + " is outside its row");
+  if (ref.column > kMaxColumns) ThrowDamaged("a cell of " + sheet.name + " is past XFD1048576");
+  cursor.column = ref.column;
+  Cell cell;
+  cell.row = ref.row;
+  cell.column = static_cast<std::uint16_t>(ref.column);
+  cell.style = UInt(c, "s", 0);
+  RequireIndex(cell.style, context.book.styles.cellFormats.size(), "cell format");
+  if (pugi::xml_node f = Child(c, "f")) cell.formula = ReadFormula(f, sheet);
+  ReadValue(c, Text(c, "t"), context, cell, sheet.name + "!" + FormatCellRef(ref));
+  sheet.cells.Append(cell);
+}
+
+void ReadRowInfo(const pugi::xml_node& row, std::uint32_t number, const Styles& styles, Sheet& sheet) {
+  RowInfo info;
+  info.row = number;
+  info.height = OptReal(row, "ht");
+  if (info.height && (*info.height < 0.0 || *info.height > kMaxRowHeight))
+    ThrowDamaged("the height of row " + std::to_string(number) + " is outside 0..409.5");
+  info.customHeight = Bool(row, "customHeight", false);
+  info.hidden = Bool(row, "hidden", false);
+  info.customFormat = Bool(row, "customFormat", false);
+  info.collapsed = Bool(row, "collapsed", false);
+  info.outlineLevel = static_cast<std::uint8_t>(UInt(row, "outlineLevel", 0, kMaxOutlineLevel));
+  info.style = UInt(row, "s", 0);
+  RequireIndex(info.style, styles.cellFormats.size(), "row format");
+  const bool plain = !info.height && !info.hidden && !info.customFormat && !info.collapsed && info.outlineLevel == 0;
+  if (plain) return;
+  if (!sheet.rows.empty() && sheet.rows.back().row >= number) ThrowDamaged("the rows of " + sheet.name + " are out of order");
+  sheet.rows.push_back(info);
+}
+
+void ReadSheetData(const pugi::xml_node& data, ReadContext& context, Sheet& sheet) {
+  Cursor cursor;
+  for (pugi::xml_node row : data.children()) {
+    if (!Is(row, "row")) continue;
+    cursor.row = UInt(row, "r", cursor.row + 1);
+    if (cursor.row == 0 || cursor.row > kMaxRows) ThrowDamaged("a row of " + sheet.name + " is past XFD1048576");
+    cursor.column = 0;
+    ReadRowInfo(row, cursor.row, context.book.styles, sheet);
+    for (pugi::xml_node c : row.children())
+      if (Is(c, "c")) ReadCell(c, cursor, context, sheet);
+  }
+  if (!sheet.cells.Finish()) ThrowDamaged("a cell of " + sheet.name + " is given twice");
+}
+
+void ReadSheetFormat(const pugi::xml_node& node, SheetFormat& format) {
+  format.defaultColumnWidth = OptReal(node, "defaultColWidth");
+  format.baseColumnWidth = static_cast<double>(UInt(node, "baseColWidth", 8, 255));
+  format.defaultRowHeight = Real(node, "defaultRowHeight", format.defaultRowHeight);
+  if (format.defaultRowHeight < 0.0 || format.defaultRowHeight > kMaxRowHeight)
+    ThrowDamaged("the default row height is outside 0..409.5");
+  format.customHeight = Bool(node, "customHeight", false);
+  format.zeroHeight = Bool(node, "zeroHeight", false);
+}
+
+const Relationship& RequireRelationship(const std::vector<Relationship>& rels, const pugi::xml_node& node,
+                                        const std::string& part) {
+  const Relationship* rel = FindById(rels, Text(node, "id"));
+  if (!rel || rel->external) ThrowDamaged("the part " + part + " refers to a relationship it does not have");
+  return *rel;
+}
+
+void ReadSheetParts(ReadContext& context, const pugi::xml_node& root, const std::string& part, Sheet& sheet) {
+  const std::vector<Relationship> rels = ReadRelationships(context.package, part);
+  if (const Relationship* comments = FindByType(rels, "comments"))
+    ReadCommentsPart(context.package.Read(comments->target), comments->target, sheet);
+  if (pugi::xml_node legacy = Child(root, "legacyDrawing"); legacy && !sheet.comments.empty())
+    ReadCommentShapes(context.package.Read(RequireRelationship(rels, legacy, part).target), sheet);
+  if (pugi::xml_node drawing = Child(root, "drawing"))
+    sheet.drawing = ReadDrawingPart(context, RequireRelationship(rels, drawing, part).target);
+}
+
+}  // namespace
+
+void ReadWorksheetPart(ReadContext& context, const std::string& part, Sheet& sheet) {
+  pugi::xml_document doc;
+  ParseXml(doc, context.package.Read(part), part);
+  const pugi::xml_node root = doc.document_element();
+  if (!Is(root, "worksheet") && !Is(root, "dialogsheet") && !Is(root, "macrosheet"))
+    ThrowDamaged("the part " + part + " is not a worksheet");
+  for (pugi::xml_node node : root.children()) {
+    const std::string_view name = LocalName(node);
+    if (name == "sheetData") ReadSheetData(node, context, sheet);
+    else if (name == "sheetFormatPr") ReadSheetFormat(node, sheet.format);
+    else if (name == "cols") ReadSheetColumns(node, context.book.styles, sheet);
+    else if (name == "sheetViews") ReadSheetView(node, sheet);
+    else if (name == "mergeCells") ReadMerges(node, sheet);
+    else if (name == "conditionalFormatting") ReadConditionalFormat(node, context.book.styles, sheet);
+    else if (name == "printOptions") sheet.print = PrintOptions{Bool(node, "gridLines", false), Bool(node, "headings", false)};
+  }
+  ReadSheetParts(context, root, part, sheet);
+}
+
+void ReadChartsheetPart(ReadContext& context, const std::string& part, Sheet& sheet) {
+  pugi::xml_document doc;
+  ParseXml(doc, context.package.Read(part), part);
+  const pugi::xml_node root = Root(doc, "chartsheet", part);
+  if (pugi::xml_node views = Child(root, "sheetViews")) ReadSheetView(views, sheet);
+  const std::vector<Relationship> rels = ReadRelationships(context.package, part);
+  if (pugi::xml_node drawing = Child(root, "drawing"))
+    sheet.drawing = ReadDrawingPart(context, RequireRelationship(rels, drawing, part).target);
+}
+
+}  // namespace plat::xl::detail

@@ -1,0 +1,47 @@
+#pragma once
+// Reads an .xlsx package into the workbook model.
+//
+// Parts are found through the package's relationships, never by a fixed path;
+// a relationship target is resolved within the package (one that climbs out of
+// it is refused) and external targets are not followed. The reader checks
+// every index and reference and refuses a package that breaks a limit below:
+// it either returns a whole model or throws XlsxError, never a partial book.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/export.h"
+#include "platform/excel/workbook_model.h"
+
+namespace plat::xl {
+
+// Limits, checked before anything is inflated.
+inline constexpr std::uint64_t kMaxPackageBytes = 1ull << 30;  // the file
+inline constexpr std::uint64_t kMaxPartBytes = 256ull << 20;   // one part, inflated
+inline constexpr std::uint64_t kMaxTotalBytes = 1ull << 30;    // all parts read, inflated
+inline constexpr std::uint64_t kMaxEntries = 65536;            // entries in the zip
+// A part may inflate to at most this many times its stored size once it is
+// larger than kRatioFreeBytes (well-formed sheets stay far below it).
+inline constexpr std::uint64_t kMaxCompressionRatio = 200;
+inline constexpr std::uint64_t kRatioFreeBytes = 1ull << 20;
+// Groups of shapes nest at most this deep.
+inline constexpr int kMaxGroupDepth = 32;
+
+// Reads the workbook at a Windows path. Refuses ".xls" files and URLs
+// ("http://...") with their own kinds.
+PLATFORM_API std::unique_ptr<Workbook> ReadWorkbook(const std::string& path);
+
+// Reads a package held in memory; `path` becomes the book's path.
+PLATFORM_API std::unique_ptr<Workbook> ReadWorkbookFromBytes(std::vector<std::uint8_t> bytes,
+                                                             const std::string& path);
+
+// The bytes of one part of the book's package (a chart part, say); throws
+// XlsxError when the book has no package or no such part.
+PLATFORM_API std::vector<std::uint8_t> ReadPackagePart(const Workbook& book, const std::string& part);
+
+// True for a path the spreadsheet opens as a URL ("http://", "https://", ...).
+PLATFORM_API bool IsWebPath(const std::string& path);
+
+}  // namespace plat::xl

@@ -1,0 +1,214 @@
+#include "platform/excel/xlsx_xml.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+#include "platform/core/textconv.h"
+#include "platform/excel/xlsx_error.h"
+
+namespace plat::xl::detail {
+namespace {
+
+constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_ws_pcdata_single;
+constexpr std::size_t kEscapeLength = 7;  // "_x000D_"
+constexpr int kHexBase = 16;
+
+std::string_view Trim(std::string_view text) {
+  const std::size_t begin = text.find_first_not_of(" \t\r\n");
+  if (begin == std::string_view::npos) return {};
+  const std::size_t end = text.find_last_not_of(" \t\r\n");
+  return text.substr(begin, end - begin + 1);
+}
+
+[[noreturn]] void BadAttribute(const pugi::xml_node& node, std::string_view local) {
+  ThrowDamaged("the value of " + std::string(local) + " on <" + std::string(LocalName(node)) +
+               "> is not valid");
+}
+
+bool IsHex(char c) { return (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'f'); }
+
+// The UTF-16 unit of an escape at `pos`, or -1 when there is none there.
+long EscapeAt(std::string_view text, std::size_t pos) {
+  if (pos + kEscapeLength > text.size() || text[pos] != '_' || text[pos + 1] != 'x' ||
+      text[pos + kEscapeLength - 1] != '_')
+    return -1;
+  long unit = 0;
+  for (std::size_t i = pos + 2; i < pos + kEscapeLength - 1; ++i) {
+    if (!IsHex(text[i])) return -1;
+    const char c = text[i];
+    unit = unit * kHexBase + (c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10);
+  }
+  return unit;
+}
+
+bool NeedsEscape(unsigned char c) { return c < 0x20 && c != '\t' && c != '\n'; }
+
+}  // namespace
+
+void ThrowDamaged(const std::string& text) { throw XlsxError(XlsxErrorKind::Damaged, text); }
+
+namespace {
+
+void Parse(pugi::xml_document& doc, const std::string& bytes, const std::string& part, unsigned options) {
+  const pugi::xml_parse_result result = doc.load_buffer(bytes.data(), bytes.size(), options);
+  if (!result)
+    ThrowDamaged("the part " + part + " is not well-formed XML (" + result.description() + " at offset " +
+                 std::to_string(result.offset) + ")");
+}
+
+}  // namespace
+
+void ParseXml(pugi::xml_document& doc, const std::string& bytes, const std::string& part) {
+  Parse(doc, bytes, part, kParseOptions);
+}
+
+void ParseXmlForEdit(pugi::xml_document& doc, const std::string& bytes, const std::string& part) {
+  Parse(doc, bytes, part, kParseOptions | pugi::parse_declaration | pugi::parse_comments | pugi::parse_pi);
+}
+
+std::string_view LocalName(const char* name) {
+  const char* colon = std::strchr(name, ':');
+  return colon ? std::string_view(colon + 1) : std::string_view(name);
+}
+
+bool Is(const pugi::xml_node& node, std::string_view local) {
+  return node.type() == pugi::node_element && LocalName(node) == local;
+}
+
+pugi::xml_node Child(const pugi::xml_node& node, std::string_view local) {
+  for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling())
+    if (Is(child, local)) return child;
+  return {};
+}
+
+pugi::xml_attribute Attr(const pugi::xml_node& node, std::string_view local) {
+  for (pugi::xml_attribute attr = node.first_attribute(); attr; attr = attr.next_attribute())
+    if (LocalName(attr.name()) == local) return attr;
+  return {};
+}
+
+pugi::xml_node Root(const pugi::xml_document& doc, std::string_view local, const std::string& part) {
+  pugi::xml_node root = doc.document_element();
+  if (!Is(root, local)) ThrowDamaged("the part " + part + " has no <" + std::string(local) + "> root");
+  return root;
+}
+
+std::string Text(const pugi::xml_node& node, std::string_view local, const std::string& fallback) {
+  pugi::xml_attribute attr = Attr(node, local);
+  return attr ? std::string(attr.value()) : fallback;
+}
+
+std::optional<bool> OptBool(const pugi::xml_node& node, std::string_view local) {
+  pugi::xml_attribute attr = Attr(node, local);
+  if (!attr) return std::nullopt;
+  const std::string_view value = Trim(attr.value());
+  if (value == "1" || value == "true") return true;
+  if (value == "0" || value == "false") return false;
+  BadAttribute(node, local);
+}
+
+bool Bool(const pugi::xml_node& node, std::string_view local, bool fallback) {
+  return OptBool(node, local).value_or(fallback);
+}
+
+std::optional<std::int64_t> ParseInt(std::string_view text) {
+  text = Trim(text);
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  std::int64_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+std::optional<std::uint32_t> ParseHex(std::string_view text) {
+  constexpr std::size_t kMaxDigits = 8;
+  if (text.empty() || text.size() > kMaxDigits) return std::nullopt;
+  std::uint32_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, kHexBase);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+std::optional<double> ParseReal(std::string_view text) {
+  text = Trim(text);
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  double value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+    return std::nullopt;
+  return value;
+}
+
+std::int64_t Int(const pugi::xml_node& node, std::string_view local, std::int64_t fallback, std::int64_t min,
+                 std::int64_t max) {
+  pugi::xml_attribute attr = Attr(node, local);
+  if (!attr) return fallback;
+  const std::optional<std::int64_t> value = ParseInt(attr.value());
+  if (!value || *value < min || *value > max) BadAttribute(node, local);
+  return *value;
+}
+
+std::optional<std::uint32_t> OptUInt(const pugi::xml_node& node, std::string_view local, std::uint32_t max) {
+  if (!Attr(node, local)) return std::nullopt;
+  return static_cast<std::uint32_t>(Int(node, local, 0, 0, max));
+}
+
+std::uint32_t UInt(const pugi::xml_node& node, std::string_view local, std::uint32_t fallback,
+                   std::uint32_t max) {
+  return OptUInt(node, local, max).value_or(fallback);
+}
+
+std::optional<double> OptReal(const pugi::xml_node& node, std::string_view local) {
+  pugi::xml_attribute attr = Attr(node, local);
+  if (!attr) return std::nullopt;
+  const std::optional<double> value = ParseReal(attr.value());
+  if (!value) BadAttribute(node, local);
+  return value;
+}
+
+double Real(const pugi::xml_node& node, std::string_view local, double fallback) {
+  return OptReal(node, local).value_or(fallback);
+}
+
+std::string ElementText(const pugi::xml_node& node) {
+  for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling())
+    if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) return child.value();
+  return {};
+}
+
+std::string DecodeEscapedText(std::string_view text) {
+  if (text.find("_x") == std::string_view::npos) return std::string(text);
+  std::string out;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    std::u16string units;
+    for (long unit; (unit = EscapeAt(text, pos)) >= 0; pos += kEscapeLength)
+      units += static_cast<char16_t>(unit);
+    if (!units.empty()) {
+      out += Utf16ToUtf8(units);
+      continue;
+    }
+    out += text[pos++];
+  }
+  return out;
+}
+
+std::string EncodeEscapedText(std::string_view text) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  std::string out;
+  for (std::size_t pos = 0; pos < text.size(); ++pos) {
+    const auto c = static_cast<unsigned char>(text[pos]);
+    if (NeedsEscape(c) || (c == '_' && EscapeAt(text, pos) >= 0)) {
+      out += "_x00";
+      out += kDigits[c >> 4];
+      out += kDigits[c & 0xF];
+      out += '_';
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
+}  // namespace plat::xl::detail

@@ -1,0 +1,161 @@
+// Damaged and refused packages: each gives its own error kind and a text
+// naming what is wrong, and no book.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/core/byte_order.h"
+#include "platform/core/textconv.h"
+#include "platform/excel/xlsx_error.h"
+#include "platform/excel/xlsx_reader.h"
+#include "tests/platform/excel/sample_workbook.h"
+#include "tests/support/machine_fixture.h"
+#include "tests/support/xlsx_fixture.h"
+
+namespace {
+
+using gridora::testing::ZipPart;
+using plat::xl::XlsxError;
+using plat::xl::XlsxErrorKind;
+
+constexpr std::uint32_t kCentralHeader = 0x02014b50;
+constexpr std::uint32_t kLocalHeader = 0x04034b50;
+constexpr std::size_t kCentralSizeOffset = 24;  // uncompressed size in a central directory header
+constexpr std::size_t kCentralNameOffset = 46;
+constexpr std::size_t kLocalSizeOffset = 22;
+constexpr std::size_t kLocalNameOffset = 30;
+
+// The sample package with `from` replaced by `to` in one part.
+std::vector<std::uint8_t> Edited(const std::string& part, const std::string& from, const std::string& to) {
+  std::vector<ZipPart> parts = gridora::testing::ReadZipParts(gridora::testing::SampleWorkbook());
+  for (ZipPart& entry : parts) {
+    if (entry.name != part) continue;
+    const std::size_t at = entry.data.find(from);
+    EXPECT_NE(at, std::string::npos) << from << " not in " << part;
+    if (at != std::string::npos) entry.data.replace(at, from.size(), to);
+  }
+  return gridora::testing::WriteZipParts(parts);
+}
+
+std::vector<std::uint8_t> Without(const std::string& part) {
+  std::vector<ZipPart> parts = gridora::testing::ReadZipParts(gridora::testing::SampleWorkbook());
+  std::erase_if(parts, [&](const ZipPart& entry) { return entry.name == part; });
+  return gridora::testing::WriteZipParts(parts);
+}
+
+// Declares a huge inflated size for a part in both its headers, as a zip
+// bomb would; nothing is inflated to find out.
+std::vector<std::uint8_t> WithDeclaredSize(const std::string& part, std::uint32_t size) {
+  std::vector<std::uint8_t> bytes = gridora::testing::SampleWorkbook();
+  const plat::le::Bytes view(bytes);
+  for (std::size_t at = 0; at + kCentralNameOffset + part.size() <= bytes.size(); ++at) {
+    const auto signature = static_cast<std::uint32_t>(plat::le::GetUInt(view, at, 4));
+    const bool central = signature == kCentralHeader, local = signature == kLocalHeader;
+    const std::size_t name = central ? kCentralNameOffset : kLocalNameOffset;
+    if ((central || local) && std::memcmp(bytes.data() + at + name, part.data(), part.size()) == 0)
+      plat::le::PutUInt(view, at + (central ? kCentralSizeOffset : kLocalSizeOffset), size, 4);
+  }
+  return bytes;
+}
+
+std::vector<std::uint8_t> Truncated() {
+  std::vector<std::uint8_t> bytes = gridora::testing::SampleWorkbook();
+  bytes.resize(bytes.size() / 2);
+  return bytes;
+}
+
+struct Case {
+  const char* name;
+  std::vector<std::uint8_t> (*package)();
+  XlsxErrorKind kind;
+  const char* text;  // part of the error text
+};
+
+const Case kCases[] = {
+    {"truncated zip", Truncated, XlsxErrorKind::Damaged, "not a valid workbook package"},
+    {"binary workbook", [] { return std::vector<std::uint8_t>{0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1, 0}; },
+     XlsxErrorKind::NotXlsx, ".xls"},
+    {"missing workbook part", [] { return Without("xl/workbook.xml"); }, XlsxErrorKind::Damaged, "no workbook part"},
+    {"missing sheet part", [] { return Without("xl/worksheets/sheet2.xml"); }, XlsxErrorKind::Damaged,
+     "xl/worksheets/sheet2.xml is missing"},
+    {"bad cell format index", [] { return Edited("xl/worksheets/sheet1.xml", "<c r=\"A1\" s=\"1\">", "<c r=\"A1\" s=\"9\">"); },
+     XlsxErrorKind::Damaged, "cell format index 9"},
+    {"bad shared string index", [] { return Edited("xl/worksheets/sheet1.xml", "t=\"s\"><v>0<", "t=\"s\"><v>5<"); },
+     XlsxErrorKind::Damaged, "shared string index 5"},
+    {"bad font index", [] { return Edited("xl/styles.xml", "fontId=\"1\"", "fontId=\"3\""); }, XlsxErrorKind::Damaged,
+     "font index 3"},
+    {"bad differential format index", [] { return Edited("xl/worksheets/sheet1.xml", "dxfId=\"0\"", "dxfId=\"1\""); },
+     XlsxErrorKind::Damaged, "differential format index 1"},
+    {"bad theme colour index", [] { return Edited("xl/styles.xml", "theme=\"5\"", "theme=\"12\""); },
+     XlsxErrorKind::Damaged, "theme colour index 12"},
+    {"bad comment author", [] { return Edited("xl/comments1.xml", "authorId=\"0\"", "authorId=\"7\""); },
+     XlsxErrorKind::Damaged, "comment author index 7"},
+    {"cell past XFD", [] { return Edited("xl/worksheets/sheet1.xml", "r=\"E1\"", "r=\"XFE1\""); },
+     XlsxErrorKind::Damaged, "past XFD1048576"},
+    {"merge past the last row", [] { return Edited("xl/worksheets/sheet1.xml", "A5:C6", "A5:C1048577"); },
+     XlsxErrorKind::Damaged, "past XFD1048576"},
+    {"number that is none", [] { return Edited("xl/worksheets/sheet1.xml", "<v>42.5</v>", "<v>4x</v>"); },
+     XlsxErrorKind::Damaged, "holds no number"},
+    {"target outside the package", [] { return Edited("xl/_rels/workbook.xml.rels", "worksheets/sheet2.xml", "../../../etc/passwd"); },
+     XlsxErrorKind::Damaged, "outside the package"},
+    {"styles not well-formed", [] { return Edited("xl/styles.xml", "</fonts>", "</font>"); }, XlsxErrorKind::Damaged,
+     "xl/styles.xml is not well-formed"},
+    {"two sheets of one name", [] { return Edited("xl/workbook.xml", "name=\"Secret\"", "name=\"HIDDEN\""); },
+     XlsxErrorKind::Damaged, "two sheets"},
+    {"huge declared size", [] { return WithDeclaredSize("xl/styles.xml", 0x40000000u); }, XlsxErrorKind::TooLarge,
+     "xl/styles.xml is larger than the limit"},
+    {"inflates too far", [] { return Edited("xl/worksheets/sheet1.xml", "<sheetData>", "<!--" + std::string(4 << 20, ' ') + "--><sheetData>"); },
+     XlsxErrorKind::TooLarge, "compression ratio"},
+};
+
+TEST(XlsxDamagedTest, EachDamageGivesItsErrorAndNoBook) {
+  for (const Case& c : kCases) {
+    try {
+      plat::xl::ReadWorkbookFromBytes(c.package(), "C:\\damaged.xlsx");
+      ADD_FAILURE() << c.name << ": read without error";
+    } catch (const XlsxError& error) {
+      EXPECT_EQ(error.kind(), c.kind) << c.name << ": " << error.what();
+      EXPECT_NE(std::string(error.what()).find(c.text), std::string::npos) << c.name << ": " << error.what();
+    }
+  }
+}
+
+class XlsxPathTest : public gridora::testing::MachineTest {};
+
+TEST_F(XlsxPathTest, BinaryWebAndMissingPathsAreRefusedByKind) {
+  std::ofstream(DriveC() / "old.xls") << "anything";
+  struct PathCase {
+    const char* path;
+    XlsxErrorKind kind;
+  };
+  const PathCase cases[] = {{"C:\\old.xls", XlsxErrorKind::NotXlsx},
+                            {"C:\\OLD.XLS", XlsxErrorKind::NotXlsx},
+                            {"http://server/book.xlsx", XlsxErrorKind::WebPath},
+                            {"https://server/book.xlsx", XlsxErrorKind::WebPath},
+                            {"C:\\missing.xlsx", XlsxErrorKind::FileNotFound},
+                            {"C:\\", XlsxErrorKind::FileNotFound}};
+  for (const PathCase& c : cases) {
+    try {
+      plat::xl::ReadWorkbook(c.path);
+      ADD_FAILURE() << c.path;
+    } catch (const XlsxError& error) {
+      EXPECT_EQ(error.kind(), c.kind) << c.path << ": " << error.what();
+    }
+  }
+  EXPECT_FALSE(plat::xl::IsWebPath("C:\\a\\b.xlsx"));
+  EXPECT_FALSE(plat::xl::IsWebPath("\\\\server\\share\\b.xlsx"));
+}
+
+TEST_F(XlsxPathTest, AWorkbookIsReadFromAWindowsPath) {
+  std::ofstream out(DriveC() / "Sample Book.xlsx", std::ios::binary);
+  const std::vector<std::uint8_t>& bytes = gridora::testing::SampleWorkbook();
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  const auto book = plat::xl::ReadWorkbook("c:\\sample book.xlsx");
+  EXPECT_EQ(book->sheets.size(), 4u);
+  EXPECT_TRUE(plat::EqualsNoCase(book->path, "C:\\Sample Book.xlsx")) << book->path;
+}
+
+}  // namespace
