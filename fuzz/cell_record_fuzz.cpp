@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "cad/excel/table_receiver.h"
+#include "cad/output/writer_state.h"
 #include "cad/output/zq_uti_mstation.h"
 #include "fuzz/compact_cell_record.h"
 #include "fuzz/fuzz_support.h"
@@ -67,9 +68,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(mdlCell_create(&header, u"Cell_Gridora", nullptr, FALSE) == SUCCESS);
   MSElementDescr* cell = nullptr;
   Check(mdlElmdscr_new(&cell, nullptr, &header) == SUCCESS);
-  const int result = CZQUtiMStation::OutputTableToDgn(table, cell, nullptr);
+  // Written without an origin, the cell waits for its placement.
+  const int result = CZQUtiMStation::OutputTableToDgn(table, MSElementDescrPtr(cell), nullptr);
   Check(result == (table.rows.empty() ? 0 : 1));
-  gridora::fuzz::CheckWritten(*cell);
-  mdlElmdscr_freeAll(&cell);
+  Check(PlacementDescriptor != nullptr);
+  gridora::fuzz::CheckWritten(*PlacementDescriptor);
+  PlacementDescriptor.reset();
   return 0;
 }

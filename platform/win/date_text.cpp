@@ -66,7 +66,7 @@ std::string StrftimeField(char code, bool noPad, const Fields& f) {
 }
 
 struct Token {
-  enum Kind { Number, Word } kind;
+  enum Kind { kNumber, kWord } kind;
   std::string text;
   bool beforeColon = false;
 };
@@ -80,10 +80,10 @@ bool Tokenize(std::string_view text, std::vector<Token>& tokens) {
       while (end < text.size() && (digits ? std::isdigit(static_cast<unsigned char>(text[end]))
                                           : std::isalpha(static_cast<unsigned char>(text[end]))))
         ++end;
-      tokens.push_back(Token{digits ? Token::Number : Token::Word, std::string(text.substr(i, end - i))});
+      tokens.push_back(Token{digits ? Token::kNumber : Token::kWord, std::string(text.substr(i, end - i))});
       i = end;
     } else if (c == ':') {
-      if (tokens.empty() || tokens.back().kind != Token::Number) return false;
+      if (tokens.empty() || tokens.back().kind != Token::kNumber) return false;
       tokens.back().beforeColon = true;
       ++i;
     } else if (std::string_view(" /-.,").find(static_cast<char>(c)) != std::string_view::npos) {
@@ -201,7 +201,7 @@ bool ParseDateText(std::string_view text, std::string_view shortDatePicture, Par
   int monthFromName = 0, meridian = 0;  // meridian: -1 AM, 1 PM
   bool inTime = false;
   for (const auto& token : tokens) {
-    if (token.kind == Token::Word) {
+    if (token.kind == Token::kWord) {
       if (EqualsNoCase(token.text, "AM") || EqualsNoCase(token.text, "A")) meridian = -1;
       else if (EqualsNoCase(token.text, "PM") || EqualsNoCase(token.text, "P")) meridian = 1;
       else if (int month = MonthOfName(token.text); month && !monthFromName) monthFromName = month;
