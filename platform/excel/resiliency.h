@@ -25,7 +25,7 @@ namespace plat {
 PLATFORM_API bool DisableExcelAddin(const std::string& progIdOrPath);
 
 // The key of the disabled items of an Excel version ("12.0").
-std::string DisabledItemsKey(const std::string& version);
+PLATFORM_API std::string DisabledItemsKey(const std::string& version);
 
 // Whether any of `names` appears in a disabled item of that version.
 bool IsExcelAddinDisabled(const std::string& version, const std::vector<std::string>& names);
