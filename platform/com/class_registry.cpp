@@ -109,11 +109,15 @@ const BuiltinClass* FindBuiltin(const CLSID& clsid) {
 }
 
 HRESULT ClassObjectFromLibrary(const std::string& path, REFCLSID clsid, REFIID iid, void** object) {
-  // The library stays loaded: servers are not unloaded while the desktop runs.
+  // A server stays loaded: servers are not unloaded while the desktop runs. A
+  // library that serves nothing is let go again.
   HMODULE module = LoadLibrary(path.c_str());
   if (!module) return HRESULT_FROM_WIN32(GetLastError());
   auto entry = reinterpret_cast<DllGetClassObjectFunc>(GetProcAddress(module, "DllGetClassObject"));
-  if (!entry) return CO_E_ERRORINDLL;
+  if (!entry) {
+    FreeLibrary(module);
+    return CO_E_ERRORINDLL;
+  }
   return entry(clsid, iid, object);
 }
 
