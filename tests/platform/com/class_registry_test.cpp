@@ -174,6 +174,8 @@ TEST_F(ComClassesTest, ServerFailuresAreReported) {
     EXPECT_EQ(CoCreateInstance(kProbeClass, nullptr, c.context, IID_IUnknown, &object), c.expected);
     EXPECT_EQ(object, nullptr);
   }
+  // A library that serves nothing does not stay loaded.
+  EXPECT_EQ(GetModuleHandle("module_probe.dll"), nullptr);
 }
 
 TEST_F(ComClassesTest, PlatformApplicationServerIsFoundThroughTheRegistry) {
