@@ -135,7 +135,7 @@ HRESULT NamesToIds(const DispatchTable& table, LPOLESTR* names, UINT count, DISP
 // Another interface of an object, with a member table of its own. It keeps
 // its owner alive and leaves identity to it: every interface but its own is
 // the owner's.
-class TearOff final : public IDispatch {
+class TearOff final : public RefCounted<IDispatch> {
  public:
   TearOff(DispatchObject* owner, const IID& iid, const DispatchTable& members)
       : owner_(owner), iid_(iid), members_(members) {
@@ -151,12 +151,6 @@ class TearOff final : public IDispatch {
     AddRef();
     return S_OK;
   }
-  ULONG AddRef() override { return ++refs_; }
-  ULONG Release() override {
-    const ULONG left = --refs_;
-    if (left == 0) delete this;
-    return left;
-  }
   HRESULT GetTypeInfoCount(UINT* count) override { return owner_->GetTypeInfoCount(count); }
   HRESULT GetTypeInfo(UINT index, LCID locale, ITypeInfo** info) override {
     return owner_->GetTypeInfo(index, locale, info);
@@ -170,12 +164,11 @@ class TearOff final : public IDispatch {
   }
 
  private:
-  ~TearOff() { owner_->Release(); }
+  ~TearOff() override { owner_->Release(); }
 
   DispatchObject* owner_;
   IID iid_;
   const DispatchTable& members_;
-  ULONG refs_ = 1;
 };
 
 }  // namespace
@@ -197,14 +190,6 @@ HRESULT DispatchObject::QueryInterface(REFIID iid, void** object) {
     return S_OK;
   }
   return E_NOINTERFACE;
-}
-
-ULONG DispatchObject::AddRef() { return ++refs_; }
-
-ULONG DispatchObject::Release() {
-  ULONG left = --refs_;
-  if (left == 0) delete this;
-  return left;
 }
 
 HRESULT DispatchObject::GetTypeInfoCount(UINT* count) {

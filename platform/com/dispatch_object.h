@@ -80,7 +80,7 @@ class PLATFORM_API DispatchCall {
 
 using DispatchHandler = std::function<HRESULT(DispatchCall&)>;
 
-class PLATFORM_API DispatchObject : public IDispatch {
+class PLATFORM_API DispatchObject : public RefCounted<IDispatch> {
  public:
   // An object whose members it adds itself (AddMember, AddInterface).
   DispatchObject();
@@ -94,15 +94,12 @@ class PLATFORM_API DispatchObject : public IDispatch {
   // answers it too; a tear-off interface answers a new tear-off, whose own
   // QueryInterface gives every other interface from this object.
   HRESULT QueryInterface(REFIID iid, void** object) override;
-  ULONG AddRef() override;
-  ULONG Release() override;
   HRESULT GetTypeInfoCount(UINT* count) override;
   HRESULT GetTypeInfo(UINT index, LCID locale, ITypeInfo** info) override;
   HRESULT GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID locale, DISPID* ids) override;
   HRESULT Invoke(DISPID member, REFIID iid, LCID locale, WORD flags, DISPPARAMS* params, VARIANT* result,
                  EXCEPINFO* exception, UINT* argError) override;
 
-  ULONG RefCount() const { return refs_; }
   const DispatchTable& Members() const { return *table_; }
 
   // Calls a member of `table` (this object's, or one of its tear-offs') as
@@ -111,7 +108,7 @@ class PLATFORM_API DispatchObject : public IDispatch {
                    EXCEPINFO* exception);
 
  protected:
-  virtual ~DispatchObject();
+  ~DispatchObject() override;
 
   // Runs a member found for a call. Classes override it to wrap every call
   // of theirs (the spreadsheet's objects count calls, refuse them after the
@@ -128,7 +125,6 @@ class PLATFORM_API DispatchObject : public IDispatch {
  private:
   DispatchTable& OwnTable();
 
-  ULONG refs_ = 1;
   const DispatchTable* table_;
   std::unique_ptr<DispatchTable> own_;  // only for objects that add members themselves
 };

@@ -38,7 +38,7 @@ const bool kRegistered = [] {
 Proxy* AsProxy(IUnknown* object);
 void MarshalVariant(VARIANT* value, ProcessId from, ProcessId to);
 
-class Proxy final : public IDispatch {
+class Proxy final : public RefCounted<IDispatch> {
  public:
   Proxy(IDispatch* target, IUnknown* identity, ProcessId owner, ProcessId client, Proxy* primary)
       : target_(target), identity_(identity), owner_(owner), client_(client), primary_(primary),
@@ -76,12 +76,6 @@ class Proxy final : public IDispatch {
     *object = static_cast<IDispatch*>(new Proxy(other, identity_, owner_, client_, primary));
     return S_OK;
   }
-  ULONG AddRef() override { return ++refs_; }
-  ULONG Release() override {
-    const ULONG left = --refs_;
-    if (left == 0) delete this;
-    return left;
-  }
   HRESULT GetTypeInfoCount(UINT* count) override {
     if (!count) return E_INVALIDARG;
     *count = 0;
@@ -100,7 +94,7 @@ class Proxy final : public IDispatch {
                  EXCEPINFO* exception, UINT* argError) override;
 
  private:
-  ~Proxy() {
+  ~Proxy() override {
     const bool current = generation_ == State().generation;
     if (current && !primary_) {
       auto it = State().primaries.find({identity_, client_});
@@ -132,7 +126,6 @@ class Proxy final : public IDispatch {
   ProcessId client_;
   Proxy* primary_;  // null for the primary proxy itself
   unsigned generation_;
-  ULONG refs_ = 1;
 };
 
 // Objects in by-reference arguments that the callee changed go back to the caller.

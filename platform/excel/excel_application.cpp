@@ -41,11 +41,11 @@ class ExcelApplication final : public ExcelObject {
       t.Add(excel_dispid::kInteractive, "Interactive", kGetPut, Method(&ExcelApplication::Interactive));
       t.Add(excel_dispid::kHwnd, "Hwnd", DISPATCH_PROPERTYGET, Method(&ExcelApplication::Hwnd));
       t.Add(excel_dispid::kQuit, "Quit", DISPATCH_METHOD, Method(&ExcelApplication::Quit));
-      t.Add(excel_dispid::kCOMAddIns, "COMAddIns", DISPATCH_PROPERTYGET, Method(&ExcelApplication::ComAddIns));
-      t.Add(excel_dispid::kAddIns, "AddIns", DISPATCH_PROPERTYGET, Method(&ExcelApplication::AddIns));
+      t.Add(excel_dispid::kCOMAddIns, "COMAddIns", DISPATCH_PROPERTYGET, Method(&ExcelApplication::Child<NewComAddIns>));
+      t.Add(excel_dispid::kAddIns, "AddIns", DISPATCH_PROPERTYGET, Method(&ExcelApplication::Child<NewAddIns>));
       t.Add(excel_dispid::kActiveWindow, "ActiveWindow", DISPATCH_PROPERTYGET,
-            Method(&ExcelApplication::ActiveWindow));
-      t.Add(excel_dispid::kDialogs, "Dialogs", DISPATCH_PROPERTYGET, Method(&ExcelApplication::Dialogs));
+            Method(&ExcelApplication::Child<NewWindow>));
+      t.Add(excel_dispid::kDialogs, "Dialogs", DISPATCH_PROPERTYGET, Method(&ExcelApplication::Child<NewDialogs>));
       return t;
     }();
     return table;
@@ -81,23 +81,10 @@ class ExcelApplication final : public ExcelObject {
     return S_OK;
   }
 
-  HRESULT ComAddIns(DispatchCall& call) {
-    ReturnObject(call, NewComAddIns(SharedSession()));
-    return S_OK;
-  }
-
-  HRESULT AddIns(DispatchCall& call) {
-    ReturnObject(call, NewAddIns(SharedSession()));
-    return S_OK;
-  }
-
-  HRESULT ActiveWindow(DispatchCall& call) {
-    ReturnObject(call, NewWindow(SharedSession()));
-    return S_OK;
-  }
-
-  HRESULT Dialogs(DispatchCall& call) {
-    ReturnObject(call, NewDialogs(SharedSession()));
+  // A member giving a new object of this Excel.
+  template <IDispatch* (*Make)(std::shared_ptr<ExcelSession>)>
+  HRESULT Child(DispatchCall& call) {
+    ReturnObject(call, Make(SharedSession()));
     return S_OK;
   }
 };
@@ -128,11 +115,8 @@ ComClassRegistration ExcelRegistration() {
 }
 
 HRESULT ProvideClassObject(REFIID iid, void** object) {
-  IClassFactory* factory =
-      MakeClassFactory([](REFIID wanted, void** made) { return StartApplication(false, wanted, made); });
-  const HRESULT hr = factory->QueryInterface(iid, object);
-  factory->Release();
-  return hr;
+  return ProvideClassFactory([](REFIID wanted, void** made) { return StartApplication(false, wanted, made); }, iid,
+                             object);
 }
 
 const bool kRegistered = [] {

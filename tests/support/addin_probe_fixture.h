@@ -16,7 +16,7 @@
 #include "platform/win/drives.h"
 #include "platform/win/modules.h"
 #include "platform/win/registry.h"
-#include "tests/support/machine_fixture.h"
+#include "tests/support/excel_fixture.h"
 
 namespace gridora::testing {
 
@@ -30,10 +30,10 @@ inline constexpr int kWhichB = 1;
 inline constexpr DISPID kProbeOnPress = 1;
 inline constexpr DISPID kProbeWhereAmI = 2;
 
-class AddinProbeTest : public MachineTest {
+class AddinProbeTest : public ExcelTest {
  protected:
   void SetUp() override {
-    MachineTest::SetUp();
+    ExcelTest::SetUp();
     Register(kProbeClassA, kProbeA);
     Register(kProbeClassB, kProbeB);
     module_ = LoadLibrary(LibraryPath().c_str());
@@ -46,8 +46,8 @@ class AddinProbeTest : public MachineTest {
     reset_();
   }
   void TearDown() override {
+    ExcelTest::TearDown();
     FreeLibrary(module_);
-    MachineTest::TearDown();
   }
 
   // The library's Windows path, as its registration names it.

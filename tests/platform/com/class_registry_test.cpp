@@ -58,15 +58,8 @@ void AddAppServer() {
     r.description = "Test application";
     r.localServer = "C:\\Program Files\\Test\\APP.EXE /automation";
     plat::RegisterBuiltinComClass(r, [](REFIID iid, void** object) {
-      IClassFactory* factory = plat::MakeClassFactory([](REFIID wanted, void** made) {
-        auto* app = new AppObject;
-        HRESULT hr = app->QueryInterface(wanted, made);
-        app->Release();
-        return hr;
-      });
-      HRESULT hr = factory->QueryInterface(iid, object);
-      factory->Release();
-      return hr;
+      return plat::ProvideClassFactory(
+          [](REFIID wanted, void** made) { return plat::QueryNewObject(new AppObject, wanted, made); }, iid, object);
     });
     return true;
   }();

@@ -14,11 +14,11 @@
 #include "platform/win/msgbox.h"
 #include "platform/win/registry.h"
 #include "platform/win/windows.h"
-#include "tests/support/machine_fixture.h"
+#include "tests/support/excel_fixture.h"
 
 namespace {
 
-class ExcelApplicationTest : public gridora::testing::MachineTest {
+class ExcelApplicationTest : public gridora::testing::ExcelTest {
  protected:
   static std::u16string ProgId() { return u"Excel.Application"; }
 
