@@ -106,18 +106,10 @@ class AddinProbeTest : public ExcelTest {
     return app;
   }
 
-  static COleDispatchDriver Child(COleDispatchDriver& parent, DISPID id) {
-    IDispatch* child = nullptr;
-    parent.GetProperty(id, VT_DISPATCH, &child);
-    return COleDispatchDriver(child);
-  }
-
   // COMAddIns.Item(key) of an Excel.
   static COleDispatchDriver ComAddIn(COleDispatchDriver& app, const VARIANT& key) {
     COleDispatchDriver addins = Child(app, excel_dispid::kCOMAddIns);
-    IDispatch* item = nullptr;
-    addins.InvokeHelper(excel_dispid::com_addins::kItem, DISPATCH_METHOD, VT_DISPATCH, &item, {key});
-    return COleDispatchDriver(item);
+    return Item(addins, key, excel_dispid::com_addins::kItem);
   }
   static COleDispatchDriver ComAddIn(COleDispatchDriver& app, const char* progId) {
     struct Key {

@@ -23,6 +23,20 @@ class ExcelTest : public MachineTest {
     }
     MachineTest::TearDown();
   }
+
+  // The object a property of `parent` gives.
+  static COleDispatchDriver Child(COleDispatchDriver& parent, DISPID id) {
+    IDispatch* child = nullptr;
+    parent.GetProperty(id, VT_DISPATCH, &child);
+    return COleDispatchDriver(child);
+  }
+  // Item(key) of an Excel collection.
+  static COleDispatchDriver Item(COleDispatchDriver& collection, const VARIANT& key,
+                                 DISPID item = excel_dispid::kItem) {
+    IDispatch* found = nullptr;
+    collection.InvokeHelper(item, DISPATCH_METHOD | DISPATCH_PROPERTYGET, VT_DISPATCH, &found, {key});
+    return COleDispatchDriver(found);
+  }
 };
 
 }  // namespace gridora::testing

@@ -21,17 +21,6 @@ namespace {
 class ExcelApplicationTest : public gridora::testing::ExcelTest {
  protected:
   static std::u16string ProgId() { return u"Excel.Application"; }
-
-  static COleDispatchDriver Child(COleDispatchDriver& parent, DISPID id) {
-    IDispatch* child = nullptr;
-    parent.GetProperty(id, VT_DISPATCH, &child);
-    return COleDispatchDriver(child);
-  }
-  static COleDispatchDriver Item(COleDispatchDriver& collection, const VARIANT& key) {
-    IDispatch* item = nullptr;
-    collection.InvokeHelper(excel_dispid::kItem, DISPATCH_METHOD | DISPATCH_PROPERTYGET, VT_DISPATCH, &item, {key});
-    return COleDispatchDriver(item);
-  }
 };
 
 // A user who answers message boxes and Excel's built-in dialogs from a script.
