@@ -14,7 +14,7 @@
 #include "cad/model/options/options_registry.h"
 #include "platform/cad/output.h"
 #include "platform/com/variant.h"
-#include "platform/excel/excel_application.h"
+#include "platform/excel/excel_dispid.h"
 #include "platform/win/messages.h"
 #include "platform/win/windows.h"
 

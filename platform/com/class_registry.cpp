@@ -119,7 +119,7 @@ HRESULT ClassObjectFromLibrary(const std::string& path, REFCLSID clsid, REFIID i
   return hr;
 }
 
-class ClassFactory final : public IClassFactory {
+class ClassFactory final : public RefCounted<IClassFactory> {
  public:
   explicit ClassFactory(std::function<HRESULT(REFIID, void**)> create) : create_(std::move(create)) {}
   HRESULT QueryInterface(REFIID iid, void** object) override {
@@ -132,12 +132,6 @@ class ClassFactory final : public IClassFactory {
     AddRef();
     return S_OK;
   }
-  ULONG AddRef() override { return ++refs_; }
-  ULONG Release() override {
-    ULONG left = --refs_;
-    if (left == 0) delete this;
-    return left;
-  }
   HRESULT CreateInstance(IUnknown* outer, REFIID iid, void** object) override {
     if (!object) return E_POINTER;
     *object = nullptr;
@@ -147,9 +141,7 @@ class ClassFactory final : public IClassFactory {
   HRESULT LockServer(BOOL) override { return S_OK; }
 
  private:
-  ~ClassFactory() = default;
   std::function<HRESULT(REFIID, void**)> create_;
-  ULONG refs_ = 1;
 };
 
 }  // namespace
@@ -197,6 +189,19 @@ void InstallBuiltinComClasses() {
 
 IClassFactory* MakeClassFactory(std::function<HRESULT(REFIID, void**)> create) {
   return new ClassFactory(std::move(create));
+}
+
+HRESULT ProvideClassFactory(std::function<HRESULT(REFIID, void**)> create, REFIID iid, void** object) {
+  IClassFactory* factory = MakeClassFactory(std::move(create));
+  const HRESULT hr = factory->QueryInterface(iid, object);
+  factory->Release();
+  return hr;
+}
+
+HRESULT QueryNewObject(IUnknown* object, REFIID iid, void** result) {
+  const HRESULT hr = object->QueryInterface(iid, result);
+  object->Release();
+  return hr;
 }
 
 }  // namespace plat

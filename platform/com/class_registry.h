@@ -78,5 +78,12 @@ PLATFORM_API void InstallBuiltinComClasses();
 // A class factory whose CreateInstance calls `create` (with no outer unknown).
 // Returned with one reference.
 PLATFORM_API IClassFactory* MakeClassFactory(std::function<HRESULT(REFIID iid, void** object)> create);
+// Interface `iid` of such a factory: what DllGetClassObject or a platform
+// server's provider answers.
+PLATFORM_API HRESULT ProvideClassFactory(std::function<HRESULT(REFIID iid, void** object)> create, REFIID iid,
+                                         void** object);
+// Interface `iid` of a new object; takes the object's creation reference
+// (so a failure deletes it).
+PLATFORM_API HRESULT QueryNewObject(IUnknown* object, REFIID iid, void** result);
 
 }  // namespace plat

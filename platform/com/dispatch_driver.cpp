@@ -1,9 +1,9 @@
 #include "platform/com/dispatch_driver.h"
 
 #include <string>
-#include <vector>
 
 #include "platform/com/class_registry.h"
+#include "platform/com/invoke.h"
 #include "platform/core/textconv.h"
 
 namespace {
@@ -13,9 +13,7 @@ namespace {
   error.m_scError = info.scode;
   error.m_strSource = plat::BstrToUtf8(info.bstrSource);
   error.m_strHelpFile = plat::BstrToUtf8(info.bstrHelpFile);
-  SysFreeString(info.bstrDescription);
-  SysFreeString(info.bstrSource);
-  SysFreeString(info.bstrHelpFile);
+  plat::ClearException(&info);
   throw error;
 }
 
@@ -114,17 +112,10 @@ void COleDispatchDriver::ReleaseDispatch() {
 void COleDispatchDriver::InvokeHelper(DISPID id, WORD flags, VARTYPE resultType, void* result,
                                       std::span<const VARIANT> args) {
   if (!m_lpDispatch) throw COleException(E_UNEXPECTED);  // nothing attached
-  // The callee sees the arguments last to first; the copies are shallow.
-  std::vector<VARIANT> reversed(args.rbegin(), args.rend());
-  DISPID putId = DISPID_PROPERTYPUT;
-  bool put = (flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) != 0;
-  DISPPARAMS params{reversed.data(), put ? &putId : nullptr, static_cast<UINT>(reversed.size()), put ? 1u : 0u};
   VARIANT value;
   VariantInit(&value);
   EXCEPINFO info{};
-  UINT argError = 0;
-  HRESULT hr = m_lpDispatch->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &params,
-                                    resultType == VT_EMPTY ? nullptr : &value, &info, &argError);
+  HRESULT hr = plat::CallMember(m_lpDispatch, id, flags, args, resultType == VT_EMPTY ? nullptr : &value, &info);
   if (hr == DISP_E_EXCEPTION) ThrowDispatchException(info);
   if (FAILED(hr)) throw COleException(hr);
   if (resultType == VT_EMPTY || !result) {

@@ -1,5 +1,7 @@
 #include "platform/com/dispatch_object.h"
 
+#include <stdexcept>
+
 #include "platform/core/textconv.h"
 
 namespace plat {
@@ -117,28 +119,77 @@ void DispatchCall::Return(VARIANT value) {
   *result_ = value;
 }
 
-DispatchObject::DispatchObject() = default;
+namespace {
+
+HRESULT NamesToIds(const DispatchTable& table, LPOLESTR* names, UINT count, DISPID* ids) {
+  if (!names || !ids) return E_INVALIDARG;
+  HRESULT hr = S_OK;
+  for (UINT i = 0; i < count; ++i) {
+    // Only the member's own name is looked up; argument names are not known.
+    ids[i] = i == 0 && names[i] ? table.IdOfName(Utf16ToUtf8(std::u16string_view(names[i]))) : DISPID_UNKNOWN;
+    if (ids[i] == DISPID_UNKNOWN) hr = DISP_E_UNKNOWNNAME;
+  }
+  return hr;
+}
+
+// Another interface of an object, with a member table of its own. It keeps
+// its owner alive and leaves identity to it: every interface but its own is
+// the owner's.
+class TearOff final : public RefCounted<IDispatch> {
+ public:
+  TearOff(DispatchObject* owner, const IID& iid, const DispatchTable& members)
+      : owner_(owner), iid_(iid), members_(members) {
+    owner_->AddRef();
+  }
+  TearOff(const TearOff&) = delete;
+  TearOff& operator=(const TearOff&) = delete;
+
+  HRESULT QueryInterface(REFIID iid, void** object) override {
+    if (!object) return E_POINTER;
+    if (!(iid == iid_)) return owner_->QueryInterface(iid, object);
+    *object = static_cast<IDispatch*>(this);
+    AddRef();
+    return S_OK;
+  }
+  HRESULT GetTypeInfoCount(UINT* count) override { return owner_->GetTypeInfoCount(count); }
+  HRESULT GetTypeInfo(UINT index, LCID locale, ITypeInfo** info) override {
+    return owner_->GetTypeInfo(index, locale, info);
+  }
+  HRESULT GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) override {
+    return NamesToIds(members_, names, count, ids);
+  }
+  HRESULT Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO* exception,
+                 UINT*) override {
+    return owner_->InvokeIn(members_, id, flags, params, result, exception);
+  }
+
+ private:
+  ~TearOff() override { owner_->Release(); }
+
+  DispatchObject* owner_;
+  IID iid_;
+  const DispatchTable& members_;
+};
+
+}  // namespace
+
+DispatchObject::DispatchObject() : own_(std::make_unique<DispatchTable>()) { table_ = own_.get(); }
+DispatchObject::DispatchObject(const DispatchTable& table) : table_(&table) {}
 DispatchObject::~DispatchObject() = default;
 
 HRESULT DispatchObject::QueryInterface(REFIID iid, void** object) {
   if (!object) return E_POINTER;
-  bool known = iid == IID_IUnknown || iid == IID_IDispatch;
-  for (const IID& extra : interfaces_) known = known || iid == extra;
-  if (!known) {
-    *object = nullptr;
-    return E_NOINTERFACE;
+  *object = nullptr;
+  if (iid == IID_IUnknown || iid == IID_IDispatch || table_->Answers(iid)) {
+    *object = static_cast<IDispatch*>(this);
+    AddRef();
+    return S_OK;
   }
-  *object = static_cast<IDispatch*>(this);
-  AddRef();
-  return S_OK;
-}
-
-ULONG DispatchObject::AddRef() { return ++refs_; }
-
-ULONG DispatchObject::Release() {
-  ULONG left = --refs_;
-  if (left == 0) delete this;
-  return left;
+  if (const DispatchTable* members = table_->TearOffFor(iid)) {
+    *object = static_cast<IDispatch*>(new TearOff(this, iid, *members));
+    return S_OK;
+  }
+  return E_NOINTERFACE;
 }
 
 HRESULT DispatchObject::GetTypeInfoCount(UINT* count) {
@@ -153,26 +204,17 @@ HRESULT DispatchObject::GetTypeInfo(UINT, LCID, ITypeInfo** info) {
 }
 
 HRESULT DispatchObject::GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) {
-  if (!names || !ids) return E_INVALIDARG;
-  HRESULT hr = S_OK;
-  for (UINT i = 0; i < count; ++i) {
-    ids[i] = DISPID_UNKNOWN;
-    // Only the member's own name is looked up; argument names are not known.
-    if (i > 0 || !names[i]) {
-      hr = DISP_E_UNKNOWNNAME;
-      continue;
-    }
-    std::string name = Utf16ToUtf8(std::u16string_view(names[i]));
-    for (const Member& member : members_)
-      if (EqualsNoCase(member.name, name)) ids[i] = member.id;
-    if (ids[i] == DISPID_UNKNOWN) hr = DISP_E_UNKNOWNNAME;
-  }
-  return hr;
+  return NamesToIds(*table_, names, count, ids);
 }
 
 HRESULT DispatchObject::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
                                EXCEPINFO* exception, UINT*) {
-  const Member* member = FindMember(id);
+  return InvokeIn(*table_, id, flags, params, result, exception);
+}
+
+HRESULT DispatchObject::InvokeIn(const DispatchTable& table, DISPID id, WORD flags, DISPPARAMS* params,
+                                 VARIANT* result, EXCEPINFO* exception) {
+  const DispatchMember* member = table.Find(id);
   // A put by reference reaches a plain property put (objects as values).
   WORD wanted = (flags & DISPATCH_PROPERTYPUTREF) ? (flags | DISPATCH_PROPERTYPUT) : flags;
   if (!member || !(member->kinds & wanted)) return DISP_E_MEMBERNOTFOUND;
@@ -192,23 +234,28 @@ HRESULT DispatchObject::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* 
   } hold{this};
   AddRef();
   try {
-    return member->handler(call);
+    return InvokeMember(*member, call);
   } catch (const DispatchError& error) {
     FillException(exception, error);
     return DISP_E_EXCEPTION;
   }
 }
 
+HRESULT DispatchObject::InvokeMember(const DispatchMember& member, DispatchCall& call) {
+  return member.handler(*this, call);
+}
+
+DispatchTable& DispatchObject::OwnTable() {
+  // Members of a shared table belong to the class, not to one object.
+  if (!own_) throw std::logic_error("DispatchObject: members added to an object of a shared table");
+  return *own_;
+}
+
 void DispatchObject::AddMember(DISPID id, std::string name, WORD kinds, DispatchHandler handler) {
-  members_.push_back({id, std::move(name), kinds, std::move(handler)});
+  OwnTable().Add(id, std::move(name), kinds,
+                 [handler = std::move(handler)](DispatchObject&, DispatchCall& call) { return handler(call); });
 }
 
-void DispatchObject::AddInterface(const IID& iid) { interfaces_.push_back(iid); }
-
-const DispatchObject::Member* DispatchObject::FindMember(DISPID id) const {
-  for (const Member& member : members_)
-    if (member.id == id) return &member;
-  return nullptr;
-}
+void DispatchObject::AddInterface(const IID& iid) { OwnTable().Answer(iid); }
 
 }  // namespace plat

@@ -1,16 +1,20 @@
 #pragma once
 // A base for objects that answer late-bound calls: each member is a name, a
-// dispatch identifier, the kinds of call it takes and a handler. Reference
+// dispatch identifier, the kinds of call it takes and a handler. A class
+// normally gives its members as one shared table (dispatch_table.h), built
+// once; an object may instead add members of its own (AddMember). Reference
 // counted; the object deletes itself when the last reference goes. Objects of
 // the stand-in spreadsheet and the libraries' automation objects derive from it.
 #include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/com/dispatch.h"
+#include "platform/com/dispatch_table.h"
 #include "platform/core/export.h"
 
 inline constexpr HRESULT DISP_E_NONAMEDARGS = static_cast<HRESULT>(0x80020007u);
@@ -76,44 +80,53 @@ class PLATFORM_API DispatchCall {
 
 using DispatchHandler = std::function<HRESULT(DispatchCall&)>;
 
-class PLATFORM_API DispatchObject : public IDispatch {
+class PLATFORM_API DispatchObject : public RefCounted<IDispatch> {
  public:
+  // An object whose members it adds itself (AddMember, AddInterface).
   DispatchObject();
+  // An object of a class whose members are `table` (shared, not copied: it
+  // must outlive every object, as a function-local static does).
+  explicit DispatchObject(const DispatchTable& table);
   DispatchObject(const DispatchObject&) = delete;
   DispatchObject& operator=(const DispatchObject&) = delete;
 
+  // IUnknown and IDispatch answer this object; an interface of the table
+  // answers it too; a tear-off interface answers a new tear-off, whose own
+  // QueryInterface gives every other interface from this object.
   HRESULT QueryInterface(REFIID iid, void** object) override;
-  ULONG AddRef() override;
-  ULONG Release() override;
   HRESULT GetTypeInfoCount(UINT* count) override;
   HRESULT GetTypeInfo(UINT index, LCID locale, ITypeInfo** info) override;
   HRESULT GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID locale, DISPID* ids) override;
   HRESULT Invoke(DISPID member, REFIID iid, LCID locale, WORD flags, DISPPARAMS* params, VARIANT* result,
                  EXCEPINFO* exception, UINT* argError) override;
 
-  ULONG RefCount() const { return refs_; }
+  const DispatchTable& Members() const { return *table_; }
+
+  // Calls a member of `table` (this object's, or one of its tear-offs') as
+  // Invoke does. For the tear-offs.
+  HRESULT InvokeIn(const DispatchTable& table, DISPID id, WORD flags, DISPPARAMS* params, VARIANT* result,
+                   EXCEPINFO* exception);
 
  protected:
-  virtual ~DispatchObject();
+  ~DispatchObject() override;
 
-  // Adds a member; `kinds` is a mask of DISPATCH_METHOD, _PROPERTYGET and
-  // _PROPERTYPUT. Names compare without regard to case.
+  // Runs a member found for a call. Classes override it to wrap every call
+  // of theirs (the spreadsheet's objects count calls, refuse them after the
+  // application ended and run them in its process).
+  virtual HRESULT InvokeMember(const DispatchMember& member, DispatchCall& call);
+
+  // Adds a member to this object's own table; `kinds` is a mask of
+  // DISPATCH_METHOD, _PROPERTYGET and _PROPERTYPUT. Names compare without
+  // regard to case. Not for objects made with a shared table.
   void AddMember(DISPID id, std::string name, WORD kinds, DispatchHandler handler);
   // Another interface this object answers as itself (beside IUnknown and IDispatch).
   void AddInterface(const IID& iid);
 
  private:
-  struct Member {
-    DISPID id;
-    std::string name;
-    WORD kinds;
-    DispatchHandler handler;
-  };
-  const Member* FindMember(DISPID id) const;
+  DispatchTable& OwnTable();
 
-  ULONG refs_ = 1;
-  std::vector<Member> members_;
-  std::vector<IID> interfaces_;
+  const DispatchTable* table_;
+  std::unique_ptr<DispatchTable> own_;  // only for objects that add members themselves
 };
 
 }  // namespace plat

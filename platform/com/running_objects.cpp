@@ -2,7 +2,9 @@
 
 #include <vector>
 
+#include "platform/com/process_proxy.h"
 #include "platform/core/machine.h"
+#include "platform/win/processes.h"
 
 namespace {
 
@@ -10,6 +12,7 @@ struct Entry {
   DWORD cookie;
   CLSID clsid;
   IUnknown* object;
+  plat::ProcessId owner;  // the process that registered it
 };
 
 struct Table {
@@ -36,7 +39,7 @@ HRESULT RegisterActiveObject(IUnknown* object, REFCLSID clsid, DWORD, DWORD* reg
   Table& table = Running();
   object->AddRef();
   *registration = table.nextCookie++;
-  table.entries.push_back({*registration, clsid, object});
+  table.entries.push_back({*registration, clsid, object, plat::CurrentProcess()});
   return S_OK;
 }
 
@@ -58,6 +61,12 @@ HRESULT GetActiveObject(REFCLSID clsid, void*, IUnknown** object) {
   const auto& entries = Running().entries;
   for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
     if (!(it->clsid == clsid)) continue;
+    // Another process gets the object through a proxy, as from a real table.
+    IDispatch* marshaled = nullptr;
+    if (SUCCEEDED(plat::MarshalToProcess(it->object, it->owner, plat::CurrentProcess(), &marshaled))) {
+      *object = marshaled;
+      return S_OK;
+    }
     *object = it->object;
     (*object)->AddRef();
     return S_OK;

@@ -1,6 +1,8 @@
 #pragma once
 // The running-object table: an application registers its main object as the
 // active object of its class, and others attach to it with GetActiveObject.
+// An entry belongs to the process that registered it; another process gets
+// the object through a proxy (process_proxy.h).
 #include "platform/com/unknown.h"
 #include "platform/core/export.h"
 

@@ -29,5 +29,30 @@ struct PLATFORM_API IClassFactory : IUnknown {
   ~IClassFactory() = default;
 };
 
+namespace plat {
+
+// The reference count of an object that deletes itself with its last
+// reference (made with one, the creator's).
+template <class Interface>
+class RefCounted : public Interface {
+ public:
+  ULONG AddRef() override { return ++refs_; }
+  ULONG Release() override {
+    const ULONG left = --refs_;
+    if (left == 0) delete this;
+    return left;
+  }
+  ULONG RefCount() const { return refs_; }
+
+ protected:
+  RefCounted() = default;
+  virtual ~RefCounted() = default;
+
+ private:
+  ULONG refs_ = 1;
+};
+
+}  // namespace plat
+
 // Signature of the export "DllGetClassObject" of an in-process server.
 using DllGetClassObjectFunc = HRESULT (*)(REFCLSID clsid, REFIID iid, void** object);

@@ -45,6 +45,8 @@ int UserDriver::AnswerMessageBox(const MessageBoxRecord& box) { return DefaultMe
 
 std::intptr_t UserDriver::RunModalDialog(const char*, CDialog&) { return IDCANCEL; }
 
+bool UserDriver::RunBuiltinDialog(const char*, int, std::string*) { return false; }
+
 void SetUserDriver(std::shared_ptr<UserDriver> driver) { Installed() = std::move(driver); }
 
 UserDriver& CurrentUserDriver() {

@@ -35,6 +35,11 @@ class PLATFORM_API UserDriver {
   // may work the dialog's controls and handlers before it answers. The
   // default closes it unchanged (IDCANCEL).
   virtual std::intptr_t RunModalDialog(const char* templateName, CDialog& dialog);
+  // An application's own built-in dialog is shown (`application` its image
+  // name, "EXCEL.EXE"; `dialogId` its number, 145 for Excel's Save As of a
+  // workbook): true when the user confirms it, with `fileName` set where the
+  // dialog asks for one. The default cancels it.
+  virtual bool RunBuiltinDialog(const char* application, int dialogId, std::string* fileName);
 };
 
 // Installs the driver that answers from now on; null restores the default.

@@ -1,107 +1,108 @@
 #include "platform/excel/excel_application.h"
 
-#include <algorithm>
 #include <cstdint>
 
 #include "platform/com/class_registry.h"
-#include "platform/com/dispatch_object.h"
 #include "platform/com/variant.h"
-#include "platform/core/machine.h"
+#include "platform/excel/com_addins.h"
+#include "platform/excel/excel_dialogs.h"
+#include "platform/excel/excel_object.h"
+#include "platform/excel/excel_session.h"
+#include "platform/excel/excel_window.h"
 #include "platform/win/windows.h"
 
 namespace plat {
 namespace {
 
-constexpr char kDefaultExcelVersion[] = "12.0";
 constexpr char kExcelDescription[] = "Microsoft Excel Application";
 constexpr char kExcelLocalServer[] = "C:\\Program Files\\Microsoft Office\\Office12\\EXCEL.EXE /automation";
-constexpr char kExcelMainCaption[] = "Microsoft Excel";
+// {7D1C2E4A-5B3F-4A60-9C8D-1E2F3A4B5C6D}: asked only within the platform, to
+// find the Application object behind an interface.
+constexpr IID kIidApplicationObject = {0x7D1C2E4A, 0x5B3F, 0x4A60, {0x9C, 0x8D, 0x1E, 0x2F, 0x3A, 0x4B, 0x5C, 0x6D}};
 
-struct ExcelState {
-  std::string version = kDefaultExcelVersion;
-  std::vector<ProcessId> processes;
-};
-
-ExcelState& State() {
-  static ExcelState state;
-  return state;
-}
-
-void ForgetProcess(ProcessId process) {
-  auto& list = State().processes;
-  list.erase(std::remove(list.begin(), list.end(), process), list.end());
-}
-
-class ExcelApplication final : public DispatchObject {
+class ExcelApplication final : public ExcelObject {
  public:
-  ExcelApplication() {
-    process_ = CreateProcess(kExcelImageName);
-    State().processes.push_back(process_);
-    {
-      ProcessScope scope(process_);
-      mainWindow_ = CreateProcWindow(kExcelMainWindowClass, kExcelMainCaption, nullptr,
-                                     [](HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(h, m, w, l); });
-    }
-    AddMember(excel_dispid::kVersion, "Version", DISPATCH_PROPERTYGET, [this](DispatchCall& call) {
-      return Running([&] { call.Return(MakeVariantBstr(State().version)); });
-    });
-    AddFlag(excel_dispid::kVisible, "Visible", visible_);
-    AddFlag(excel_dispid::kDisplayAlerts, "DisplayAlerts", displayAlerts_);
-    AddMember(excel_dispid::kHwnd, "Hwnd", DISPATCH_PROPERTYGET, [this](DispatchCall& call) {
-      return Running([&] {
-        call.Return(MakeVariantI4(static_cast<LONG>(reinterpret_cast<std::intptr_t>(mainWindow_))));
-      });
-    });
-    AddMember(excel_dispid::kQuit, "Quit", DISPATCH_METHOD, [this](DispatchCall&) {
-      return Running([&] { End(); });
-    });
-  }
-
- protected:
-  ~ExcelApplication() override {
-    // Nobody holds it and the user never saw it: it goes away by itself.
-    if (!visible_) End();
-  }
+  explicit ExcelApplication(std::shared_ptr<ExcelSession> session) : ExcelObject(Table(), std::move(session)) {}
 
  private:
-  bool IsRunning() const { return ProcessExists(process_) && ended_ == false; }
+  ~ExcelApplication() override {
+    if (Session().application == static_cast<IDispatch*>(this)) Session().application = nullptr;
+  }
 
-  template <class F>
-  HRESULT Running(F&& action) {
-    if (!IsRunning()) return RPC_E_DISCONNECTED;
-    action();
+  // Workbooks, ActiveWorkbook, ActiveSheet, ActiveCell and Selection join
+  // this table with the workbook layer.
+  static const DispatchTable& Table() {
+    static const DispatchTable table = [] {
+      DispatchTable t("Application");
+      t.Answer(IID__Application).Answer(kIidApplicationObject);
+      t.Add(excel_dispid::kVersion, "Version", DISPATCH_PROPERTYGET, Method(&ExcelApplication::Version));
+      t.Add(excel_dispid::kVisible, "Visible", kGetPut, Method(&ExcelApplication::Visible));
+      t.Add(excel_dispid::kDisplayAlerts, "DisplayAlerts", kGetPut, Method(&ExcelApplication::DisplayAlerts));
+      t.Add(excel_dispid::kInteractive, "Interactive", kGetPut, Method(&ExcelApplication::Interactive));
+      t.Add(excel_dispid::kHwnd, "Hwnd", DISPATCH_PROPERTYGET, Method(&ExcelApplication::Hwnd));
+      t.Add(excel_dispid::kQuit, "Quit", DISPATCH_METHOD, Method(&ExcelApplication::Quit));
+      t.Add(excel_dispid::kCOMAddIns, "COMAddIns", DISPATCH_PROPERTYGET, Method(&ExcelApplication::Child<NewComAddIns>));
+      t.Add(excel_dispid::kAddIns, "AddIns", DISPATCH_PROPERTYGET, Method(&ExcelApplication::Child<NewAddIns>));
+      t.Add(excel_dispid::kActiveWindow, "ActiveWindow", DISPATCH_PROPERTYGET,
+            Method(&ExcelApplication::Child<NewWindow>));
+      t.Add(excel_dispid::kDialogs, "Dialogs", DISPATCH_PROPERTYGET, Method(&ExcelApplication::Child<NewDialogs>));
+      return t;
+    }();
+    return table;
+  }
+
+  HRESULT Version(DispatchCall& call) {
+    call.Return(MakeVariantBstr(Session().version));
     return S_OK;
   }
 
-  void AddFlag(DISPID id, const char* name, bool& flag) {
-    AddMember(id, name, DISPATCH_PROPERTYGET | DISPATCH_PROPERTYPUT, [this, &flag](DispatchCall& call) {
-      if (!IsRunning()) return RPC_E_DISCONNECTED;
-      if (!call.IsPut()) {
-        call.Return(MakeVariantBool(flag));
-        return S_OK;
-      }
-      VARIANT value;
-      VariantInit(&value);
-      const HRESULT hr = VariantChangeType(&value, call.PutValue(), 0, VT_BOOL);
-      if (SUCCEEDED(hr)) flag = value.boolVal != VARIANT_FALSE;
-      VariantClear(&value);
-      return hr;
-    });
+  HRESULT Visible(DispatchCall& call) {
+    ExcelSession& session = Session();
+    if (!call.IsPut()) return ReturnBool(call, session.visible);
+    const auto visible = PutBool(call);
+    if (!visible) return DISP_E_TYPEMISMATCH;
+    if (ExcelVisibleStuck()) return S_OK;  // accepted, and nothing shows
+    session.visible = *visible;
+    if (*visible) session.userControl = true;
+    ShowWindow(session.mainWindow, *visible ? SW_SHOWNORMAL : SW_HIDE);
+    return S_OK;
   }
 
-  void End() {
-    if (ended_) return;
-    ended_ = true;
-    ForgetProcess(process_);
-    EndProcess(process_);
+  HRESULT DisplayAlerts(DispatchCall& call) { return BoolProperty(call, Session().displayAlerts); }
+  HRESULT Interactive(DispatchCall& call) { return BoolProperty(call, Session().interactive); }
+
+  HRESULT Hwnd(DispatchCall& call) {
+    call.Return(MakeVariantI4(static_cast<LONG>(reinterpret_cast<std::intptr_t>(Session().mainWindow))));
+    return S_OK;
   }
 
-  ProcessId process_ = 0;
-  HWND mainWindow_ = nullptr;
-  bool ended_ = false;
-  bool visible_ = false;
-  bool displayAlerts_ = true;
+  HRESULT Quit(DispatchCall&) {
+    QuitExcelSession(Session());
+    return S_OK;
+  }
+
+  // A member giving a new object of this Excel.
+  template <IDispatch* (*Make)(std::shared_ptr<ExcelSession>)>
+  HRESULT Child(DispatchCall& call) {
+    ReturnObject(call, Make(SharedSession()));
+    return S_OK;
+  }
 };
+
+// Starts an Excel and hands its Application to the calling process.
+HRESULT StartApplication(bool byUser, REFIID iid, void** object) {
+  const ProcessId caller = CurrentProcess();
+  auto session = StartExcelSession(byUser);
+  auto* application = new ExcelApplication(session);
+  OpenExcelSession(*session, application);
+  IDispatch* client = nullptr;
+  HRESULT hr = MarshalToProcess(application, session->process, caller, &client);
+  application->Release();
+  if (FAILED(hr)) return hr;
+  hr = client->QueryInterface(iid, object);
+  client->Release();
+  return hr;
+}
 
 ComClassRegistration ExcelRegistration() {
   ComClassRegistration registration;
@@ -114,34 +115,32 @@ ComClassRegistration ExcelRegistration() {
 }
 
 HRESULT ProvideClassObject(REFIID iid, void** object) {
-  IClassFactory* factory = MakeClassFactory([](REFIID wanted, void** made) {
-    auto* application = new ExcelApplication;
-    const HRESULT hr = application->QueryInterface(wanted, made);
-    application->Release();
-    return hr;
-  });
-  const HRESULT hr = factory->QueryInterface(iid, object);
-  factory->Release();
-  return hr;
+  return ProvideClassFactory([](REFIID wanted, void** made) { return StartApplication(false, wanted, made); }, iid,
+                             object);
 }
 
 const bool kRegistered = [] {
   RegisterBuiltinComClass(ExcelRegistration(), ProvideClassObject);
-  RegisterResetHook([](const MachineOptions&) { State() = ExcelState{}; });
   return true;
 }();
 
 }  // namespace
 
-void SetExcelVersion(const std::string& version) { State().version = version; }
+std::shared_ptr<ExcelSession> SessionOfApplication(IUnknown* application) {
+  IUnknown* target = ProxiedObject(application);
+  if (!target) target = application;
+  void* found = nullptr;
+  if (!target || FAILED(target->QueryInterface(kIidApplicationObject, &found))) return nullptr;
+  auto* object = static_cast<ExcelApplication*>(static_cast<DispatchObject*>(static_cast<IDispatch*>(found)));
+  std::shared_ptr<ExcelSession> session = object->SharedSession();
+  object->Release();
+  return session;
+}
 
-std::string ExcelVersion() { return State().version; }
-
-std::vector<ProcessId> RunningExcelProcesses() {
-  auto& list = State().processes;
-  list.erase(std::remove_if(list.begin(), list.end(), [](ProcessId p) { return !ProcessExists(p); }),
-             list.end());
-  return list;
+IDispatch* LaunchExcel() {
+  IDispatch* application = nullptr;
+  StartApplication(true, IID_IDispatch, reinterpret_cast<void**>(&application));
+  return application;
 }
 
 }  // namespace plat

@@ -1,17 +1,30 @@
 #pragma once
 // The spreadsheet application's automation object, ProgID "Excel.Application",
 // served by the platform as a local server. Creating one starts a simulated
-// "EXCEL.EXE" process with its hidden main window (class "XLMAIN"); `Quit`
-// ends that process. An application that was never made visible also ends
-// when its last reference is released, as an automation-started Excel does
-// once no client holds it and the user never took control of it.
+// "EXCEL.EXE" process with its hidden main window (class "XLMAIN"), puts the
+// application in the running-object table and loads its COM add-ins
+// (addin_host.h); the creator gets it through a proxy, as from another
+// process. `Quit` shuts the add-ins down and ends that process. An Excel that
+// the user never took over (never made visible, not started by the user) also
+// ends when the last reference from another process goes, as an
+// automation-started Excel does once no client holds it.
+//
+// Members (DISPIDs in excel_dispid.h): Version, Visible, DisplayAlerts, Hwnd,
+// Quit, Interactive, COMAddIns, AddIns, ActiveWindow (a Window with Zoom),
+// Dialogs (Dialogs(145).Show through the user driver). The members that need
+// workbooks (Workbooks, ActiveWorkbook, ActiveSheet, ActiveCell, Selection)
+// come with the workbook layer; Evaluate with the formulas. Until then they
+// answer DISP_E_MEMBERNOTFOUND, as every member not modelled does.
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/com/dispatch.h"
 #include "platform/com/guid.h"
+#include "platform/com/process_proxy.h"
 #include "platform/core/export.h"
 #include "platform/core/wintypes.h"
+#include "platform/excel/excel_dispid.h"
 #include "platform/win/processes.h"
 
 // {00024500-0000-0000-C000-000000000046}
@@ -21,25 +34,43 @@ inline constexpr char kExcelApplicationProgId[] = "Excel.Application";
 inline constexpr char kExcelImageName[] = "EXCEL.EXE";
 inline constexpr char kExcelMainWindowClass[] = "XLMAIN";
 
-// A call on an application whose process has ended.
-inline constexpr HRESULT RPC_E_DISCONNECTED = static_cast<HRESULT>(0x80010108u);
-
-// Dispatch identifiers of the members of Application.
-namespace excel_dispid {
-inline constexpr DISPID kQuit = 0x012E;
-inline constexpr DISPID kDisplayAlerts = 0x0157;
-inline constexpr DISPID kVersion = 0x0188;
-inline constexpr DISPID kVisible = 0x022E;
-inline constexpr DISPID kHwnd = 0x07C5;
-}  // namespace excel_dispid
-
 namespace plat {
 
-// The version text the machine's Excel reports ("12.0" after a reset).
+// The version text the machine's Excel reports ("12.0" after a reset). An
+// Excel keeps the version it started with.
 PLATFORM_API void SetExcelVersion(const std::string& version);
 PLATFORM_API std::string ExcelVersion();
 
 // Excel processes started on this machine that are still running, oldest first.
 PLATFORM_API std::vector<ProcessId> RunningExcelProcesses();
+
+// The user starts Excel: visible, the user's (it stays when clients let go),
+// its add-ins loaded as at any start. Returns its Application as the calling
+// process holds it (one reference, the caller's).
+PLATFORM_API IDispatch* LaunchExcel();
+
+// A broken Excel (2013 with an old integration add-in): from now on a put of
+// `Visible` is accepted and changes nothing, so it reads false. Cleared by a
+// machine reset.
+PLATFORM_API void SetExcelVisibleStuck(bool stuck);
+
+// One open workbook with unsaved changes, as Quit asks about it.
+struct ExcelChangedBook {
+  std::string name;             // as the question names it ("Book1.xlsx")
+  std::function<bool()> save;   // Yes: saves it; false when that failed or was cancelled
+};
+
+// What the workbook layer lends an Excel: the books Quit asks about, closing
+// all books at the end of Quit, and saving the active book under the name the
+// user chose in the Save As dialog. Empty functions: no workbooks.
+struct ExcelBookHooks {
+  std::function<std::vector<ExcelChangedBook>()> changedBooks;
+  std::function<void()> closeAll;
+  std::function<bool(const std::string& path)> saveActiveAs;
+};
+
+// Replaces the hooks of a running Excel (a test's fake). False when no Excel
+// of that process runs.
+PLATFORM_API bool SetExcelBookHooks(ProcessId excel, ExcelBookHooks hooks);
 
 }  // namespace plat

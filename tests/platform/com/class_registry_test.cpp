@@ -61,15 +61,8 @@ void AddAppServer() {
     r.description = "Test application";
     r.localServer = "C:\\Program Files\\Test\\APP.EXE /automation";
     plat::RegisterBuiltinComClass(r, [](REFIID iid, void** object) {
-      IClassFactory* factory = plat::MakeClassFactory([](REFIID wanted, void** made) {
-        auto* app = new AppObject;
-        HRESULT hr = app->QueryInterface(wanted, made);
-        app->Release();
-        return hr;
-      });
-      HRESULT hr = factory->QueryInterface(iid, object);
-      factory->Release();
-      return hr;
+      return plat::ProvideClassFactory(
+          [](REFIID wanted, void** made) { return plat::QueryNewObject(new AppObject, wanted, made); }, iid, object);
     });
     return true;
   }();
@@ -185,6 +178,8 @@ TEST_F(ComClassesTest, ServerFailuresAreReportedAndLeaveNothingLoaded) {
     EXPECT_EQ(object, nullptr);
     EXPECT_EQ(GetModuleHandle(c.library.c_str()), nullptr);
   }
+  // A library that serves nothing does not stay loaded.
+  EXPECT_EQ(GetModuleHandle("module_probe.dll"), nullptr);
 }
 
 TEST_F(ComClassesTest, PlatformApplicationServerIsFoundThroughTheRegistry) {

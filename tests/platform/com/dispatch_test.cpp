@@ -189,6 +189,82 @@ TEST_F(Dispatch, DriverReferencesFollowAttachDetachAndCopies) {
   EXPECT_EQ(sheet->RefCount(), 1u);
 }
 
+// A class with one shared table and a tear-off whose DISPID 1 is another
+// member than the object's own DISPID 1.
+class Addin final : public plat::DispatchObject {
+ public:
+  Addin() : DispatchObject(Table()) {}
+  std::vector<std::string> calls;
+
+ private:
+  static const plat::DispatchTable& Table() {
+    static const plat::DispatchTable table = [] {
+      plat::DispatchTable t("Addin");
+      t.Add(1, "Press", DISPATCH_METHOD, Record("Press"));
+      t.TearOff(kExtensibility, LifeCycle());
+      return t;
+    }();
+    return table;
+  }
+  static const plat::DispatchTable& LifeCycle() {
+    static const plat::DispatchTable table = [] {
+      plat::DispatchTable t("_IDTExtensibility2");
+      t.Add(1, "OnConnection", DISPATCH_METHOD, Record("OnConnection"));
+      return t;
+    }();
+    return table;
+  }
+  static plat::MemberHandler Record(const char* what) {
+    return [what](plat::DispatchObject& self, plat::DispatchCall&) {
+      static_cast<Addin&>(self).calls.push_back(what);
+      return S_OK;
+    };
+  }
+};
+
+TEST(DispatchTables, ObjectsOfAClassShareOneTable) {
+  auto* first = new Addin;
+  auto* second = new Addin;
+  EXPECT_EQ(&first->Members(), &second->Members());
+  EXPECT_EQ(first->Members().className(), "Addin");
+  first->Release();
+  second->Release();
+}
+
+TEST(DispatchTables, ATearOffAnswersItsOwnTableAndLeavesIdentityToItsOwner) {
+  auto* addin = new Addin;
+  IDispatch* lifeCycle = nullptr;
+  ASSERT_EQ(addin->QueryInterface(kExtensibility, reinterpret_cast<void**>(&lifeCycle)), S_OK);
+  EXPECT_NE(lifeCycle, static_cast<IDispatch*>(addin));
+  COleDispatchDriver(lifeCycle, FALSE).InvokeHelper(1, DISPATCH_METHOD, VT_EMPTY, nullptr);
+  COleDispatchDriver(addin, FALSE).InvokeHelper(1, DISPATCH_METHOD, VT_EMPTY, nullptr);
+  EXPECT_EQ(addin->calls, (std::vector<std::string>{"OnConnection", "Press"}));
+
+  OLECHAR name[] = u"onconnection";
+  LPOLESTR names[] = {name};
+  DISPID id = 0;
+  EXPECT_EQ(lifeCycle->GetIDsOfNames(IID_NULL, names, 1, 0, &id), S_OK);
+  EXPECT_EQ(addin->GetIDsOfNames(IID_NULL, names, 1, 0, &id), DISP_E_UNKNOWNNAME);
+
+  IUnknown* viaTearOff = nullptr;
+  IUnknown* viaObject = nullptr;
+  ASSERT_EQ(lifeCycle->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&viaTearOff)), S_OK);
+  ASSERT_EQ(addin->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&viaObject)), S_OK);
+  EXPECT_EQ(viaTearOff, viaObject);
+  IDispatch* dispatch = nullptr;
+  ASSERT_EQ(lifeCycle->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&dispatch)), S_OK);
+  EXPECT_EQ(dispatch, static_cast<IDispatch*>(addin));  // the object's own IDispatch
+  dispatch->Release();
+  viaTearOff->Release();
+  viaObject->Release();
+
+  addin->Release();  // the tear-off keeps its owner
+  EXPECT_EQ(addin->RefCount(), 1u);
+  COleDispatchDriver(lifeCycle, FALSE).InvokeHelper(1, DISPATCH_METHOD, VT_EMPTY, nullptr);
+  EXPECT_EQ(addin->calls.size(), 3u);
+  lifeCycle->Release();
+}
+
 TEST(ComErrors, MessagesComeFromTheSystemsTexts) {
   EXPECT_STREQ(_com_error(DISP_E_MEMBERNOTFOUND).ErrorMessage(), "Member not found.");
   EXPECT_STREQ(_com_error(static_cast<HRESULT>(0x80041234u)).ErrorMessage(), "Unknown error 0x80041234");

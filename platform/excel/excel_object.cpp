@@ -1,0 +1,81 @@
+#include "platform/excel/excel_object.h"
+
+#include "platform/com/process_proxy.h"
+#include "platform/excel/excel_errors.h"
+#include "platform/excel/excel_session.h"
+
+namespace plat {
+
+ExcelObject::ExcelObject(const DispatchTable& table, std::shared_ptr<ExcelSession> session)
+    : DispatchObject(table), session_(std::move(session)) {}
+
+HRESULT ExcelObject::InvokeMember(const DispatchMember& member, DispatchCall& call) {
+  CountExcelInvoke();
+  if (!session_->IsRunning()) return RPC_E_DISCONNECTED;
+  const std::string& className = Members().className();
+  if (const HRESULT failure = ExcelMemberFailure(className, member.name); failure != S_OK) {
+    if (IsExcelErrorCode(failure)) RaiseExcelError(failure, className, member.name, ExcelCallKindOf(call.flags()));
+    return failure;
+  }
+  ProcessScope scope(session_->process);
+  return member.handler(*this, call);
+}
+
+void ReturnObject(DispatchCall& call, IDispatch* object) {
+  VARIANT value;
+  VariantInit(&value);
+  value.vt = VT_DISPATCH;
+  value.pdispVal = object;  // the reference goes with the value
+  call.Return(value);
+}
+
+
+HRESULT ReturnBool(DispatchCall& call, bool value) {
+  call.Return(MakeVariantBool(value));
+  return S_OK;
+}
+
+HRESULT ReturnText(DispatchCall& call, const std::string& text) {
+  call.Return(MakeVariantBstr(text));
+  return S_OK;
+}
+
+namespace {
+
+std::optional<VARIANT> PutAs(const DispatchCall& call, VARTYPE vt) {
+  const VARIANT* put = call.PutValue();
+  VARIANT value;
+  VariantInit(&value);
+  if (!put || FAILED(VariantChangeType(&value, put, 0, vt))) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+std::optional<bool> PutBool(const DispatchCall& call) {
+  const auto value = PutAs(call, VT_BOOL);
+  return value ? std::optional<bool>(value->boolVal != VARIANT_FALSE) : std::nullopt;
+}
+
+std::optional<double> PutDouble(const DispatchCall& call) {
+  const auto value = PutAs(call, VT_R8);
+  return value ? std::optional<double>(value->dblVal) : std::nullopt;
+}
+
+HRESULT BoolProperty(DispatchCall& call, bool& flag) {
+  if (!call.IsPut()) return ReturnBool(call, flag);
+  const auto value = PutBool(call);
+  if (!value) return DISP_E_TYPEMISMATCH;
+  flag = *value;
+  return S_OK;
+}
+
+std::optional<std::string> ItemName(const DispatchCall& call) {
+  if (!call.Has(0)) return std::nullopt;
+  const VARIANT& arg = call.Arg(0);
+  const bool text = arg.vt == VT_BSTR || arg.vt == (VT_BSTR | VT_BYREF) ||
+                    (arg.vt == (VT_VARIANT | VT_BYREF) && arg.pvarVal && arg.pvarVal->vt == VT_BSTR);
+  return text ? call.Text(0) : std::nullopt;
+}
+
+}  // namespace plat

@@ -1,0 +1,59 @@
+#pragma once
+// The base of every object of the stand-in spreadsheet. Each holds the
+// session of its Excel (excel_session.h) and runs every call through one
+// path: the call is counted; after the Excel has ended it fails with
+// RPC_E_DISCONNECTED; a failure switch for "<Class>.<Member>" makes it fail;
+// otherwise the member runs in the Excel's process, whoever called it.
+//
+// A class gives its members as one static DispatchTable named after the
+// class ("Font"); so an object costs one allocation.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/com/dispatch_object.h"
+
+namespace plat {
+
+struct ExcelSession;
+
+class ExcelObject : public DispatchObject {
+ public:
+  ExcelSession& Session() const { return *session_; }
+  const std::shared_ptr<ExcelSession>& SharedSession() const { return session_; }
+
+ protected:
+  ExcelObject(const DispatchTable& table, std::shared_ptr<ExcelSession> session);
+  HRESULT InvokeMember(const DispatchMember& member, DispatchCall& call) override;
+
+ private:
+  std::shared_ptr<ExcelSession> session_;
+};
+
+inline constexpr WORD kGetPut = DISPATCH_PROPERTYGET | DISPATCH_PROPERTYPUT;
+
+// Hands a new object to a caller as its result (the call takes the reference;
+// null gives Nothing).
+void ReturnObject(DispatchCall& call, IDispatch* object);
+HRESULT ReturnBool(DispatchCall& call, bool value);
+HRESULT ReturnText(DispatchCall& call, const std::string& text);
+// The value of a property put as a boolean; nothing when it converts to none.
+std::optional<bool> PutBool(const DispatchCall& call);
+std::optional<double> PutDouble(const DispatchCall& call);
+// A read-write boolean property kept in `flag`.
+HRESULT BoolProperty(DispatchCall& call, bool& flag);
+// The item an `Item(index)` argument names among `count` items: a 1-based
+// number, or a text that `named` (called with it) finds; nothing otherwise.
+template <class Named>
+std::optional<std::size_t> ItemIndex(const DispatchCall& call, std::size_t count, Named named);
+std::optional<std::string> ItemName(const DispatchCall& call);
+
+template <class Named>
+std::optional<std::size_t> ItemIndex(const DispatchCall& call, std::size_t count, Named named) {
+  if (auto name = ItemName(call)) return named(*name);
+  const auto number = call.Long(0);
+  if (!number || *number < 1 || static_cast<std::size_t>(*number) > count) return std::nullopt;
+  return static_cast<std::size_t>(*number - 1);
+}
+
+}  // namespace plat
