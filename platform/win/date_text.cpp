@@ -66,7 +66,7 @@ std::string StrftimeField(char code, bool noPad, const Fields& f) {
 }
 
 struct Token {
-  enum Kind { Number, Word } kind;
+  enum Kind { Numeral, Word } kind;
   std::string text;
   bool beforeColon = false;
 };
@@ -80,10 +80,10 @@ bool Tokenize(std::string_view text, std::vector<Token>& tokens) {
       while (end < text.size() && (digits ? std::isdigit(static_cast<unsigned char>(text[end]))
                                           : std::isalpha(static_cast<unsigned char>(text[end]))))
         ++end;
-      tokens.push_back(Token{digits ? Token::Number : Token::Word, std::string(text.substr(i, end - i))});
+      tokens.push_back(Token{digits ? Token::Numeral : Token::Word, std::string(text.substr(i, end - i))});
       i = end;
     } else if (c == ':') {
-      if (tokens.empty() || tokens.back().kind != Token::Number) return false;
+      if (tokens.empty() || tokens.back().kind != Token::Numeral) return false;
       tokens.back().beforeColon = true;
       ++i;
     } else if (std::string_view(" /-.,").find(static_cast<char>(c)) != std::string_view::npos) {
