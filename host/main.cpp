@@ -1,5 +1,6 @@
-// gridora-host: plays the desktop around the three libraries. It loads them by
-// path, as the CAD host and the spreadsheet would, and drives them.
+// gridora-host: is to play the desktop around the three libraries, loading
+// them by path as the CAD host and the spreadsheet would and driving them.
+// So far it answers --help and --version only.
 #include <cstdio>
 #include <cstring>
 #include <string>

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Sets up, builds (release) and runs the desktop host on the bundled example data.
+# Sets up, builds (release) and starts the desktop host, which so far shows its
+# version and usage only.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
