@@ -53,7 +53,7 @@ struct DgnCacheStruct {
 };
 
 struct DgnModelRefStruct {
-  DgnModelRefStruct() { cache.model = this; }
+  DgnModelRefStruct() : serial(NextSerial()) { cache.model = this; }
   DgnModelRefStruct(const DgnModelRefStruct&) = delete;
   DgnModelRefStruct& operator=(const DgnModelRefStruct&) = delete;
 
@@ -69,6 +69,14 @@ struct DgnModelRefStruct {
   std::unique_ptr<DgnModelRefStruct> library;
   DgnCacheStruct cache;
   std::vector<plat::cad::detail::UndoEntry> undo;
+  // Tells a model from an earlier one at the same address (selection set).
+  const UInt64 serial;
+
+ private:
+  static UInt64 NextSerial() {
+    static UInt64 next = 0;
+    return ++next;
+  }
 };
 
 namespace plat::cad::detail {

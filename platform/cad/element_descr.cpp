@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/cad/command_state.h"
 #include "platform/cad/design_model.h"
 
 namespace {
@@ -146,8 +147,9 @@ int mdlElmdscr_transform(MSElementDescr* descr, const Transform* transform) {
   return SUCCESS;
 }
 
-int mdlElmdscr_display(const MSElementDescr* descr, DgnModelRefP, int) {
+int mdlElmdscr_display(const MSElementDescr* descr, DgnModelRefP, int drawMode) {
   if (!descr) return ERROR;
   ++plat::cad::detail::FileState().displayCount;
+  plat::cad::detail::RecordDisplay(*descr, drawMode);
   return SUCCESS;
 }

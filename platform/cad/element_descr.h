@@ -53,7 +53,8 @@ PLATFORM_API int mdlElmdscr_setProperties(MSElementDescr* descr, const LevelID* 
 // scale in step (origin moved, rotation and scale taken from the transform).
 PLATFORM_API int mdlElmdscr_transform(MSElementDescr* descr, const Transform* transform);
 // Draws the descriptor in the views; the stand-in counts the draws
-// (plat::cad::DisplayCount) and has nothing else to show.
+// (plat::cad::DisplayCount). While a command's dynamics run, what is drawn in
+// TEMPDRAW (input.h) is kept as a copy in plat::cad::DynamicsFrame().
 PLATFORM_API int mdlElmdscr_display(const MSElementDescr* descr, DgnModelRefP model,
                                     int drawMode);
 

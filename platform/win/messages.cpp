@@ -4,6 +4,7 @@
 #include <deque>
 #include <vector>
 
+#include "platform/cad/undo_groups.h"
 #include "platform/core/errors.h"
 #include "platform/core/machine.h"
 #include "platform/win/last_error.h"
@@ -86,6 +87,8 @@ LRESULT Deliver(const PostedMessage& posted) {
     return 0;
   }
   State().delivering = true;
+  // What the CAD host does for a posted message is undone as one step.
+  cad::OpenUndoGroup();
   return DispatchToWindow(*window, posted.msg.message, posted.msg.wParam, posted.msg.lParam,
                           posted.sender);
 }

@@ -1,6 +1,7 @@
 #include "platform/win/processes.h"
 
 #include <map>
+#include <vector>
 
 #include "platform/core/machine.h"
 #include "platform/win/window_table.h"
@@ -46,14 +47,24 @@ const bool kRegistered = [] {
   return true;
 }();
 
+std::vector<std::function<void(ProcessId)>>& EndHooks() {
+  static std::vector<std::function<void(ProcessId)>> hooks;
+  return hooks;
+}
+
 }  // namespace
 
 ProcessId CreateProcess(const char* imageName) { return AddProcess(imageName); }
+
+void RegisterProcessEndHook(std::function<void(ProcessId)> hook) {
+  EndHooks().push_back(std::move(hook));
+}
 
 bool EndProcess(ProcessId process) {
   ProcessTable& table = Table();
   if (process == kShellProcess || !table.processes.count(process)) return false;
   DestroyWindowsOfProcess(process);
+  for (const auto& hook : EndHooks()) hook(process);
   table.processes.erase(process);
   if (table.current == process) table.current = kShellProcess;
   return true;

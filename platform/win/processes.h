@@ -5,6 +5,7 @@
 // with an image name; the host switches the current process while it runs code
 // "in" one (ProcessScope), and the message dispatcher switches it to the target
 // window's owner while a handler runs.
+#include <functional>
 #include <string>
 
 #include "platform/core/export.h"
@@ -25,6 +26,10 @@ PLATFORM_API ProcessId CreateProcess(const char* imageName);
 PLATFORM_API bool EndProcess(ProcessId process);
 
 PLATFORM_API bool ProcessExists(ProcessId process);
+
+// Called by EndProcess for the ending process, after its windows are gone, so
+// other kinds of objects (handles, views) can go with it.
+PLATFORM_API void RegisterProcessEndHook(std::function<void(ProcessId)> hook);
 
 // Image name of a process; empty for an unknown id.
 PLATFORM_API std::string ProcessImageName(ProcessId process);
