@@ -324,12 +324,13 @@ HRESULT RangeView::Areas(DispatchCall& call) {
     ReturnObject(call, Sub({areas_[static_cast<std::size_t>(*index - 1)]}));
     return S_OK;
   }
-  ReturnObject(call, Sub(areas_));  // Areas(i) is answered as Item on the same areas below
+  ReturnObject(call, Sub(areas_, Unit::Areas));
   return S_OK;
 }
 
 HRESULT RangeView::Count(DispatchCall& call) {
   const xl::CellRange& area = First();
+  if (unit_ == Unit::Areas) return ReturnLong(call, areas_.size());
   if (unit_ == Unit::Rows) return ReturnLong(call, area.last.row - area.first.row + 1);
   if (unit_ == Unit::Columns) return ReturnLong(call, area.last.column - area.first.column + 1);
   std::uint64_t total = 0;
@@ -356,6 +357,11 @@ HRESULT RangeView::Item(DispatchCall& call) {
   const xl::CellRange& area = First();
   const auto first = call.Long(0);
   if (!first) return DISP_E_BADINDEX;
+  if (unit_ == Unit::Areas) {
+    if (*first < 1 || static_cast<std::size_t>(*first) > areas_.size()) return DISP_E_BADINDEX;
+    ReturnObject(call, Sub({areas_[static_cast<std::size_t>(*first - 1)]}));
+    return S_OK;
+  }
   const std::uint32_t width = area.last.column - area.first.column + 1;
   std::int64_t row = 0, column = 0;
   if (call.Has(1)) {

@@ -7,8 +7,9 @@ namespace plat {
 
 class RangeView final : public ExcelObject {
  public:
-  // What Count and Item count: cells, or the rows or columns of Rows/Columns.
-  enum class Unit { Cells, Rows, Columns };
+  // What Count and Item count: cells, the rows or columns of Rows/Columns,
+  // or the areas of Areas.
+  enum class Unit { Cells, Rows, Columns, Areas };
 
   RangeView(std::shared_ptr<ExcelSession> session, SheetPlace place, std::vector<xl::CellRange> areas,
             Unit unit = Unit::Cells);

@@ -73,7 +73,7 @@ TEST_F(RangeViewsTest, AddressesAreasCountsAndNames) {
       {"A1:B2,D4", {id::kCount}, 5.0},
       {"A1:B2,D4", {id::kRows, id::kCount}, 2.0},
       {"A1:C2", {id::kColumns, id::kCount}, 3.0},
-      {"a1:b2,d4", {id::kAreas, id::kCount}, 5.0},
+      {"a1:b2,d4", {id::kAreas, id::kCount}, 2.0},
       {"B3:C4", {id::kRow}, 3.0},
       {"B3:C4", {id::kColumn}, 2.0},
       {"Total", {id::kAddress}, std::string("$A$1")},
@@ -89,6 +89,10 @@ TEST_F(RangeViewsTest, AddressesAreasCountsAndNames) {
   range.InvokeHelper(id::kAddress, DISPATCH_PROPERTYGET, VT_BSTR, &relative,
                      {plat::MakeVariantBool(false), plat::MakeVariantBool(false)});
   EXPECT_EQ(relative, "A1:B2,D4");
+  COleDispatchDriver areas = Child(range, id::kAreas);
+  COleDispatchDriver second = Item(areas, plat::MakeVariantI4(2));
+  EXPECT_EQ(Text(second, id::kAddress), "$D$4");
+  EXPECT_EQ(Failure([&] { Item(areas, plat::MakeVariantI4(3)); }).first, DISP_E_BADINDEX);
   IDispatch* two = nullptr;
   sheet_.InvokeHelper(id::kRange, DISPATCH_PROPERTYGET, VT_DISPATCH, &two, {TextArg("C3"), TextArg("B2")});
   COleDispatchDriver twoCells(two);
