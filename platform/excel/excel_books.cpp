@@ -24,11 +24,6 @@ constexpr char kSameNameOpen[] =
 constexpr std::size_t kOpenFileName = 0;
 constexpr std::size_t kOpenReadOnly = 2;
 
-std::string FileNameOf(const std::string& path) {
-  const auto slash = path.find_last_of("\\/");
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 std::shared_ptr<OpenBook> FindByName(const ExcelBookList& list, const std::string& name) {
   for (const auto& book : list.books)
     if (EqualsNoCase(book->name, name)) return book;
@@ -128,7 +123,7 @@ bool SaveBook(OpenBook& book) {
   } catch (const xl::XlsxError&) {
     return false;
   }
-  book.savedPut = false;
+  book.savedPut.reset();
   return true;
 }
 
@@ -153,15 +148,11 @@ ExcelBookHooks MakeHooks(ExcelSession& session) {
   hooks.saveActiveAs = [weak](const std::string& path) {
     auto held = weak.lock();
     if (!held || !BooksOf(*held).active) return false;
-    OpenBook& book = *BooksOf(*held).active;
     try {
-      xl::SaveWorkbookAs(*book.model, path);
+      SaveOpenBookAs(*BooksOf(*held).active, path);
     } catch (const xl::XlsxError&) {
       return false;
     }
-    book.name = FileNameOf(path);
-    book.readOnly = false;
-    book.savedPut = false;
     return true;
   };
   return hooks;
@@ -193,6 +184,18 @@ ExcelBookList& BooksOf(ExcelSession& session) {
 }
 
 IDispatch* NewWorkbooks(std::shared_ptr<ExcelSession> session) { return new ExcelWorkbooks(std::move(session)); }
+
+void SaveOpenBookAs(OpenBook& book, const std::string& path) {
+  xl::SaveWorkbookAs(*book.model, path);
+  book.name = FileNameOf(path);
+  book.readOnly = false;
+  book.savedPut.reset();
+}
+
+std::string FileNameOf(const std::string& path) {
+  const auto slash = path.find_last_of("\\/");
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
 
 void RaiseExcelText(const std::string& text) { throw DispatchError(XL_E_METHOD_FAILED, text); }
 

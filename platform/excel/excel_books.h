@@ -3,6 +3,7 @@
 // and range views. Within the platform only.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,8 +20,8 @@ struct OpenBook {
   std::string name;  // "Book1" for a new book, else the file name
   bool readOnly = false;
   bool closed = false;
-  bool savedPut = false;  // Saved was set true by a caller since the last change
-  bool Saved() const { return savedPut || !model->Changed(); }
+  std::optional<bool> savedPut;  // what a caller set Saved to since the last change or save
+  bool Saved() const { return savedPut.value_or(!model->Changed()); }
   std::string Path() const;
   std::string FullName() const;
 };
@@ -43,6 +44,13 @@ IDispatch* NewWorkbookView(std::shared_ptr<ExcelSession> session, std::shared_pt
 IDispatch* NewSheetView(std::shared_ptr<ExcelSession> session, std::shared_ptr<OpenBook> book,
                         std::uint32_t sheet);
 IDispatch* NewSheetsView(std::shared_ptr<ExcelSession> session, std::shared_ptr<OpenBook> book, bool worksheetsOnly);
+
+// Saves the book under `path`, which names it from now on; throws
+// xl::XlsxError and changes nothing when that fails.
+void SaveOpenBookAs(OpenBook& book, const std::string& path);
+
+// The file name of a Windows path ("b.xlsx" of "C:\\a\\b.xlsx").
+std::string FileNameOf(const std::string& path);
 
 // Raises error 1004 with `text` from a member's handler.
 [[noreturn]] void RaiseExcelText(const std::string& text);

@@ -15,6 +15,7 @@
 #include "platform/excel/column_geometry.h"
 #include "platform/excel/excel_cell_text.h"
 #include "platform/excel/excel_errors.h"
+#include "platform/excel/excel_range_format.h"
 #include "platform/excel/excel_session.h"
 
 namespace plat {
@@ -30,10 +31,6 @@ constexpr std::size_t kFindLookAt = 3;
 constexpr char kDefaultFontName[] = "Calibri";
 
 using Unit = RangeView::Unit;
-
-std::uint64_t CellCount(const xl::CellRange& area) {
-  return std::uint64_t{area.last.row - area.first.row + 1} * (area.last.column - area.first.column + 1);
-}
 
 std::string ErrorText(xl::CellError error) {
   switch (error) {
@@ -432,11 +429,7 @@ HRESULT RangeView::MergeCells(DispatchCall& call) {
       touches = true;
   }
   if (inside || !touches) return ReturnBool(call, inside);
-  VARIANT mixed;
-  VariantInit(&mixed);
-  mixed.vt = VT_NULL;
-  call.Return(mixed);
-  return S_OK;
+  return ReturnNull(call);
 }
 
 // The cells' common text; VT_NULL when they differ.
@@ -446,13 +439,7 @@ HRESULT RangeView::Text(DispatchCall& call) {
   if (CellCount(area) > 1) {
     for (std::uint32_t row = area.first.row; row <= area.last.row; ++row)
       for (std::uint32_t column = area.first.column; column <= area.last.column; ++column)
-        if (CellText(Model(), Sheet().cells.Find(row, column)) != text) {
-          VARIANT mixed;
-          VariantInit(&mixed);
-          mixed.vt = VT_NULL;
-          call.Return(mixed);
-          return S_OK;
-        }
+        if (CellText(Model(), Sheet().cells.Find(row, column)) != text) return ReturnNull(call);
   }
   return ReturnText(call, text);
 }
@@ -470,7 +457,7 @@ HRESULT RangeView::Value(DispatchCall& call) {
     for (std::uint32_t row = area.first.row; row <= area.last.row; ++row)
       for (std::uint32_t column = area.first.column; column <= area.last.column; ++column)
         Model().PutValue(place_.sheet, {row, column}, *value);
-  place_.book->savedPut = false;
+  place_.book->savedPut.reset();
   return S_OK;
 }
 

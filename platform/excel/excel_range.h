@@ -26,6 +26,10 @@ xl::CellRange UsedArea(const xl::Sheet& sheet);
 // defined name of the book or the sheet, with or without "'Sheet'!"; empty
 // when it names none there.
 std::vector<xl::CellRange> AreasOfText(const SheetPlace& place, const std::string& text);
+// The number of cells of an area.
+inline std::uint64_t CellCount(const xl::CellRange& area) {
+  return std::uint64_t{area.last.row - area.first.row + 1} * (area.last.column - area.first.column + 1);
+}
 // "$A$1:$B$2" of an area.
 std::string AbsoluteAddress(const xl::CellRange& area, bool rowAbsolute = true, bool columnAbsolute = true);
 

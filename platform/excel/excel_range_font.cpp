@@ -119,7 +119,7 @@ HRESULT Font(DispatchObject& self, DispatchCall& call) {
       AddTextFonts(book, cell, 0, SIZE_MAX, fonts);
       ++stored;
     }
-  if (stored < std::uint64_t{area.last.row - area.first.row + 1} * (area.last.column - area.first.column + 1))
+  if (stored < CellCount(area))
     fonts.push_back(ValuesOf(book, book.styles.fonts[book.styles.cellFormats[0].font]));
   ReturnObject(call, new FontView(range.SharedSession(), std::move(fonts)));
   return S_OK;

@@ -280,9 +280,7 @@ std::vector<const xl::CellFormat*> CellFormats(const RangeView& range) {
       formats.push_back(&styles.cellFormats[cell.style]);
       ++stored;
     }
-  const std::uint64_t all =
-      std::uint64_t{area.last.row - area.first.row + 1} * (area.last.column - area.first.column + 1);
-  if (stored < all) formats.push_back(&styles.cellFormats[0]);
+  if (stored < CellCount(area)) formats.push_back(&styles.cellFormats[0]);
   return formats;
 }
 

@@ -245,10 +245,7 @@ class WorkbookView final : public BookObject {
   HRESULT SaveAs(DispatchCall& call) {
     const auto path = call.Text(0);
     if (!path) return DISP_E_TYPEMISMATCH;
-    Write([&] { xl::SaveWorkbookAs(*Book().model, *path); });
-    const auto slash = path->find_last_of('\\');
-    Book().name = slash == std::string::npos ? *path : path->substr(slash + 1);
-    Book().readOnly = false;
+    Write([&] { SaveOpenBookAs(Book(), *path); });
     return S_OK;
   }
 
@@ -259,7 +256,7 @@ class WorkbookView final : public BookObject {
     } catch (const xl::XlsxError& error) {
       RaiseExcelText(error.what());
     }
-    Book().savedPut = false;
+    Book().savedPut.reset();
   }
 
   HRESULT Close(DispatchCall& call) {

@@ -22,6 +22,10 @@ TEST_F(WorkbooksTest, OpenGivesTheBookAndTheApplicationFollowsIt) {
   EXPECT_EQ(Text(book, id::kPath), "C:");
   EXPECT_EQ(Text(book, id::kFullName), "C:\\sample.xlsx");
   EXPECT_TRUE(Bool(book, id::kSaved));
+  book.SetProperty(id::kSaved, plat::MakeVariantBool(false));  // as a caller marks it changed
+  EXPECT_FALSE(Bool(book, id::kSaved));
+  book.SetProperty(id::kSaved, plat::MakeVariantBool(true));
+  EXPECT_TRUE(Bool(book, id::kSaved));
   EXPECT_FALSE(Bool(book, id::kReadOnly));
   COleDispatchDriver books = Books();
   EXPECT_EQ(Long(books, id::kCount), 1);
