@@ -432,15 +432,17 @@ HRESULT RangeView::MergeCells(DispatchCall& call) {
   return ReturnNull(call);
 }
 
-// The cells' common text; VT_NULL when they differ.
+// The cells' common text; VT_NULL when they differ. Cells not stored show "".
 HRESULT RangeView::Text(DispatchCall& call) {
   const xl::CellRange& area = First();
   const std::string text = CellText(Model(), Sheet().cells.Find(area.first.row, area.first.column));
-  if (CellCount(area) > 1) {
-    for (std::uint32_t row = area.first.row; row <= area.last.row; ++row)
-      for (std::uint32_t column = area.first.column; column <= area.last.column; ++column)
-        if (CellText(Model(), Sheet().cells.Find(row, column)) != text) return ReturnNull(call);
+  std::uint64_t stored = 0;
+  for (const xl::Cell& cell : Sheet().cells.Rows(area.first.row, area.last.row)) {
+    if (!area.Contains({cell.row, cell.column})) continue;
+    ++stored;
+    if (CellText(Model(), &cell) != text) return ReturnNull(call);
   }
+  if (stored < CellCount(area) && !text.empty()) return ReturnNull(call);
   return ReturnText(call, text);
 }
 

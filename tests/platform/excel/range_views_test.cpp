@@ -134,6 +134,7 @@ TEST_F(RangeViewsTest, ValuesTextsAndComments) {
       {"A3", {id::kText}, std::string("Inline ✓")},
       {"B1", {id::kComment, id::kCommentText}, std::string(gridora::testing::kSampleComment)},
       {"A1:A2", {id::kText}, Null{}},
+      {"F9:XFD1048576", {id::kText}, std::string("")},
   });
   VARIANT empty = Read("F9", {id::kValue});
   EXPECT_EQ(empty.vt, VT_EMPTY);
