@@ -97,6 +97,12 @@ TEST_F(RangeViewsTest, AddressesAreasCountsAndNames) {
   sheet_.InvokeHelper(id::kRange, DISPATCH_PROPERTYGET, VT_DISPATCH, &two, {TextArg("C3"), TextArg("B2")});
   COleDispatchDriver twoCells(two);
   EXPECT_EQ(Text(twoCells, id::kAddress), "$B$2:$C$3");
+  COleDispatchDriver corner = RangeOf(sheet_, "D5");
+  VARIANT object = plat::MakeVariantDispatch(corner.m_lpDispatch);  // a Range as the caller holds it
+  sheet_.InvokeHelper(id::kRange, DISPATCH_PROPERTYGET, VT_DISPATCH, &two, {TextArg("A1"), object});
+  VariantClear(&object);
+  COleDispatchDriver byObjects(two);
+  EXPECT_EQ(Text(byObjects, id::kAddress), "$A$1:$D$5");
   COleDispatchDriver b1 = RangeOf(sheet_, "B1");
   EXPECT_EQ(Failure([&] { Child(b1, id::kName); }).first, XL_E_METHOD_FAILED);
   for (const char* bad : {"A0", "XFE1", "NoSuchName", "Hidden!A1"})
