@@ -1,7 +1,5 @@
 #pragma once
-// What a cell shows under a number format code. Apart from the range views
-// because number_format.h's NumberFormat (the renderer) and the workbook
-// model's NumberFormat (a stored code) share one name and namespace.
+// What a cell shows under a number format code, for the range views.
 #include <string>
 #include <string_view>
 
