@@ -5,8 +5,10 @@
 #include "platform/com/class_registry.h"
 #include "platform/com/variant.h"
 #include "platform/excel/com_addins.h"
+#include "platform/excel/excel_books.h"
 #include "platform/excel/excel_dialogs.h"
 #include "platform/excel/excel_object.h"
+#include "platform/excel/excel_range.h"
 #include "platform/excel/excel_session.h"
 #include "platform/excel/excel_window.h"
 #include "platform/win/windows.h"
@@ -29,8 +31,6 @@ class ExcelApplication final : public ExcelObject {
     if (Session().application == static_cast<IDispatch*>(this)) Session().application = nullptr;
   }
 
-  // Workbooks, ActiveWorkbook, ActiveSheet, ActiveCell and Selection join
-  // this table with the workbook layer.
   static const DispatchTable& Table() {
     static const DispatchTable table = [] {
       DispatchTable t("Application");
@@ -46,6 +46,13 @@ class ExcelApplication final : public ExcelObject {
       t.Add(excel_dispid::kActiveWindow, "ActiveWindow", DISPATCH_PROPERTYGET,
             Method(&ExcelApplication::Child<NewWindow>));
       t.Add(excel_dispid::kDialogs, "Dialogs", DISPATCH_PROPERTYGET, Method(&ExcelApplication::Child<NewDialogs>));
+      t.Add(excel_dispid::kWorkbooks, "Workbooks", DISPATCH_PROPERTYGET,
+            Method(&ExcelApplication::Child<NewWorkbooks>));
+      t.Add(excel_dispid::kActiveWorkbook, "ActiveWorkbook", DISPATCH_PROPERTYGET,
+            Method(&ExcelApplication::ActiveWorkbook));
+      t.Add(excel_dispid::kActiveSheet, "ActiveSheet", DISPATCH_PROPERTYGET, Method(&ExcelApplication::ActiveSheet));
+      t.Add(excel_dispid::kActiveCell, "ActiveCell", DISPATCH_PROPERTYGET, Method(&ExcelApplication::ActiveCell));
+      t.Add(excel_dispid::kSelection, "Selection", DISPATCH_PROPERTYGET, Method(&ExcelApplication::Selection));
       return t;
     }();
     return table;
@@ -73,6 +80,29 @@ class ExcelApplication final : public ExcelObject {
 
   HRESULT Hwnd(DispatchCall& call) {
     call.Return(MakeVariantI4(static_cast<LONG>(reinterpret_cast<std::intptr_t>(Session().mainWindow))));
+    return S_OK;
+  }
+
+  // Nothing when no book is open.
+  HRESULT ActiveWorkbook(DispatchCall& call) {
+    const auto& active = BooksOf(Session()).active;
+    ReturnObject(call, active ? NewWorkbookView(SharedSession(), active) : nullptr);
+    return S_OK;
+  }
+
+  HRESULT ActiveSheet(DispatchCall& call) {
+    const auto& active = BooksOf(Session()).active;
+    ReturnObject(call, active ? NewSheetView(SharedSession(), active, active->model->activeSheet) : nullptr);
+    return S_OK;
+  }
+
+  HRESULT ActiveCell(DispatchCall& call) {
+    ReturnObject(call, NewSelectionView(SharedSession(), true));
+    return S_OK;
+  }
+
+  HRESULT Selection(DispatchCall& call) {
+    ReturnObject(call, NewSelectionView(SharedSession(), false));
     return S_OK;
   }
 

@@ -11,10 +11,10 @@
 //
 // Members (DISPIDs in excel_dispid.h): Version, Visible, DisplayAlerts, Hwnd,
 // Quit, Interactive, COMAddIns, AddIns, ActiveWindow (a Window with Zoom),
-// Dialogs (Dialogs(145).Show through the user driver). The members that need
-// workbooks (Workbooks, ActiveWorkbook, ActiveSheet, ActiveCell, Selection)
-// come with the workbook layer; Evaluate with the formulas. Until then they
-// answer DISP_E_MEMBERNOTFOUND, as every member not modelled does.
+// Dialogs (Dialogs(145).Show through the user driver), and from the workbook
+// layer Workbooks, ActiveWorkbook, ActiveSheet, ActiveCell and Selection.
+// Evaluate comes with the formulas; until then it answers
+// DISP_E_MEMBERNOTFOUND, as every member not modelled does.
 #include <functional>
 #include <string>
 #include <vector>

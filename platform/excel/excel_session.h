@@ -23,6 +23,8 @@ namespace plat {
 
 inline constexpr double kDefaultZoom = 100;
 
+struct ExcelBookList;
+
 struct ExcelSession : std::enable_shared_from_this<ExcelSession> {
   ProcessId process = 0;
   HWND mainWindow = nullptr;
@@ -39,6 +41,7 @@ struct ExcelSession : std::enable_shared_from_this<ExcelSession> {
   AddinHost addins;
   std::vector<AddinFile> addinFiles;
   ExcelBookHooks books;
+  std::shared_ptr<ExcelBookList> workbookList;  // the workbook layer's open books
 
   bool IsRunning() const { return !ended; }
   // The integer part of Version (12 for "12.0").

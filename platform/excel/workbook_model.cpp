@@ -66,7 +66,7 @@ bool CellStore::Finish() {
 // ---------------------------------------------------------------- styles, theme
 
 const std::string* Styles::CustomCode(std::uint32_t id) const {
-  for (const NumberFormat& format : numberFormats)
+  for (const StoredNumberFormat& format : numberFormats)
     if (format.id == id) return &format.code;
   return nullptr;
 }

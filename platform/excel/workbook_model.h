@@ -167,7 +167,7 @@ struct Alignment {
   std::uint32_t readingOrder = 0;
 };
 
-struct NumberFormat {
+struct StoredNumberFormat {
   std::uint32_t id = 0;
   std::string code;
 };
@@ -191,7 +191,7 @@ struct CellFormat {
 // A differential format (dxf), applied by conditional formats over the cell's.
 struct DifferentialFormat {
   std::optional<Font> font;
-  std::optional<NumberFormat> numberFormat;
+  std::optional<StoredNumberFormat> numberFormat;
   std::optional<Fill> fill;
   std::optional<Border> border;
   std::optional<Alignment> alignment;
@@ -206,7 +206,7 @@ struct NamedStyle {
 // The styles part. Never empty: a book without one (or with empty lists) gets
 // Excel's defaults, so index 0 of fonts, fills, borders and cellFormats exists.
 struct Styles {
-  std::vector<NumberFormat> numberFormats;  // custom codes only, in file order
+  std::vector<StoredNumberFormat> numberFormats;  // custom codes only, in file order
   std::vector<Font> fonts;
   std::vector<Fill> fills;
   std::vector<Border> borders;

@@ -35,8 +35,8 @@ std::vector<T> ReadList(const pugi::xml_node& list, std::string_view item, T (*r
   return out;
 }
 
-NumberFormat ReadNumberFormat(const pugi::xml_node& node) {
-  return NumberFormat{UInt(node, "numFmtId", 0), Text(node, "formatCode")};
+StoredNumberFormat ReadNumberFormat(const pugi::xml_node& node) {
+  return StoredNumberFormat{UInt(node, "numFmtId", 0), Text(node, "formatCode")};
 }
 
 Fill ReadFill(const pugi::xml_node& node) {

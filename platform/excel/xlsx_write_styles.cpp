@@ -128,7 +128,7 @@ void WriteList(pugi::xml_node root, const char* name, const std::vector<T>& item
 void WriteStyles(pugi::xml_document& doc, const Styles& styles) {
   pugi::xml_node root = StartDocument(doc, "styleSheet", kMainNamespace);
   if (!styles.numberFormats.empty())
-    WriteList(root, "numFmts", styles.numberFormats, [](pugi::xml_node list, const NumberFormat& format) {
+    WriteList(root, "numFmts", styles.numberFormats, [](pugi::xml_node list, const StoredNumberFormat& format) {
       pugi::xml_node node = list.append_child("numFmt");
       node.append_attribute("numFmtId") = format.id;
       node.append_attribute("formatCode") = format.code.c_str();

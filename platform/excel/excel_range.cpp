@@ -1,0 +1,493 @@
+// The Range class: its areas, cells, values, texts, geometry, merges, names
+// and the selection.
+#include "platform/excel/excel_range_view.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/com/bstr.h"
+#include "platform/com/process_proxy.h"
+#include "platform/com/variant.h"
+#include "platform/core/textconv.h"
+#include "platform/excel/builtin_number_formats.h"
+#include "platform/excel/cell_reference.h"
+#include "platform/excel/cell_value.h"
+#include "platform/excel/column_geometry.h"
+#include "platform/excel/excel_cell_text.h"
+#include "platform/excel/excel_errors.h"
+#include "platform/excel/excel_range_format.h"
+#include "platform/excel/excel_session.h"
+
+namespace plat {
+namespace {
+
+// {5E0B7C21-3A4D-4F6E-8B9A-0C1D2E3F4A5B}: asked only within the platform, to
+// find the Range behind an argument.
+constexpr IID kIidRangeObject = {0x5E0B7C21, 0x3A4D, 0x4F6E, {0x8B, 0x9A, 0x0C, 0x1D, 0x2E, 0x3F, 0x4A, 0x5B}};
+constexpr HRESULT kErrorBase = static_cast<HRESULT>(0x800A0000u);
+constexpr LONG xlWhole = 1;
+constexpr std::size_t kFindWhat = 0;
+constexpr std::size_t kFindLookAt = 3;
+constexpr char kDefaultFontName[] = "Calibri";
+
+using Unit = RangeView::Unit;
+
+std::string ErrorText(xl::CellError error) {
+  switch (error) {
+    case xl::CellError::Null: return "#NULL!";
+    case xl::CellError::Div0: return "#DIV/0!";
+    case xl::CellError::Value: return "#VALUE!";
+    case xl::CellError::Ref: return "#REF!";
+    case xl::CellError::Name: return "#NAME?";
+    case xl::CellError::Num: return "#NUM!";
+    case xl::CellError::NA: return "#N/A";
+    case xl::CellError::GettingData: return "#GETTING_DATA";
+  }
+  return "#VALUE!";
+}
+
+std::string NumberFormatCode(const xl::Workbook& book, std::uint32_t id) {
+  if (const std::string* code = book.styles.CustomCode(id)) return *code;
+  return xl::BuiltInNumberFormat(static_cast<int>(id)).value_or("General");
+}
+
+xl::SheetDefaults DefaultsOf(const xl::Sheet& sheet) {
+  xl::SheetDefaults defaults;
+  defaults.defaultColumnWidth = sheet.format.defaultColumnWidth;
+  defaults.baseColumnWidth = static_cast<int>(sheet.format.baseColumnWidth);
+  defaults.defaultRowHeight = sheet.format.defaultRowHeight;
+  return defaults;
+}
+
+int NormalDigitWidth(const xl::Workbook& book) {
+  const xl::Font& font = book.styles.fonts[book.styles.normalFont];
+  return xl::MaxDigitWidth(font.name.empty() ? kDefaultFontName : font.name, font.size);
+}
+
+double ColumnsWidth(const xl::Workbook& book, const xl::Sheet& sheet, std::uint32_t first, std::uint32_t last) {
+  const auto defaults = DefaultsOf(sheet);
+  const int digit = NormalDigitWidth(book);
+  const double standard = xl::ColumnWidthPoints(std::nullopt, false, defaults, digit);
+  double total = 0;
+  for (std::uint32_t column = first; column <= last; ++column) {
+    const xl::ColumnInfo* info = sheet.FindColumn(column);
+    total += info ? xl::ColumnWidthPoints(info->width, info->hidden, defaults, digit) : standard;
+  }
+  return total;
+}
+
+double RowsHeight(const xl::Sheet& sheet, std::uint32_t first, std::uint32_t last) {
+  const auto defaults = DefaultsOf(sheet);
+  const double standard = xl::RowHeightPoints(std::nullopt, sheet.format.zeroHeight, defaults);
+  double total = 0;
+  for (std::uint32_t row = first; row <= last; ++row) {
+    const xl::RowInfo* info = sheet.FindRow(row);
+    total += info ? xl::RowHeightPoints(info->height, info->hidden, defaults) : standard;
+  }
+  return total;
+}
+
+HRESULT ReturnDouble(DispatchCall& call, double value) {
+  call.Return(MakeVariantR8(value));
+  return S_OK;
+}
+
+HRESULT ReturnLong(DispatchCall& call, std::uint64_t value) {
+  call.Return(MakeVariantI4(static_cast<LONG>(value)));
+  return S_OK;
+}
+
+VARIANT CellVariant(const xl::Workbook& book, const xl::Cell* cell) {
+  VARIANT value;
+  VariantInit(&value);
+  if (!cell) return value;
+  switch (cell->kind) {
+    case xl::CellKind::Empty: return value;
+    case xl::CellKind::String: return MakeVariantBstr(book.StringOf(*cell).text);
+    case xl::CellKind::Boolean: return MakeVariantBool(cell->boolean);
+    case xl::CellKind::Error:
+      value.vt = VT_ERROR;
+      value.scode = kErrorBase + static_cast<HRESULT>(cell->error);
+      return value;
+    case xl::CellKind::Number: break;
+  }
+  const auto code = NumberFormatCode(book, book.styles.cellFormats[cell->style].numberFormat);
+  return xl::NumberCellValue(cell->number, xl::ClassifyNumberFormat(code), book.date1904);
+}
+
+std::string CellText(const xl::Workbook& book, const xl::Cell* cell) {
+  if (!cell) return {};
+  const std::string code = NumberFormatCode(book, book.styles.cellFormats[cell->style].numberFormat);
+  switch (cell->kind) {
+    case xl::CellKind::Empty: return {};
+    case xl::CellKind::String: return StringCellText(book.StringOf(*cell).text, code);
+    case xl::CellKind::Boolean: return cell->boolean ? "TRUE" : "FALSE";
+    case xl::CellKind::Error: return ErrorText(cell->error);
+    case xl::CellKind::Number: break;
+  }
+  return NumberCellText(cell->number, code, book.date1904);
+}
+
+// A caller's value as a cell takes it; nothing for a type no cell holds.
+std::optional<xl::CellValue> PutCellValue(const VARIANT& put) {
+  VARIANT plain;
+  VariantInit(&plain);
+  if (FAILED(VariantCopyInd(&plain, &put))) return std::nullopt;
+  std::optional<xl::CellValue> value;
+  if (plain.vt == VT_EMPTY || plain.vt == VT_NULL) value = xl::CellValue{};
+  else if (plain.vt == VT_BSTR) value = xl::CellValue{BstrToUtf8(plain.bstrVal)};
+  else if (plain.vt == VT_BOOL) value = xl::CellValue{plain.boolVal != VARIANT_FALSE};
+  else if (plain.vt == VT_ERROR) value = xl::CellValue{static_cast<xl::CellError>(plain.scode & 0xFFFF)};
+  else {
+    VARIANT number;
+    VariantInit(&number);
+    if (SUCCEEDED(VariantChangeType(&number, &plain, 0, VT_R8))) value = xl::CellValue{number.dblVal};
+  }
+  VariantClear(&plain);
+  return value;
+}
+
+// The Range behind an argument; null for anything else.
+RangeView* RangeOf(IDispatch* object) {
+  IUnknown* target = object ? ProxiedObject(object) : nullptr;
+  if (!target) target = object;
+  void* found = nullptr;
+  if (!target || FAILED(target->QueryInterface(kIidRangeObject, &found))) return nullptr;
+  auto* range = static_cast<RangeView*>(static_cast<DispatchObject*>(static_cast<IDispatch*>(found)));
+  range->Release();  // the argument holds it
+  return range;
+}
+
+std::optional<xl::CellRange> CornerArg(const DispatchCall& call, std::size_t i, const SheetPlace& place) {
+  if (RangeView* range = RangeOf(call.Object(i))) return range->First();
+  const auto text = call.Text(i);
+  if (!text) return std::nullopt;
+  const auto areas = AreasOfText(place, *text);
+  if (areas.size() != 1) return std::nullopt;
+  return areas.front();
+}
+
+std::string StripSheet(const std::string& ref, const xl::Sheet& sheet, bool& otherSheet) {
+  const auto bang = ref.rfind('!');
+  if (bang == std::string::npos) return ref;
+  std::string name = ref.substr(0, bang);
+  if (name.size() >= 2 && name.front() == '\'' && name.back() == '\'') {
+    name = name.substr(1, name.size() - 2);
+    for (std::size_t at = name.find("''"); at != std::string::npos; at = name.find("''", at + 1)) name.erase(at, 1);
+  }
+  if (!EqualsNoCase(name, sheet.name)) otherSheet = true;
+  return ref.substr(bang + 1);
+}
+
+// "A1:B2,D4" (each part possibly with "'Sheet'!") as areas; empty when malformed.
+std::vector<xl::CellRange> ParseAreas(const std::string& text, const xl::Sheet& sheet) {
+  std::vector<xl::CellRange> areas;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find(',', start);
+    if (end == std::string::npos) end = text.size();
+    bool otherSheet = false;
+    const std::string part = StripSheet(text.substr(start, end - start), sheet, otherSheet);
+    xl::CellRange area;
+    if (otherSheet || xl::ParseRangeRef(part, area) != xl::RefStatus::Ok) return {};
+    areas.push_back(area);
+    start = end + 1;
+  }
+  return areas;
+}
+
+const xl::DefinedName* FindName(const SheetPlace& place, const std::string& name) {
+  const xl::DefinedName* found = nullptr;
+  for (const xl::DefinedName& defined : place.book->model->names) {
+    if (!EqualsNoCase(defined.name, name)) continue;
+    if (defined.sheet == place.sheet) return &defined;  // the sheet's own comes first
+    if (!defined.sheet) found = &defined;
+  }
+  return found;
+}
+
+}  // namespace
+
+std::vector<xl::CellRange> AreasOfText(const SheetPlace& place, const std::string& text) {
+  auto areas = ParseAreas(text, place.Sheet());
+  if (!areas.empty()) return areas;
+  bool otherSheet = false;
+  const std::string bare = StripSheet(text, place.Sheet(), otherSheet);
+  if (otherSheet) return {};
+  const xl::DefinedName* name = FindName(place, bare);
+  return name ? ParseAreas(name->formula, place.Sheet()) : std::vector<xl::CellRange>{};
+}
+
+std::string AbsoluteAddress(const xl::CellRange& area, bool rowAbsolute, bool columnAbsolute) {
+  const auto corner = [&](xl::CellRef cell) {
+    return (columnAbsolute ? "$" : "") + xl::ColumnName(cell.column) + (rowAbsolute ? "$" : "") +
+           std::to_string(cell.row);
+  };
+  return area.first == area.last ? corner(area.first) : corner(area.first) + ":" + corner(area.last);
+}
+
+xl::CellRange UsedArea(const xl::Sheet& sheet) {
+  const auto cells = sheet.cells.All();
+  if (cells.empty()) return {{1, 1}, {1, 1}};
+  xl::CellRange area{{cells.front().row, cells.front().column}, {cells.back().row, cells.front().column}};
+  for (const xl::Cell& cell : cells) {
+    area.first.column = std::min<std::uint32_t>(area.first.column, cell.column);
+    area.last.column = std::max<std::uint32_t>(area.last.column, cell.column);
+  }
+  return area;
+}
+
+HRESULT SheetRangeMember(DispatchCall& call, const std::shared_ptr<ExcelSession>& session, const SheetPlace& place) {
+  std::vector<xl::CellRange> areas;
+  if (call.Has(1)) {
+    const auto a = CornerArg(call, 0, place);
+    const auto b = CornerArg(call, 1, place);
+    if (!a || !b) RaiseExcelError("Worksheet", "Range", ExcelCallKind::Get);
+    areas.push_back({{std::min(a->first.row, b->first.row), std::min(a->first.column, b->first.column)},
+                     {std::max(a->last.row, b->last.row), std::max(a->last.column, b->last.column)}});
+  } else {
+    const auto text = call.Text(0);
+    if (text) areas = AreasOfText(place, *text);
+    if (areas.empty()) RaiseExcelError("Worksheet", "Range", ExcelCallKind::Get);
+  }
+  ReturnObject(call, NewRangeView(session, place, std::move(areas)));
+  return S_OK;
+}
+
+IDispatch* NewRangeView(std::shared_ptr<ExcelSession> session, SheetPlace place, std::vector<xl::CellRange> areas) {
+  return new RangeView(std::move(session), std::move(place), std::move(areas));
+}
+
+RangeView::RangeView(std::shared_ptr<ExcelSession> session, SheetPlace place, std::vector<xl::CellRange> areas,
+                     Unit unit)
+    : ExcelObject(Table(), std::move(session)), place_(std::move(place)), areas_(std::move(areas)), unit_(unit) {}
+
+IDispatch* RangeView::Sub(std::vector<xl::CellRange> areas, Unit unit) const {
+  return new RangeView(SharedSession(), place_, std::move(areas), unit);
+}
+
+const xl::CellFormat& RangeView::FormatOf(xl::CellRef cell) const {
+  const xl::Cell* stored = Sheet().cells.Find(cell.row, cell.column);
+  return Model().styles.cellFormats[stored ? stored->style : 0];
+}
+
+const DispatchTable& RangeView::Table() {
+  static const DispatchTable table = [] {
+    constexpr WORD get = DISPATCH_PROPERTYGET;
+    constexpr WORD getOrCall = DISPATCH_METHOD | DISPATCH_PROPERTYGET;
+    DispatchTable t("Range");
+    t.Answer(IID_Range).Answer(kIidRangeObject);
+    t.Add(excel_dispid::kAddress, "Address", getOrCall, Method(&RangeView::Address));
+    t.Add(excel_dispid::kAreas, "Areas", get, Method(&RangeView::Areas));
+    t.Add(excel_dispid::kCount, "Count", get, Method(&RangeView::Count));
+    t.Add(excel_dispid::kRows, "Rows", get, Method(&RangeView::Rows));
+    t.Add(excel_dispid::kColumns, "Columns", get, Method(&RangeView::Columns));
+    t.Add(excel_dispid::kRow, "Row", get, Method(&RangeView::Row));
+    t.Add(excel_dispid::kColumn, "Column", get, Method(&RangeView::Column));
+    t.Add(excel_dispid::kItem, "Item", getOrCall, Method(&RangeView::Item));
+    t.Add(excel_dispid::kCells, "Cells", getOrCall, Method(&RangeView::Cells));
+    t.Add(excel_dispid::kLeft, "Left", get, Method(&RangeView::Left));
+    t.Add(excel_dispid::kTop, "Top", get, Method(&RangeView::Top));
+    t.Add(excel_dispid::kWidth, "Width", get, Method(&RangeView::Width));
+    t.Add(excel_dispid::kHeight, "Height", get, Method(&RangeView::Height));
+    t.Add(excel_dispid::kMergeArea, "MergeArea", get, Method(&RangeView::MergeArea));
+    t.Add(excel_dispid::kMergeCells, "MergeCells", get, Method(&RangeView::MergeCells));
+    t.Add(excel_dispid::kText, "Text", get, Method(&RangeView::Text));
+    t.Add(excel_dispid::kValue, "Value", kGetPut, Method(&RangeView::Value));
+    t.Add(excel_dispid::kComment, "Comment", get, Method(&RangeView::Comment));
+    t.Add(excel_dispid::kName, "Name", get, Method(&RangeView::Name));
+    t.Add(excel_dispid::kSelect, "Select", DISPATCH_METHOD, Method(&RangeView::Select));
+    t.Add(excel_dispid::kActivate, "Activate", DISPATCH_METHOD, Method(&RangeView::Activate));
+    t.Add(excel_dispid::kFind, "Find", DISPATCH_METHOD, Method(&RangeView::Find));
+    AddRangeFormatMembers(t);
+    return t;
+  }();
+  return table;
+}
+
+HRESULT RangeView::Address(DispatchCall& call) {
+  const bool rowAbsolute = call.Bool(0).value_or(true);
+  const bool columnAbsolute = call.Bool(1).value_or(true);
+  std::string text;
+  for (const xl::CellRange& area : areas_)
+    text += (text.empty() ? "" : ",") + AbsoluteAddress(area, rowAbsolute, columnAbsolute);
+  return ReturnText(call, text);
+}
+
+HRESULT RangeView::Areas(DispatchCall& call) {
+  if (call.Has(0)) {
+    const auto index = call.Long(0);
+    if (!index || *index < 1 || static_cast<std::size_t>(*index) > areas_.size()) return DISP_E_BADINDEX;
+    ReturnObject(call, Sub({areas_[static_cast<std::size_t>(*index - 1)]}));
+    return S_OK;
+  }
+  ReturnObject(call, Sub(areas_, Unit::Areas));
+  return S_OK;
+}
+
+HRESULT RangeView::Count(DispatchCall& call) {
+  const xl::CellRange& area = First();
+  if (unit_ == Unit::Areas) return ReturnLong(call, areas_.size());
+  if (unit_ == Unit::Rows) return ReturnLong(call, area.last.row - area.first.row + 1);
+  if (unit_ == Unit::Columns) return ReturnLong(call, area.last.column - area.first.column + 1);
+  std::uint64_t total = 0;
+  for (const xl::CellRange& each : areas_) total += CellCount(each);
+  return ReturnLong(call, total);
+}
+
+HRESULT RangeView::Rows(DispatchCall& call) {
+  ReturnObject(call, Sub(areas_, Unit::Rows));
+  return S_OK;
+}
+
+HRESULT RangeView::Columns(DispatchCall& call) {
+  ReturnObject(call, Sub(areas_, Unit::Columns));
+  return S_OK;
+}
+
+HRESULT RangeView::Row(DispatchCall& call) { return ReturnLong(call, First().first.row); }
+HRESULT RangeView::Column(DispatchCall& call) { return ReturnLong(call, First().first.column); }
+
+// Item(row, column) relative to the top left cell; Item(n) counts cells
+// along rows (or the rows or columns of Rows and Columns).
+HRESULT RangeView::Item(DispatchCall& call) {
+  const xl::CellRange& area = First();
+  const auto first = call.Long(0);
+  if (!first) return DISP_E_BADINDEX;
+  if (unit_ == Unit::Areas) {
+    if (*first < 1 || static_cast<std::size_t>(*first) > areas_.size()) return DISP_E_BADINDEX;
+    ReturnObject(call, Sub({areas_[static_cast<std::size_t>(*first - 1)]}));
+    return S_OK;
+  }
+  const std::uint32_t width = area.last.column - area.first.column + 1;
+  std::int64_t row = 0, column = 0;
+  if (call.Has(1)) {
+    const auto second = call.Long(1);
+    if (!second) return DISP_E_BADINDEX;
+    row = area.first.row + *first - 1;
+    column = area.first.column + *second - 1;
+  } else if (unit_ == Unit::Rows || unit_ == Unit::Columns) {
+    const bool rows = unit_ == Unit::Rows;
+    const std::int64_t at = (rows ? area.first.row : area.first.column) + *first - 1;
+    if (at < 1 || at > (rows ? xl::kMaxRows : xl::kMaxColumns)) RaiseExcelError("Range", "Item", ExcelCallKind::Get);
+    const xl::CellRange line = rows ? xl::CellRange{{static_cast<std::uint32_t>(at), area.first.column},
+                                                    {static_cast<std::uint32_t>(at), area.last.column}}
+                                    : xl::CellRange{{area.first.row, static_cast<std::uint32_t>(at)},
+                                                    {area.last.row, static_cast<std::uint32_t>(at)}};
+    ReturnObject(call, Sub({line}));
+    return S_OK;
+  } else {
+    row = area.first.row + (*first - 1) / static_cast<std::int64_t>(width);
+    column = area.first.column + (*first - 1) % static_cast<std::int64_t>(width);
+  }
+  if (row < 1 || row > xl::kMaxRows || column < 1 || column > xl::kMaxColumns)
+    RaiseExcelError("Range", "Item", ExcelCallKind::Get);
+  const xl::CellRef cell{static_cast<std::uint32_t>(row), static_cast<std::uint32_t>(column)};
+  ReturnObject(call, Sub({{cell, cell}}));
+  return S_OK;
+}
+
+HRESULT RangeView::Cells(DispatchCall& call) {
+  if (call.Has(0)) return Item(call);
+  ReturnObject(call, Sub(areas_));
+  return S_OK;
+}
+
+HRESULT RangeView::Left(DispatchCall& call) {
+  return ReturnDouble(call, First().first.column > 1 ? ColumnsWidth(Model(), Sheet(), 1, First().first.column - 1) : 0);
+}
+HRESULT RangeView::Top(DispatchCall& call) {
+  return ReturnDouble(call, First().first.row > 1 ? RowsHeight(Sheet(), 1, First().first.row - 1) : 0);
+}
+HRESULT RangeView::Width(DispatchCall& call) {
+  return ReturnDouble(call, ColumnsWidth(Model(), Sheet(), First().first.column, First().last.column));
+}
+HRESULT RangeView::Height(DispatchCall& call) {
+  return ReturnDouble(call, RowsHeight(Sheet(), First().first.row, First().last.row));
+}
+
+HRESULT RangeView::MergeArea(DispatchCall& call) {
+  const xl::CellRef cell = First().first;
+  for (const xl::CellRange& merge : Sheet().merges)
+    if (merge.Contains(cell)) {
+      ReturnObject(call, Sub({merge}));
+      return S_OK;
+    }
+  ReturnObject(call, Sub({{cell, cell}}));
+  return S_OK;
+}
+
+// True when the range lies within merged cells, false when it touches none,
+// VT_NULL when it is part merged.
+HRESULT RangeView::MergeCells(DispatchCall& call) {
+  const xl::CellRange& area = First();
+  bool inside = false, touches = false;
+  for (const xl::CellRange& merge : Sheet().merges) {
+    if (merge.Contains(area.first) && merge.Contains(area.last)) inside = true;
+    if (merge.first.row <= area.last.row && merge.last.row >= area.first.row &&
+        merge.first.column <= area.last.column && merge.last.column >= area.first.column)
+      touches = true;
+  }
+  if (inside || !touches) return ReturnBool(call, inside);
+  return ReturnNull(call);
+}
+
+// The cells' common text; VT_NULL when they differ. Cells not stored show "".
+HRESULT RangeView::Text(DispatchCall& call) {
+  const xl::CellRange& area = First();
+  const std::string text = CellText(Model(), Sheet().cells.Find(area.first.row, area.first.column));
+  std::uint64_t stored = 0;
+  for (const xl::Cell& cell : Sheet().cells.Rows(area.first.row, area.last.row)) {
+    if (!area.Contains({cell.row, cell.column})) continue;
+    ++stored;
+    if (CellText(Model(), &cell) != text) return ReturnNull(call);
+  }
+  if (stored < CellCount(area) && !text.empty()) return ReturnNull(call);
+  return ReturnText(call, text);
+}
+
+HRESULT RangeView::Value(DispatchCall& call) {
+  if (!call.IsPut()) {
+    if (areas_.size() > 1 || CellCount(First()) > 1) return E_NOTIMPL;  // arrays of two dimensions: not modelled
+    call.Return(CellVariant(Model(), Sheet().cells.Find(First().first.row, First().first.column)));
+    return S_OK;
+  }
+  if (Sheet().kind != xl::SheetKind::Worksheet) RaiseExcelError("Range", "Value", ExcelCallKind::Put);
+  const auto value = PutCellValue(*call.PutValue());
+  if (!value) return DISP_E_TYPEMISMATCH;
+  for (const xl::CellRange& area : areas_)
+    for (std::uint32_t row = area.first.row; row <= area.last.row; ++row)
+      for (std::uint32_t column = area.first.column; column <= area.last.column; ++column)
+        Model().PutValue(place_.sheet, {row, column}, *value);
+  place_.book->savedPut.reset();
+  return S_OK;
+}
+
+HRESULT RangeView::Find(DispatchCall& call) {
+  const auto what = call.Text(kFindWhat);
+  if (!what) RaiseExcelError("Range", "Find", ExcelCallKind::Method);
+  const bool whole = call.Long(kFindLookAt).value_or(0) == xlWhole;
+  const std::string wanted = ToLowerAscii(*what);
+  const xl::CellRange& area = First();
+  const xl::Cell* hit = nullptr;
+  for (const xl::Cell& cell : Sheet().cells.All()) {
+    if (!area.Contains({cell.row, cell.column})) continue;
+    const std::string text = ToLowerAscii(CellText(Model(), &cell));
+    if (whole ? text != wanted : text.find(wanted) == std::string::npos) continue;
+    const bool topLeft = cell.row == area.first.row && cell.column == area.first.column;
+    if (!topLeft) {
+      hit = &cell;  // the search starts after the top left cell
+      break;
+    }
+    hit = hit ? hit : &cell;
+  }
+  if (!hit) {
+    ReturnObject(call, nullptr);
+    return S_OK;
+  }
+  const xl::CellRef cell{hit->row, hit->column};
+  ReturnObject(call, Sub({{cell, cell}}));
+  return S_OK;
+}
+
+}  // namespace plat

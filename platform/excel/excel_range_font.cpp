@@ -1,0 +1,188 @@
+// Range.Font and Range.Characters: the fonts of the cells and of the runs of
+// their rich texts. A property differing between them is VT_NULL.
+#include <algorithm>
+
+#include "platform/com/variant.h"
+#include "platform/core/textconv.h"
+#include "platform/excel/excel_dispid.h"
+#include "platform/excel/excel_errors.h"
+#include "platform/excel/excel_range_format.h"
+#include "platform/excel/excel_range_view.h"
+
+namespace plat {
+namespace {
+
+constexpr LONG xlUnderlineStyleNone = -4142;
+constexpr LONG xlAutomatic = -4105;
+constexpr char kFallbackFontName[] = "Calibri";
+// xlUnderlineStyle* in Underline's order.
+constexpr LONG kUnderlines[] = {xlUnderlineStyleNone, 2, -4119, 4, 5};
+
+struct FontValues {
+  std::string name;
+  double size = 0;
+  bool bold = false, italic = false, strike = false, subscript = false, superscript = false;
+  LONG underline = 0, color = 0, colorIndex = 0;
+};
+
+FontValues ValuesOf(const xl::Workbook& book, const xl::Font& font) {
+  FontValues values;
+  values.name = !font.name.empty()                  ? font.name
+                : !book.styles.fonts[0].name.empty() ? book.styles.fonts[0].name
+                                                     : kFallbackFontName;
+  values.size = font.size;
+  values.bold = font.bold;
+  values.italic = font.italic;
+  values.strike = font.strike;
+  values.subscript = font.verticalRun == xl::VerticalRun::Subscript;
+  values.superscript = font.verticalRun == xl::VerticalRun::Superscript;
+  values.underline = kUnderlines[static_cast<std::size_t>(font.underline)];
+  const auto color = ResolveColor(book, font.color);
+  values.color = color ? static_cast<LONG>(*color) : 0;
+  values.colorIndex = color ? xl::ColorIndexOf(*color, xl::WorkbookPalette(book.styles.palette)) : xlAutomatic;
+  return values;
+}
+
+class FontView final : public ExcelObject {
+ public:
+  FontView(std::shared_ptr<ExcelSession> session, std::vector<FontValues> fonts)
+      : ExcelObject(Table(), std::move(session)), fonts_(std::move(fonts)) {}
+
+ private:
+  static const DispatchTable& Table() {
+    static const DispatchTable table = [] {
+      DispatchTable t("Font");
+      t.Add(excel_dispid::kName, "Name", DISPATCH_PROPERTYGET, Field(&FontValues::name, MakeVariantBstr));
+      t.Add(excel_dispid::kSize, "Size", DISPATCH_PROPERTYGET, Field(&FontValues::size, MakeVariantR8));
+      t.Add(excel_dispid::kBold, "Bold", DISPATCH_PROPERTYGET, Field(&FontValues::bold, MakeVariantBool));
+      t.Add(excel_dispid::kItalic, "Italic", DISPATCH_PROPERTYGET, Field(&FontValues::italic, MakeVariantBool));
+      t.Add(excel_dispid::kStrikethrough, "Strikethrough", DISPATCH_PROPERTYGET,
+            Field(&FontValues::strike, MakeVariantBool));
+      t.Add(excel_dispid::kSubscript, "Subscript", DISPATCH_PROPERTYGET,
+            Field(&FontValues::subscript, MakeVariantBool));
+      t.Add(excel_dispid::kSuperscript, "Superscript", DISPATCH_PROPERTYGET,
+            Field(&FontValues::superscript, MakeVariantBool));
+      t.Add(excel_dispid::kUnderline, "Underline", DISPATCH_PROPERTYGET,
+            Field(&FontValues::underline, MakeVariantI4));
+      t.Add(excel_dispid::kColor, "Color", DISPATCH_PROPERTYGET, Field(&FontValues::color, MakeVariantI4));
+      t.Add(excel_dispid::kColorIndex, "ColorIndex", DISPATCH_PROPERTYGET,
+            Field(&FontValues::colorIndex, MakeVariantI4));
+      return t;
+    }();
+    return table;
+  }
+
+  template <class T, class Make>
+  static MemberHandler Field(T FontValues::*field, Make make) {
+    return [field, make](DispatchObject& self, DispatchCall& call) {
+      const auto& fonts = static_cast<FontView&>(self).fonts_;
+      for (const FontValues& each : fonts)
+        if (each.*field != fonts.front().*field) return ReturnNull(call);
+      call.Return(make(fonts.front().*field));
+      return S_OK;
+    };
+  }
+
+  std::vector<FontValues> fonts_;
+};
+
+const xl::Font& CellFont(const xl::Workbook& book, const xl::Cell& cell) {
+  return book.styles.fonts[book.styles.cellFormats[cell.style].font];
+}
+
+// The fonts of the UTF-16 units [from, to) of a cell's text.
+void AddTextFonts(const xl::Workbook& book, const xl::Cell& cell, std::size_t from, std::size_t to,
+                  std::vector<FontValues>& fonts) {
+  const xl::RichText* rich = cell.kind == xl::CellKind::String ? &book.StringOf(cell) : nullptr;
+  if (!rich || rich->runs.empty()) {
+    fonts.push_back(ValuesOf(book, CellFont(book, cell)));
+    return;
+  }
+  for (std::size_t i = 0; i < rich->runs.size(); ++i) {
+    const std::size_t end = i + 1 < rich->runs.size() ? rich->runs[i + 1].begin : rich->text.size();
+    const std::size_t begin16 = Utf8ToUtf16(std::string_view(rich->text).substr(0, rich->runs[i].begin)).size();
+    const std::size_t end16 = Utf8ToUtf16(std::string_view(rich->text).substr(0, end)).size();
+    if (end16 <= from || begin16 >= to) continue;
+    fonts.push_back(ValuesOf(book, rich->runs[i].font ? *rich->runs[i].font : CellFont(book, cell)));
+  }
+  if (fonts.empty()) fonts.push_back(ValuesOf(book, CellFont(book, cell)));
+}
+
+HRESULT Font(DispatchObject& self, DispatchCall& call) {
+  auto& range = static_cast<RangeView&>(self);
+  const xl::Workbook& book = range.Model();
+  const xl::CellRange& area = range.First();
+  std::vector<FontValues> fonts;
+  std::uint64_t stored = 0;
+  for (const xl::Cell& cell : range.Sheet().cells.Rows(area.first.row, area.last.row))
+    if (area.Contains({cell.row, cell.column})) {
+      AddTextFonts(book, cell, 0, SIZE_MAX, fonts);
+      ++stored;
+    }
+  if (stored < CellCount(area))
+    fonts.push_back(ValuesOf(book, book.styles.fonts[book.styles.cellFormats[0].font]));
+  ReturnObject(call, new FontView(range.SharedSession(), std::move(fonts)));
+  return S_OK;
+}
+
+class CharactersView final : public ExcelObject {
+ public:
+  CharactersView(std::shared_ptr<ExcelSession> session, std::u16string text, std::vector<FontValues> fonts)
+      : ExcelObject(Table(), std::move(session)), text_(std::move(text)), fonts_(std::move(fonts)) {}
+
+ private:
+  static const DispatchTable& Table() {
+    static const DispatchTable table = [] {
+      DispatchTable t("Characters");
+      t.Add(excel_dispid::kText, "Text", DISPATCH_PROPERTYGET, Method(&CharactersView::Text));
+      t.Add(excel_dispid::kCount, "Count", DISPATCH_PROPERTYGET, Method(&CharactersView::Count));
+      t.Add(excel_dispid::kFont, "Font", DISPATCH_PROPERTYGET, Method(&CharactersView::Font));
+      return t;
+    }();
+    return table;
+  }
+
+  HRESULT Text(DispatchCall& call) { return ReturnText(call, Utf16ToUtf8(text_)); }
+  HRESULT Count(DispatchCall& call) {
+    call.Return(MakeVariantI4(static_cast<LONG>(text_.size())));
+    return S_OK;
+  }
+  HRESULT Font(DispatchCall& call) {
+    ReturnObject(call, new FontView(SharedSession(), fonts_));
+    return S_OK;
+  }
+
+  std::u16string text_;
+  std::vector<FontValues> fonts_;
+};
+
+// Characters(Start, Length) of the first cell's text, 1-based in UTF-16 units;
+// by default from the first to the last character.
+HRESULT Characters(DispatchObject& self, DispatchCall& call) {
+  auto& range = static_cast<RangeView&>(self);
+  const xl::Workbook& book = range.Model();
+  const xl::CellRef at = range.First().first;
+  const xl::Cell* cell = range.Sheet().cells.Find(at.row, at.column);
+  const std::u16string whole =
+      cell && cell->kind == xl::CellKind::String ? Utf8ToUtf16(book.StringOf(*cell).text) : std::u16string();
+  const LONG start = call.Long(0).value_or(1);
+  if (start < 1) RaiseExcelError("Range", "Characters", ExcelCallKind::Get);
+  const std::size_t from = std::min<std::size_t>(static_cast<std::size_t>(start - 1), whole.size());
+  const LONG length = call.Long(1).value_or(static_cast<LONG>(whole.size()));
+  if (length < 0) RaiseExcelError("Range", "Characters", ExcelCallKind::Get);
+  const std::size_t to = std::min(whole.size(), from + static_cast<std::size_t>(length));
+  std::vector<FontValues> fonts;
+  if (cell) AddTextFonts(book, *cell, from, std::max(to, from + 1), fonts);
+  else fonts.push_back(ValuesOf(book, book.styles.fonts[book.styles.cellFormats[0].font]));
+  ReturnObject(call, new CharactersView(range.SharedSession(), whole.substr(from, to - from), std::move(fonts)));
+  return S_OK;
+}
+
+}  // namespace
+
+void AddRangeFontMembers(DispatchTable& t) {
+  t.Add(excel_dispid::kFont, "Font", DISPATCH_PROPERTYGET, Font);
+  t.Add(excel_dispid::kCharacters, "Characters", DISPATCH_METHOD | DISPATCH_PROPERTYGET, Characters);
+}
+
+}  // namespace plat

@@ -1,0 +1,311 @@
+// The Range members of cell formats: alignment, orientation, indent and
+// wrapping, and the Font, Interior and Borders they lead to. A property that
+// differs between the cells is VT_NULL.
+#include "platform/excel/excel_range_format.h"
+
+#include "platform/com/variant.h"
+#include "platform/excel/excel_dispid.h"
+#include "platform/excel/excel_errors.h"
+#include "platform/excel/excel_range_view.h"
+
+namespace plat {
+namespace {
+
+constexpr LONG xlNone = -4142;
+constexpr LONG xlAutomatic = -4105;
+constexpr LONG xlHorizontal = -4128;
+constexpr LONG xlVertical = -4166;
+constexpr LONG xlUpward = -4171;
+constexpr LONG xlDownward = -4170;
+constexpr std::uint32_t kUpward = 90;
+constexpr std::uint32_t kDownward = 180;
+constexpr LONG xlContinuous = 1;
+constexpr LONG xlThin = 2;
+constexpr LONG xlMedium = -4138;
+constexpr LONG xlThick = 4;
+constexpr LONG xlHairline = 1;
+constexpr LONG kWhite = 0xFFFFFF;
+constexpr LONG kFirstBorder = 5;  // xlDiagonalDown
+constexpr LONG kLastBorder = 10;  // xlEdgeRight
+
+LONG Orientation(std::uint32_t rotation) {
+  if (rotation == 0) return xlHorizontal;
+  if (rotation == xl::kTextRotationStacked) return xlVertical;
+  if (rotation == kUpward) return xlUpward;
+  if (rotation == kDownward) return xlDownward;
+  return rotation < kUpward ? static_cast<LONG>(rotation) : -static_cast<LONG>(rotation - kUpward);
+}
+
+LONG HorizontalOf(xl::Horizontal h) {
+  switch (h) {
+    case xl::Horizontal::General: return 1;
+    case xl::Horizontal::Left: return -4131;
+    case xl::Horizontal::Center: return -4108;
+    case xl::Horizontal::Right: return -4152;
+    case xl::Horizontal::Fill: return 5;
+    case xl::Horizontal::Justify: return -4130;
+    case xl::Horizontal::CenterContinuous: return 7;
+    case xl::Horizontal::Distributed: return -4117;
+  }
+  return 1;
+}
+
+LONG VerticalOf(xl::Vertical v) {
+  switch (v) {
+    case xl::Vertical::Top: return -4160;
+    case xl::Vertical::Center: return -4108;
+    case xl::Vertical::Bottom: return -4107;
+    case xl::Vertical::Justify: return -4130;
+    case xl::Vertical::Distributed: return -4117;
+  }
+  return -4107;
+}
+
+// xlPattern* in PatternType's order.
+constexpr LONG kPatterns[] = {xlNone, 1,  -4125, -4126, -4124, -4128, -4166, -4121, -4162, 9,
+                              10,     11, 12,    13,    14,    15,    16,    17,    18};
+
+struct LineOf {
+  LONG style;
+  LONG weight;
+};
+
+// (LineStyle, Weight) in BorderStyle's order.
+constexpr LineOf kLines[] = {{xlNone, xlThin},        {xlContinuous, xlThin},   {xlContinuous, xlMedium},
+                             {-4115, xlThin},         {-4118, xlThin},          {xlContinuous, xlThick},
+                             {-4119, xlThick},        {xlContinuous, xlHairline}, {-4115, xlMedium},
+                             {4, xlThin},             {4, xlMedium},            {5, xlThin},
+                             {5, xlMedium},           {13, xlMedium}};
+
+// A colour property pair: Color (black when automatic) and ColorIndex.
+template <class Values>
+void AddColor(Values& values, std::optional<xl::ExcelColor> color, const xl::IndexedPalette& palette,
+              LONG automaticIndex, LONG automaticColor = 0) {
+  values.color = color ? static_cast<LONG>(*color) : automaticColor;
+  values.colorIndex = color ? xl::ColorIndexOf(*color, palette) : automaticIndex;
+}
+
+class InteriorView final : public ExcelObject {
+ public:
+  InteriorView(std::shared_ptr<ExcelSession> session, std::vector<InteriorValues> cells)
+      : ExcelObject(Table(), std::move(session)), cells_(std::move(cells)) {}
+
+ private:
+  static const DispatchTable& Table() {
+    static const DispatchTable table = [] {
+      DispatchTable t("Interior");
+      t.Add(excel_dispid::kColor, "Color", DISPATCH_PROPERTYGET, Field(&InteriorValues::color));
+      t.Add(excel_dispid::kColorIndex, "ColorIndex", DISPATCH_PROPERTYGET, Field(&InteriorValues::colorIndex));
+      t.Add(excel_dispid::kPattern, "Pattern", DISPATCH_PROPERTYGET, Field(&InteriorValues::pattern));
+      t.Add(excel_dispid::kPatternColor, "PatternColor", DISPATCH_PROPERTYGET, Field(&InteriorValues::patternColor));
+      t.Add(excel_dispid::kPatternColorIndex, "PatternColorIndex", DISPATCH_PROPERTYGET,
+            Field(&InteriorValues::patternColorIndex));
+      return t;
+    }();
+    return table;
+  }
+  static MemberHandler Field(LONG InteriorValues::*field) {
+    return [field](DispatchObject& self, DispatchCall& call) {
+      return ReturnCommon(call, static_cast<InteriorView&>(self).cells_, field);
+    };
+  }
+
+  std::vector<InteriorValues> cells_;
+};
+
+class BorderView final : public ExcelObject {
+ public:
+  BorderView(std::shared_ptr<ExcelSession> session, std::vector<FormatValues> cells)
+      : ExcelObject(Table(), std::move(session)), cells_(std::move(cells)) {}
+
+ private:
+  static const DispatchTable& Table() {
+    static const DispatchTable table = [] {
+      DispatchTable t("Border");
+      t.Add(excel_dispid::kLineStyle, "LineStyle", DISPATCH_PROPERTYGET, Field(&FormatValues::lineStyle));
+      t.Add(excel_dispid::kWeight, "Weight", DISPATCH_PROPERTYGET, Field(&FormatValues::weight));
+      t.Add(excel_dispid::kColor, "Color", DISPATCH_PROPERTYGET, Field(&FormatValues::color));
+      t.Add(excel_dispid::kColorIndex, "ColorIndex", DISPATCH_PROPERTYGET, Field(&FormatValues::colorIndex));
+      return t;
+    }();
+    return table;
+  }
+  static MemberHandler Field(LONG FormatValues::*field) {
+    return [field](DispatchObject& self, DispatchCall& call) {
+      return ReturnCommon(call, static_cast<BorderView&>(self).cells_, field);
+    };
+  }
+
+  std::vector<FormatValues> cells_;
+};
+
+const xl::BorderEdge* EdgeOf(const xl::Border& border, LONG index) {
+  static const xl::BorderEdge none;
+  switch (index) {
+    case 5: return border.diagonalDown ? &border.diagonal : &none;
+    case 6: return border.diagonalUp ? &border.diagonal : &none;
+    case 7: return &border.left;
+    case 8: return &border.top;
+    case 9: return &border.bottom;
+    default: return &border.right;
+  }
+}
+
+// Borders.Item(index): the edge of each cell's border.
+HRESULT ReturnBorder(DispatchCall& call, const std::shared_ptr<ExcelSession>& session, const xl::Workbook& book,
+                     const std::vector<const xl::CellFormat*>& formats) {
+  const auto index = call.Long(0);
+  if (!index || *index < kFirstBorder || *index > kLastBorder) return DISP_E_BADINDEX;
+  const auto palette = xl::WorkbookPalette(book.styles.palette);
+  std::vector<FormatValues> cells;
+  for (const xl::CellFormat* format : formats) {
+    const xl::BorderEdge& edge = *EdgeOf(book.styles.borders[format->border], *index);
+    const LineOf line = kLines[static_cast<std::size_t>(edge.style)];
+    FormatValues values;
+    values.lineStyle = line.style;
+    values.weight = line.weight;
+    if (edge.style == xl::BorderStyle::None) values.colorIndex = xlNone;
+    else AddColor(values, ResolveColor(book, edge.color), palette, xlAutomatic);
+    cells.push_back(values);
+  }
+  ReturnObject(call, new BorderView(session, std::move(cells)));
+  return S_OK;
+}
+
+class BordersView final : public ExcelObject {
+ public:
+  BordersView(std::shared_ptr<ExcelSession> session, const RangeView& range)
+      : ExcelObject(Table(), std::move(session)), formats_(CellFormats(range)), book_(range.Place().book) {}
+
+ private:
+  static const DispatchTable& Table() {
+    static const DispatchTable table = [] {
+      DispatchTable t("Borders");
+      t.Add(excel_dispid::kItem, "Item", DISPATCH_METHOD | DISPATCH_PROPERTYGET, Method(&BordersView::Item));
+      t.Add(excel_dispid::kDefault, "_Default", DISPATCH_METHOD | DISPATCH_PROPERTYGET, Method(&BordersView::Item));
+      return t;
+    }();
+    return table;
+  }
+
+  HRESULT Item(DispatchCall& call) { return ReturnBorder(call, SharedSession(), *book_->model, formats_); }
+
+  std::vector<const xl::CellFormat*> formats_;
+  std::shared_ptr<OpenBook> book_;
+};
+
+InteriorValues InteriorOf(const xl::Workbook& book, const xl::Fill& fill, const xl::IndexedPalette& palette) {
+  InteriorValues values;
+  values.pattern = kPatterns[static_cast<std::size_t>(fill.pattern)];
+  if (fill.pattern == xl::PatternType::None || fill.gradient) {
+    values.color = kWhite;
+    values.colorIndex = xlNone;
+    values.patternColor = 0;
+    values.patternColorIndex = xlAutomatic;
+    return values;
+  }
+  const bool solid = fill.pattern == xl::PatternType::Solid;
+  AddColor(values, ResolveColor(book, solid ? fill.foreground : fill.background), palette, xlAutomatic, kWhite);
+  FormatValues pattern;
+  AddColor(pattern, solid ? std::nullopt : ResolveColor(book, fill.foreground), palette, xlAutomatic);
+  values.patternColor = pattern.color;
+  values.patternColorIndex = pattern.colorIndex;
+  return values;
+}
+
+HRESULT ReturnFormatLong(DispatchCall& call, const RangeView& range, const std::function<LONG(const xl::CellFormat&)>& of) {
+  std::vector<FormatValues> cells;
+  for (const xl::CellFormat* format : CellFormats(range)) {
+    FormatValues values;
+    values.color = of(*format);
+    cells.push_back(values);
+  }
+  return ReturnCommon(call, cells, &FormatValues::color);
+}
+
+MemberHandler AlignmentMember(std::function<LONG(const xl::CellFormat&)> of) {
+  return [of = std::move(of)](DispatchObject& self, DispatchCall& call) {
+    return ReturnFormatLong(call, static_cast<RangeView&>(self), of);
+  };
+}
+
+HRESULT WrapText(DispatchObject& self, DispatchCall& call) {
+  const auto formats = CellFormats(static_cast<RangeView&>(self));
+  for (const xl::CellFormat* format : formats)
+    if (format->alignment.wrap != formats.front()->alignment.wrap) return ReturnNull(call);
+  return ReturnBool(call, formats.front()->alignment.wrap);
+}
+
+HRESULT Interior(DispatchObject& self, DispatchCall& call) {
+  auto& range = static_cast<RangeView&>(self);
+  const xl::Workbook& book = range.Model();
+  const auto palette = xl::WorkbookPalette(book.styles.palette);
+  std::vector<InteriorValues> cells;
+  for (const xl::CellFormat* format : CellFormats(range))
+    cells.push_back(InteriorOf(book, book.styles.fills[format->fill], palette));
+  ReturnObject(call, new InteriorView(range.SharedSession(), std::move(cells)));
+  return S_OK;
+}
+
+HRESULT Borders(DispatchObject& self, DispatchCall& call) {
+  auto& range = static_cast<RangeView&>(self);
+  if (call.Has(0)) return ReturnBorder(call, range.SharedSession(), range.Model(), CellFormats(range));
+  ReturnObject(call, new BordersView(range.SharedSession(), range));
+  return S_OK;
+}
+
+}  // namespace
+
+std::optional<xl::ExcelColor> ResolveColor(const xl::Workbook& book, const xl::Color& color) {
+  switch (color.kind) {
+    case xl::Color::Kind::Rgb: return xl::ColorFromArgb(color.value);
+    case xl::Color::Kind::Indexed:
+      return xl::ColorOfIndexed(static_cast<int>(color.value), xl::WorkbookPalette(book.styles.palette));
+    case xl::Color::Kind::Theme: {
+      xl::ThemeColors theme{};
+      std::copy(book.theme.colors.begin(), book.theme.colors.end(), theme.begin());
+      return xl::ColorOfTheme(static_cast<int>(color.value), color.tint, theme);
+    }
+    default: return std::nullopt;
+  }
+}
+
+std::vector<const xl::CellFormat*> CellFormats(const RangeView& range) {
+  std::vector<const xl::CellFormat*> formats;
+  const xl::CellRange& area = range.First();
+  const auto& styles = range.Model().styles;
+  std::uint64_t stored = 0;
+  for (const xl::Cell& cell : range.Sheet().cells.Rows(area.first.row, area.last.row))
+    if (area.Contains({cell.row, cell.column})) {
+      formats.push_back(&styles.cellFormats[cell.style]);
+      ++stored;
+    }
+  if (stored < CellCount(area)) formats.push_back(&styles.cellFormats[0]);
+  return formats;
+}
+
+HRESULT ReturnNull(DispatchCall& call) {
+  VARIANT value;
+  VariantInit(&value);
+  value.vt = VT_NULL;
+  call.Return(value);
+  return S_OK;
+}
+
+void AddRangeFormatMembers(DispatchTable& t) {
+  constexpr WORD get = DISPATCH_PROPERTYGET;
+  t.Add(excel_dispid::kOrientation, "Orientation", get,
+        AlignmentMember([](const xl::CellFormat& f) { return Orientation(f.alignment.textRotation); }));
+  t.Add(excel_dispid::kHorizontalAlignment, "HorizontalAlignment", get,
+        AlignmentMember([](const xl::CellFormat& f) { return HorizontalOf(f.alignment.horizontal); }));
+  t.Add(excel_dispid::kVerticalAlignment, "VerticalAlignment", get,
+        AlignmentMember([](const xl::CellFormat& f) { return VerticalOf(f.alignment.vertical); }));
+  t.Add(excel_dispid::kIndentLevel, "IndentLevel", get,
+        AlignmentMember([](const xl::CellFormat& f) { return static_cast<LONG>(f.alignment.indent); }));
+  t.Add(excel_dispid::kWrapText, "WrapText", get, WrapText);
+  t.Add(excel_dispid::kInterior, "Interior", get, Interior);
+  t.Add(excel_dispid::kBorders, "Borders", DISPATCH_METHOD | get, Borders);
+  AddRangeFontMembers(t);
+}
+
+}  // namespace plat

@@ -1,0 +1,60 @@
+#pragma once
+// The Range class, shared by the files that give its members.
+#include "platform/excel/excel_object.h"
+#include "platform/excel/excel_range.h"
+
+namespace plat {
+
+class RangeView final : public ExcelObject {
+ public:
+  // What Count and Item count: cells, the rows or columns of Rows/Columns,
+  // or the areas of Areas.
+  enum class Unit { Cells, Rows, Columns, Areas };
+
+  RangeView(std::shared_ptr<ExcelSession> session, SheetPlace place, std::vector<xl::CellRange> areas,
+            Unit unit = Unit::Cells);
+
+  const SheetPlace& Place() const { return place_; }
+  const std::vector<xl::CellRange>& Areas() const { return areas_; }
+  const xl::CellRange& First() const { return areas_.front(); }
+  xl::Workbook& Model() const { return *place_.book->model; }
+  xl::Sheet& Sheet() const { return place_.Sheet(); }
+  // A new range of the same sheet.
+  IDispatch* Sub(std::vector<xl::CellRange> areas, Unit unit = Unit::Cells) const;
+  // The format of a cell (Excel's default for cells not stored).
+  const xl::CellFormat& FormatOf(xl::CellRef cell) const;
+
+ private:
+  static const DispatchTable& Table();
+  HRESULT Address(DispatchCall& call);
+  HRESULT Areas(DispatchCall& call);
+  HRESULT Count(DispatchCall& call);
+  HRESULT Rows(DispatchCall& call);
+  HRESULT Columns(DispatchCall& call);
+  HRESULT Row(DispatchCall& call);
+  HRESULT Column(DispatchCall& call);
+  HRESULT Item(DispatchCall& call);
+  HRESULT Cells(DispatchCall& call);
+  HRESULT Left(DispatchCall& call);
+  HRESULT Top(DispatchCall& call);
+  HRESULT Width(DispatchCall& call);
+  HRESULT Height(DispatchCall& call);
+  HRESULT MergeArea(DispatchCall& call);
+  HRESULT MergeCells(DispatchCall& call);
+  HRESULT Text(DispatchCall& call);
+  HRESULT Value(DispatchCall& call);
+  HRESULT Comment(DispatchCall& call);
+  HRESULT Name(DispatchCall& call);
+  HRESULT Select(DispatchCall& call);
+  HRESULT Activate(DispatchCall& call);
+  HRESULT Find(DispatchCall& call);
+
+  SheetPlace place_;
+  std::vector<xl::CellRange> areas_;
+  Unit unit_;
+};
+
+// Adds the members of formats (Font, Interior, Borders, alignment, ...).
+void AddRangeFormatMembers(DispatchTable& table);
+
+}  // namespace plat

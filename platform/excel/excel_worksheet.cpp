@@ -1,0 +1,149 @@
+// A sheet view: a Worksheet, or a chart sheet (which answers no _Worksheet
+// and has no cells), and a worksheet's PageSetup.
+#include "platform/com/variant.h"
+#include "platform/excel/excel_books.h"
+#include "platform/excel/excel_errors.h"
+#include "platform/excel/excel_object.h"
+#include "platform/excel/excel_range.h"
+#include "platform/excel/excel_session.h"
+
+namespace plat {
+namespace {
+
+constexpr LONG xlSheetVisible = -1;
+constexpr LONG xlSheetHidden = 0;
+constexpr LONG xlSheetVeryHidden = 2;
+
+// Drops the sheet names of a reference list: "'A b'!$A$1:$B$2,'A b'!$D$4"
+// gives "$A$1:$B$2,$D$4".
+std::string WithoutSheetNames(const std::string& formula) {
+  std::string out;
+  std::size_t start = 0;
+  while (start <= formula.size()) {
+    std::size_t end = formula.find(',', start);
+    if (end == std::string::npos) end = formula.size();
+    const std::string part = formula.substr(start, end - start);
+    const auto bang = part.rfind('!');
+    if (!out.empty()) out += ',';
+    out += bang == std::string::npos ? part : part.substr(bang + 1);
+    start = end + 1;
+  }
+  return out;
+}
+
+class PageSetupView final : public ExcelObject {
+ public:
+  PageSetupView(std::shared_ptr<ExcelSession> session, SheetPlace place)
+      : ExcelObject(Table(), std::move(session)), place_(std::move(place)) {}
+
+ private:
+  static const DispatchTable& Table() {
+    static const DispatchTable table = [] {
+      DispatchTable t("PageSetup");
+      t.Add(excel_dispid::kPrintArea, "PrintArea", DISPATCH_PROPERTYGET, Method(&PageSetupView::PrintArea));
+      t.Add(excel_dispid::kPrintGridlines, "PrintGridlines", kGetPut, Method(&PageSetupView::PrintGridlines));
+      return t;
+    }();
+    return table;
+  }
+
+  HRESULT PrintArea(DispatchCall& call) {
+    const xl::DefinedName* area = place_.book->model->PrintArea(place_.sheet);
+    return ReturnText(call, area ? WithoutSheetNames(area->formula) : std::string());
+  }
+  HRESULT PrintGridlines(DispatchCall& call) { return BoolProperty(call, place_.Sheet().print.gridLines); }
+
+  SheetPlace place_;
+};
+
+class SheetView final : public ExcelObject {
+ public:
+  SheetView(std::shared_ptr<ExcelSession> session, SheetPlace place)
+      : ExcelObject(place.Sheet().kind == xl::SheetKind::Worksheet ? WorksheetTable() : ChartTable(),
+                    std::move(session)),
+        place_(std::move(place)) {}
+
+ private:
+  static void AddCommon(DispatchTable& t) {
+    t.Add(excel_dispid::kName, "Name", DISPATCH_PROPERTYGET, Method(&SheetView::Name));
+    t.Add(excel_dispid::kVisible, "Visible", kGetPut, Method(&SheetView::Visible));
+    t.Add(excel_dispid::kActivate, "Activate", DISPATCH_METHOD, Method(&SheetView::Activate));
+  }
+  static const DispatchTable& WorksheetTable() {
+    static const DispatchTable table = [] {
+      DispatchTable t("Worksheet");
+      t.Answer(IID__Worksheet);
+      AddCommon(t);
+      t.Add(excel_dispid::kRange, "Range", DISPATCH_METHOD | DISPATCH_PROPERTYGET, Method(&SheetView::Range));
+      t.Add(excel_dispid::kCells, "Cells", DISPATCH_PROPERTYGET, Method(&SheetView::Cells));
+      t.Add(excel_dispid::kUsedRange, "UsedRange", DISPATCH_PROPERTYGET, Method(&SheetView::UsedRange));
+      t.Add(excel_dispid::kPageSetup, "PageSetup", DISPATCH_PROPERTYGET, Method(&SheetView::PageSetup));
+      return t;
+    }();
+    return table;
+  }
+  static const DispatchTable& ChartTable() {
+    static const DispatchTable table = [] {
+      DispatchTable t("Chart");
+      AddCommon(t);
+      return t;
+    }();
+    return table;
+  }
+
+  HRESULT Name(DispatchCall& call) { return ReturnText(call, place_.Sheet().name); }
+
+  HRESULT Visible(DispatchCall& call) {
+    xl::Sheet& sheet = place_.Sheet();
+    if (!call.IsPut()) {
+      const LONG state = sheet.state == xl::SheetState::Visible  ? xlSheetVisible
+                         : sheet.state == xl::SheetState::Hidden ? xlSheetHidden
+                                                                 : xlSheetVeryHidden;
+      call.Return(MakeVariantI4(state));
+      return S_OK;
+    }
+    const auto value = PutDouble(call);
+    if (!value) return DISP_E_TYPEMISMATCH;
+    const auto state = static_cast<LONG>(*value);
+    if (state == xlSheetHidden) sheet.state = xl::SheetState::Hidden;
+    else if (state == xlSheetVeryHidden) sheet.state = xl::SheetState::VeryHidden;
+    else if (state == xlSheetVisible || state == 1) sheet.state = xl::SheetState::Visible;
+    else RaiseExcelError(Members().className(), "Visible", ExcelCallKind::Put);
+    return S_OK;
+  }
+
+  HRESULT Activate(DispatchCall&) {
+    if (place_.Sheet().state != xl::SheetState::Visible)
+      RaiseExcelError(Members().className(), "Activate", ExcelCallKind::Method);
+    place_.book->model->activeSheet = place_.sheet;
+    BooksOf(Session()).active = place_.book;
+    return S_OK;
+  }
+
+  HRESULT Range(DispatchCall& call) { return SheetRangeMember(call, SharedSession(), place_); }
+
+  HRESULT Cells(DispatchCall& call) {
+    ReturnObject(call, NewRangeView(SharedSession(), place_, {{{1, 1}, {xl::kMaxRows, xl::kMaxColumns}}}));
+    return S_OK;
+  }
+
+  HRESULT UsedRange(DispatchCall& call) {
+    ReturnObject(call, NewRangeView(SharedSession(), place_, {UsedArea(place_.Sheet())}));
+    return S_OK;
+  }
+
+  HRESULT PageSetup(DispatchCall& call) {
+    ReturnObject(call, new PageSetupView(SharedSession(), place_));
+    return S_OK;
+  }
+
+  SheetPlace place_;
+};
+
+}  // namespace
+
+IDispatch* NewSheetView(std::shared_ptr<ExcelSession> session, std::shared_ptr<OpenBook> book, std::uint32_t sheet) {
+  return new SheetView(std::move(session), SheetPlace{std::move(book), sheet});
+}
+
+}  // namespace plat

@@ -1,0 +1,257 @@
+// Range and what it leads to, read from the sample workbook: tables of
+// cell → member path → exact value.
+#include <gtest/gtest.h>
+
+#include <variant>
+
+#include "platform/com/bstr.h"
+#include "platform/excel/excel_errors.h"
+#include "tests/platform/excel/workbook_views_fixture.h"
+
+namespace {
+
+using gridora::testing::TextArg;
+namespace id = excel_dispid;
+
+constexpr LONG xlNone = -4142;
+constexpr LONG xlAutomatic = -4105;
+struct Null {};
+using Expected = std::variant<double, std::string, bool, Null>;
+
+struct Case {
+  const char* range;
+  std::vector<DISPID> path;  // properties, the last one read
+  Expected expected;
+};
+
+class RangeViewsTest : public gridora::testing::WorkbookViewsTest {
+ protected:
+  void SetUp() override {
+    WorkbookViewsTest::SetUp();
+    sheet_ = SampleSheet();
+  }
+
+  // The last property of `path`, reached through the others.
+  VARIANT Read(const std::string& range, const std::vector<DISPID>& path) {
+    COleDispatchDriver object = RangeOf(sheet_, range);
+    for (std::size_t i = 0; i + 1 < path.size(); ++i) object = Child(object, path[i]);
+    return Raw(object, path.back());
+  }
+
+  static void ExpectValue(VARIANT value, const Expected& expected, const std::string& where) {
+    if (const auto* number = std::get_if<double>(&expected)) {
+      VARIANT converted;
+      VariantInit(&converted);
+      ASSERT_EQ(VariantChangeType(&converted, &value, 0, VT_R8), S_OK) << where;
+      EXPECT_EQ(converted.dblVal, *number) << where;
+    } else if (const auto* text = std::get_if<std::string>(&expected)) {
+      ASSERT_EQ(value.vt, VT_BSTR) << where;
+      EXPECT_EQ(plat::BstrToUtf8(value.bstrVal), *text) << where;
+    } else if (const auto* flag = std::get_if<bool>(&expected)) {
+      ASSERT_EQ(value.vt, VT_BOOL) << where;
+      EXPECT_EQ(value.boolVal != VARIANT_FALSE, *flag) << where;
+    } else {
+      EXPECT_EQ(value.vt, VT_NULL) << where;
+    }
+    VariantClear(&value);
+  }
+
+  void Check(const std::vector<Case>& cases) {
+    for (const Case& c : cases) {
+      std::string where = c.range;
+      for (DISPID member : c.path) where += " " + std::to_string(member);
+      ExpectValue(Read(c.range, c.path), c.expected, where);
+    }
+  }
+
+  COleDispatchDriver sheet_;
+};
+
+TEST_F(RangeViewsTest, AddressesAreasCountsAndNames) {
+  Check({
+      {"A1:B2,D4", {id::kAddress}, std::string("$A$1:$B$2,$D$4")},
+      {"A1:B2,D4", {id::kCount}, 5.0},
+      {"A1:B2,D4", {id::kRows, id::kCount}, 2.0},
+      {"A1:C2", {id::kColumns, id::kCount}, 3.0},
+      {"a1:b2,d4", {id::kAreas, id::kCount}, 2.0},
+      {"B3:C4", {id::kRow}, 3.0},
+      {"B3:C4", {id::kColumn}, 2.0},
+      {"Total", {id::kAddress}, std::string("$A$1")},
+      {"'Données ü'!$B$2", {id::kAddress}, std::string("$B$2")},
+      {"A1", {id::kName, id::kName}, std::string("Total")},
+      {"B6", {id::kMergeArea, id::kAddress}, std::string("$A$5:$C$6")},
+      {"A5:B6", {id::kMergeCells}, true},
+      {"A1", {id::kMergeCells}, false},
+      {"A4:A5", {id::kMergeCells}, Null{}},
+  });
+  COleDispatchDriver range = RangeOf(sheet_, "A1:B2,D4");
+  std::string relative;
+  range.InvokeHelper(id::kAddress, DISPATCH_PROPERTYGET, VT_BSTR, &relative,
+                     {plat::MakeVariantBool(false), plat::MakeVariantBool(false)});
+  EXPECT_EQ(relative, "A1:B2,D4");
+  COleDispatchDriver areas = Child(range, id::kAreas);
+  COleDispatchDriver second = Item(areas, plat::MakeVariantI4(2));
+  EXPECT_EQ(Text(second, id::kAddress), "$D$4");
+  EXPECT_EQ(Failure([&] { Item(areas, plat::MakeVariantI4(3)); }).first, DISP_E_BADINDEX);
+  IDispatch* two = nullptr;
+  sheet_.InvokeHelper(id::kRange, DISPATCH_PROPERTYGET, VT_DISPATCH, &two, {TextArg("C3"), TextArg("B2")});
+  COleDispatchDriver twoCells(two);
+  EXPECT_EQ(Text(twoCells, id::kAddress), "$B$2:$C$3");
+  COleDispatchDriver corner = RangeOf(sheet_, "D5");
+  VARIANT object = plat::MakeVariantDispatch(corner.m_lpDispatch);  // a Range as the caller holds it
+  sheet_.InvokeHelper(id::kRange, DISPATCH_PROPERTYGET, VT_DISPATCH, &two, {TextArg("A1"), object});
+  VariantClear(&object);
+  COleDispatchDriver byObjects(two);
+  EXPECT_EQ(Text(byObjects, id::kAddress), "$A$1:$D$5");
+  COleDispatchDriver b1 = RangeOf(sheet_, "B1");
+  EXPECT_EQ(Failure([&] { Child(b1, id::kName); }).first, XL_E_METHOD_FAILED);
+  for (const char* bad : {"A0", "XFE1", "NoSuchName", "Hidden!A1"})
+    EXPECT_EQ(Failure([&] { RangeOf(sheet_, bad); }).first, XL_E_METHOD_FAILED) << bad;
+}
+
+TEST_F(RangeViewsTest, CellsFindUsedRangeAndPageSetup) {
+  COleDispatchDriver cells = Child(sheet_, id::kCells);
+  IDispatch* found = nullptr;
+  cells.InvokeHelper(id::kItem, DISPATCH_PROPERTYGET, VT_DISPATCH, &found,
+                     {plat::MakeVariantI4(2), plat::MakeVariantI4(3)});
+  COleDispatchDriver item(found);
+  EXPECT_EQ(Text(item, id::kAddress), "$C$2");
+  cells.InvokeHelper(id::kFind, DISPATCH_METHOD, VT_DISPATCH, &found, {TextArg("merged")});
+  COleDispatchDriver hit(found);
+  EXPECT_EQ(Text(hit, id::kAddress), "$A$5");
+  found = reinterpret_cast<IDispatch*>(1);
+  cells.InvokeHelper(id::kFind, DISPATCH_METHOD, VT_DISPATCH, &found, {TextArg("not there")});
+  EXPECT_EQ(found, nullptr);
+  COleDispatchDriver page = Child(sheet_, id::kPageSetup);
+  EXPECT_EQ(Text(page, id::kPrintArea), "$A$1:$C$5");
+  EXPECT_TRUE(Bool(page, id::kPrintGridlines));
+  COleDispatchDriver used = Child(sheet_, id::kUsedRange);
+  EXPECT_EQ(Text(used, id::kAddress).rfind("$A$1:", 0), 0u);
+}
+
+TEST_F(RangeViewsTest, ValuesTextsAndComments) {
+  Check({
+      {"A1", {id::kValue}, 42.5},
+      {"A1", {id::kText}, std::string("4250.00%")},
+      {"B1", {id::kValue}, std::string("Zürich € 東京")},
+      {"C1", {id::kValue}, true},
+      {"C1", {id::kText}, std::string("TRUE")},
+      {"D1", {id::kValue}, 85.0},
+      {"A3", {id::kText}, std::string("Inline ✓")},
+      {"B1", {id::kComment, id::kCommentText}, std::string(gridora::testing::kSampleComment)},
+      {"A1:A2", {id::kText}, Null{}},
+      {"F9:XFD1048576", {id::kText}, std::string("")},
+  });
+  VARIANT empty = Read("F9", {id::kValue});
+  EXPECT_EQ(empty.vt, VT_EMPTY);
+  COleDispatchDriver a1 = RangeOf(sheet_, "A1");
+  IDispatch* none = reinterpret_cast<IDispatch*>(1);
+  a1.GetProperty(id::kComment, VT_DISPATCH, &none);
+  EXPECT_EQ(none, nullptr);
+}
+
+TEST_F(RangeViewsTest, GeometryFollowsWidthsHeightsAndHiddenLines) {
+  Check({
+      {"A1", {id::kLeft}, 0.0},
+      {"B1", {id::kLeft}, 48.0},
+      {"B1", {id::kWidth}, 111.75},  // 20.5 as the writer stores it with padding: 149 px
+      {"D1", {id::kLeft}, 207.75},
+      {"D1:E1", {id::kWidth}, 0.0},
+      {"A3", {id::kTop}, 30.0},
+      {"A3", {id::kHeight}, 30.0},
+      {"A4", {id::kHeight}, 0.0},
+      {"A5", {id::kTop}, 60.0},
+  });
+}
+
+TEST_F(RangeViewsTest, FormatsOfTheStyledCell) {
+  Check({
+      {"B1", {id::kHorizontalAlignment}, -4131.0},  // the writer aligns indented text left
+      {"B1", {id::kVerticalAlignment}, -4160.0},
+      {"B1", {id::kIndentLevel}, 2.0},
+      {"B1", {id::kWrapText}, true},
+      {"B1", {id::kOrientation}, 45.0},
+      {"A1", {id::kOrientation}, -4128.0},
+      {"A1:B1", {id::kWrapText}, Null{}},
+      {"B1", {id::kInterior, id::kPattern}, 15.0},
+      {"B1", {id::kInterior, id::kColor}, 255.0},
+      {"B1", {id::kInterior, id::kColorIndex}, 3.0},
+      {"B1", {id::kInterior, id::kPatternColor}, 65535.0},
+      {"B1", {id::kInterior, id::kPatternColorIndex}, 6.0},
+      {"A1", {id::kInterior, id::kColor}, 16777215.0},
+      {"A1", {id::kInterior, id::kColorIndex}, double(xlNone)},
+      {"A1", {id::kInterior, id::kPatternColorIndex}, double(xlAutomatic)},
+      {"B1", {id::kFont, id::kName}, std::string("Calibri")},
+      {"B1", {id::kFont, id::kSize}, 11.0},
+      {"B1", {id::kFont, id::kBold}, true},
+      {"B1", {id::kFont, id::kItalic}, true},
+      {"B1", {id::kFont, id::kColor}, double(0x353795)},  // accent2 C0504D darkened by 25%
+      {"B1", {id::kFont, id::kColorIndex}, 18.0},         // the nearest palette entry
+      {"A1", {id::kFont, id::kColorIndex}, 1.0},          // theme text 1: black
+      {"A1:B1", {id::kFont, id::kBold}, Null{}},
+      {"A2", {id::kFont, id::kSubscript}, Null{}},
+  });
+}
+
+TEST_F(RangeViewsTest, BordersAsStoredInTheCellFormat) {
+  struct Edge {
+    LONG index;
+    double lineStyle, weight, colorIndex;
+  };
+  for (const Edge& e : {Edge{7, 1, 1, xlAutomatic}, Edge{9, -4119, 4, xlAutomatic}, Edge{8, xlNone, 2, xlNone},
+                        Edge{10, xlNone, 2, xlNone}, Edge{5, 1, 2, xlAutomatic}, Edge{6, 1, 2, xlAutomatic}}) {
+    COleDispatchDriver b1 = RangeOf(sheet_, "B1");
+    COleDispatchDriver borders = Child(b1, id::kBorders);
+    COleDispatchDriver edge = Item(borders, plat::MakeVariantI4(e.index));
+    const std::string where = "edge " + std::to_string(e.index);
+    ExpectValue(Raw(edge, id::kLineStyle), e.lineStyle, where);
+    ExpectValue(Raw(edge, id::kWeight), e.weight, where);
+    ExpectValue(Raw(edge, id::kColorIndex), e.colorIndex, where);
+  }
+  COleDispatchDriver a1 = RangeOf(sheet_, "A1");
+  COleDispatchDriver borders = Child(a1, id::kBorders);
+  EXPECT_EQ(Failure([&] { Item(borders, plat::MakeVariantI4(11)); }).first, DISP_E_BADINDEX);
+}
+
+TEST_F(RangeViewsTest, CharactersCountUtf16AndTakeTheFontOfTheirRuns) {
+  struct Slice {
+    const char* cell;
+    LONG start, length;
+    const char* text;
+    double count;
+    Expected subscript;
+  };
+  for (const Slice& s : {Slice{"A2", 2, 1, "2", 1, true}, Slice{"A2", 1, 1, "H", 1, false},
+                         Slice{"A2", 1, 3, "H2O", 3, Null{}}, Slice{"B1", 8, 4, "€ 東京", 4, false},
+                         Slice{"B1", 1, 100, "Zürich € 東京", 11, false}}) {
+    COleDispatchDriver cell = RangeOf(sheet_, s.cell);
+    IDispatch* made = nullptr;
+    cell.InvokeHelper(id::kCharacters, DISPATCH_PROPERTYGET, VT_DISPATCH, &made,
+                      {plat::MakeVariantI4(s.start), plat::MakeVariantI4(s.length)});
+    COleDispatchDriver slice(made);
+    const std::string where = std::string(s.cell) + " " + std::to_string(s.start);
+    EXPECT_EQ(Text(slice, id::kText), s.text) << where;
+    EXPECT_EQ(Long(slice, id::kCount), s.count) << where;
+    COleDispatchDriver font = Child(slice, id::kFont);
+    ExpectValue(Raw(font, id::kSubscript), s.subscript, where);
+  }
+}
+
+TEST_F(RangeViewsTest, SelectAndActivateMoveTheApplicationsSelection) {
+  COleDispatchDriver block = RangeOf(sheet_, "B2:C3");
+  block.InvokeHelper(id::kSelect, DISPATCH_METHOD, VT_EMPTY, nullptr);
+  COleDispatchDriver selection = Child(app_, id::kSelection);
+  EXPECT_EQ(Text(selection, id::kAddress), "$B$2:$C$3");
+  COleDispatchDriver c3 = RangeOf(sheet_, "C3");
+  c3.InvokeHelper(id::kActivate, DISPATCH_METHOD, VT_EMPTY, nullptr);
+  COleDispatchDriver active = Child(app_, id::kActiveCell);
+  EXPECT_EQ(Text(active, id::kAddress), "$C$3");
+  selection = Child(app_, id::kSelection);
+  EXPECT_EQ(Text(selection, id::kAddress), "$B$2:$C$3");
+  COleDispatchDriver far = RangeOf(sheet_, "F9");
+  far.InvokeHelper(id::kActivate, DISPATCH_METHOD, VT_EMPTY, nullptr);
+  selection = Child(app_, id::kSelection);
+  EXPECT_EQ(Text(selection, id::kAddress), "$F$9");
+}
+
+}  // namespace
