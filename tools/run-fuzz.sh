@@ -19,18 +19,24 @@ cmake --build --preset fuzz -j "$(nproc)" --target "${names[@]}"
 # Crash inputs go below the build folder, never into the source tree.
 artifacts=build/fuzz/artifacts
 mkdir -p "$artifacts"
-passed=0 failed=0
-for src in "${targets[@]}"; do
-  name=$(basename "$src" .cpp)
+# Targets run side by side, as many at a time as there are cores; each has its
+# own copy of the seeds and its own log.
+run_one() {
+  local name=$1 work
   work=$(mktemp -d)
   [ -d "fuzz/corpus/$name" ] && cp -r "fuzz/corpus/$name/." "$work/"
   if build/fuzz/bin/"$name" -max_total_time="$seconds" -artifact_prefix="$artifacts/$name-" "$work" >"$work.log" 2>&1; then
-    passed=$((passed + 1))
+    echo "fuzz: $name passed"
   else
-    failed=$((failed + 1))
     echo "fuzz: $name failed (inputs kept in $artifacts)"; tail -n 40 "$work.log"
   fi
   rm -rf "$work" "$work.log"
-done
+}
+export -f run_one
+export seconds artifacts
+results=$(printf '%s\n' "${names[@]}" | xargs -P "$(nproc)" -I{} bash -c 'run_one "$@"' _ {})
+echo "$results" | grep -v ' passed$' || true
+passed=$(grep -c ' passed$' <<<"$results" || true)
+failed=$(grep -c ' failed (' <<<"$results" || true)
 echo "fuzz: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]
