@@ -20,10 +20,10 @@
 
 #include "cad/model/options/gridora_setup.h"
 #include "cad/model/table/gridora.h"
-#include "cad/model/util/excel_address.h"
 #include "cad/output/zq_uti_mstation.h"
 #include "platform/cad/design_file.h"
 #include "platform/core/machine.h"
+#include "tests/support/table_builder.h"
 
 namespace {
 
@@ -34,6 +34,7 @@ constexpr unsigned kFitTextBit = 1u << 6;
 constexpr double kCellWidth = 40.0;
 constexpr double kCellHeight = 15.0;
 constexpr double kFontSize = 10.0;
+constexpr char kMergedArea[] = "$B$2:$C$3";
 
 void Check(bool condition) {
   if (!condition) std::abort();
@@ -65,20 +66,12 @@ class FuzzMachine {
 // rows x columns cells, B2:C3 merged when the table reaches it, and a
 // centre-across-selection run in the first row.
 void FillTable(CGridora& table, int rowCount, int columnCount) {
+  const bool hasArea = rowCount > 2 && columnCount > 2;
   for (int r = 0; r < rowCount; ++r) {
     CGridoraRow& row = table.rows.emplace_back();
     for (int c = 0; c < columnCount; ++c) {
-      CGrdCell& cell = row.cells.emplace_back();
-      const std::string address = ExcelUtils::GetCellAddress(r + 1, c + 1);
-      const bool merged = r >= 1 && r <= 2 && c >= 1 && c <= 2 && rowCount > 2 && columnCount > 2;
-      cell.SetAddress(address);
-      cell.SetMergeArea(merged ? "$B$2:$C$3" : address);
-      cell.SetLeft(c * kCellWidth);
-      cell.SetTop(r * kCellHeight);
-      cell.SetWidth(kCellWidth);
-      cell.SetHeight(kCellHeight);
-      cell.SetMergeWidth(kCellWidth);
-      cell.SetMergeHeight(kCellHeight);
+      CGrdCell& cell = row.cells.emplace_back(gridora::testing::GridCell(r, c, kCellWidth, kCellHeight));
+      if (hasArea && r >= 1 && r <= 2 && c >= 1 && c <= 2) cell.SetMergeArea(kMergedArea);
       cell.GetFont().size = kFontSize + c;
       if (r == 0) cell.SetHorizontalAlignment(xlCenterAcrossSelection);
       if (r != 0 || c == 0) cell.SetText(u"x");
