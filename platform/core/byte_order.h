@@ -66,6 +66,12 @@ inline std::u16string GetText16(ConstBytes in, std::size_t offset, std::size_t u
   return text;
 }
 
+// What Writer::Value and Reader::Value take: integers, each as wide as its
+// type, and doubles.
+template <typename T>
+inline constexpr bool kStreamedValue =
+    std::is_same_v<T, double> || (std::is_integral_v<T> && !std::is_same_v<T, bool>);
+
 // Appends fields to a growing buffer. Texts with a length go as a u32 count
 // and then the units (Text16: UTF-16 units; Text8: bytes).
 class Writer {
@@ -79,8 +85,8 @@ class Writer {
   // Any integer or double as its own width.
   template <typename T>
   void Value(T value) {
-    static_assert(std::is_arithmetic_v<T>);
-    if constexpr (std::is_floating_point_v<T>) F64(value);
+    static_assert(kStreamedValue<T>);
+    if constexpr (std::is_same_v<T, double>) F64(value);
     else Put(static_cast<std::uint64_t>(static_cast<std::make_unsigned_t<T>>(value)), sizeof value);
   }
   void Raw(ConstBytes data) { bytes_.insert(bytes_.end(), data.begin(), data.end()); }
@@ -122,8 +128,8 @@ class Reader {
   // Any integer or double as its own width.
   template <typename T>
   T Value() {
-    static_assert(std::is_arithmetic_v<T>);
-    if constexpr (std::is_floating_point_v<T>) return static_cast<T>(F64());
+    static_assert(kStreamedValue<T>);
+    if constexpr (std::is_same_v<T, double>) return F64();
     else return static_cast<T>(static_cast<std::make_unsigned_t<T>>(Get(sizeof(T))));
   }
   ConstBytes Raw(std::size_t size) {
