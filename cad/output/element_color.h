@@ -15,8 +15,8 @@ inline UInt32 ElementColor(std::int32_t colorOption, std::int32_t excelColor,
                            std::int32_t optionIndex) {
   if (colorOption == kColorFromExcel)
     return static_cast<UInt32>(::NearestColorIndex(static_cast<DWORD>(excelColor)));
-  if (colorOption == kColorFromIndexes && optionIndex >= 0 && optionIndex < gridora::kColorTableSize)
-    return static_cast<UInt32>(optionIndex);
+  const bool inTable = optionIndex >= 0 && optionIndex < gridora::kColorTableSize;
+  if (colorOption == kColorFromIndexes && inTable) return static_cast<UInt32>(optionIndex);
   return COLOR_BYLEVEL;
 }
 

@@ -63,7 +63,8 @@ void ContentsPass(CGridora& table, int pass, int total, MSDialogP bar, DrawCell 
 
 }  // namespace
 
-int CZQUtiMStation::OutputTableToDgn(CGridora& table, MSElementDescrPtr cell, const DPoint3d* origin) {
+int CZQUtiMStation::OutputTableToDgn(CGridora& table, MSElementDescrPtr cell,
+                                     const DPoint3d* origin) {
   SetTracePoint(kTraceName, __LINE__);
   if (!HasCells(table) && table.shapes.empty()) {
     PlacementDescriptor = std::move(cell);

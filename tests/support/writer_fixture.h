@@ -16,6 +16,7 @@
 #include "platform/cad/cells.h"
 #include "platform/cad/element_descr.h"
 #include "tests/support/machine_fixture.h"
+#include "tests/support/table_builder.h"
 
 namespace gridora::testing {
 
@@ -51,19 +52,12 @@ class WriterTest : public MachineTest {
     return result;
   }
 
-  // A cell at (left, top) of the given size (merged size the same), text in
-  // a 10 x 10 TrueType font (every character 10 wide, narrow ones 5).
+  // A grid cell at (left, top) of the given size, text in a 10 x 10 TrueType
+  // font (every character 10 wide, narrow ones 5).
   static CGrdCell TextCell(std::u16string_view text, double left = 100, double top = 50,
                            double width = 80, double height = 30) {
-    CGrdCell cell;
-    cell.SetLeft(left);
-    cell.SetTop(top);
-    cell.SetWidth(width);
-    cell.SetHeight(height);
-    cell.SetMergeWidth(width);
-    cell.SetMergeHeight(height);
+    CGrdCell cell = GridCell(0, 0, width, height, left, top);
     cell.SetText(text);
-    cell.GetFont().name = "Arial";
     cell.GetFont().size = 10;
     cell.GetFont().width = 10;
     return cell;

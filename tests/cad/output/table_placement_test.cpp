@@ -133,11 +133,13 @@ TEST_P(CellHolderTest, WaitingCellIsOwnedOnce) {
   const MSElementDescr* written = passed.get();
   const MSElementDescr* other = PlacementDescriptor.get();
   const DPoint3d origin{10, 20, 0};
-  ASSERT_EQ(CZQUtiMStation::OutputTableToDgn(*table_, std::move(passed), c.withOrigin ? &origin : nullptr),
-            1);
+  const DPoint3d* at = c.withOrigin ? &origin : nullptr;
+  ASSERT_EQ(CZQUtiMStation::OutputTableToDgn(*table_, std::move(passed), at), 1);
 
   const std::string waiting = c.waitingAfter;
-  const MSElementDescr* expected = waiting == "none" ? nullptr : waiting == "other" ? other : written;
+  const MSElementDescr* expected = waiting == "none"    ? nullptr
+                                   : waiting == "other" ? other
+                                                        : written;
   EXPECT_EQ(PlacementDescriptor.get(), expected);
   EXPECT_EQ(plat::cad::ElementPositions(CELL_HEADER_ELM).size(), c.withOrigin ? 1u : 0u);
   // The other table's cell is untouched; the written one holds the table.
