@@ -26,5 +26,7 @@ void LocateReset();
 // Called by mdlElmdscr_display: while dynamics run, a display in the
 // temporary draw mode is kept as a copy in the dynamics frame.
 void RecordDisplay(const MSElementDescr& tree, int drawMode);
+// Logs that `call` refused a function type and gives ERROR, its answer.
+int RejectedFunctionType(const char* call, int type);
 
 }  // namespace plat::cad::detail

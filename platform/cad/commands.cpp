@@ -47,16 +47,16 @@ void Install(CommandState state) {
   Command() = state;
 }
 
-int Rejected(int type) {
-  std::fprintf(stderr, "gridora platform: mdlState_setFunction: type %d not accepted\n", type);
-  return ERROR;
-}
-
 }  // namespace
 
 CommandState& Command() {
   static CommandState state;
   return state;
+}
+
+int RejectedFunctionType(const char* call, int type) {
+  std::fprintf(stderr, "gridora platform: %s: type %d not accepted\n", call, type);
+  return ERROR;
 }
 
 }  // namespace plat::cad::detail
@@ -83,12 +83,12 @@ int mdlState_setFunction(int type, MdlResetFunc function) {
   switch (type) {
     case STATE_RESET: Command().reset = function; return SUCCESS;
     case STATE_COMMAND_CLEANUP: Command().cleanup = function; return SUCCESS;
-    default: return plat::cad::detail::Rejected(type);
+    default: return plat::cad::detail::RejectedFunctionType("mdlState_setFunction", type);
   }
 }
 
 int mdlState_setFunction(int type, MdlDynamicsFunc function) {
-  if (type != STATE_DYNAMICS) return plat::cad::detail::Rejected(type);
+  if (type != STATE_DYNAMICS) return plat::cad::detail::RejectedFunctionType("mdlState_setFunction", type);
   Command().dynamics = function;
   return SUCCESS;
 }

@@ -1,6 +1,5 @@
 #include "platform/cad/locate.h"
 
-#include <cstdio>
 #include <vector>
 
 #include "platform/cad/command_state.h"
@@ -61,11 +60,6 @@ bool LocateNext() {
   return false;
 }
 
-int Rejected(int type) {
-  std::fprintf(stderr, "gridora platform: mdlLocate_setFunction: type %d not accepted\n", type);
-  return ERROR;
-}
-
 }  // namespace
 
 void ResetLocate() {
@@ -111,13 +105,13 @@ void mdlLocate_init() {
 }
 
 int mdlLocate_setFunction(int type, MdlLocateFilterFunc function) {
-  if (type != LOCATE_FILTER) return plat::cad::detail::Rejected(type);
+  if (type != LOCATE_FILTER) return plat::cad::detail::RejectedFunctionType("mdlLocate_setFunction", type);
   State().filter = function;
   return SUCCESS;
 }
 
 int mdlLocate_setFunction(int type, MdlNoElementFunc function) {
-  if (type != LOCATE_NOELEMENT) return plat::cad::detail::Rejected(type);
+  if (type != LOCATE_NOELEMENT) return plat::cad::detail::RejectedFunctionType("mdlLocate_setFunction", type);
   State().noElement = function;
   return SUCCESS;
 }
