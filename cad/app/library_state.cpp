@@ -1,6 +1,7 @@
 #include "cad/app/library_state.h"
 
 #include "cad/app/trace.h"
+#include "cad/excel/excel_environment.h"
 #include "cad/excel/table_receiver.h"
 #include "cad/model/options/func_state.h"
 #include "cad/model/options/gridora_setup.h"
@@ -16,6 +17,9 @@ std::string ErrorTraceFunction = "MdlGridora";
 std::int32_t ErrorTraceLine = 0;
 
 CSignalDlg* ReceiverWindow = nullptr;
+std::int32_t LocateEnabled = 1;
+std::int32_t MultiImportMode = 0;
+HANDLE ContextMappingHandle = nullptr;
 CGridora CommandTable;
 
 MSElementDescrPtr PlacementDescriptor;
@@ -54,6 +58,10 @@ void ResetLibraryState() {
   ErrorTraceLine = 0;
   delete ReceiverWindow;
   ReceiverWindow = nullptr;
+  LocateEnabled = 1;
+  MultiImportMode = 0;
+  // The machine's mappings went with the reset.
+  ContextMappingHandle = nullptr;
   SetCurrentSetup(nullptr);
   CommandTable.Clear();
   PlacementDescriptor.reset();

@@ -38,6 +38,13 @@ class CSignalDlg : public CDialog {
   // and no process, when excelApp holds no Excel or it does not answer.
   bool TakeExcelProcess();
 
+  // Creates excelApp's Excel when it holds none (the creation error into
+  // `error`) and learns its version and process. Non-zero when attached.
+  BOOL StartExcel(COleException* error);
+  // Turns every installed Excel add-in off and on again, so that add-ins
+  // loaded before ours see the session; stops quietly at the first error.
+  void ReinstallExcelAddIns();
+
   // With true, the end of a transfer never posts the output step.
   void SetNoAutoOutput(bool flag) { noAutoOutput = flag; }
   // The last accepted end said the add-in is leaving.

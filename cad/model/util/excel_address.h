@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "cad/excel/excel_utils.h"
+
 namespace gridora {
 
 // Reads "$L$n" with one to three upper-case letters L (A to XFD) starting at
@@ -13,22 +15,3 @@ namespace gridora {
 int ParseAbsoluteColumnRow(std::string_view text, std::size_t dollar, int& row, int& column);
 
 }  // namespace gridora
-
-// The address helpers of the Excel utilities. The Excel connection's own
-// operations join this class where that connection is built.
-class ExcelUtils {
- public:
-  virtual ~ExcelUtils() = default;
-
-  // "$A$5", "$AA$5", "$XFD$5"; an empty text when row or column is not
-  // positive (after a message box) or the column is beyond XFD.
-  static std::string GetCellAddress(int row, int column);
-  // First cell of a range such as "$B$3:$D$9" (or a single cell). "$5" and
-  // the like set only the row and return 0. Lower case is not folded, so
-  // "$b$4" is no cell.
-  static int ParseRangeStartCell(const std::string& text, int& row, int& column);
-  // Last cell of a range: the cell after the first ":".
-  static int ParseRangeEndCell(const std::string& text, int& row, int& column);
-  // A single cell; lower-case letters are upper-cased first.
-  static int ParseCellAddress(std::string text, int& row, int& column);
-};

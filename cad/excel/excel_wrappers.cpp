@@ -1,0 +1,3 @@
+#include "cad/excel/excel_wrappers.h"
+
+const VARIANT vtMissing = plat::MissingArgument();
