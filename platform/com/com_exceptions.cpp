@@ -4,6 +4,7 @@
 #include <new>
 
 #include "platform/core/errors.h"
+#include "platform/win/msgbox.h"
 
 namespace {
 
@@ -41,6 +42,12 @@ constexpr KnownText kTexts[] = {
     {CO_E_NOTINITIALIZED, "CoInitialize has not been called."},
 };
 
+constexpr const char* kNoErrorText = "No error message is available.";
+
+int ReportText(const std::string& text, UINT type) {
+  return AfxMessageBox(text.empty() ? kNoErrorText : text.c_str(), type);
+}
+
 std::string MessageFor(HRESULT hr) {
   std::string text = plat::HresultText(hr);
   if (!text.empty()) return text;
@@ -76,3 +83,7 @@ SCODE COleException::Process(const std::exception* exception) {
 
 COleDispatchException::COleDispatchException(std::string description, UINT helpId, WORD code)
     : m_wCode(code), m_strDescription(std::move(description)), m_dwHelpContext(helpId) {}
+
+int COleException::ReportError(UINT type) const { return ReportText(plat::HresultText(m_sc), type); }
+
+int COleDispatchException::ReportError(UINT type) const { return ReportText(m_strDescription, type); }

@@ -9,6 +9,7 @@
 #include "platform/com/bstr.h"
 #include "platform/core/export.h"
 #include "platform/core/wintypes.h"
+#include "platform/win/msgbox.h"
 
 class PLATFORM_API _com_error : public std::exception {
  public:
@@ -39,6 +40,10 @@ class PLATFORM_API COleException : public std::exception {
   // dispatch exception too) E_UNEXPECTED.
   static SCODE Process(const std::exception* exception);
 
+  // Shows the system's text for the SCODE with AfxMessageBox, or "No error
+  // message is available." when it has none; returns the box's answer.
+  int ReportError(UINT type = MB_OK) const;
+
   SCODE m_sc;
 
  private:
@@ -49,6 +54,10 @@ class PLATFORM_API COleDispatchException : public std::exception {
  public:
   COleDispatchException(std::string description, UINT helpId, WORD code);
   const char* what() const noexcept override { return m_strDescription.c_str(); }
+
+  // Shows the server's description with AfxMessageBox, or "No error message
+  // is available." without one; returns the box's answer.
+  int ReportError(UINT type = MB_OK) const;
 
   WORD m_wCode;
   SCODE m_scError = 0;

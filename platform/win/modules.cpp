@@ -13,6 +13,7 @@
 #include "platform/core/textconv.h"
 #include "platform/win/drives.h"
 #include "platform/win/last_error.h"
+#include "platform/win/module_lifecycle.h"
 
 namespace fs = std::filesystem;
 
@@ -35,6 +36,16 @@ std::vector<Module>& Modules() {
 std::string& LoadError() {
   static std::string text;
   return text;
+}
+
+plat::ModuleLifecycle& Lifecycle() {
+  static plat::ModuleLifecycle lifecycle;
+  return lifecycle;
+}
+
+bool& LoadingFlag() {
+  static bool loading = false;
+  return loading;
 }
 
 // A fresh machine has loaded nothing. The host's loader keeps the code mapped,
@@ -109,6 +120,32 @@ DWORD ErrorOfLoader(const std::string& text) {
   return ERROR_BAD_EXE_FORMAT;
 }
 
+// The loader runs the library's static constructors inside dlopen.
+void* OpenHostLibrary(const std::string& host) {
+  LoadingFlag() = true;
+  void* handle = dlopen(host.c_str(), RTLD_NOW | RTLD_LOCAL);
+  LoadingFlag() = false;
+  return handle;
+}
+
+void Release(void* handle) {
+  dlclose(handle);
+  auto& modules = Modules();
+  modules.erase(std::find_if(modules.begin(), modules.end(), [&](const Module& m) { return m.handle == handle; }));
+}
+
+// A library whose start fails is detached and freed again, as on the real
+// loader when a library's entry point refuses the attach.
+HMODULE Attach(HMODULE module) {
+  const plat::ModuleLifecycle& lifecycle = Lifecycle();
+  if (!lifecycle.attached || lifecycle.attached(module)) return module;
+  if (lifecycle.detaching) lifecycle.detaching(module);
+  Release(module);
+  LoadError() = "library initialisation failed";
+  SetLastError(ERROR_DLL_INIT_FAILED);
+  return nullptr;
+}
+
 HMODULE AddReference(Module& module) {
   ++module.references;
   return reinterpret_cast<HMODULE>(module.handle);
@@ -132,7 +169,7 @@ HMODULE LoadLibrary(const char* path) {
   }
   for (auto& module : Modules())
     if (module.hostPath == host) return AddReference(module);
-  void* handle = dlopen(host.c_str(), RTLD_NOW | RTLD_LOCAL);
+  void* handle = OpenHostLibrary(host);
   if (!handle) {
     LoadError() = dlerror();
     std::fprintf(stderr, "gridora platform: LoadLibrary %s: %s\n", path, LoadError().c_str());
@@ -144,7 +181,7 @@ HMODULE LoadLibrary(const char* path) {
     return AddReference(*same);
   }
   Modules().push_back(Module{handle, host, 1});
-  return reinterpret_cast<HMODULE>(handle);
+  return Attach(reinterpret_cast<HMODULE>(handle));
 }
 
 HMODULE GetModuleHandle(const char* baseName) {
@@ -182,12 +219,10 @@ BOOL FreeLibrary(HMODULE module) {
     SetLastError(ERROR_MOD_NOT_FOUND);
     return FALSE;
   }
-  if (--entry->references == 0) {
-    dlclose(entry->handle);
-    auto& modules = Modules();
-    modules.erase(std::find_if(modules.begin(), modules.end(),
-                               [&](const Module& m) { return m.handle == entry->handle; }));
-  }
+  if (entry->references == 1 && Lifecycle().detaching) Lifecycle().detaching(module);
+  // The detach may have loaded or freed libraries: look the entry up again.
+  entry = Find(module);
+  if (entry && --entry->references == 0) Release(entry->handle);
   return TRUE;
 }
 
@@ -220,5 +255,20 @@ DWORD GetModuleFileName(HMODULE module, char* buffer, DWORD size) {
 namespace plat {
 
 std::string LastModuleLoadError() { return LoadError(); }
+
+void SetModuleLifecycle(ModuleLifecycle lifecycle) { Lifecycle() = lifecycle; }
+
+bool ModuleLoading() { return LoadingFlag(); }
+
+HMODULE ModuleOfAddress(const void* address) {
+  Dl_info info{};
+  if (dladdr(address, &info) && info.dli_fname) {
+    std::error_code error;
+    const std::string path = fs::weakly_canonical(info.dli_fname, error).string();
+    for (const auto& module : Modules())
+      if (module.hostPath == path) return reinterpret_cast<HMODULE>(module.handle);
+  }
+  return GetModuleHandle(nullptr);
+}
 
 }  // namespace plat

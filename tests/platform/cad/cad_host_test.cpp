@@ -44,7 +44,8 @@ TEST_F(CadHostTest, LoadKeyinAndUnloadInOrder) {
   EXPECT_EQ(plat::cad::RunningCommand(), plat::cad::CommandKind::Primitive);
   ASSERT_TRUE(plat::cad::UnloadApplication(app));
   EXPECT_FALSE(plat::cad::UnloadApplication(app));
-  EXPECT_EQ(Messages(), (std::vector<std::string>{"init", "start", "cleanup", "unload"}));
+  EXPECT_EQ(Messages(), (std::vector<std::string>{"InitInstance", "init", "start", "cleanup", "unload",
+                                                  "ExitInstance"}));
   EXPECT_EQ(plat::cad::RunningCommand(), plat::cad::CommandKind::Default);
   EXPECT_EQ(GetModuleHandle("cad_app_probe.dll"), nullptr);
   // Its key-ins went with it.
