@@ -9,6 +9,7 @@
 #include "platform/cad/cad_host.h"
 #include "platform/cad/cfgvar.h"
 #include "platform/com/variant.h"
+#include "platform/dialogs/win_app.h"
 #include "platform/excel/excel_dispid.h"
 #include "platform/win/handles.h"
 #include "platform/win/registry.h"
@@ -93,6 +94,7 @@ void CloseReceiverWindow() {
 }  // namespace
 
 int InitEnvironment(CGridora* table) {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
   LocateEnabled = 0;
   MultiImportMode = 0;
   WriteHandshake();
@@ -110,6 +112,7 @@ int InitEnvironment(CGridora* table) {
 }
 
 int ReleaseEnvironment() {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
   CommandTable.Clear();
   SetCurrentSetup(nullptr);
   if (ReceiverWindow) CloseReceiverWindow();
