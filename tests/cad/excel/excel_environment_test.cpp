@@ -12,7 +12,6 @@
 #include "cad/model/table/gridora.h"
 #include "cad/output/writer_state.h"
 #include "cad/output/zq_uti_mstation.h"
-#include "platform/cad/cells.h"
 #include "platform/cad/cfgvar.h"
 #include "platform/cad/element_descr.h"
 #include "platform/cad/message_box.h"
@@ -22,6 +21,7 @@
 #include "platform/win/file_mapping.h"
 #include "platform/win/windows.h"
 #include "tests/support/session_fixture.h"
+#include "tests/support/table_cell.h"
 
 namespace {
 
@@ -238,11 +238,8 @@ TEST_F(EnvironmentTest, ReleasePutsEverythingBackAndIsHarmlessTwice) {
   ASSERT_TRUE(ReceiverWindow->excelApp.CreateDispatch(kExcelApplicationProgId));
   ReceiverWindow->receivedTables.push_back(std::make_unique<CGridora>());
   CommandTable.rows.emplace_back();
-  MSElement header;
-  ASSERT_EQ(mdlCell_create(&header, u"Cell_Gridora", nullptr, FALSE), SUCCESS);
-  MSElementDescr* descriptor = nullptr;
-  ASSERT_EQ(mdlElmdscr_new(&descriptor, nullptr, &header), SUCCESS);
-  PlacementDescriptor.reset(descriptor);
+  PlacementDescriptor = gridora::testing::NewTableCell();
+  ASSERT_NE(PlacementDescriptor, nullptr);
   DataPointView = 2;
   MultiImportMode = 1;
   ASSERT_NE(ContextMappingHandle, nullptr);

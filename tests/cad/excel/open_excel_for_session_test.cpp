@@ -46,6 +46,16 @@ class OpenExcelTest : public SessionTest {
     SaveNewBook(excel, path, false);
     xl::CallMethod(excel, id::kQuit);
   }
+  // A link to a saved book's sheet and range.
+  xlslinkinfo LinkedBook(const char* sheet, const char* range) {
+    const char* path = "C:\\books\\Linked.xlsx";
+    MakeBook(path);
+    xlslinkinfo link;
+    link.workbookPath = path;
+    link.sheet = sheet;
+    link.range = range;
+    return link;
+  }
   static COleDispatchDriver& Excel() { return ReceiverWindow->excelApp; }
   static std::string Text(COleDispatchDriver& object, DISPID member) { return xl::GetText(object, member); }
   static std::vector<std::string> BoxTexts() {
@@ -84,11 +94,7 @@ TEST_F(OpenExcelTest, ANewWorkbookBehindTheStartingBar) {
 }
 
 TEST_F(OpenExcelTest, TheLinkedSheetAndRangeAreShown) {
-  MakeBook("C:\\books\\Linked.xlsx");
-  xlslinkinfo link;
-  link.workbookPath = "C:\\books\\Linked.xlsx";
-  link.sheet = "Sheet2";
-  link.range = "$B$2:$C$3";
+  const xlslinkinfo link = LinkedBook("Sheet2", "$B$2:$C$3");
 
   ASSERT_EQ(OpenExcelForSession(&link), 1);
   COleDispatchDriver book = xl::GetObject(Excel(), id::kActiveWorkbook);
@@ -101,11 +107,7 @@ TEST_F(OpenExcelTest, TheLinkedSheetAndRangeAreShown) {
 }
 
 TEST_F(OpenExcelTest, AMissingLinkedSheetIsShownAndTheSessionGoesOn) {
-  MakeBook("C:\\books\\Linked.xlsx");
-  xlslinkinfo link;
-  link.workbookPath = "C:\\books\\Linked.xlsx";
-  link.sheet = "Gone";
-  link.range = "$B$2";
+  const xlslinkinfo link = LinkedBook("Gone", "$B$2");
 
   EXPECT_EQ(OpenExcelForSession(&link), 1);
   EXPECT_EQ(plat::MessageBoxes().size(), 1u);
