@@ -57,11 +57,13 @@ std::string FileNameOf(const std::string& path) {
   return std::string(name) + extension;
 }
 
-// The running Excel's IDispatch, one reference; null when none runs.
+// The running Excel's IDispatch, one reference, after letting go of the
+// connection; null when none runs.
 IDispatch* RunningExcel() {
   CLSID clsid{};
-  if (FAILED(CLSIDFromProgID(plat::Utf8ToUtf16(kExcelApplicationProgId).c_str(), &clsid))) return nullptr;
+  const HRESULT known = CLSIDFromProgID(plat::Utf8ToUtf16(kExcelApplicationProgId).c_str(), &clsid);
   ExcelUtils::ReleaseExcel();
+  if (FAILED(known)) return nullptr;
   IUnknown* running = nullptr;
   if (GetActiveObject(clsid, nullptr, &running) != S_OK || !running) return nullptr;
   IDispatch* dispatch = nullptr;

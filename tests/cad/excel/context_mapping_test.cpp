@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -143,6 +144,7 @@ struct MappingFailureCase {
   void (*fail)(bool);
   int line;
   bool handleKept;
+  friend void PrintTo(const MappingFailureCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class MappingFailureTest : public ContextMappingTest, public ::testing::WithParamInterface<MappingFailureCase> {};

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -124,6 +125,7 @@ struct RegistrationCase {
   std::string text;
   std::string detail;
   int icon;
+  friend void PrintTo(const RegistrationCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class RegistrationTest : public EnvironmentTest, public ::testing::WithParamInterface<RegistrationCase> {};

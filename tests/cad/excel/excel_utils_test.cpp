@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -135,6 +136,7 @@ struct ShowCase {
   const char* activeBook;  // afterwards
   const char* activeSheet;
   const char* selection;
+  friend void PrintTo(const ShowCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ShowWorkbookRangeTest : public ExcelUtilsTest, public ::testing::WithParamInterface<ShowCase> {};

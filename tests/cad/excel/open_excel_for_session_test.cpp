@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -151,6 +152,7 @@ TEST_F(OpenExcelTest, AStartFailureNamesItsCodeAndReleasesTheSession) {
 struct InvisibleCase {
   const char* version;
   int result;
+  friend void PrintTo(const InvisibleCase& c, std::ostream* os) { *os << c.version; }
 };
 
 class InvisibleExcelTest : public OpenExcelTest, public ::testing::WithParamInterface<InvisibleCase> {};

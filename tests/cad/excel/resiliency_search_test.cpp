@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,7 @@ struct SearchCase {
   const char* name;
   std::string data;
   bool found;
+  friend void PrintTo(const SearchCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ResiliencySearchTest : public ::testing::TestWithParam<SearchCase> {};
