@@ -2,6 +2,7 @@
 
 #include "cad/app/trace.h"
 #include "cad/excel/excel_environment.h"
+#include "cad/excel/excel_utils.h"
 #include "cad/excel/table_receiver.h"
 #include "cad/model/options/func_state.h"
 #include "cad/model/options/gridora_setup.h"
@@ -58,6 +59,7 @@ void ResetLibraryState() {
   ErrorTraceLine = 0;
   delete ReceiverWindow;
   ReceiverWindow = nullptr;
+  ExcelUtils::ReleaseExcel();
   LocateEnabled = 1;
   MultiImportMode = 0;
   // The machine's mappings went with the reset.

@@ -1,11 +1,12 @@
 #pragma once
 // The CAD library's process-wide state is defined in one place
 // (library_state.cpp): the running table command `FuncState`, the crash and
-// error trace points, the session state `LocateEnabled`, `MultiImportMode`
-// and `ContextMappingHandle`, the receiver window `ReceiverWindow` and the command
-// table `CommandTable`, the writer's `PlacementDescriptor`, `DataPointView`,
-// picture tag counter and hatch template element, and the current setup. Each
-// stays declared in the header of the code that uses it.
+// error trace points, the session state `LocateEnabled`, `MultiImportMode` and
+// `ContextMappingHandle`, the receiver window `ReceiverWindow`, the Excel
+// utilities' connection, the command table `CommandTable`, the writer's
+// `PlacementDescriptor`, `DataPointView`, picture tag counter and hatch
+// template element, and the current setup. Each stays declared in the header
+// of the code that uses it.
 //
 // A machine reset gives them their starting values again, as a fresh load of
 // the library would; the library registers that with the platform while it is

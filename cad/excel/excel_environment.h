@@ -54,6 +54,9 @@ int EnsureAddinRegistered();
 void ClearExcelResiliency(const char* addinName);
 // (Re)creates the mapping for the active model, except during an update.
 void WriteDgnContextMapping();
+// Closes ContextMappingHandle when open; the mapping goes unless the add-in
+// still holds it.
+void CloseContextMapping();
 // The level line and the colour line of the mapping, each ended by "\n".
 std::string BuildLevelList();
 std::string BuildColorTable();

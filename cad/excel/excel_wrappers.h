@@ -5,7 +5,9 @@
 // (COleException, COleDispatchException), as its dispatch drivers do;
 // wrapped in AsComCall they raise _com_error instead, as typed wrappers do.
 #include <initializer_list>
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/com/com_exceptions.h"
 #include "platform/com/dispatch_driver.h"
@@ -16,6 +18,19 @@
 extern const VARIANT vtMissing;
 
 namespace xl {
+
+// A text argument that frees its BSTR when it goes.
+class TextArg {
+ public:
+  explicit TextArg(std::string_view text) : value_(plat::MakeVariantBstr(text)) {}
+  ~TextArg() { VariantClear(&value_); }
+  TextArg(const TextArg&) = delete;
+  TextArg& operator=(const TextArg&) = delete;
+  operator const VARIANT&() const { return value_; }
+
+ private:
+  VARIANT value_;
+};
 
 // A property or method of `object` that gives an object; the driver owns
 // the reference.

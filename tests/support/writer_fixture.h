@@ -16,6 +16,7 @@
 #include "platform/cad/cells.h"
 #include "platform/cad/element_descr.h"
 #include "tests/support/machine_fixture.h"
+#include "tests/support/table_cell.h"
 #include "tests/support/table_builder.h"
 
 namespace gridora::testing {
@@ -33,15 +34,6 @@ class WriterTest : public MachineTest {
     PlacementDescriptor.reset();
     SetCurrentSetup(nullptr);
     MachineTest::TearDown();
-  }
-
-  // An empty "Cell_Gridora" cell; null when it cannot be made.
-  static MSElementDescrPtr NewTableCell() {
-    MSElement header;
-    if (mdlCell_create(&header, u"Cell_Gridora", nullptr, FALSE) != SUCCESS) return nullptr;
-    MSElementDescr* made = nullptr;
-    if (mdlElmdscr_new(&made, nullptr, &header) != SUCCESS) return nullptr;
-    return MSElementDescrPtr(made);
   }
 
   // Writes the table into the fixture's cell without an origin, as the

@@ -10,6 +10,7 @@
 #include "platform/cad/cells.h"
 #include "platform/cad/element_descr.h"
 #include "platform/cad/elements.h"
+#include "tests/support/table_cell.h"
 #include "platform/core/machine.h"
 #include "tests/support/machine_fixture.h"
 
@@ -28,11 +29,8 @@ TEST_F(LibraryStateTest, AMachineResetStartsTheLibraryAfresh) {
   ReceiverWindow = new CSignalDlg;
   CommandTable.rows.resize(2);
   SetCurrentSetup(&CommandTable.setup);
-  MSElement header;
-  ASSERT_EQ(mdlCell_create(&header, u"Cell_Gridora", nullptr, FALSE), SUCCESS);
-  MSElementDescr* cell = nullptr;
-  ASSERT_EQ(mdlElmdscr_new(&cell, nullptr, &header), SUCCESS);
-  PlacementDescriptor.reset(cell);
+  PlacementDescriptor = gridora::testing::NewTableCell();
+  ASSERT_NE(PlacementDescriptor, nullptr);
   DataPointView = 3;
   PictureTagCounter = 9;
   HatchTemplateElement();

@@ -24,6 +24,7 @@
 namespace {
 
 using gridora::testing::GridCell;
+using gridora::testing::NewTableCell;
 using gridora::testing::SetFill;
 using gridora::testing::WriterTest;
 

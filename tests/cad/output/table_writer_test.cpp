@@ -27,6 +27,7 @@ namespace {
 
 using gridora::testing::CellAddress;
 using gridora::testing::GridCell;
+using gridora::testing::NewTableCell;
 using gridora::testing::RecordingShape;
 using gridora::testing::SetBorder;
 using gridora::testing::SetFill;
