@@ -14,6 +14,7 @@
 #include "platform/win/drives.h"
 #include "platform/win/modules.h"
 #include "platform/win/msgbox.h"
+#include "platform/win/registry.h"
 #include "tests/support/locate_scene.h"
 #include "tests/support/machine_fixture.h"
 
@@ -87,6 +88,12 @@ TEST_F(GridoraAppE2eTest, EditLocatesOnlyLinkedTables) {
 // The host ends the command and calls UnloadApplicationDll; the application
 // object's end releases the session a second time, which finds nothing to do.
 TEST_F(GridoraAppE2eTest, UnloadWithACommandRunningReleasesTwiceHarmlessly) {
+  constexpr const char* kAddinKey = "Software\\Microsoft\\Office\\Excel\\Addins\\Gridora.qnGridoraV8i";
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, kAddinKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+  DWORD loadBehavior = 3;
+  RegSetValueEx(key, "LoadBehavior", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&loadBehavior), sizeof loadBehavior);
   ASSERT_EQ(plat::cad::SendKeyin("Gridora_Edit"), 1);
   const int cleanups = plat::cad::CleanupCount();
   ASSERT_TRUE(plat::cad::UnloadApplication(module_));
@@ -97,6 +104,12 @@ TEST_F(GridoraAppE2eTest, UnloadWithACommandRunningReleasesTwiceHarmlessly) {
   EXPECT_TRUE(plat::MessageBoxes().empty());
   EXPECT_TRUE(plat::cad::TranscriptTexts(plat::cad::OutputKind::Error).empty());
   EXPECT_EQ(plat::cad::SendKeyin("Gridora_Edit"), -1);
+  // The release turned the add-in's loading off.
+  DWORD size = sizeof loadBehavior;
+  ASSERT_EQ(RegQueryValueEx(key, "LoadBehavior", nullptr, nullptr, reinterpret_cast<BYTE*>(&loadBehavior), &size),
+            ERROR_SUCCESS);
+  EXPECT_EQ(loadBehavior, 0u);
+  RegCloseKey(key);
 }
 
 }  // namespace
