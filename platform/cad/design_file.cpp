@@ -58,6 +58,7 @@ int DeleteAt(UInt32 filePos) {
   ElementRefStruct* ref = FindLive(model, filePos);
   if (!ref) return ERROR;
   ref->deleted = true;
+  ++model.liveChanges;
   Log(model, UndoAction::Delete, *ref);
   return SUCCESS;
 }
@@ -221,8 +222,14 @@ int UndoLastChange() {
   model.undo.pop_back();
   ElementRefStruct& ref = *model.elements.at(entry.record.filePos);
   switch (entry.record.action) {
-    case UndoAction::Add: ref.deleted = true; break;
-    case UndoAction::Delete: ref.deleted = false; break;
+    case UndoAction::Add:
+      ref.deleted = true;
+      ++model.liveChanges;
+      break;
+    case UndoAction::Delete:
+      ref.deleted = false;
+      ++model.liveChanges;
+      break;
     case UndoAction::Modify: ref.tree = std::move(entry.before); break;
   }
   return SUCCESS;

@@ -71,6 +71,9 @@ struct DgnModelRefStruct {
   std::vector<plat::cad::detail::UndoEntry> undo;
   // Tells a model from an earlier one at the same address (selection set).
   const UInt64 serial;
+  // Counts deletions and revivals of elements, so the selection set knows
+  // when its elements may have gone.
+  UInt64 liveChanges = 0;
 
  private:
   static UInt64 NextSerial() {

@@ -1,6 +1,8 @@
 #include "platform/cad/selection.h"
 
 #include <algorithm>
+#include <optional>
+#include <unordered_set>
 
 #include "platform/cad/design_model.h"
 #include "platform/cad/locate.h"
@@ -16,9 +18,21 @@ struct Entry {
   bool operator==(const Entry&) const = default;
 };
 
+// What the set's liveness depends on: the open models and their deletions.
+struct Stamp {
+  const DgnModelRefStruct* active;
+  UInt64 activeSerial;
+  UInt64 activeChanges;
+  const DgnModelRefStruct* library;
+  UInt64 librarySerial;
+  UInt64 libraryChanges;
+  bool operator==(const Stamp&) const = default;
+};
+
 struct SelectionState {
   std::vector<Entry> entries;
   bool selectAllFails = false;
+  std::optional<Stamp> prunedAt;  // the entries were all live then
 };
 
 SelectionState& State() {
@@ -38,13 +52,24 @@ bool IsOpen(const Entry& entry) {
          (entry.model == library && library && entry.serial == library->serial);
 }
 
+Stamp Now() {
+  const DgnModelRefStruct& active = detail::Active();
+  const DgnModelRefStruct* library = active.library.get();
+  return {&active, active.serial, active.liveChanges,
+          library, library ? library->serial : 0, library ? library->liveChanges : 0};
+}
+
 // Drops entries whose element was deleted or whose model is no longer open.
+// Only after a change: callers walk the set by index, one call per element.
 std::vector<Entry>& Live() {
-  auto& entries = State().entries;
-  std::erase_if(entries, [](const Entry& entry) {
+  SelectionState& state = State();
+  const Stamp now = Now();
+  if (state.prunedAt == now) return state.entries;
+  std::erase_if(state.entries, [](const Entry& entry) {
     return !IsOpen(entry) || !detail::FindLive(*entry.model, entry.filePos);
   });
-  return entries;
+  state.prunedAt = now;
+  return state.entries;
 }
 
 bool Add(UInt32 filePos, DgnModelRefStruct& model) {
@@ -101,7 +126,13 @@ int mdlSelect_freeAll() {
 
 int mdlSelect_allElements() {
   if (plat::cad::State().selectAllFails) return ERROR;
+  DgnModelRefStruct& active = plat::cad::detail::Active();
+  auto& entries = plat::cad::Live();
+  std::unordered_set<UInt32> selected;
+  for (const auto& entry : entries)
+    if (entry.model == &active) selected.insert(entry.filePos);
   for (UInt32 filePos : plat::cad::ElementPositions())
-    plat::cad::Add(filePos, plat::cad::detail::Active());
+    if (selected.insert(filePos).second && plat::cad::detail::FindLive(active, filePos))
+      entries.push_back({filePos, &active, active.serial});
   return SUCCESS;
 }

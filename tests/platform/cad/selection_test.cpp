@@ -66,6 +66,31 @@ TEST_F(SelectionTest, DeletedElementsAndElementsOfAnotherFileLeaveTheSet) {
   EXPECT_EQ(mdlSelect_numSelected(), 0);
 }
 
+// The set is read by index once per element, so it must notice every way an
+// element goes (or comes back) between two reads.
+TEST_F(SelectionTest, ReadsAfterDeletionsAndUndoSeeOnlyLiveElements) {
+  using Selected = std::vector<std::pair<UInt32, DgnModelRefP>>;
+  DgnModelRefP model = mdlModelRef_getActive();
+  plat::cad::OpenUndoGroup();
+  UInt32 a = AddLine(0);
+  plat::cad::OpenUndoGroup();
+  UInt32 b = AddLine(5), c = AddLine(10);
+  ASSERT_EQ(mdlSelect_allElements(), SUCCESS);
+  ASSERT_EQ(mdlSelect_numSelected(), 3);
+  plat::cad::OpenUndoGroup();
+  ASSERT_EQ(mdlElement_undoableDelete(nullptr, b, FALSE), SUCCESS);
+  EXPECT_EQ(mdlSelect_numSelected(), 2);
+  ASSERT_EQ(plat::cad::UndoLastGroup(), SUCCESS);  // b is back, not in the set
+  EXPECT_EQ(plat::cad::SelectedElements(), (Selected{{a, model}, {c, model}}));
+  ASSERT_EQ(mdlSelect_allElements(), SUCCESS);  // takes b, keeps a and c once
+  EXPECT_EQ(plat::cad::SelectedElements(), (Selected{{a, model}, {c, model}, {b, model}}));
+  ASSERT_EQ(plat::cad::UndoLastGroup(), SUCCESS);  // the adds of b and c
+  ElementRef ref = nullptr;
+  ASSERT_EQ(mdlSelect_getElement(0, &ref, nullptr), SUCCESS);
+  EXPECT_EQ(elementRef_getFilePos(ref), a);
+  EXPECT_NE(mdlSelect_getElement(1, &ref, nullptr), SUCCESS);
+}
+
 TEST_F(SelectionTest, SelectAllCanBeMadeToFail) {
   AddLine(0);
   plat::cad::SetSelectAllFails(true);
