@@ -54,6 +54,14 @@ HRESULT SetDefault(const std::string& path, const std::string& name, const std::
   return FromStatus(status);
 }
 
+HRESULT CreateKey(const std::string& path) {
+  HKEY key = nullptr;
+  const LSTATUS status = RegCreateKeyEx(HKEY_CLASSES_ROOT, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                                        KEY_WRITE, nullptr, &key, nullptr);
+  if (status == ERROR_SUCCESS) RegCloseKey(key);
+  return FromStatus(status);
+}
+
 // Reads a REG_SZ value; false when the key or value is missing.
 bool ReadText(const std::string& path, const char* name, std::string* value) {
   HKEY key = nullptr;
@@ -157,6 +165,8 @@ HRESULT RegisterComClass(const ComClassRegistration& r) {
   }
   if (SUCCEEDED(hr) && !r.localServer.empty()) hr = SetDefault(classKey + "\\LocalServer32", "", r.localServer);
   if (SUCCEEDED(hr) && !progIdForClass.empty()) hr = SetDefault(classKey + "\\ProgID", "", progIdForClass);
+  if (SUCCEEDED(hr) && r.programmable) hr = CreateKey(classKey + "\\Programmable");
+  if (SUCCEEDED(hr) && !r.typeLib.empty()) hr = SetDefault(classKey + "\\TypeLib", "", r.typeLib);
   if (SUCCEEDED(hr) && !r.progId.empty()) {
     hr = SetDefault(classKey + "\\VersionIndependentProgID", "", r.progId);
     if (SUCCEEDED(hr)) hr = SetDefault(r.progId, "", r.description);
