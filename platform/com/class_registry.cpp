@@ -14,8 +14,6 @@
 namespace plat {
 namespace {
 
-constexpr DWORD kMaxKeyName = 256;
-
 struct BuiltinClass {
   ComClassRegistration registration;
   ClassObjectProvider provider;
@@ -87,20 +85,7 @@ bool KeyExists(const std::string& path) {
   return true;
 }
 
-void DeleteTree(const std::string& path) {
-  HKEY key = nullptr;
-  if (RegOpenKeyEx(HKEY_CLASSES_ROOT, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return;
-  std::vector<std::string> children;
-  char name[kMaxKeyName];
-  for (DWORD i = 0;; ++i) {
-    DWORD length = kMaxKeyName;
-    if (RegEnumKeyEx(key, i, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
-    children.emplace_back(name, length);
-  }
-  RegCloseKey(key);
-  for (const std::string& child : children) DeleteTree(path + "\\" + child);
-  RegDeleteKey(HKEY_CLASSES_ROOT, path.c_str());
-}
+void DeleteTree(const std::string& path) { RegDeleteTree(HKEY_CLASSES_ROOT, path.c_str()); }
 
 std::string ClassKey(const CLSID& clsid) { return "CLSID\\" + GuidToString(clsid); }
 

@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -59,21 +60,21 @@ std::string ProgramPath() {
   return error ? std::string() : path.string();
 }
 
-// Libraries the host loader mapped as dependencies (the platform itself, the
-// static test programs' own libraries): their handles, by path, so a module
-// handle found from an address stays the same.
+// Libraries the host loader mapped without LoadLibrary (the platform itself,
+// a library while its own initialisers run): the handles given out for them,
+// so their file names can be told.
 std::vector<std::pair<std::string, HMODULE>>& Dependencies() {
   static std::vector<std::pair<std::string, HMODULE>> dependencies;
   return dependencies;
 }
 
 HMODULE MappedDependency(const std::string& host) {
-  for (const auto& [path, handle] : Dependencies())
-    if (path == host) return handle;
   void* handle = dlopen(host.c_str(), RTLD_NOW | RTLD_NOLOAD);
   if (!handle) return nullptr;
   dlclose(handle);  // still mapped: it was mapped before we asked
-  Dependencies().emplace_back(host, reinterpret_cast<HMODULE>(handle));
+  auto& known = Dependencies();
+  std::erase_if(known, [&](const auto& entry) { return entry.first == host; });
+  known.emplace_back(host, reinterpret_cast<HMODULE>(handle));
   return reinterpret_cast<HMODULE>(handle);
 }
 
@@ -271,6 +272,8 @@ std::string ModuleHostPath(HMODULE module) {
 std::string HostPathOfAddress(const void* address) {
   Dl_info info{};
   if (!address || !dladdr(address, &info) || !info.dli_fname) return {};
+  // The loader names the program by its argv[0], which may be relative.
+  if (std::strcmp(info.dli_fname, program_invocation_name) == 0) return ProgramPath();
   std::error_code error;
   const fs::path canonical = fs::canonical(info.dli_fname, error);
   return error ? std::string() : canonical.string();

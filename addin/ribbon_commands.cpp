@@ -1,0 +1,148 @@
+// The ribbon's commands and the CAD library's direct calls on IXZQAddin.
+#include <cstdio>
+#include <string>
+
+#include "addin/addin_module.h"
+#include "addin/addin_steps.h"
+#include "addin/component_binding.h"
+#include "addin/options_sheet.h"
+#include "addin/pending_utils.h"
+#include "addin/xzq_addin.h"
+#include "common/registry.h"
+#include "platform/core/textconv.h"
+#include "platform/excel/excel_dispid.h"
+#include "platform/win/modules.h"
+#include "platform/win/msgbox.h"
+#include "platform/win/registry.h"
+
+namespace {
+
+constexpr char kMainSection[] = "Gridora";
+constexpr char kFuncState[] = "FuncState";
+constexpr char kUseGlobalOption[] = "UseGlobalOption";
+constexpr int kFuncStateEdit = 1;
+constexpr char kOptionsTitle[] = "Options";
+constexpr char kCurrentOptionsTitle[] = "Current Gridora Options";
+constexpr char kHelpFile[] = "Gridora.chm";
+constexpr char kTempSuffix[] = ".tmp";
+constexpr char kInstallKeyFormat[] = "software\\%s\\%s";
+constexpr char kCompanyProduct[] = "Velmora\\VelmoraQNV8i";
+constexpr char kProduct[] = "Gridora";
+constexpr char kPathValue[] = "Path";
+constexpr DWORD kPathBufferSize = 260;
+constexpr int kWholeWorksheet = 0;
+constexpr int kSelectedRange = 1;
+
+// The machine's "Path" value; empty when it is missing.
+std::string InstalledPath() {
+  char keyPath[MAX_PATH];
+  std::snprintf(keyPath, sizeof keyPath, kInstallKeyFormat, kCompanyProduct, kProduct);
+  HKEY key = nullptr;
+  if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, keyPath, 0, KEY_READ, &key) != ERROR_SUCCESS) return {};
+  char buffer[kPathBufferSize + 1] = {};
+  DWORD size = kPathBufferSize;
+  DWORD type = REG_NONE;
+  const LSTATUS status = RegQueryValueEx(key, kPathValue, nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size);
+  RegCloseKey(key);
+  if (status != ERROR_SUCCESS || type != REG_SZ) return {};
+  return std::string(buffer, strnlen(buffer, size));
+}
+
+// The folder of this library's own file.
+std::string LibraryFolder() {
+  char path[MAX_PATH * 4] = {};
+  const DWORD length = GetModuleFileName(AddinModule().Instance(), path, sizeof path);
+  const std::string file(path, length);
+  const std::size_t slash = file.find_last_of('\\');
+  return slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
+}
+
+}  // namespace
+
+bool IsTempFileName(const std::string& name) {
+  const std::string suffix = kTempSuffix;
+  return name.size() >= suffix.size() && plat::EqualsNoCase(name.substr(name.size() - suffix.size()), suffix);
+}
+
+// The Path value is the folder itself, as the CAD library reads it: a value
+// without a trailing backslash keeps its last component.
+std::string GetInstallFolder() {
+  std::string folder = InstalledPath();
+  if (folder.empty()) folder = LibraryFolder();
+  PendingAddTrailingBackslash(folder);
+  return folder;
+}
+
+void CXZQAddin::ConfirmFinish() {
+  try {
+    step_ = addin_step::kConfirmWorkbook;
+    CWorkbook workbook = application_.GetActiveWorkbook();
+    if (workbook.IsNull()) return;
+    const std::string path = workbook.GetPath();
+    const std::string name = workbook.GetName();
+    if (!path.empty() && !IsTempFileName(name)) return;
+    char question[1024];
+    std::snprintf(question, sizeof question,
+                  "Do you want to save the changes you made to '%s'? If you don't save this workbook, the edit "
+                  "table and update table functions will not work later.",
+                  name.c_str());
+    if (AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+    step_ = addin_step::kConfirmSave;
+    // A temporary workbook is saved under a name of the user's choice too:
+    // saving it in place would keep the name the question warns about.
+    application_.ShowBuiltinDialog(xlDialogSaveWorkbook);
+  } catch (...) {
+    const auto failure = AutomationFailureInFlight();
+    char message[1024];
+    std::snprintf(message, sizeof message, "OLE error in ConfirmFinish: %s", failure ? failure->message.c_str() : "");
+    AfxMessageBox(failure ? message : "Unknown fatal error in ConfirmFinish.");
+  }
+}
+
+void CXZQAddin::RunRibbonImport(int selectedRange) {
+  ConfirmFinish();
+  if (CheckProjectWiseDocument(application_) == kDocumentCheckGoOn) ImportRange(selectedRange);
+}
+
+HRESULT CXZQAddin::OnRibbonFinish(IDispatch*) {
+  RunRibbonImport(kWholeWorksheet);
+  return S_OK;
+}
+
+HRESULT CXZQAddin::OnRibbonRangeImport(IDispatch*) {
+  RunRibbonImport(kSelectedRange);
+  return S_OK;
+}
+
+HRESULT CXZQAddin::OnRibbonOptions(IDispatch*) {
+  try {
+    const int funcState = CRegistry::GetInt(kMainSection, kFuncState, 0);
+    const bool tableOptions = funcState == kFuncStateEdit && CRegistry::GetInt(kMainSection, kUseGlobalOption, 0) == 0;
+    COptionsSheet sheet(tableOptions ? kCurrentOptionsTitle : kOptionsTitle, nullptr);
+    sheet.mode = funcState;
+    sheet.DoModal();
+  } catch (...) {
+    // Nothing may escape into Excel.
+  }
+  return S_OK;
+}
+
+HRESULT CXZQAddin::OnRibbonHelp(IDispatch*) {
+  try {
+    PendingShellOpen(GetInstallFolder() + kHelpFile);
+  } catch (...) {
+    // The help file is not checked; nothing is reported.
+  }
+  return S_OK;
+}
+
+// An import that fails answers E_FAIL, so the CAD library's update keeps the
+// table it has instead of waiting for one that never comes.
+HRESULT CXZQAddin::ImportWorksheet(long selectedRange) {
+  return ImportRange(static_cast<int>(selectedRange)) == 0 ? S_OK : E_FAIL;
+}
+
+HRESULT CXZQAddin::OpenWorkbookFromPWDatasource(const std::string&, long, std::string*) {
+  // Without the component's library there is nothing to open with.
+  return S_FALSE;
+}
