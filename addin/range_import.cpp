@@ -10,7 +10,7 @@
 #include "addin/auto_template.h"
 #include "addin/import_progress.h"
 #include "addin/xzq_addin.h"
-#include "cad/model/util/tokenizer.h"
+#include "common/tokenizer.h"
 #include "common/registry.h"
 #include "common/transfer_protocol.h"
 #include "platform/excel/excel_dispid.h"
