@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <string>
 
-#include "addin/pending_utils.h"
 #include "addin/table_options.h"
 #include "addin/table_sender.h"
 #include "common/registry.h"
@@ -41,7 +40,7 @@ bool ReadTemplate(const std::string& path, CTableOptions& options) {
     options = read;
     return true;
   } catch (const CFileException& error) {
-    PendingReportFileError(error);
+    error.ReportError();
   } catch (const CArchiveException&) {
     ShowWithPath("Invalid options file %s.", path);
   }

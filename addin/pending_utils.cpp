@@ -11,13 +11,9 @@ const bool kTemplateRegistered = [] {
 }();
 }  // namespace
 
-void PendingShellOpen(const std::string&) {}
-
 void PendingAddTrailingBackslash(std::string& path) {
   if (path.empty() || path.back() != '\\') path += '\\';
 }
-
-void PendingReportFileError(const CFileException& error) { AfxMessageBox(error.what(), MB_ICONEXCLAMATION); }
 
 CProgressDialog::CProgressDialog(CWnd* parent) : CDialog("IDD_877DD189_4E3A_4AAB_AFAA_6A3F3478573F", parent) {}
 

@@ -1,18 +1,14 @@
 #pragma once
 // TEMPORARY: stand-ins for the utilities and readers another branch builds
-// (shell calls, trailing backslash, file error box, progress dialog, the cell
-// format readers). This file and its source go when that branch is merged.
+// (trailing backslash, progress dialog, the cell format readers). This file
+// and its source go when that branch is merged.
 #include <string>
 
 #include "platform/archive/archive.h"
 #include "platform/dialogs/dialog.h"
 
-// ShellExecute(nullptr, "open", file, nullptr, nullptr, SW_SHOWNORMAL).
-void PendingShellOpen(const std::string& file);
 // AddTrailingBackslash.
 void PendingAddTrailingBackslash(std::string& path);
-// CFileException::ReportError.
-void PendingReportFileError(const CFileException& error);
 
 // CProgressDialog: text 219 and progress bar 201.
 class CProgressDialog : public CDialog {

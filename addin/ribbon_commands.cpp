@@ -14,6 +14,8 @@
 #include "platform/win/modules.h"
 #include "platform/win/msgbox.h"
 #include "platform/win/registry.h"
+#include "platform/win/shell_execute.h"
+#include "platform/win/windows.h"
 
 namespace {
 
@@ -129,7 +131,7 @@ HRESULT CXZQAddin::OnRibbonOptions(IDispatch*) {
 
 HRESULT CXZQAddin::OnRibbonHelp(IDispatch*) {
   try {
-    PendingShellOpen(GetInstallFolder() + kHelpFile);
+    ShellExecute(nullptr, "open", (GetInstallFolder() + kHelpFile).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
   } catch (...) {
     // The help file is not checked; nothing is reported.
   }
