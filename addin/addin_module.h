@@ -37,3 +37,11 @@ class CXGridoraApp {
   BOOL InitInstance();
   int ExitInstance();
 };
+
+// The library's entry points (also called directly by the unit tests).
+extern "C" {
+HRESULT DllCanUnloadNow();
+HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, void** object);
+HRESULT DllRegisterServer();
+HRESULT DllUnregisterServer();
+}
