@@ -5,14 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace gridora {
-
-// Reads "$L$n" with one to three upper-case letters L (A to XFD) starting at
-// the "$" at `dollar`. 1 with row and column set; 0 with both untouched for
-// any other form (lower-case letters included), never reading past the text.
-int ParseAbsoluteColumnRow(std::string_view text, std::size_t dollar, int& row, int& column);
-
-}  // namespace gridora
+#include "common/cell_address.h"
 
 // The address helpers of the Excel utilities. The Excel connection's own
 // operations join this class where that connection is built.
