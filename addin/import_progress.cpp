@@ -2,15 +2,11 @@
 
 #include <cstdio>
 
-#include "addin/pending_utils.h"
+#include "addin/progress_dialog.h"
 #include "platform/win/windows.h"
 
-namespace {
-constexpr char kProgressTemplate[] = "IDD_877DD189_4E3A_4AAB_AFAA_6A3F3478573F";
-}  // namespace
-
 ImportProgress::ImportProgress() : dialog_(std::make_unique<CProgressDialog>(nullptr)) {
-  dialog_->Create(kProgressTemplate, nullptr);
+  dialog_->Create(kProgressDialogTemplate, nullptr);
   dialog_->ShowWindow(SW_SHOW);
 }
 
@@ -19,11 +15,10 @@ ImportProgress::~ImportProgress() { dialog_->DestroyWindow(); }
 void ImportProgress::StartArea(int rows, int columns) {
   char text[128];
   std::snprintf(text, sizeof text, "Table Size: %d rows X %d columns", rows, columns);
-  dialog_->text = text;
-  dialog_->lower = 0;
-  dialog_->upper = rows * columns;
-  dialog_->position = 0;
-  dialog_->step = 1;
+  dialog_->m_text.SetWindowText(text);
+  dialog_->m_progress.SetRange32(0, rows * columns);
+  dialog_->m_progress.SetPos(0);
+  dialog_->m_progress.SetStep(1);
 }
 
-void ImportProgress::Step() { dialog_->position += dialog_->step; }
+void ImportProgress::Step() { dialog_->m_progress.StepIt(); }

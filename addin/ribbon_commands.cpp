@@ -6,7 +6,7 @@
 #include "addin/addin_steps.h"
 #include "addin/component_binding.h"
 #include "addin/options_sheet.h"
-#include "addin/pending_utils.h"
+#include "addin/uti_func.h"
 #include "addin/xzq_addin.h"
 #include "common/registry.h"
 #include "platform/core/textconv.h"
@@ -26,7 +26,6 @@ constexpr int kFuncStateEdit = 1;
 constexpr char kOptionsTitle[] = "Options";
 constexpr char kCurrentOptionsTitle[] = "Current Gridora Options";
 constexpr char kHelpFile[] = "Gridora.chm";
-constexpr char kTempSuffix[] = ".tmp";
 constexpr char kInstallKeyFormat[] = "software\\%s\\%s";
 constexpr char kCompanyProduct[] = "Velmora\\VelmoraQNV8i";
 constexpr char kProduct[] = "Gridora";
@@ -61,17 +60,14 @@ std::string LibraryFolder() {
 
 }  // namespace
 
-bool IsTempFileName(const std::string& name) {
-  const std::string suffix = kTempSuffix;
-  return name.size() >= suffix.size() && plat::EqualsNoCase(name.substr(name.size() - suffix.size()), suffix);
-}
+bool IsTempFileName(const std::string& name) { return CUtiFunc::IsTempFileName(name); }
 
 // The Path value is the folder itself, as the CAD library reads it: a value
 // without a trailing backslash keeps its last component.
 std::string GetInstallFolder() {
   std::string folder = InstalledPath();
   if (folder.empty()) folder = LibraryFolder();
-  PendingAddTrailingBackslash(folder);
+  AddTrailingBackslash(folder);
   return folder;
 }
 
