@@ -2,6 +2,7 @@
 // A stand-in receiver window in the CAD host's process, found by its caption:
 // it records every message the add-in's sender window sends it, in order.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,9 @@ class RecordingReceiver {
     }
     return texts;
   }
+  // Called first for each message the receiver records.
+  std::function<void(UINT)> onMessage;
+
   void Clear() {
     seen_.clear();
     data_.clear();
@@ -71,6 +75,7 @@ class RecordingReceiver {
 
  private:
   LRESULT Record(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (onMessage && (msg == WM_COPYDATA || msg >= WM_USER)) onMessage(msg);
     if (msg == WM_COPYDATA) {
       const auto* copy = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
       const auto* bytes = static_cast<const std::uint8_t*>(copy->lpData);
