@@ -356,4 +356,60 @@ TEST_F(RangeImportTest, AutomaticTemplates) {
   EXPECT_TRUE(TakeBoxes().empty());
 }
 
+// Excel with a chart selected: Selection is an object that is no Range.
+class ChartSelectedExcel final : public plat::RefCounted<IDispatch> {
+ public:
+  explicit ChartSelectedExcel(IDispatch* excel) : excel_(excel) { excel_->AddRef(); }
+  HRESULT QueryInterface(REFIID iid, void** object) override {
+    if (!object) return E_POINTER;
+    *object = nullptr;
+    if (iid != IID_IUnknown && iid != IID_IDispatch && iid != IID__Application) return E_NOINTERFACE;
+    *object = static_cast<IDispatch*>(this);
+    AddRef();
+    return S_OK;
+  }
+  HRESULT GetTypeInfoCount(UINT* count) override { return excel_->GetTypeInfoCount(count); }
+  HRESULT GetTypeInfo(UINT index, LCID locale, ITypeInfo** info) override {
+    return excel_->GetTypeInfo(index, locale, info);
+  }
+  HRESULT GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID locale, DISPID* ids) override {
+    return excel_->GetIDsOfNames(iid, names, count, locale, ids);
+  }
+  HRESULT Invoke(DISPID member, REFIID iid, LCID locale, WORD flags, DISPPARAMS* params, VARIANT* result,
+                 EXCEPINFO* exception, UINT* argError) override {
+    if (member != excel_dispid::kSelection)
+      return excel_->Invoke(member, iid, locale, flags, params, result, exception, argError);
+    auto* chart = new plat::DispatchObject();
+    if (result) {
+      VariantInit(result);
+      result->vt = VT_DISPATCH;
+      result->pdispVal = chart;
+    } else {
+      chart->Release();
+    }
+    return S_OK;
+  }
+
+ private:
+  ~ChartSelectedExcel() override { excel_->Release(); }
+  IDispatch* excel_;
+};
+
+TEST_F(RangeImportTest, AChartSelectedIsNoRange) {
+  Open(Book(UsedRange(1, 1, 2, 2, 2)));
+  auto* excel = new ChartSelectedExcel(app_.m_lpDispatch);
+  Release();
+  addin_ = new CXZQAddin;
+  comAddIn_ = new gridora::testing::FakeComAddIn;
+  ASSERT_EQ(addin_->OnConnection(excel, comAddIn_), S_OK);
+  excel->Release();
+  receiver_->Clear();
+  TakeBoxes();
+  // Shown whatever the command state.
+  CRegistry::SetInt("Gridora", "FuncState", 2);
+  EXPECT_EQ(addin_->ImportRange(1), 4);
+  EXPECT_EQ(TakeBoxes(), std::vector<std::string>{"Invalid selected range: 0x80004002, 4"});
+  EXPECT_TRUE(receiver_->Messages().empty());
+}
+
 }  // namespace
