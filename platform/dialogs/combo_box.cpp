@@ -89,14 +89,8 @@ LRESULT Handle(ComboState& state, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
   }
 }
 
-WindowProcedure MakeComboProcedure() {
-  return [state = std::make_shared<ComboState>()](HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    return Handle(*state, hwnd, msg, wParam, lParam);
-  };
-}
-
 const bool kRegistered = [] {
-  plat::RegisterControlClass(WC_COMBOBOX, MakeComboProcedure);
+  plat::RegisterControlClass(WC_COMBOBOX, plat::StatefulControlProcedure<ComboState, Handle>);
   return true;
 }();
 

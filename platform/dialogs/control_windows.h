@@ -4,6 +4,7 @@
 // answers its messages; classes without one ("Static", "Button", "Edit") keep
 // only their text. The test view reads every control of a dialog through the
 // same messages a program would send.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,15 @@ using ControlProcedureFactory = WindowProcedure (*)();
 
 // Gives a control class its procedure (names compare without regard to case).
 PLATFORM_API void RegisterControlClass(const char* className, ControlProcedureFactory factory);
+
+// A factory for a control class whose windows each keep a `State` and answer
+// their messages with `Handle`.
+template <class State, LRESULT (*Handle)(State&, HWND, UINT, WPARAM, LPARAM)>
+WindowProcedure StatefulControlProcedure() {
+  return [state = std::make_shared<State>()](HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    return Handle(*state, hwnd, msg, wParam, lParam);
+  };
+}
 
 // Creates the window of a template control in `dialog`.
 PLATFORM_API HWND CreateControlWindow(HWND dialog, const DialogControl& control);

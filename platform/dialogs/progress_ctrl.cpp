@@ -64,14 +64,8 @@ LRESULT Handle(ProgressState& state, HWND hwnd, UINT msg, WPARAM wParam, LPARAM 
   }
 }
 
-WindowProcedure MakeProgressProcedure() {
-  return [state = std::make_shared<ProgressState>()](HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    return Handle(*state, hwnd, msg, wParam, lParam);
-  };
-}
-
 const bool kRegistered = [] {
-  plat::RegisterControlClass(PROGRESS_CLASS, MakeProgressProcedure);
+  plat::RegisterControlClass(PROGRESS_CLASS, plat::StatefulControlProcedure<ProgressState, Handle>);
   return true;
 }();
 

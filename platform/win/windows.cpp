@@ -261,9 +261,18 @@ HWND GetActiveWindow() {
 
 namespace {
 
-int CopyText(const std::string& text, char* buffer, int maxCount) {
-  std::size_t count = plat::Utf8PrefixLength(text, static_cast<std::size_t>(maxCount - 1));
-  std::memcpy(buffer, text.data(), count);
+// Copies at most maxCount - 1 bytes of one of the window's texts (never
+// splitting a character) and a terminating zero; empty for a bad handle.
+int CopyWindowString(HWND hwnd, std::string WindowRecord::*text, char* buffer, int maxCount) {
+  if (!buffer || maxCount <= 0) return 0;
+  WindowRecord* window = CheckedWindow(hwnd);
+  if (!window) {
+    buffer[0] = '\0';
+    return 0;
+  }
+  const std::string& copied = window->*text;
+  const std::size_t count = plat::Utf8PrefixLength(copied, static_cast<std::size_t>(maxCount - 1));
+  std::memcpy(buffer, copied.data(), count);
   buffer[count] = '\0';
   return static_cast<int>(count);
 }
@@ -271,23 +280,11 @@ int CopyText(const std::string& text, char* buffer, int maxCount) {
 }  // namespace
 
 int GetWindowText(HWND hwnd, char* buffer, int maxCount) {
-  if (!buffer || maxCount <= 0) return 0;
-  WindowRecord* window = CheckedWindow(hwnd);
-  if (!window) {
-    buffer[0] = '\0';
-    return 0;
-  }
-  return CopyText(window->caption, buffer, maxCount);
+  return CopyWindowString(hwnd, &WindowRecord::caption, buffer, maxCount);
 }
 
 int GetClassName(HWND hwnd, char* buffer, int maxCount) {
-  if (!buffer || maxCount <= 0) return 0;
-  WindowRecord* window = CheckedWindow(hwnd);
-  if (!window) {
-    buffer[0] = '\0';
-    return 0;
-  }
-  return CopyText(window->className, buffer, maxCount);
+  return CopyWindowString(hwnd, &WindowRecord::className, buffer, maxCount);
 }
 
 int GetWindowTextLength(HWND hwnd) {

@@ -11,13 +11,13 @@
 #include "platform/win/msgbox.h"
 #include "platform/win/registry.h"
 #include "tests/support/machine_fixture.h"
+#include "tests/support/one_control_dialog.h"
 
 namespace {
 
 constexpr const char* kSection = "Gridora\\CurrentOptions";
 constexpr const char* kLevelValue = "BorderLevel";
 constexpr const char* kWeightValue = "BorderWeight";
-constexpr int kComboId = 1001;
 constexpr int kMissing = -99;
 
 class AddinComboTest : public gridora::testing::MachineTest {
@@ -25,11 +25,7 @@ class AddinComboTest : public gridora::testing::MachineTest {
   void SetUp() override {
     MachineTest::SetUp();
     CRegistry::SetRoot(HKEY_CURRENT_USER, "Velmora\\VelmoraQNV8i");
-    DialogTemplate page{"IDD_ADDIN_COMBO_TEST", "", false};
-    page.controls = {{kComboId, WC_COMBOBOX, "", CBS_DROPDOWN, 0, 0, 80, 60}};
-    plat::RegisterDialogTemplate(page);
-    ASSERT_TRUE(page_.Create("IDD_ADDIN_COMBO_TEST"));
-    ASSERT_TRUE(combo_.SubclassDlgItem(kComboId, &page_));
+    gridora::testing::MakeOneControlDialog(page_, combo_, WC_COMBOBOX, CBS_DROPDOWN);
   }
   void TearDown() override {
     CRegistry::SetRoot(HKEY_CURRENT_USER, "");

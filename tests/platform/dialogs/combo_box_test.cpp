@@ -7,20 +7,15 @@
 #include "platform/dialogs/combo_box.h"
 #include "platform/dialogs/dialog.h"
 #include "tests/support/machine_fixture.h"
+#include "tests/support/one_control_dialog.h"
 
 namespace {
-
-constexpr int kComboId = 1001;
 
 class ComboBoxTest : public gridora::testing::MachineTest {
  protected:
   void SetUp() override {
     MachineTest::SetUp();
-    DialogTemplate made{"IDD_COMBO_TEST", "", false};
-    made.controls = {{kComboId, WC_COMBOBOX, "", CBS_DROPDOWN, 0, 0, 100, 60}};
-    plat::RegisterDialogTemplate(made);
-    ASSERT_TRUE(dialog_.Create("IDD_COMBO_TEST"));
-    ASSERT_TRUE(combo_.SubclassDlgItem(kComboId, &dialog_));
+    gridora::testing::MakeOneControlDialog(dialog_, combo_, WC_COMBOBOX, CBS_DROPDOWN);
     for (const char* item : {"ByLevel", "0", "1", "bylevel 2", "3"}) combo_.AddString(item);
   }
   std::string Text() const {

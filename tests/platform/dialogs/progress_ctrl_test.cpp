@@ -4,20 +4,15 @@
 #include "platform/dialogs/dialog.h"
 #include "platform/dialogs/progress_ctrl.h"
 #include "tests/support/machine_fixture.h"
+#include "tests/support/one_control_dialog.h"
 
 namespace {
-
-constexpr int kBarId = 201;
 
 class ProgressCtrlTest : public gridora::testing::MachineTest {
  protected:
   void SetUp() override {
     MachineTest::SetUp();
-    DialogTemplate made{"IDD_PROGRESS_TEST", "", false};
-    made.controls = {{kBarId, PROGRESS_CLASS, "", PBS_SMOOTH, 0, 0, 100, 10}};
-    plat::RegisterDialogTemplate(made);
-    ASSERT_TRUE(dialog_.Create("IDD_PROGRESS_TEST"));
-    ASSERT_TRUE(bar_.SubclassDlgItem(kBarId, &dialog_));
+    gridora::testing::MakeOneControlDialog(dialog_, bar_, PROGRESS_CLASS, PBS_SMOOTH);
   }
   CDialog dialog_;
   CProgressCtrl bar_;
