@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "addin/addin_steps.h"
+#include "addin/cell_format_readers.h"
 #include "addin/import_progress.h"
 #include "addin/xzq_addin.h"
 
@@ -102,3 +103,15 @@ void CXZQAddin::TransferCell(CWorkbook& workbook, CWorksheet& worksheet, CRange&
 void CXZQAddin::ApplyConditionalFormats(CellTransferRecord&, CRange&, CWorkbook&, CWorksheet&) {}
 
 void CXZQAddin::ExportWorksheetShapes(CWorksheet&, CRange&, const AreaInputs&) {}
+
+void CXZQAddin::ReadInterior(CellTransferRecord& record, CExcelObject& interior, CWorkbook& workbook) {
+  cell_format::ReadInterior(record, interior, workbook, excelVersion_);
+}
+
+void CXZQAddin::ReadBorders(CellTransferRecord& record, CExcelObject& borders, bool conditional, bool gridlines) {
+  cell_format::ReadBorders(record, borders, conditional, gridlines);
+}
+
+void CXZQAddin::ReadCharacterRuns(CellTransferRecord& record, CExcelObject& font, CRange& cell, bool full) {
+  cell_format::ReadCharacterRuns(record, font, cell, full);
+}
