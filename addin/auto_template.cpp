@@ -1,4 +1,5 @@
 #include "addin/auto_template.h"
+#include "addin/option_keys.h"
 
 #include <cstdio>
 #include <string>
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr char kMainSection[] = "Gridora";
 constexpr char kAutoLoad[] = "AutoLoadOptTemplate";
 constexpr char kTemplateFile[] = "GridoraOptFile";
 constexpr std::size_t kMessageSize = 1024;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "addin/addin_steps.h"
+#include "addin/option_keys.h"
 #include "addin/auto_template.h"
 #include "addin/import_progress.h"
 #include "addin/xzq_addin.h"
@@ -18,12 +19,6 @@
 
 namespace {
 
-constexpr char kMainSection[] = "Gridora";
-constexpr char kCurrentOptionsSection[] = "Gridora\\CurrentOptions";
-constexpr char kAutoOptionsSection[] = "Gridora\\AutoOptions";
-constexpr int kFuncStateCreate = 0;
-constexpr int kFuncStateEdit = 1;
-constexpr int kFuncStateUpdate = 2;
 constexpr int kDefaultImportObj = 255;
 constexpr int kImportAutoShapes = 0x10;
 constexpr int kImportPictures = 0x20;

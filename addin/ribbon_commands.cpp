@@ -3,10 +3,12 @@
 #include <string>
 
 #include "addin/addin_module.h"
+#include "addin/option_keys.h"
 #include "addin/addin_steps.h"
 #include "addin/component_binding.h"
 #include "addin/options_sheet.h"
 #include "addin/uti_func.h"
+#include "cad/model/options/install_path.h"
 #include "addin/xzq_addin.h"
 #include "common/registry.h"
 #include "platform/core/textconv.h"
@@ -19,35 +21,13 @@
 
 namespace {
 
-constexpr char kMainSection[] = "Gridora";
 constexpr char kFuncState[] = "FuncState";
 constexpr char kUseGlobalOption[] = "UseGlobalOption";
-constexpr int kFuncStateEdit = 1;
 constexpr char kOptionsTitle[] = "Options";
 constexpr char kCurrentOptionsTitle[] = "Current Gridora Options";
 constexpr char kHelpFile[] = "Gridora.chm";
-constexpr char kInstallKeyFormat[] = "software\\%s\\%s";
-constexpr char kCompanyProduct[] = "Velmora\\VelmoraQNV8i";
-constexpr char kProduct[] = "Gridora";
-constexpr char kPathValue[] = "Path";
-constexpr DWORD kPathBufferSize = 260;
 constexpr int kWholeWorksheet = 0;
 constexpr int kSelectedRange = 1;
-
-// The machine's "Path" value; empty when it is missing.
-std::string InstalledPath() {
-  char keyPath[MAX_PATH];
-  std::snprintf(keyPath, sizeof keyPath, kInstallKeyFormat, kCompanyProduct, kProduct);
-  HKEY key = nullptr;
-  if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, keyPath, 0, KEY_READ, &key) != ERROR_SUCCESS) return {};
-  char buffer[kPathBufferSize + 1] = {};
-  DWORD size = kPathBufferSize;
-  DWORD type = REG_NONE;
-  const LSTATUS status = RegQueryValueEx(key, kPathValue, nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size);
-  RegCloseKey(key);
-  if (status != ERROR_SUCCESS || type != REG_SZ) return {};
-  return std::string(buffer, strnlen(buffer, size));
-}
 
 // The folder of this library's own file.
 std::string LibraryFolder() {
@@ -62,10 +42,10 @@ std::string LibraryFolder() {
 
 bool IsTempFileName(const std::string& name) { return CUtiFunc::IsTempFileName(name); }
 
-// The Path value is the folder itself, as the CAD library reads it: a value
-// without a trailing backslash keeps its last component.
+// The Path value is the folder itself, read as the CAD library reads it: a
+// value without a trailing backslash keeps its last component.
 std::string GetInstallFolder() {
-  std::string folder = InstalledPath();
+  std::string folder = GetInstallPath();
   if (folder.empty()) folder = LibraryFolder();
   AddTrailingBackslash(folder);
   return folder;

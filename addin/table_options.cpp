@@ -1,4 +1,5 @@
 #include "addin/table_options.h"
+#include "addin/option_keys.h"
 
 #include <array>
 #include <span>
@@ -9,8 +10,6 @@
 
 namespace {
 
-constexpr char kMainSection[] = "Gridora";
-constexpr char kAutoOptionsSection[] = "Gridora\\AutoOptions";
 constexpr int kImportFlagCount = 7;
 
 // One item of the template body: the lowest version that carries it and the
