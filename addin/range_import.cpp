@@ -132,28 +132,7 @@ int CXZQAddin::ImportChosenRange(int selectedRange, int funcState, ImportProgres
   inputs.clip = selectedRange;
   if (selectedRange) {
     step_ = addin_step::kImportBase + 6;
-    IDispatch* selection = nullptr;
-    hr = QueryOf([&] { return application_.GetSelection(); }, IID_IDispatch, &selection);
-    if (FAILED(hr)) {
-      ShowCheck("Invalid selection: 0x%x, %d", hr, kCheckSelection);
-      return kCheckSelection;
-    }
-    CExcelObject selected(selection);
-    IDispatch* asRange = nullptr;
-    hr = QueryOf([&] { return selected; }, IID_Range, &asRange);
-    if (FAILED(hr)) {
-      ShowCheck("Invalid selected range: 0x%x, %d", hr, kCheckSelectedRange);
-      return kCheckSelectedRange;
-    }
-    range.AttachDispatch(asRange);
-    inputs.areaAddress = range.GetAddress(false);
-    if (CRegistry::GetInt(section, "UseRangeName", 0) != 0) {
-      try {
-        inputs.areaAddress = range.GetDefinedName();
-      } catch (...) {
-        // A range without a defined name keeps its address.
-      }
-    }
+    if (const int check = SelectedRange(section, range, inputs.areaAddress); check != 0) return check;
   } else {
     step_ = addin_step::kImportBase + 7;
     int check = 0;
@@ -170,9 +149,12 @@ int CXZQAddin::ImportChosenRange(int selectedRange, int funcState, ImportProgres
   inputs.sheetName = worksheet.GetName().substr(0, kMaxSheetName);
 
   step_ = addin_step::kImportBase + 10;
+  // A selection of several areas is sent area by area only when creating.
   const bool severalAreas = selectedRange && funcState == kFuncStateCreate && inputs.areaAddress.size() > 1 &&
                             inputs.areaAddress.find(',', 1) != std::string::npos;
-  if (severalAreas) {
+  if (!severalAreas) {
+    TransferArea(workbook, worksheet, range, progress.get(), inputs);
+  } else {
     CTokenizer pieces(inputs.areaAddress, ",");
     for (std::string piece; pieces.Next(piece);) {
       CRange area = worksheet.GetRange(piece);
@@ -180,13 +162,37 @@ int CXZQAddin::ImportChosenRange(int selectedRange, int funcState, ImportProgres
       one.areaAddress = piece;
       TransferArea(workbook, worksheet, area, progress.get(), one);
     }
-  } else {
-    TransferArea(workbook, worksheet, range, progress.get(), inputs);
   }
 
   step_ = addin_step::kImportBase + 11;
   if (sender_) sender_->SendAreaEnd(kTableEndFinished);
   progress.reset();
+  return 0;
+}
+
+int CXZQAddin::SelectedRange(const char* optionSection, CRange& range, std::string& areaAddress) {
+  IDispatch* selection = nullptr;
+  HRESULT hr = QueryOf([&] { return application_.GetSelection(); }, IID_IDispatch, &selection);
+  if (FAILED(hr)) {
+    ShowCheck("Invalid selection: 0x%x, %d", hr, kCheckSelection);
+    return kCheckSelection;
+  }
+  CExcelObject selected(selection);
+  IDispatch* asRange = nullptr;
+  hr = QueryOf([&] { return selected; }, IID_Range, &asRange);
+  if (FAILED(hr)) {
+    ShowCheck("Invalid selected range: 0x%x, %d", hr, kCheckSelectedRange);
+    return kCheckSelectedRange;
+  }
+  range.AttachDispatch(asRange);
+  areaAddress = range.GetAddress(false);
+  if (CRegistry::GetInt(optionSection, "UseRangeName", 0) != 0) {
+    try {
+      areaAddress = range.GetDefinedName();
+    } catch (...) {
+      // A range without a defined name keeps its address.
+    }
+  }
   return 0;
 }
 

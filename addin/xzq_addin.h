@@ -82,6 +82,9 @@ class CXZQAddin final : public plat::DispatchObject, public ISupportErrorInfo, p
   };
   // Steps 4 to 11 of the import, whose automation errors ImportRange reports.
   int ImportChosenRange(int selectedRange, int funcState, ImportProgressHolder& progress);
+  // The selection of a selected-range import and its area text (its address,
+  // or its defined name with UseRangeName); 0, or a check's number after its box.
+  int SelectedRange(const char* optionSection, CRange& range, std::string& areaAddress);
   // The range of a whole-worksheet import: the print area (clip set), the
   // used range, or the used range trimmed to a sensible size. Null after a
   // check's box, with the check's number in `check`.
