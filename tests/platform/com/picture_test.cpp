@@ -33,7 +33,7 @@ std::vector<BYTE> Bitmap(std::int32_t width, std::int32_t height, std::uint16_t 
 
 IStream* StreamOf(const std::vector<BYTE>& bytes) {
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
-  std::memcpy(GlobalLock(block), bytes.data(), bytes.size());
+  if (!bytes.empty()) std::memcpy(GlobalLock(block), bytes.data(), bytes.size());
   GlobalUnlock(block);
   IStream* stream = nullptr;
   EXPECT_EQ(CreateStreamOnHGlobal(block, TRUE, &stream), S_OK);
