@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bench/xlsx_bench_support.h"
+#include "tests/support/built_addin.h"
 #include "platform/com/dispatch_driver.h"
 #include "platform/com/running_objects.h"
 #include "platform/com/variant.h"
@@ -25,14 +26,11 @@ namespace {
 using namespace gridora::bench;
 namespace id = excel_dispid;
 
-constexpr char kProgId[] = "Gridora.qnGridoraV8i";
+constexpr const char* kProgId = gridora::testing::kBuiltAddinProgId;
 constexpr DISPID kImportWorksheet = 6;
 
 enum class Kind { Plain, BorderedFilled, MixedRuns };
 
-std::string BinaryPath(const char* fileName) {
-  return plat::WindowsPathFromHost(std::string(GRIDORA_BIN_DIR) + "/" + fileName);
-}
 
 std::vector<std::uint8_t> BuildSheet(int rows, Kind kind) {
   gridora::testing::XlsxFixture fixture;
@@ -67,36 +65,18 @@ struct Desktop {
   IDispatch* addin = nullptr;  // the published object, as the CAD process holds it
 
   bool Start() {
-    HMODULE library = LoadLibrary(BinaryPath("qnGridoraV8i.dll").c_str());
-    if (!library) return false;
-    reinterpret_cast<HRESULT (*)()>(GetProcAddress(library, "DllRegisterServer"))();
-    FreeLibrary(library);
-    HKEY key = nullptr;
-    const std::string listing = std::string(plat::kExcelAddinsKey) + "\\" + kProgId;
-    if (RegOpenKeyEx(HKEY_CURRENT_USER, listing.c_str(), 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS) return false;
-    const DWORD loadBehavior = 3;
-    RegSetValueEx(key, "LoadBehavior", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&loadBehavior), 4);
-    RegCloseKey(key);
+    if (!gridora::testing::RegisterBuiltAddin()) return false;
     cad = plat::CreateProcess("ustation.exe");
     plat::ProcessScope scope(cad);
-    receiver = LoadLibrary(BinaryPath("table_receiver_fixture.so").c_str());
+    receiver = LoadLibrary(gridora::testing::BuiltFilePath("table_receiver_fixture.so").c_str());
     return receiver && reinterpret_cast<DWORD (*)()>(GetProcAddress(receiver, "TableReceiver_Start"))() != 0;
   }
 
   // Opens the book in the receiver's Excel and finds the add-in's object.
   bool Open() {
     plat::ProcessScope scope(cad);
-    IUnknown* running = nullptr;
-    if (GetActiveObject(CLSID_ExcelApplication, nullptr, &running) != S_OK) return false;
-    COleDispatchDriver app(static_cast<IDispatch*>(running));
-    IDispatch* books = nullptr;
-    app.GetProperty(id::kWorkbooks, VT_DISPATCH, &books);
-    COleDispatchDriver booksDriver(books);
-    VARIANT path = plat::MakeVariantBstr(kBookPath);
-    IDispatch* opened = nullptr;
-    booksDriver.InvokeHelper(id::kOpen, DISPATCH_METHOD, VT_DISPATCH, &opened, {path});
-    VariantClear(&path);
-    COleDispatchDriver book(opened);
+    COleDispatchDriver app = gridora::testing::OpenInRunningExcel(kBookPath);
+    if (!app.m_lpDispatch) return false;
     IDispatch* addins = nullptr;
     app.GetProperty(id::kCOMAddIns, VT_DISPATCH, &addins);
     COleDispatchDriver addinsDriver(addins);

@@ -21,6 +21,7 @@
 #include "platform/win/processes.h"
 #include "platform/win/registry.h"
 #include "platform/win/shell_execute.h"
+#include "tests/support/built_addin.h"
 #include "tests/support/excel_fixture.h"
 #include "tests/support/transfer_log.h"
 #include "tests/support/xlsx_fixture.h"
@@ -29,12 +30,9 @@ namespace {
 
 using namespace gridora::testing;
 
-constexpr char kProgId[] = "Gridora.qnGridoraV8i";
+constexpr const char* kProgId = kBuiltAddinProgId;
 constexpr DISPID kImportWorksheet = 6;
 
-std::string BinaryPath(const char* fileName) {
-  return plat::WindowsPathFromHost(std::string(GRIDORA_BIN_DIR) + "/" + fileName);
-}
 
 // Notes the modal dialogs the user is shown.
 class DialogNotes : public plat::UserDriver {
@@ -55,22 +53,12 @@ class AddinEndToEndTest : public ExcelTest {
     cad_ = plat::CreateProcess("ustation.exe");
     {
       plat::ProcessScope scope(cad_);
-      receiverModule_ = LoadLibrary(BinaryPath("transfer_receiver_fixture.so").c_str());
+      receiverModule_ = LoadLibrary(BuiltFilePath("transfer_receiver_fixture.so").c_str());
       ASSERT_NE(receiverModule_, nullptr) << plat::LastModuleLoadError();
       ASSERT_TRUE(reinterpret_cast<CreateReceiverFn>(GetProcAddress(receiverModule_, "TransferReceiver_Create"))());
     }
     // The installer registers the library; the CAD library enables it.
-    HMODULE addin = LoadLibrary(BinaryPath("qnGridoraV8i.dll").c_str());
-    ASSERT_NE(addin, nullptr) << plat::LastModuleLoadError();
-    ASSERT_EQ(reinterpret_cast<HRESULT (*)()>(GetProcAddress(addin, "DllRegisterServer"))(), S_OK);
-    FreeLibrary(addin);
-    HKEY key = nullptr;
-    const std::string listing = std::string(plat::kExcelAddinsKey) + "\\" + kProgId;
-    ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, listing.c_str(), 0, KEY_ALL_ACCESS, &key), ERROR_SUCCESS);
-    const DWORD loadBehavior = 3;
-    RegSetValueEx(key, "LoadBehavior", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&loadBehavior),
-                  sizeof loadBehavior);
-    RegCloseKey(key);
+    ASSERT_TRUE(RegisterBuiltAddin());
   }
   void TearDown() override {
     app_.ReleaseDispatch();

@@ -22,6 +22,7 @@
 #include "platform/win/modules.h"
 #include "platform/win/processes.h"
 #include "platform/win/registry.h"
+#include "tests/support/built_addin.h"
 #include "tests/support/machine_fixture.h"
 #include "tests/support/stored_table_summary.h"
 #include "tests/support/xlsx_fixture.h"
@@ -34,9 +35,6 @@ namespace id = excel_dispid;
 constexpr char kSheet[] = "Donn\xC3\xA9" "es 2025";
 constexpr char kBook[] = "C:\\Data\\Fruits 2025.xlsx";
 
-std::string BinaryPath(const char* fileName) {
-  return plat::WindowsPathFromHost(std::string(GRIDORA_BIN_DIR) + "/" + fileName);
-}
 
 // Numbers, a date, a percentage, rich text with a subscript, a merge, double
 // and diagonal borders, solid and patterned fills, a hidden column, a
@@ -104,10 +102,10 @@ class AddinReceiverEndToEndTest : public MachineTest {
     MachineTest::SetUp();
     std::filesystem::create_directories(DriveC() / "Drawings");
     WriteWorkbook(DriveC() / "Data" / "Fruits 2025.xlsx");
-    RegisterAddin();
+    ASSERT_TRUE(RegisterBuiltAddin());
     cad_ = plat::CreateProcess("ustation.exe");
     plat::ProcessScope scope(cad_);
-    receiver_ = LoadLibrary(BinaryPath("table_receiver_fixture.so").c_str());
+    receiver_ = LoadLibrary(BuiltFilePath("table_receiver_fixture.so").c_str());
     ASSERT_NE(receiver_, nullptr) << plat::LastModuleLoadError();
   }
   void TearDown() override {
@@ -119,35 +117,11 @@ class AddinReceiverEndToEndTest : public MachineTest {
     MachineTest::TearDown();
   }
 
-  static void RegisterAddin() {
-    HMODULE addin = LoadLibrary(BinaryPath("qnGridoraV8i.dll").c_str());
-    ASSERT_NE(addin, nullptr);
-    ASSERT_EQ(reinterpret_cast<HRESULT (*)()>(GetProcAddress(addin, "DllRegisterServer"))(), S_OK);
-    FreeLibrary(addin);
-    HKEY key = nullptr;
-    const std::string listing = std::string(plat::kExcelAddinsKey) + "\\Gridora.qnGridoraV8i";
-    ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, listing.c_str(), 0, KEY_ALL_ACCESS, &key), ERROR_SUCCESS);
-    const DWORD loadBehavior = 3;
-    RegSetValueEx(key, "LoadBehavior", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&loadBehavior), 4);
-    RegCloseKey(key);
-  }
-
   // The receiver's Excel, as the user sees it, with the workbook open.
   COleDispatchDriver StartAndOpen() {
     plat::ProcessScope scope(cad_);
     if (reinterpret_cast<DWORD (*)()>(GetProcAddress(receiver_, "TableReceiver_Start"))() == 0) return {};
-    IUnknown* running = nullptr;
-    if (GetActiveObject(CLSID_ExcelApplication, nullptr, &running) != S_OK) return {};
-    COleDispatchDriver app(static_cast<IDispatch*>(running));
-    IDispatch* books = nullptr;
-    app.GetProperty(id::kWorkbooks, VT_DISPATCH, &books);
-    COleDispatchDriver booksDriver(books);
-    VARIANT path = plat::MakeVariantBstr(kBook);
-    IDispatch* opened = nullptr;
-    booksDriver.InvokeHelper(id::kOpen, DISPATCH_METHOD, VT_DISPATCH, &opened, {path});
-    VariantClear(&path);
-    COleDispatchDriver book(opened);
-    return app;
+    return OpenInRunningExcel(kBook);
   }
 
   const StoredTableSummary& Output() {
