@@ -8,6 +8,7 @@
 #include <string>
 
 #include "cad/model/util/excel_address.h"
+#include "common/cell_address.h"
 #include "common/column_letters.h"
 #include "cad/model/util/uti_func.h"
 #include "fuzz/fuzz_machine.h"
@@ -34,6 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (ExcelUtils::ParseCellAddress(text, row, column)) CheckRoundTrip(row, column);
   ExcelUtils::ParseRangeStartCell(text, row, column);
   ExcelUtils::ParseRangeEndCell(text, row, column);
+  // The add-in's CUtiFunc::ParseRangeLastCell is this shared parser.
+  if (gridora::ParseRangeLastCell(text, row, column)) CheckRoundTrip(row, column);
   CUtiFunc::ParseRangeFirstCell(text, row, column);
   char* exact = static_cast<char*>(std::malloc(size + 1));
   if (exact == nullptr) return 0;

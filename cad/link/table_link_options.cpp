@@ -6,7 +6,7 @@
 
 #include "cad/model/options/gridora_setup.h"
 #include "cad/model/options/registry_reals.h"
-#include "cad/model/util/tokenizer.h"
+#include "common/tokenizer.h"
 #include "cad/model/util/uti_func.h"
 #include "cad/link/linkage_text.h"
 #include "cad/output/zq_uti_mstation.h"

@@ -1,7 +1,7 @@
 // A stored workbook path back to the file to open.
 #include <string>
 
-#include "cad/model/util/tokenizer.h"
+#include "common/tokenizer.h"
 #include "cad/output/zq_uti_mstation.h"
 #include "platform/cad/cfgvar.h"
 #include "platform/cad/design_file.h"

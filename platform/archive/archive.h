@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "platform/core/export.h"
+#include "platform/win/msgbox.h"
 #include "platform/core/wintypes.h"
 
 // Format faults of an archive stream. Cause values are the class library's.
@@ -76,6 +77,12 @@ class PLATFORM_API CFileException : public std::exception {
   };
   CFileException(int cause, LONG osError, std::string fileName);
   const char* what() const noexcept override;
+
+  // The class library's text for the cause, naming the file ("an unnamed
+  // file" when there is none): "Access to C:\a.gfm was denied.".
+  BOOL GetErrorMessage(std::string& text) const;
+  // Shows that text in the class library's message box; the button pressed.
+  int ReportError(UINT type = MB_OK, UINT helpId = 0) const;
 
   int m_cause;
   LONG m_lOsError;

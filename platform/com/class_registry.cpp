@@ -14,8 +14,6 @@
 namespace plat {
 namespace {
 
-constexpr DWORD kMaxKeyName = 256;
-
 struct BuiltinClass {
   ComClassRegistration registration;
   ClassObjectProvider provider;
@@ -54,6 +52,14 @@ HRESULT SetDefault(const std::string& path, const std::string& name, const std::
   return FromStatus(status);
 }
 
+HRESULT CreateKey(const std::string& path) {
+  HKEY key = nullptr;
+  const LSTATUS status = RegCreateKeyEx(HKEY_CLASSES_ROOT, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                                        KEY_WRITE, nullptr, &key, nullptr);
+  if (status == ERROR_SUCCESS) RegCloseKey(key);
+  return FromStatus(status);
+}
+
 // Reads a REG_SZ value; false when the key or value is missing.
 bool ReadText(const std::string& path, const char* name, std::string* value) {
   HKEY key = nullptr;
@@ -79,20 +85,7 @@ bool KeyExists(const std::string& path) {
   return true;
 }
 
-void DeleteTree(const std::string& path) {
-  HKEY key = nullptr;
-  if (RegOpenKeyEx(HKEY_CLASSES_ROOT, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return;
-  std::vector<std::string> children;
-  char name[kMaxKeyName];
-  for (DWORD i = 0;; ++i) {
-    DWORD length = kMaxKeyName;
-    if (RegEnumKeyEx(key, i, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
-    children.emplace_back(name, length);
-  }
-  RegCloseKey(key);
-  for (const std::string& child : children) DeleteTree(path + "\\" + child);
-  RegDeleteKey(HKEY_CLASSES_ROOT, path.c_str());
-}
+void DeleteTree(const std::string& path) { RegDeleteTree(HKEY_CLASSES_ROOT, path.c_str()); }
 
 std::string ClassKey(const CLSID& clsid) { return "CLSID\\" + GuidToString(clsid); }
 
@@ -157,6 +150,8 @@ HRESULT RegisterComClass(const ComClassRegistration& r) {
   }
   if (SUCCEEDED(hr) && !r.localServer.empty()) hr = SetDefault(classKey + "\\LocalServer32", "", r.localServer);
   if (SUCCEEDED(hr) && !progIdForClass.empty()) hr = SetDefault(classKey + "\\ProgID", "", progIdForClass);
+  if (SUCCEEDED(hr) && r.programmable) hr = CreateKey(classKey + "\\Programmable");
+  if (SUCCEEDED(hr) && !r.typeLib.empty()) hr = SetDefault(classKey + "\\TypeLib", "", r.typeLib);
   if (SUCCEEDED(hr) && !r.progId.empty()) {
     hr = SetDefault(classKey + "\\VersionIndependentProgID", "", r.progId);
     if (SUCCEEDED(hr)) hr = SetDefault(r.progId, "", r.description);

@@ -54,11 +54,14 @@ struct ComClassRegistration {
   std::string inprocServer;     // Windows path of the library, or empty
   std::string localServer;      // command line of an application server, or empty
   std::string threadingModel = "Apartment";
+  bool programmable = false;    // an automation class: the empty key Programmable
+  std::string typeLib;          // LIBID text of its type library, or empty
 };
 
 // Writes a class's keys under HKEY_CLASSES_ROOT: the ProgID (CLSID, CurVer),
 // the versioned ProgID, and CLSID\{clsid} with InprocServer32 or
-// LocalServer32, ProgID and VersionIndependentProgID. Returns the first
+// LocalServer32, ProgID and VersionIndependentProgID, and for an automation
+// class Programmable and TypeLib. Returns the first
 // failing registry status as an HRESULT, or S_OK.
 PLATFORM_API HRESULT RegisterComClass(const ComClassRegistration& registration);
 // Removes those keys (missing ones are no error).

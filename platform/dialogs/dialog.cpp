@@ -4,6 +4,7 @@
 
 #include "platform/core/errors.h"
 #include "platform/core/textconv.h"
+#include "platform/dialogs/control_windows.h"
 #include "platform/dialogs/user_driver.h"
 #include "platform/win/last_error.h"
 
@@ -36,6 +37,11 @@ const char* CUserException::what() const noexcept { return "data exchange reject
 
 void CDataExchange::Fail() { throw CUserException(); }
 
+void DDX_Control(CDataExchange* dx, int id, CWnd& control) {
+  if (control.GetSafeHwnd()) return;
+  if (!control.SubclassDlgItem(id, dx->m_pDlgWnd)) dx->Fail();
+}
+
 CDialog::CDialog() = default;
 
 CDialog::CDialog(const char* templateName, CWnd* parent)
@@ -53,14 +59,18 @@ BOOL CDialog::Create(const char* templateName, CWnd* parent) {
   }
   templateName_ = found->name;
   parent_ = parent;
-  bool visible = found->visible;
-  if (!CreateAttached(kDialogClassName, found->caption.c_str(), parent ? parent->GetSafeHwnd() : nullptr))
+  // A copy: OnInitDialog may register templates.
+  const DialogTemplate made = *found;
+  if (!CreateAttached(kDialogClassName, made.caption.c_str(), parent ? parent->GetSafeHwnd() : nullptr))
     return FALSE;
   HWND hwnd = m_hWnd;
+  ::MoveWindow(hwnd, 0, 0, plat::DialogUnitsToPixelsX(made.width),
+               plat::DialogUnitsToPixelsY(made.height), FALSE);
+  for (const DialogControl& control : made.controls) plat::CreateControlWindow(hwnd, control);
   SendMessage(WM_INITDIALOG, 0, 0);
   // OnInitDialog may have destroyed the dialog.
   if (!IsWindow(hwnd)) return FALSE;
-  if (visible) ::ShowWindow(hwnd, SW_SHOW);
+  if (made.visible) ::ShowWindow(hwnd, SW_SHOW);
   return TRUE;
 }
 

@@ -1,13 +1,15 @@
 #pragma once
 // Dialogs of the class library, for the system's modeless (mostly hidden)
 // windows. A dialog is made from a template, named by a string or by a number;
-// the template gives the window its caption and whether it starts visible. The
-// libraries register their templates as they would carry them as resources.
+// the template gives the window its caption, size, controls and whether it
+// starts visible. The libraries register their templates as they would carry
+// them as resources.
 #include <cstdint>
 #include <exception>
 #include <string>
 
 #include "platform/core/export.h"
+#include "platform/dialogs/dialog_template.h"
 #include "platform/dialogs/wnd.h"
 #include "platform/win/msgbox.h"
 
@@ -16,12 +18,6 @@ inline constexpr const char* kDialogClassName = "#32770";
 
 // The error code for a template name that no library registered.
 inline constexpr DWORD ERROR_RESOURCE_NAME_NOT_FOUND = 1814;
-
-struct DialogTemplate {
-  std::string name;  // "IDD_..." or "#217" for a numbered template
-  std::string caption;
-  bool visible = false;  // WS_VISIBLE in the template's style
-};
 
 namespace plat {
 
@@ -49,6 +45,10 @@ struct PLATFORM_API CDataExchange {
   [[noreturn]] void Fail();
 };
 
+// Binds a control object to the dialog's control `id` the first time; a bound
+// object is left as it is. A missing control fails the exchange.
+PLATFORM_API void DDX_Control(CDataExchange* dx, int id, CWnd& control);
+
 class PLATFORM_API CDialog : public CWnd {
  public:
   CDialog();
@@ -56,8 +56,9 @@ class PLATFORM_API CDialog : public CWnd {
   explicit CDialog(const char* templateName, CWnd* parent = nullptr);
   explicit CDialog(UINT templateId, CWnd* parent = nullptr);
 
-  // Creates the modeless dialog: the window (owned by `parent`, when given),
-  // then WM_INITDIALOG (OnInitDialog), then shows it when the template says so.
+  // Creates the modeless dialog: the window (owned by `parent`, when given,
+  // at the screen's top left, of the template's size), its controls, then
+  // WM_INITDIALOG (OnInitDialog), then shows it when the template says so.
   // FALSE with ERROR_RESOURCE_NAME_NOT_FOUND for an unknown template.
   BOOL Create(const char* templateName, CWnd* parent = nullptr);
   BOOL Create(UINT templateId, CWnd* parent = nullptr);

@@ -1,5 +1,6 @@
 #include "platform/dialogs/wnd.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -23,6 +24,23 @@ const bool kRegistered = [] {
   plat::RegisterResetHook([](const plat::MachineOptions&) { Maps().wrappers.clear(); });
   return true;
 }();
+
+LONG Width(const RECT& rect) { return rect.right - rect.left; }
+LONG Height(const RECT& rect) { return rect.bottom - rect.top; }
+
+// Where a window is centred: over a shown, not minimised window, else over the
+// screen (a child: its parent, in the parent's coordinates).
+RECT CentringArea(HWND hwnd, HWND over) {
+  const RECT screen{0, 0, plat::kScreenWidth, plat::kScreenHeight};
+  const HWND parent = GetParent(hwnd);
+  RECT area{};
+  if (parent && IsChild(parent, hwnd)) {
+    GetWindowRect(parent, &area);
+    return RECT{0, 0, Width(area), Height(area)};
+  }
+  if (!over || !IsWindowVisible(over) || IsIconic(over) || !GetWindowRect(over, &area)) return screen;
+  return area;
+}
 
 }  // namespace
 
@@ -67,6 +85,41 @@ BOOL CWnd::PostMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 void CWnd::SetWindowText(const char* text) { ::SetWindowText(m_hWnd, text); }
+
+void CWnd::GetWindowText(std::string& text) const {
+  std::string buffer(static_cast<std::size_t>(::GetWindowTextLength(m_hWnd)) + 1, '\0');
+  const int copied = ::GetWindowText(m_hWnd, buffer.data(), static_cast<int>(buffer.size()));
+  buffer.resize(static_cast<std::size_t>(copied));
+  text = std::move(buffer);
+}
+
+int CWnd::GetWindowTextLength() const { return ::GetWindowTextLength(m_hWnd); }
+
+CWnd* CWnd::GetDlgItem(int id) const { return FromHandle(::GetDlgItem(m_hWnd, id)); }
+
+BOOL CWnd::SubclassDlgItem(UINT id, CWnd* parent) {
+  if (m_hWnd || !parent) return FALSE;
+  HWND control = ::GetDlgItem(parent->GetSafeHwnd(), static_cast<int>(id));
+  if (!control) return FALSE;
+  Maps().attached[control] = this;
+  m_hWnd = control;
+  return TRUE;
+}
+
+void CWnd::CenterWindow(CWnd* alternateOwner) {
+  RECT self{};
+  if (!::GetWindowRect(m_hWnd, &self)) return;
+  const HWND over = alternateOwner ? alternateOwner->GetSafeHwnd() : plat::WindowOwner(m_hWnd);
+  const RECT area = CentringArea(m_hWnd, over);
+  LONG left = area.left + (Width(area) - Width(self)) / 2;
+  LONG top = area.top + (Height(area) - Height(self)) / 2;
+  const HWND parent = GetParent(m_hWnd);
+  if (!parent || !IsChild(parent, m_hWnd)) {  // a top-level window stays on the screen
+    left = std::clamp<LONG>(left, 0, std::max<LONG>(0, plat::kScreenWidth - Width(self)));
+    top = std::clamp<LONG>(top, 0, std::max<LONG>(0, plat::kScreenHeight - Height(self)));
+  }
+  ::MoveWindow(m_hWnd, left, top, Width(self), Height(self), TRUE);
+}
 
 std::span<const MessageMapEntry> CWnd::GetMessageMap() const { return {}; }
 

@@ -5,6 +5,7 @@
 // window.
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "platform/core/export.h"
@@ -44,6 +45,20 @@ class PLATFORM_API CWnd {
   LRESULT SendMessage(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0);
   BOOL PostMessage(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0);
   void SetWindowText(const char* text);
+  void GetWindowText(std::string& text) const;
+  int GetWindowTextLength() const;
+
+  // The object of the child control `id` (a wrapper when none is bound);
+  // null when the window has no such control.
+  CWnd* GetDlgItem(int id) const;
+  // Binds this object to the control `id` of `parent`: the control keeps its
+  // class's procedure, the object sends to it. FALSE when there is no such
+  // control or the object already has a window.
+  BOOL SubclassDlgItem(UINT id, CWnd* parent);
+  // Centres the window over `alternateOwner`, else over its owner (or a
+  // child over its parent) when that is shown and not minimised, else over
+  // the screen; kept on the screen.
+  void CenterWindow(CWnd* alternateOwner = nullptr);
 
   HWND m_hWnd = nullptr;
 

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
+#include <utility>
 
 #include "platform/com/bstr.h"
 #include "platform/com/process_proxy.h"
@@ -28,6 +30,28 @@ constexpr HRESULT kErrorBase = static_cast<HRESULT>(0x800A0000u);
 constexpr LONG xlWhole = 1;
 constexpr std::size_t kFindWhat = 0;
 constexpr std::size_t kFindLookAt = 3;
+constexpr std::size_t kFindSearchOrder = 4;
+constexpr std::size_t kFindSearchDirection = 5;
+constexpr LONG xlByRows = 1;
+constexpr LONG xlByColumns = 2;
+constexpr LONG xlNext = 1;
+constexpr LONG xlPrevious = 2;
+
+// Excel's search pattern: '*' any characters, '?' one, '~' takes the next
+// character as it is.
+bool WildcardMatch(std::string_view pattern, std::string_view text) {
+  if (pattern.empty()) return text.empty();
+  if (pattern[0] == '*') {
+    for (std::size_t skip = 0; skip <= text.size(); ++skip)
+      if (WildcardMatch(pattern.substr(1), text.substr(skip))) return true;
+    return false;
+  }
+  std::size_t width = 1;
+  bool any = pattern[0] == '?';
+  if (pattern[0] == '~' && pattern.size() > 1) width = 2;
+  if (text.empty() || (!any && pattern[width - 1] != text[0])) return false;
+  return WildcardMatch(pattern.substr(width), text.substr(1));
+}
 constexpr char kDefaultFontName[] = "Calibri";
 
 using Unit = RangeView::Unit;
@@ -463,24 +487,32 @@ HRESULT RangeView::Value(DispatchCall& call) {
   return S_OK;
 }
 
+// Find(What, After, LookIn, LookAt, SearchOrder, SearchDirection, ...): the
+// search starts after the top left cell (After is not modelled) and wraps
+// round, so the top left cell comes last; xlPrevious walks backwards from it,
+// which finds the last match in the search order. Empty cells never match.
 HRESULT RangeView::Find(DispatchCall& call) {
   const auto what = call.Text(kFindWhat);
   if (!what) RaiseExcelError("Range", "Find", ExcelCallKind::Method);
   const bool whole = call.Long(kFindLookAt).value_or(0) == xlWhole;
-  const std::string wanted = ToLowerAscii(*what);
+  const bool byColumns = call.Long(kFindSearchOrder).value_or(xlByRows) == xlByColumns;
+  const bool previous = call.Long(kFindSearchDirection).value_or(xlNext) == xlPrevious;
+  const std::string pattern = whole ? ToLowerAscii(*what) : "*" + ToLowerAscii(*what) + "*";
   const xl::CellRange& area = First();
+  const auto key = [&](const xl::Cell& cell) {
+    const std::uint32_t row = cell.row, column = cell.column;
+    return byColumns ? std::pair{column, row} : std::pair{row, column};
+  };
   const xl::Cell* hit = nullptr;
+  const xl::Cell* topLeftHit = nullptr;
   for (const xl::Cell& cell : Sheet().cells.All()) {
     if (!area.Contains({cell.row, cell.column})) continue;
     const std::string text = ToLowerAscii(CellText(Model(), &cell));
-    if (whole ? text != wanted : text.find(wanted) == std::string::npos) continue;
-    const bool topLeft = cell.row == area.first.row && cell.column == area.first.column;
-    if (!topLeft) {
-      hit = &cell;  // the search starts after the top left cell
-      break;
-    }
-    hit = hit ? hit : &cell;
+    if (text.empty() || !WildcardMatch(pattern, text)) continue;
+    if (cell.row == area.first.row && cell.column == area.first.column) topLeftHit = &cell;
+    else if (!hit || (previous ? key(*hit) < key(cell) : key(cell) < key(*hit))) hit = &cell;
   }
+  if (!hit) hit = topLeftHit;
   if (!hit) {
     ReturnObject(call, nullptr);
     return S_OK;

@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -62,6 +63,30 @@ const bool kRegistered = [] {
 void* ProgramHandle() {
   static void* handle = dlopen(nullptr, RTLD_NOW);
   return handle;
+}
+
+std::string ProgramPath() {
+  std::error_code error;
+  const fs::path path = fs::canonical("/proc/self/exe", error);
+  return error ? std::string() : path.string();
+}
+
+// Libraries the host loader mapped without LoadLibrary (the platform itself,
+// a library while its own initialisers run): the handles given out for them,
+// so their file names can be told.
+std::vector<std::pair<std::string, HMODULE>>& Dependencies() {
+  static std::vector<std::pair<std::string, HMODULE>> dependencies;
+  return dependencies;
+}
+
+HMODULE MappedDependency(const std::string& host) {
+  void* handle = dlopen(host.c_str(), RTLD_NOW | RTLD_NOLOAD);
+  if (!handle) return nullptr;
+  dlclose(handle);  // still mapped: it was mapped before we asked
+  auto& known = Dependencies();
+  std::erase_if(known, [&](const auto& entry) { return entry.first == host; });
+  known.emplace_back(host, reinterpret_cast<HMODULE>(handle));
+  return reinterpret_cast<HMODULE>(handle);
 }
 
 bool EndsWithNoCase(std::string_view text, std::string_view suffix) {
@@ -226,14 +251,31 @@ BOOL FreeLibrary(HMODULE module) {
   return TRUE;
 }
 
-DWORD GetModuleFileName(HMODULE module, char* buffer, DWORD size) {
-  std::string host;
-  if (!module || reinterpret_cast<void*>(module) == ProgramHandle()) {
-    std::error_code error;
-    host = fs::read_symlink("/proc/self/exe", error).string();
-  } else if (const Module* entry = Find(module)) {
-    host = entry->hostPath;
+BOOL GetModuleHandleEx(DWORD flags, const char* name, HMODULE* module) {
+  if (!module || ((flags & GET_MODULE_HANDLE_EX_FLAG_PIN) && (flags & GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT))) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  *module = nullptr;
+  if (!(flags & GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS)) {
+    *module = GetModuleHandle(name);
   } else {
+    const std::string host = plat::HostPathOfAddress(name);
+    if (host == ProgramPath()) *module = reinterpret_cast<HMODULE>(ProgramHandle());
+    for (const auto& entry : Modules())
+      if (!host.empty() && entry.hostPath == host) *module = reinterpret_cast<HMODULE>(entry.handle);
+    if (!*module && !host.empty()) *module = MappedDependency(host);
+    if (!*module) SetLastError(ERROR_MOD_NOT_FOUND);
+  }
+  if (!*module) return FALSE;
+  if (!(flags & GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT))
+    if (Module* entry = Find(*module)) ++entry->references;
+  return TRUE;
+}
+
+DWORD GetModuleFileName(HMODULE module, char* buffer, DWORD size) {
+  const std::string host = plat::ModuleHostPath(module);
+  if (host.empty()) {
     SetLastError(ERROR_MOD_NOT_FOUND);
     return 0;
   }
@@ -253,6 +295,24 @@ DWORD GetModuleFileName(HMODULE module, char* buffer, DWORD size) {
 }
 
 namespace plat {
+
+std::string ModuleHostPath(HMODULE module) {
+  if (!module || reinterpret_cast<void*>(module) == ProgramHandle()) return ProgramPath();
+  if (const Module* entry = Find(module)) return entry->hostPath;
+  for (const auto& [path, handle] : Dependencies())
+    if (handle == module) return path;
+  return {};
+}
+
+std::string HostPathOfAddress(const void* address) {
+  Dl_info info{};
+  if (!address || !dladdr(address, &info) || !info.dli_fname) return {};
+  // The loader names the program by its argv[0], which may be relative.
+  if (std::strcmp(info.dli_fname, program_invocation_name) == 0) return ProgramPath();
+  std::error_code error;
+  const fs::path canonical = fs::canonical(info.dli_fname, error);
+  return error ? std::string() : canonical.string();
+}
 
 std::string LastModuleLoadError() { return LoadError(); }
 

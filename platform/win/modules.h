@@ -25,7 +25,25 @@ PLATFORM_API BOOL FreeLibrary(HMODULE module);
 // returns the characters copied without terminator, 0 on failure.
 PLATFORM_API DWORD GetModuleFileName(HMODULE module, char* buffer, DWORD size);
 
+inline constexpr DWORD GET_MODULE_HANDLE_EX_FLAG_PIN = 0x1;
+inline constexpr DWORD GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT = 0x2;
+inline constexpr DWORD GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS = 0x4;
+
+// The module that holds an address (FROM_ADDRESS: `name` is any address in
+// it) or a loaded module by name. A library adds a reference unless
+// UNCHANGED_REFCOUNT is given; the program and libraries the loader mapped as
+// dependencies are not counted. FALSE with a null *module and
+// ERROR_MOD_NOT_FOUND when nothing holds the address, ERROR_INVALID_PARAMETER
+// for a null out pointer or both PIN and UNCHANGED_REFCOUNT.
+PLATFORM_API BOOL GetModuleHandleEx(DWORD flags, const char* name, HMODULE* module);
+
 namespace plat {
+
+// The canonical host path of a module (the program for null or the program's
+// handle); empty for a handle nothing loaded. Within the platform only.
+std::string ModuleHostPath(HMODULE module);
+// The canonical host path of the file that holds `address`; empty when none.
+std::string HostPathOfAddress(const void* address);
 
 // The host loader's text about the last failed LoadLibrary (for diagnostics).
 PLATFORM_API std::string LastModuleLoadError();

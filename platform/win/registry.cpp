@@ -2,6 +2,8 @@
 
 #include <cstring>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "platform/core/machine.h"
 #include "platform/core/textconv.h"
@@ -306,3 +308,24 @@ void ClearRegistryFailures() { State().failures.clear(); }
 std::string RegistryFilePath() { return CDriveFolder() + "/windows/gridora-registry.txt"; }
 
 }  // namespace plat
+
+LSTATUS RegDeleteTree(HKEY key, const char* subKey) {
+  const std::string path = subKey ? subKey : "";
+  HKEY opened = nullptr;
+  LSTATUS status = RegOpenKeyEx(key, path.empty() ? nullptr : path.c_str(), 0, KEY_READ, &opened);
+  if (status != ERROR_SUCCESS) return status;
+  std::vector<std::string> children;
+  constexpr DWORD kMaxKeyName = 256;
+  char name[kMaxKeyName];
+  for (DWORD i = 0;; ++i) {
+    DWORD length = kMaxKeyName;
+    if (RegEnumKeyEx(opened, i, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+    children.emplace_back(name, length);
+  }
+  RegCloseKey(opened);
+  for (const std::string& child : children) {
+    status = RegDeleteTree(key, (path.empty() ? child : path + "\\" + child).c_str());
+    if (status != ERROR_SUCCESS) return status;
+  }
+  return path.empty() ? ERROR_SUCCESS : RegDeleteKey(key, path.c_str());
+}

@@ -82,6 +82,9 @@ PLATFORM_API LSTATUS RegSetValueEx(HKEY key, const char* name, DWORD reserved, D
                                    DWORD size);
 PLATFORM_API LSTATUS RegDeleteValue(HKEY key, const char* name);
 PLATFORM_API LSTATUS RegDeleteKey(HKEY key, const char* subKey);
+// Deletes the subkey with all its subkeys and values (a null or empty subKey:
+// everything below `key`, which stays). ERROR_FILE_NOT_FOUND when it is missing.
+PLATFORM_API LSTATUS RegDeleteTree(HKEY key, const char* subKey);
 // nameLength: in, the buffer's size in characters; out, the name's length
 // without terminator. Class and last-write time may be null.
 PLATFORM_API LSTATUS RegEnumKeyEx(HKEY key, DWORD index, char* name, DWORD* nameLength, DWORD* reserved,

@@ -1,10 +1,18 @@
 #include "platform/win/shell_folders.h"
 
+#include <cstdlib>
 #include <cstring>
+#include <set>
 #include <string>
 
+#include "platform/core/machine.h"
 #include "platform/win/files.h"
 #include "platform/win/last_error.h"
+
+// The list is its folder's path, allocated by the shell's allocator.
+struct ITEMIDLIST {
+  char path[MAX_PATH];
+};
 
 namespace {
 
@@ -39,10 +47,70 @@ void MakeFolders(const std::string& path) {
   }
 }
 
+constexpr int kNoFailure = -1;
+
+struct ShellState {
+  int failingFolder = kNoFailure;
+  std::set<void*> blocks;  // allocated by the shell's allocator, not yet freed
+  ULONG allocatorReferences = 0;
+};
+
+ShellState& State() {
+  static ShellState state;
+  return state;
+}
+
+const bool kRegistered = [] {
+  plat::RegisterResetHook([](const plat::MachineOptions&) {
+    for (void* block : State().blocks) std::free(block);
+    State() = ShellState{};
+  });
+  return true;
+}();
+
 const char* Find(int csidl) {
   for (const auto& folder : kFolders)
     if (folder.csidl == (csidl & ~CSIDL_FLAG_CREATE)) return folder.path;
   return nullptr;
+}
+
+bool MadeToFail(int csidl) {
+  return State().failingFolder != kNoFailure && State().failingFolder == (csidl & ~CSIDL_FLAG_CREATE);
+}
+
+// One allocator for the machine; its references are counted for tests, the
+// object itself is never deleted.
+class ShellAllocator final : public IMalloc {
+ public:
+  HRESULT QueryInterface(REFIID iid, void** object) override {
+    if (!object) return E_POINTER;
+    if (iid == IID_IUnknown || iid == IID_IMalloc) {
+      *object = this;
+      AddRef();
+      return S_OK;
+    }
+    *object = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG AddRef() override { return ++State().allocatorReferences; }
+  ULONG Release() override {
+    ULONG& references = State().allocatorReferences;
+    if (references > 0) --references;
+    return references;
+  }
+  void* Alloc(std::size_t size) override {
+    void* block = std::malloc(size == 0 ? 1 : size);
+    if (block) State().blocks.insert(block);
+    return block;
+  }
+  void Free(void* block) override {
+    if (block && State().blocks.erase(block) > 0) std::free(block);
+  }
+};
+
+ShellAllocator& Allocator() {
+  static ShellAllocator allocator;
+  return allocator;
 }
 
 }  // namespace
@@ -53,6 +121,10 @@ HRESULT SHGetFolderPath(HWND, int csidl, HANDLE, DWORD, char* path) {
   if (!folder) {
     path[0] = '\0';
     return E_INVALIDARG;
+  }
+  if (MadeToFail(csidl)) {
+    path[0] = '\0';
+    return E_FAIL;
   }
   const DWORD error = GetLastError();
   MakeFolders(folder);
@@ -72,3 +144,45 @@ DWORD GetTempPath(DWORD bufferLength, char* buffer) {
   std::memcpy(buffer, path.c_str(), path.size() + 1);
   return static_cast<DWORD>(path.size());
 }
+
+HRESULT SHGetSpecialFolderLocation(HWND owner, int csidl, LPITEMIDLIST* list) {
+  if (!list) return E_INVALIDARG;
+  *list = nullptr;
+  char path[MAX_PATH];
+  const HRESULT result = SHGetFolderPath(owner, csidl, nullptr, SHGFP_TYPE_CURRENT, path);
+  if (FAILED(result)) return result;
+  auto* made = static_cast<LPITEMIDLIST>(Allocator().Alloc(sizeof(ITEMIDLIST)));
+  if (!made) return E_OUTOFMEMORY;
+  std::memcpy(made->path, path, sizeof made->path);
+  *list = made;
+  return S_OK;
+}
+
+BOOL SHGetPathFromIDList(LPCITEMIDLIST list, char* path) {
+  if (!path) return FALSE;
+  if (!list) {
+    path[0] = '\0';
+    return FALSE;
+  }
+  std::memcpy(path, list->path, sizeof list->path);
+  return TRUE;
+}
+
+HRESULT SHGetMalloc(IMalloc** allocator) {
+  if (!allocator) return E_INVALIDARG;
+  Allocator().AddRef();
+  *allocator = &Allocator();
+  return S_OK;
+}
+
+namespace plat {
+
+void SetShellFolderFailure(int csidl) {
+  State().failingFolder = csidl == kNoFailure ? kNoFailure : (csidl & ~CSIDL_FLAG_CREATE);
+}
+
+std::size_t LiveItemIdLists() { return State().blocks.size(); }
+
+ULONG ShellAllocatorReferences() { return State().allocatorReferences; }
+
+}  // namespace plat

@@ -14,6 +14,9 @@ struct WindowRecord {
   std::string className;
   std::string caption;
   HWND owner = nullptr;
+  HWND parent = nullptr;  // set for a child window (a dialog's control)
+  int controlId = 0;
+  RECT rect{};  // screen coordinates; a child's relative to its parent
   ProcessId process = 0;
   WindowProcedure proc;
   bool visible = false;

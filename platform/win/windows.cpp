@@ -91,6 +91,7 @@ void Destroy(WindowRecord& window) {
 }
 
 bool CaptionMatches(const WindowRecord& window, const char* className, const char* caption) {
+  if (window.parent) return false;  // FindWindow sees top-level windows only
   if (className && !EqualsNoCase(window.className, className)) return false;
   return !caption || EqualsNoCase(window.caption, caption);
 }
@@ -117,17 +118,12 @@ void EndDispatch(WindowRecord& window) {
   ReleaseIfUnused(window);
 }
 
-HWND CreateProcWindow(const char* className, const char* caption, HWND owner,
-                      WindowProcedure procedure) {
-  if (owner && !CheckedWindow(owner)) return nullptr;
-  auto record = std::make_unique<WindowRecord>();
+namespace {
+
+HWND CreateWindowRecord(std::unique_ptr<WindowRecord> record) {
   record->hwnd = reinterpret_cast<HWND>(NextHandle());
   NextHandle() += kHandleStep;
-  record->className = className ? className : "";
-  record->caption = caption ? caption : "";
-  record->owner = owner;
   record->process = CurrentProcess();
-  record->proc = std::move(procedure);
   WindowRecord& window = *record;
   Table().windows[Key(window.hwnd)] = std::move(record);
   HWND hwnd = window.hwnd;
@@ -136,6 +132,41 @@ HWND CreateProcWindow(const char* className, const char* caption, HWND owner,
     return nullptr;
   }
   return LiveWindow(hwnd) ? hwnd : nullptr;
+}
+
+}  // namespace
+
+HWND CreateChildWindow(const char* className, const char* text, HWND parent, int id,
+                       const RECT& rect, WindowProcedure procedure) {
+  if (!CheckedWindow(parent)) return nullptr;
+  auto record = std::make_unique<WindowRecord>();
+  record->className = className ? className : "";
+  record->caption = text ? text : "";
+  record->owner = parent;
+  record->parent = parent;
+  record->controlId = id;
+  record->rect = rect;
+  record->visible = true;  // shown with its parent
+  record->proc = std::move(procedure);
+  return CreateWindowRecord(std::move(record));
+}
+
+HWND CreateProcWindow(const char* className, const char* caption, HWND owner,
+                      WindowProcedure procedure) {
+  if (owner && !CheckedWindow(owner)) return nullptr;
+  auto record = std::make_unique<WindowRecord>();
+  record->className = className ? className : "";
+  record->caption = caption ? caption : "";
+  record->owner = owner;
+  record->proc = std::move(procedure);
+  return CreateWindowRecord(std::move(record));
+}
+
+std::vector<HWND> ChildWindows(HWND parent) {
+  std::vector<HWND> children;
+  for (auto& [key, window] : Table().windows)
+    if (!window->destroyed && parent && window->parent == parent) children.push_back(window->hwnd);
+  return children;
 }
 
 HWND WindowOwner(HWND hwnd) {
@@ -168,8 +199,12 @@ HWND FindWindow(const char* className, const char* caption) {
 BOOL IsWindow(HWND hwnd) { return LiveWindow(hwnd) ? TRUE : FALSE; }
 
 BOOL IsWindowVisible(HWND hwnd) {
-  WindowRecord* window = LiveWindow(hwnd);
-  return window && window->visible ? TRUE : FALSE;
+  // A child shows only while its parent does.
+  for (WindowRecord* window = LiveWindow(hwnd); window; window = LiveWindow(window->parent)) {
+    if (!window->visible) return FALSE;
+    if (!window->parent) return TRUE;
+  }
+  return FALSE;
 }
 
 BOOL IsIconic(HWND hwnd) {
@@ -224,17 +259,32 @@ HWND GetActiveWindow() {
   return it == active.end() ? nullptr : it->second;
 }
 
-int GetWindowText(HWND hwnd, char* buffer, int maxCount) {
+namespace {
+
+// Copies at most maxCount - 1 bytes of one of the window's texts (never
+// splitting a character) and a terminating zero; empty for a bad handle.
+int CopyWindowString(HWND hwnd, std::string WindowRecord::*text, char* buffer, int maxCount) {
   if (!buffer || maxCount <= 0) return 0;
   WindowRecord* window = CheckedWindow(hwnd);
   if (!window) {
     buffer[0] = '\0';
     return 0;
   }
-  std::size_t count = plat::Utf8PrefixLength(window->caption, static_cast<std::size_t>(maxCount - 1));
-  std::memcpy(buffer, window->caption.data(), count);
+  const std::string& copied = window->*text;
+  const std::size_t count = plat::Utf8PrefixLength(copied, static_cast<std::size_t>(maxCount - 1));
+  std::memcpy(buffer, copied.data(), count);
   buffer[count] = '\0';
   return static_cast<int>(count);
+}
+
+}  // namespace
+
+int GetWindowText(HWND hwnd, char* buffer, int maxCount) {
+  return CopyWindowString(hwnd, &WindowRecord::caption, buffer, maxCount);
+}
+
+int GetClassName(HWND hwnd, char* buffer, int maxCount) {
+  return CopyWindowString(hwnd, &WindowRecord::className, buffer, maxCount);
 }
 
 int GetWindowTextLength(HWND hwnd) {
@@ -265,4 +315,59 @@ DWORD GetWindowThreadProcessId(HWND hwnd, DWORD* processId) {
   if (!window) return 0;
   if (processId) *processId = window->process;
   return plat::ProcessThreadId(window->process);
+}
+
+HWND GetDlgItem(HWND dialog, int id) {
+  if (!CheckedWindow(dialog)) return nullptr;
+  for (auto& [key, window] : plat::Table().windows)
+    if (!window->destroyed && window->parent == dialog && window->controlId == id) return window->hwnd;
+  SetLastError(ERROR_CONTROL_ID_NOT_FOUND);
+  return nullptr;
+}
+
+int GetDlgCtrlID(HWND hwnd) {
+  WindowRecord* window = CheckedWindow(hwnd);
+  return window ? window->controlId : 0;
+}
+
+HWND GetParent(HWND hwnd) {
+  WindowRecord* window = CheckedWindow(hwnd);
+  if (!window) return nullptr;
+  return window->parent ? window->parent : window->owner;
+}
+
+BOOL IsChild(HWND parent, HWND hwnd) {
+  if (!parent) return FALSE;
+  for (WindowRecord* window = LiveWindow(hwnd); window && window->parent; window = LiveWindow(window->parent))
+    if (window->parent == parent) return TRUE;
+  return FALSE;
+}
+
+BOOL GetWindowRect(HWND hwnd, RECT* rect) {
+  WindowRecord* window = CheckedWindow(hwnd);
+  if (!window || !rect) return FALSE;
+  RECT result = window->rect;
+  for (WindowRecord* parent = LiveWindow(window->parent); parent; parent = LiveWindow(parent->parent)) {
+    result.left += parent->rect.left;
+    result.right += parent->rect.left;
+    result.top += parent->rect.top;
+    result.bottom += parent->rect.top;
+  }
+  *rect = result;
+  return TRUE;
+}
+
+BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL) {
+  WindowRecord* window = CheckedWindow(hwnd);
+  if (!window) return FALSE;
+  window->rect = RECT{x, y, x + width, y + height};
+  return TRUE;
+}
+
+int GetSystemMetrics(int index) {
+  switch (index) {
+    case SM_CXSCREEN: return plat::kScreenWidth;
+    case SM_CYSCREEN: return plat::kScreenHeight;
+    default: return 0;
+  }
 }

@@ -4,6 +4,7 @@
 // message number means different things to different windows (WM_USER + n), so
 // messages are always dispatched by target window.
 #include <functional>
+#include <vector>
 
 #include "platform/core/export.h"
 #include "platform/core/wintypes.h"
@@ -25,7 +26,22 @@ inline constexpr int SW_SHOWNA = 8;
 inline constexpr int SW_RESTORE = 9;
 inline constexpr int SW_SHOWDEFAULT = 10;
 
+// Screen metrics.
+inline constexpr int SM_CXSCREEN = 0;
+inline constexpr int SM_CYSCREEN = 1;
+
+struct RECT {
+  LONG left = 0;
+  LONG top = 0;
+  LONG right = 0;
+  LONG bottom = 0;
+};
+
 namespace plat {
+
+// The screen of the simulated desktop, in pixels.
+inline constexpr LONG kScreenWidth = 1920;
+inline constexpr LONG kScreenHeight = 1080;
 
 // Creates a hidden top-level window owned by the current process. `owner` may
 // be null. The procedure receives WM_CREATE before this returns; when it
@@ -33,6 +49,15 @@ namespace plat {
 // handle fails with ERROR_INVALID_WINDOW_HANDLE.
 PLATFORM_API HWND CreateProcWindow(const char* className, const char* caption, HWND owner,
                                    WindowProcedure procedure);
+
+// Creates a visible child window (a dialog's control) of `parent`, with its
+// control id and its rectangle relative to the parent. The parent owns it: it
+// goes with the parent. Null with ERROR_INVALID_WINDOW_HANDLE for a bad parent.
+PLATFORM_API HWND CreateChildWindow(const char* className, const char* text, HWND parent, int id,
+                                    const RECT& rect, WindowProcedure procedure);
+
+// The live child windows of `parent`, in creation order.
+PLATFORM_API std::vector<HWND> ChildWindows(HWND parent);
 
 // Owner window given at creation (null when none or the handle is invalid).
 PLATFORM_API HWND WindowOwner(HWND hwnd);
@@ -42,7 +67,8 @@ PLATFORM_API HWND WindowOwner(HWND hwnd);
 PLATFORM_API LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
 // Finds a top-level window by class name and caption, both compared without
-// regard to case; a null argument matches any. Hidden windows are found too.
+// regard to case; a null argument matches any. Hidden windows are found too;
+// child windows never.
 PLATFORM_API HWND FindWindow(const char* className, const char* caption);
 
 PLATFORM_API BOOL IsWindow(HWND hwnd);
@@ -61,6 +87,8 @@ PLATFORM_API HWND GetActiveWindow();
 // character) and a terminating zero; returns the bytes copied.
 PLATFORM_API int GetWindowText(HWND hwnd, char* buffer, int maxCount);
 PLATFORM_API int GetWindowTextLength(HWND hwnd);
+// The window's class name, as GetWindowText copies a caption; 0 for a bad handle.
+PLATFORM_API int GetClassName(HWND hwnd, char* buffer, int maxCount);
 PLATFORM_API BOOL SetWindowText(HWND hwnd, const char* text);
 
 // Destroys the window and the windows it owns (those first), sending WM_DESTROY
@@ -71,3 +99,20 @@ PLATFORM_API BOOL DestroyWindow(HWND hwnd);
 // Returns the id of the window's thread and stores its process id; 0 for an
 // invalid handle.
 PLATFORM_API DWORD GetWindowThreadProcessId(HWND hwnd, DWORD* processId);
+
+// The child of `dialog` with that control id; null with
+// ERROR_CONTROL_ID_NOT_FOUND (or ERROR_INVALID_WINDOW_HANDLE for a bad dialog).
+PLATFORM_API HWND GetDlgItem(HWND dialog, int id);
+// A child's control id; 0 for a top-level window or a bad handle.
+PLATFORM_API int GetDlgCtrlID(HWND hwnd);
+// A child's parent, else the owner of a top-level window.
+PLATFORM_API HWND GetParent(HWND hwnd);
+// Whether `hwnd` is a child (or a child's child) of `parent`.
+PLATFORM_API BOOL IsChild(HWND parent, HWND hwnd);
+
+// The window's rectangle in screen coordinates.
+PLATFORM_API BOOL GetWindowRect(HWND hwnd, RECT* rect);
+// Places the window: screen coordinates for a top-level window, the parent's
+// for a child.
+PLATFORM_API BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint);
+PLATFORM_API int GetSystemMetrics(int index);

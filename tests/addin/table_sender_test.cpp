@@ -14,62 +14,11 @@
 #include "platform/win/processes.h"
 #include "platform/win/windows.h"
 #include "tests/support/machine_fixture.h"
+#include "tests/support/recording_receiver.h"
 
 namespace {
 
-// One message as the receiver saw it. For WM_COPYDATA, wParam is the sending
-// window, `kind` the dwData and `bytes` the data; lParam is not kept.
-struct Seen {
-  UINT msg;
-  WPARAM wParam;
-  LPARAM lParam;
-  ULONG_PTR kind = 0;
-  std::size_t size = 0;
-  bool operator==(const Seen&) const = default;
-};
-
-Seen Begin(WPARAM rows, LPARAM columns) { return {WM_TABLE_BEGIN, rows, columns}; }
-Seen End(LPARAM flags) { return {WM_TABLE_END, 0, flags}; }
-Seen Record(HWND sender, std::size_t size) {
-  return {WM_COPYDATA, reinterpret_cast<WPARAM>(sender), 0, kCopyDataRecord, size};
-}
-Seen Text(HWND sender, ULONG_PTR kind, std::size_t size) {
-  return {WM_COPYDATA, reinterpret_cast<WPARAM>(sender), 0, kind, size};
-}
-
-// A stand-in receiver window in the CAD host's process, found by its caption.
-class RecordingReceiver {
- public:
-  explicit RecordingReceiver(plat::ProcessId process) : process_(process) {
-    plat::ProcessScope scope(process);
-    hwnd_ = plat::CreateProcWindow("#32770", kReceiverWindowCaption, nullptr,
-                                   [this](HWND h, UINT m, WPARAM w, LPARAM l) { return Record(h, m, w, l); });
-  }
-  ~RecordingReceiver() {
-    plat::ProcessScope scope(process_);
-    DestroyWindow(hwnd_);
-  }
-  const std::vector<Seen>& Messages() const { return seen_; }
-  const std::vector<std::vector<std::uint8_t>>& Data() const { return data_; }
-
- private:
-  LRESULT Record(HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (msg == WM_COPYDATA) {
-      const auto* copy = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
-      const auto* bytes = static_cast<const std::uint8_t*>(copy->lpData);
-      seen_.push_back({msg, wParam, 0, copy->dwData, copy->cbData});
-      data_.emplace_back(bytes, bytes + copy->cbData);
-      return TRUE;
-    }
-    if (msg >= WM_USER) seen_.push_back({msg, wParam, lParam});
-    return DefWindowProc(h, msg, wParam, lParam);
-  }
-
-  plat::ProcessId process_;
-  HWND hwnd_ = nullptr;
-  std::vector<Seen> seen_;
-  std::vector<std::vector<std::uint8_t>> data_;
-};
+using namespace gridora::testing;
 
 class FakeAddin : public CRangeImporter {
  public:

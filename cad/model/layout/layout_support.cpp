@@ -2,7 +2,7 @@
 
 #include "cad/app/trace.h"
 #include "cad/model/table/gridora.h"
-#include "cad/model/util/tokenizer.h"
+#include "common/tokenizer.h"
 #include "platform/core/textconv.h"
 
 namespace {

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <utility>
 
 #include "cad/model/util/excel_address.h"
 #include "cad/model/util/model_helpers.h"
@@ -10,18 +9,8 @@
 namespace {
 
 constexpr int kHostVersionNumber = 0x8B0;
-constexpr char kDollar = '$';
-constexpr char kRangeSeparator = ':';
 
 }  // namespace
-
-int CUtiFunc::IsEqual(double a, double b) { return std::fabs(a - b) < kTolerance ? 1 : 0; }
-int CUtiFunc::IsGreater(double a, double b) { return a - b > kTolerance ? 1 : 0; }
-int CUtiFunc::IsGreaterOrEqual(double a, double b) { return a - b > -kTolerance ? 1 : 0; }
-int CUtiFunc::IsLess(double a, double b) { return b - a > kTolerance ? 1 : 0; }
-int CUtiFunc::IsLessOrEqual(double a, double b) { return b - a > -kTolerance ? 1 : 0; }
-void CUtiFunc::SwapDouble(double& a, double& b) { std::swap(a, b); }
-void CUtiFunc::SwapInt(int& a, int& b) { std::swap(a, b); }
 
 void CUtiFunc::PointOnCircle(const DPoint3d& centre, double angle, double radius, DPoint3d& point) {
   point.x = centre.x + radius * std::cos(angle);
@@ -44,32 +33,9 @@ double CUtiFunc::Distance3d(const DPoint3d& p1, const DPoint3d& p2) {
   return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 
-int CUtiFunc::SplitString(const std::string& text, const std::string& separator,
-                          std::vector<std::string>& parts) {
-  parts.clear();
-  if (separator.empty() || text.find(separator) == std::string::npos) {
-    parts.push_back(text);
-    return 0;
-  }
-  std::string rest = text;
-  for (std::size_t at = rest.find(separator); at != std::string::npos; at = rest.find(separator)) {
-    parts.push_back(rest.substr(0, at));
-    rest.erase(0, at + 1);
-  }
-  if (!rest.empty()) parts.push_back(rest);
-  return 1;
-}
-
 int CUtiFunc::ParseAbsoluteCell(const char* text, int& row, int& column) {
   if (text == nullptr) return 0;
   return gridora::ParseAbsoluteColumnRow(text, 0, row, column);
-}
-
-int CUtiFunc::ParseRangeFirstCell(const std::string& text, int& row, int& column) {
-  if (text.find(kRangeSeparator) == std::string::npos) return 0;
-  const std::size_t dollar = text.find(kDollar);
-  if (dollar == std::string::npos) return 0;
-  return gridora::ParseAbsoluteColumnRow(text, dollar, row, column);
 }
 
 std::string CUtiFunc::GetHostVersionText() {

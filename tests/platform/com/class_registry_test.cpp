@@ -113,6 +113,34 @@ TEST_F(ComClassesTest, RegistrationWritesTheKeysThatLookupsRead) {
   EXPECT_EQ(CoCreateInstance(kProbeClass, nullptr, CLSCTX_ALL, IID_IUnknown, &object), REGDB_E_CLASSNOTREG);
 }
 
+TEST_F(ComClassesTest, AutomationClassGetsProgrammableAndTypeLib) {
+  const std::string classKey = "CLSID\\{6B1B5E36-0C44-4E6A-9D0B-2F3A61C0D7A1}";
+  auto opens = [&](const std::string& sub) {
+    HKEY key = nullptr;
+    if (RegOpenKeyEx(HKEY_CLASSES_ROOT, (classKey + sub).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+    RegCloseKey(key);
+    return true;
+  };
+  ASSERT_EQ(plat::RegisterComClass(ProbeRegistration()), S_OK);
+  EXPECT_FALSE(opens("\\Programmable"));
+  EXPECT_FALSE(opens("\\TypeLib"));
+
+  plat::ComClassRegistration automation = ProbeRegistration();
+  automation.programmable = true;
+  automation.typeLib = "{9140918F-9725-498C-8342-E9906217A28D}";
+  ASSERT_EQ(plat::RegisterComClass(automation), S_OK);
+  EXPECT_TRUE(opens("\\Programmable"));
+  char value[MAX_PATH] = {};
+  DWORD size = sizeof value;
+  HKEY key = nullptr;
+  ASSERT_EQ(RegOpenKeyEx(HKEY_CLASSES_ROOT, (classKey + "\\TypeLib").c_str(), 0, KEY_READ, &key), ERROR_SUCCESS);
+  ASSERT_EQ(RegQueryValueEx(key, nullptr, nullptr, nullptr, reinterpret_cast<BYTE*>(value), &size), ERROR_SUCCESS);
+  RegCloseKey(key);
+  EXPECT_STREQ(value, "{9140918F-9725-498C-8342-E9906217A28D}");
+  ASSERT_EQ(plat::UnregisterComClass(automation), S_OK);
+  EXPECT_FALSE(opens(""));
+}
+
 TEST_F(ComClassesTest, CurVerLeadsToTheVersionedProgId) {
   ASSERT_EQ(plat::RegisterComClass(ProbeRegistration()), S_OK);
   ASSERT_EQ(RegDeleteKey(HKEY_CLASSES_ROOT, "Gridora.Probe\\CLSID"), ERROR_SUCCESS);
@@ -189,7 +217,10 @@ TEST_F(ComClassesTest, PlatformApplicationServerIsFoundThroughTheRegistry) {
   app.GetProperty(1, VT_BSTR, &version);
   EXPECT_EQ(version, "14.0");
   // A machine whose registry lacks the class cannot start it.
-  ASSERT_EQ(plat::UnregisterComClass({kAppClass, "Gridora.TestApplication", "", "", "", "", ""}), S_OK);
+  plat::ComClassRegistration registration;
+  registration.clsid = kAppClass;
+  registration.progId = "Gridora.TestApplication";
+  ASSERT_EQ(plat::UnregisterComClass(registration), S_OK);
   COleException error(S_OK);
   EXPECT_FALSE(app.CreateDispatch("Gridora.TestApplication", &error));
   EXPECT_EQ(error.m_sc, CO_E_CLASSSTRING);

@@ -116,4 +116,45 @@ TEST_F(ModulesTest, ModuleFileNameTruncatesToTheBuffer) {
   EXPECT_EQ(std::string(name, 3), "Z:\\");
 }
 
+TEST_F(ModulesTest, ModuleHandleFromAnAddressInside) {
+  HMODULE module = LoadLibrary(ProbeWindowsPath(".dll").c_str());
+  ASSERT_NE(module, nullptr);
+  auto self = reinterpret_cast<HMODULE (*)()>(GetProcAddress(module, "ModuleProbeSelf"));
+  ASSERT_NE(self, nullptr);
+  EXPECT_EQ(self(), module);
+
+  // Without UNCHANGED_REFCOUNT the lookup adds a reference: two frees are needed.
+  HMODULE found = kBogus;
+  ASSERT_TRUE(GetModuleHandleEx(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<const char*>(self), &found));
+  EXPECT_EQ(found, module);
+  EXPECT_TRUE(FreeLibrary(module));
+  EXPECT_EQ(GetModuleHandle("module_probe.dll"), module);
+  EXPECT_TRUE(FreeLibrary(module));
+  ExpectProbeNotLoaded(module);
+
+  // An address of the test program gives the program's handle.
+  ASSERT_TRUE(GetModuleHandleEx(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS,
+                                reinterpret_cast<const char*>(&ExpectProbeNotLoaded), &found));
+  EXPECT_EQ(found, GetModuleHandle(nullptr));
+}
+
+TEST_F(ModulesTest, ModuleHandleExFailures) {
+  HMODULE found = kBogus;
+  SetLastError(kMarker);
+  EXPECT_FALSE(GetModuleHandleEx(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, nullptr, &found));
+  EXPECT_EQ(found, nullptr);
+  EXPECT_EQ(GetLastError(), ERROR_MOD_NOT_FOUND);
+  const int onTheStack = 0;
+  found = kBogus;
+  EXPECT_FALSE(GetModuleHandleEx(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<const char*>(&onTheStack),
+                                 &found));
+  EXPECT_EQ(found, nullptr);
+  SetLastError(kMarker);
+  EXPECT_FALSE(GetModuleHandleEx(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, "x", nullptr));
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+  EXPECT_FALSE(GetModuleHandleEx(GET_MODULE_HANDLE_EX_FLAG_PIN | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                                 nullptr, &found));
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+}
+
 }  // namespace

@@ -176,4 +176,47 @@ TEST_F(WindowsTest, CloseDestroysTheWindowByDefault) {
   EXPECT_FALSE(IsWindow(hwnd));
 }
 
+TEST_F(WindowsTest, ChildWindowsAreFoundByIdAndGoWithTheirParent) {
+  HWND dialog = Make("Dialog");
+  HWND child = plat::CreateChildWindow("Static", "Waiting", dialog, 219, RECT{10, 11, 319, 24},
+                                       [](HWND h, UINT m, WPARAM w, LPARAM l) { return DefWindowProc(h, m, w, l); });
+  ASSERT_NE(child, nullptr);
+  EXPECT_EQ(GetDlgItem(dialog, 219), child);
+  EXPECT_EQ(GetDlgCtrlID(child), 219);
+  EXPECT_EQ(GetParent(child), dialog);
+  EXPECT_TRUE(IsChild(dialog, child));
+  EXPECT_FALSE(IsChild(child, dialog));
+  EXPECT_EQ(FindWindow(nullptr, "Waiting"), nullptr);  // top-level windows only
+
+  SetLastError(kMarker);
+  EXPECT_EQ(GetDlgItem(dialog, 201), nullptr);
+  EXPECT_EQ(GetLastError(), ERROR_CONTROL_ID_NOT_FOUND);
+
+  // Shown with its parent only; placed relative to it.
+  EXPECT_FALSE(IsWindowVisible(child));
+  ShowWindow(dialog, SW_SHOW);
+  EXPECT_TRUE(IsWindowVisible(child));
+  ASSERT_TRUE(MoveWindow(dialog, 100, 200, 330, 62, TRUE));
+  RECT rect{};
+  ASSERT_TRUE(GetWindowRect(child, &rect));
+  EXPECT_EQ(rect.left, 110);
+  EXPECT_EQ(rect.top, 211);
+  EXPECT_EQ(rect.right, 419);
+  EXPECT_EQ(rect.bottom, 224);
+
+  ASSERT_TRUE(DestroyWindow(dialog));
+  EXPECT_FALSE(IsWindow(child));
+}
+
+TEST_F(WindowsTest, ClassNameIsCopiedAsWindowTextIs) {
+  HWND window = Make("Caption");
+  char name[5];
+  EXPECT_EQ(GetClassName(window, name, sizeof name), 4);
+  EXPECT_STREQ(name, "Grid");
+  SetLastError(kMarker);
+  EXPECT_EQ(GetClassName(nullptr, name, sizeof name), 0);
+  EXPECT_STREQ(name, "");
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_WINDOW_HANDLE);
+}
+
 }  // namespace

@@ -1,4 +1,4 @@
-#include "cad/model/util/tokenizer.h"
+#include "common/tokenizer.h"
 
 CTokenizer::CTokenizer(std::string_view text, std::string_view delimiters) : text_(text) {
   AddDelimiters(delimiters);

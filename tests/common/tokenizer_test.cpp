@@ -1,4 +1,4 @@
-#include "cad/model/util/tokenizer.h"
+#include "common/tokenizer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,66 @@
+#include "addin/uti_func.h"
+
+#include <cstdio>
+
+#include "common/cell_address.h"
+#include "common/column_letters.h"
+#include "platform/core/textconv.h"
+#include "platform/win/msgbox.h"
+#include "platform/win/shell_folders.h"
+
+namespace {
+
+constexpr char kBackslash = '\\';
+constexpr const char* kCurrentFolder = ".\\";
+constexpr const char* kTempExtension = ".tmp";
+
+// The documents folder's path, or empty when a shell step fails. The item list
+// is freed and the allocator released on every way out.
+std::string DocumentsFolderPath() {
+  LPITEMIDLIST list = nullptr;
+  if (FAILED(SHGetSpecialFolderLocation(nullptr, CSIDL_PERSONAL, &list)) || !list) return {};
+  char path[MAX_PATH] = {};
+  const BOOL found = SHGetPathFromIDList(list, path);
+  IMalloc* allocator = nullptr;
+  if (SUCCEEDED(SHGetMalloc(&allocator)) && allocator) {
+    allocator->Free(list);
+    allocator->Release();
+  }
+  path[MAX_PATH - 1] = '\0';
+  return found ? std::string(path) : std::string();
+}
+
+}  // namespace
+
+std::string CUtiFunc::GetColumnName(int column) { return gridora::ColumnName(column); }
+
+std::string CUtiFunc::GetCellName(int row, int column) { return gridora::AbsoluteCellAddress(row, column); }
+
+int CUtiFunc::ParseRangeLastCell(const std::string& text, int& row, int& column) {
+  return gridora::ParseRangeLastCell(text, row, column);
+}
+
+std::string CUtiFunc::GetSpecialFolder() {
+  std::string path = DocumentsFolderPath();
+  if (path.empty()) return kCurrentFolder;
+  AddTrailingBackslash(path);
+  return path;
+}
+
+std::string CUtiFunc::IntToString(int value) { return std::to_string(value); }
+
+void CUtiFunc::ShowNumber(long value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%ld", value);
+  AfxMessageBox(text);
+}
+
+bool CUtiFunc::IsTempFileName(const std::string& name) {
+  const std::string extension = kTempExtension;
+  return name.size() >= extension.size() &&
+         plat::EqualsNoCase(std::string_view(name).substr(name.size() - extension.size()), extension);
+}
+
+void AddTrailingBackslash(std::string& path) {
+  if (path.empty() || path.back() != kBackslash) path += kBackslash;
+}

@@ -1,0 +1,119 @@
+#pragma once
+// CXZQAddin: the add-in's one creatable object, what Excel connects to. It
+// receives the add-in life cycle (_IDTExtensibility2) and gives the ribbon
+// (IRibbonExtensibility), both as tear-offs; its own interface IXZQAddin
+// serves the ribbon's buttons and the CAD library, which finds the object
+// through Application.COMAddIns(...).Object. Every entry point catches
+// everything: nothing escapes into Excel.
+#include <memory>
+#include <string>
+
+#include "addin/excel_types.h"
+#include "addin/table_sender.h"
+#include "common/transfer_records.h"
+#include "platform/com/bstr.h"
+#include "platform/com/dispatch_object.h"
+#include "platform/com/error_info.h"
+
+class ImportProgress;
+using ImportProgressHolder = std::unique_ptr<ImportProgress>;
+
+class CXZQAddin final : public plat::DispatchObject, public ISupportErrorInfo, public CRangeImporter {
+ public:
+  CXZQAddin();
+
+  // One reference count for both interfaces. QueryInterface answers, in this
+  // order: IXZQAddin, ISupportErrorInfo, IDispatch (as IXZQAddin),
+  // _IDTExtensibility2 and IRibbonExtensibility (tear-offs), IUnknown.
+  HRESULT QueryInterface(REFIID iid, void** object) override;
+  ULONG AddRef() override { return DispatchObject::AddRef(); }
+  ULONG Release() override { return DispatchObject::Release(); }
+  // S_OK for IXZQAddin, S_FALSE for any other interface.
+  HRESULT InterfaceSupportsErrorInfo(REFIID iid) override;
+
+  // IXZQAddin.
+  HRESULT GetAutoCADImage(IDispatch* control, IDispatch** image);
+  HRESULT OnRibbonFinish(IDispatch* control);
+  HRESULT OnRibbonRangeImport(IDispatch* control);
+  HRESULT OnRibbonOptions(IDispatch* control);
+  HRESULT OnRibbonHelp(IDispatch* control);
+  HRESULT ImportWorksheet(long selectedRange);
+  HRESULT OpenWorkbookFromPWDatasource(const std::string& workbook, long fetchFlags, std::string* errorMessage);
+
+  // _IDTExtensibility2.
+  HRESULT OnConnection(IDispatch* application, IDispatch* addInInst);
+  HRESULT OnDisconnection();
+  HRESULT OnStartupComplete();
+  HRESULT OnBeginShutdown();
+
+  // IRibbonExtensibility: the ribbon description whatever the ribbon id.
+  HRESULT GetCustomUI(BSTR ribbonId, BSTR* xml);
+
+  // The import (range_import.cpp): 0 after a completed import, else the
+  // number of the check or the step that stopped it.
+  int ImportRange(int selectedRange) override;
+
+  // Cell format readers, also called by the conditional formats with a
+  // condition's objects; each catches everything and keeps the fields already
+  // written.
+  void ReadInterior(CellTransferRecord& record, CExcelObject& interior, CWorkbook& workbook);
+  void ReadBorders(CellTransferRecord& record, CExcelObject& borders, bool conditional, bool gridlines);
+  void ReadCharacterRuns(CellTransferRecord& record, CExcelObject& font, CRange& cell, bool full);
+
+  // The bound component's library (null until LoadGridoraPW binds it).
+  HMODULE ComponentModule() const { return pwModule_; }
+  int ExcelMajorVersion() const { return excelVersion_; }
+  int StepNumber() const { return step_; }
+  CSignalDialog* SenderWindow() const { return sender_.get(); }
+
+ private:
+  ~CXZQAddin() override;
+
+  // The inputs of one area's transfer, in the order the import gathers them.
+  struct AreaInputs {
+    std::string areaAddress;  // empty for a whole-worksheet import
+    std::string sheetName;
+    bool autoShapes = false;
+    bool pictures = false;
+    bool charts = false;
+    int clip = 0;
+    std::string bookName;
+    std::string bookPath;
+  };
+  // Steps 4 to 11 of the import, whose automation errors ImportRange reports.
+  int ImportChosenRange(int selectedRange, int funcState, ImportProgressHolder& progress);
+  // The selection of a selected-range import and its area text (its address,
+  // or its defined name with UseRangeName); 0, or a check's number after its box.
+  int SelectedRange(const char* optionSection, CRange& range, std::string& areaAddress);
+  // The range of a whole-worksheet import: the print area (clip set), the
+  // used range, or the used range trimmed to a sensible size. Null after a
+  // check's box, with the check's number in `check`.
+  CRange WholeWorksheetRange(CWorksheet& worksheet, const char* optionSection, int funcState, int& clip,
+                             int& check);
+  void TransferArea(CWorkbook& workbook, CWorksheet& worksheet, CRange& area, ImportProgress* progress,
+                    const AreaInputs& inputs);
+  void TransferCell(CWorkbook& workbook, CWorksheet& worksheet, CRange& cell, double areaLeft, double areaTop,
+                    bool gridlines, CellTransferRecord& record);
+
+  // The cell's conditional formats over its record; nothing yet.
+  void ApplyConditionalFormats(CellTransferRecord& record, CRange& cell, CWorkbook& workbook, CWorksheet& worksheet);
+  // The drawing shapes of the worksheet over one area; nothing yet.
+  void ExportWorksheetShapes(CWorksheet& worksheet, CRange& area, const AreaInputs& inputs);
+
+  // The save prompt before Finish and Range Import.
+  void ConfirmFinish();
+  // The ribbon's import: save prompt, document check, then the import.
+  void RunRibbonImport(int selectedRange);
+
+  int step_ = 0;
+  HMODULE pwModule_ = nullptr;
+  CApplication application_;
+  int excelVersion_ = 9;
+  std::unique_ptr<CSignalDialog> sender_;
+};
+
+// True when the name ends with ".tmp", compared without regard to case.
+bool IsTempFileName(const std::string& name);
+// The install folder with a trailing backslash: the machine's "Path" value,
+// else this library's own folder.
+std::string GetInstallFolder();

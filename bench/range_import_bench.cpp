@@ -1,0 +1,131 @@
+// bench-links: gridora_platform gridora_xlsx_fixture
+// The add-in's import into the CAD library's real receiver: the add-in,
+// registered and loaded by Excel as on the desktop, reads every cell of a
+// sheet through Excel's object model and sends it; the receiver (the CAD
+// library's window, in the CAD process) builds the table. At 10,000 and
+// 100,000 cells, for plain cells, bordered and filled cells and cells with
+// mixed character runs: time per cell, automation calls per cell, peak memory.
+#include <string>
+#include <vector>
+
+#include "bench/xlsx_bench_support.h"
+#include "tests/support/built_addin.h"
+#include "platform/com/dispatch_driver.h"
+#include "platform/com/running_objects.h"
+#include "platform/com/variant.h"
+#include "platform/excel/addin_host.h"
+#include "platform/excel/excel_application.h"
+#include "platform/excel/excel_errors.h"
+#include "platform/win/drives.h"
+#include "platform/win/modules.h"
+#include "platform/win/processes.h"
+#include "platform/win/registry.h"
+
+namespace {
+
+using namespace gridora::bench;
+namespace id = excel_dispid;
+
+constexpr const char* kProgId = gridora::testing::kBuiltAddinProgId;
+constexpr DISPID kImportWorksheet = 6;
+
+enum class Kind { Plain, BorderedFilled, MixedRuns };
+
+
+std::vector<std::uint8_t> BuildSheet(int rows, Kind kind) {
+  gridora::testing::XlsxFixture fixture;
+  lxw_worksheet* sheet = fixture.AddSheet("Data");
+  lxw_format* boxed = fixture.AddFormat();
+  format_set_border(boxed, LXW_BORDER_THIN);
+  format_set_bottom(boxed, LXW_BORDER_DOUBLE);
+  format_set_bg_color(boxed, 0xCCFFCC);
+  format_set_pattern(boxed, LXW_PATTERN_LIGHT_GRAY);
+  lxw_format* bold = fixture.AddFormat();
+  format_set_bold(bold);
+  lxw_format* italic = fixture.AddFormat();
+  format_set_italic(italic);
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < kColumns; ++c) {
+      if (kind == Kind::MixedRuns) {
+        lxw_rich_string_tuple first = {bold, const_cast<char*>("Menge ")};
+        lxw_rich_string_tuple second = {italic, const_cast<char*>("12 kg")};
+        lxw_rich_string_tuple* runs[] = {&first, &second, nullptr};
+        worksheet_write_rich_string(sheet, r, c, runs, nullptr);
+      } else {
+        worksheet_write_number(sheet, r, c, r * 1.5 + c, kind == Kind::BorderedFilled ? boxed : nullptr);
+      }
+    }
+  return fixture.Build();
+}
+
+// The add-in registered and enabled, the receiver started with its Excel.
+struct Desktop {
+  HMODULE receiver = nullptr;
+  plat::ProcessId cad = 0;
+  IDispatch* addin = nullptr;  // the published object, as the CAD process holds it
+
+  bool Start() {
+    if (!gridora::testing::RegisterBuiltAddin()) return false;
+    cad = plat::CreateProcess("ustation.exe");
+    plat::ProcessScope scope(cad);
+    receiver = LoadLibrary(gridora::testing::BuiltFilePath("table_receiver_fixture.so").c_str());
+    return receiver && reinterpret_cast<DWORD (*)()>(GetProcAddress(receiver, "TableReceiver_Start"))() != 0;
+  }
+
+  // Opens the book in the receiver's Excel and finds the add-in's object.
+  bool Open() {
+    plat::ProcessScope scope(cad);
+    COleDispatchDriver app = gridora::testing::OpenInRunningExcel(kBookPath);
+    if (!app.m_lpDispatch) return false;
+    IDispatch* addins = nullptr;
+    app.GetProperty(id::kCOMAddIns, VT_DISPATCH, &addins);
+    COleDispatchDriver addinsDriver(addins);
+    VARIANT progId = plat::MakeVariantBstr(kProgId);
+    IDispatch* item = nullptr;
+    addinsDriver.InvokeHelper(id::com_addins::kItem, DISPATCH_METHOD | DISPATCH_PROPERTYGET, VT_DISPATCH, &item,
+                              {progId});
+    VariantClear(&progId);
+    COleDispatchDriver itemDriver(item);
+    itemDriver.GetProperty(id::com_addin::kObject, VT_DISPATCH, &addin);
+    return addin != nullptr;
+  }
+
+  void Import() {
+    plat::ProcessScope scope(cad);
+    COleDispatchDriver object(addin, FALSE);
+    object.InvokeHelper(kImportWorksheet, DISPATCH_METHOD, VT_EMPTY, nullptr, {plat::MakeVariantI4(0)});
+  }
+
+  ~Desktop() {
+    if (addin) addin->Release();
+    if (!receiver) return;
+    plat::ProcessScope scope(cad);
+    reinterpret_cast<void (*)()>(GetProcAddress(receiver, "TableReceiver_Stop"))();
+    FreeLibrary(receiver);
+  }
+};
+
+void BM_ImportIntoTheReceiver(benchmark::State& state, Kind kind) {
+  const int rows = static_cast<int>(state.range(0)) / kColumns;
+  Drive drive;
+  if (!drive.Ready()) return state.SkipWithError("no temporary folder");
+  drive.Put(BuildSheet(rows, kind));
+  Desktop desktop;
+  if (!desktop.Start() || !desktop.Open()) return state.SkipWithError("the add-in or the receiver did not start");
+  const long peakBefore = PeakKib();
+  const std::uint64_t callsBefore = plat::ExcelInvokeCount();
+  for (auto _ : state) desktop.Import();
+  const double cells = double(rows) * kColumns;
+  state.counters["calls_per_cell"] =
+      double(plat::ExcelInvokeCount() - callsBefore) / (cells * double(state.iterations()));
+  Report(state, rows, peakBefore);
+}
+
+BENCHMARK_CAPTURE(BM_ImportIntoTheReceiver, plain, Kind::Plain)
+    ->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ImportIntoTheReceiver, bordered_filled, Kind::BorderedFilled)
+    ->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ImportIntoTheReceiver, mixed_runs, Kind::MixedRuns)
+    ->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace

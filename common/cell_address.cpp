@@ -1,0 +1,59 @@
+#include "common/cell_address.h"
+
+#include <climits>
+#include <cstdlib>
+#include <string>
+
+#include "common/column_letters.h"
+
+namespace {
+
+constexpr char kDollar = '$';
+constexpr char kRangeSeparator = ':';
+
+bool IsLetter(char ch) { return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z'); }
+
+}  // namespace
+
+namespace gridora {
+
+std::string AbsoluteCellAddress(int row, int column) {
+  const std::string letters = ColumnName(column);
+  if (row <= 0 || letters.empty()) return {};
+  std::string address(1, kDollar);
+  address += letters;
+  address += kDollar;
+  address += std::to_string(row);
+  return address;
+}
+
+int LeadingInteger(std::string_view text, std::size_t from) {
+  if (from >= text.size()) return 0;
+  const std::string digits(text.substr(from));  // strtol needs the terminating zero
+  const long value = std::strtol(digits.c_str(), nullptr, 10);
+  if (value > INT_MAX) return INT_MAX;
+  if (value < INT_MIN) return INT_MIN;
+  return static_cast<int>(value);
+}
+
+int ParseAbsoluteColumnRow(std::string_view text, std::size_t dollar, int& row, int& column) {
+  if (dollar >= text.size() || text[dollar] != kDollar) return 0;
+  const std::size_t first = dollar + 1;
+  std::size_t end = first;
+  // One letter more than a column has is enough to know the form is wrong.
+  while (end < text.size() && end - first <= kMaxColumnLetters && IsLetter(text[end])) ++end;
+  if (end >= text.size() || text[end] != kDollar) return 0;
+  const int letters = ColumnNumber(text.substr(first, end - first));
+  if (letters == 0) return 0;
+  column = letters;
+  row = LeadingInteger(text, end + 1);
+  return 1;
+}
+
+int ParseRangeLastCell(std::string_view text, int& row, int& column) {
+  const std::size_t colon = text.find(kRangeSeparator);
+  if (colon == std::string_view::npos) return 0;
+  return ParseAbsoluteColumnRow(text, colon + 1, row, column);
+}
+
+}  // namespace gridora

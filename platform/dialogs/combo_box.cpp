@@ -1,0 +1,135 @@
+#include "platform/dialogs/combo_box.h"
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "platform/core/textconv.h"
+#include "platform/dialogs/control_windows.h"
+
+namespace {
+
+struct ComboState {
+  std::vector<std::string> items;
+  int selection = CB_ERR;
+
+  bool Valid(WPARAM index) const { return index < items.size(); }
+};
+
+bool StartsWithNoCase(const std::string& text, const char* prefix) {
+  const std::size_t length = std::strlen(prefix);
+  return text.size() >= length && plat::EqualsNoCase(text.substr(0, length), prefix);
+}
+
+// The first entry after `startAfter` (wrapping round) that matches.
+int Find(const ComboState& state, WPARAM startAfter, const char* text, bool exact) {
+  if (!text) return CB_ERR;
+  const int count = static_cast<int>(state.items.size());
+  const int after = static_cast<int>(startAfter);
+  const int first = after >= 0 && after < count ? after + 1 : 0;
+  for (int offset = 0; offset < count; ++offset) {
+    const int index = (first + offset) % count;
+    const std::string& item = state.items[static_cast<std::size_t>(index)];
+    if (exact ? plat::EqualsNoCase(item, text) : StartsWithNoCase(item, text)) return index;
+  }
+  return CB_ERR;
+}
+
+LRESULT Select(ComboState& state, HWND hwnd, int index) {
+  if (index < 0 || index >= static_cast<int>(state.items.size())) {
+    state.selection = CB_ERR;
+    return CB_ERR;
+  }
+  state.selection = index;
+  ::SetWindowText(hwnd, state.items[static_cast<std::size_t>(index)].c_str());
+  return index;
+}
+
+LRESULT Insert(ComboState& state, WPARAM at, const char* text) {
+  const std::size_t index = at < state.items.size() ? at : state.items.size();
+  state.items.insert(state.items.begin() + static_cast<std::ptrdiff_t>(index), text ? text : "");
+  if (state.selection >= static_cast<int>(index)) ++state.selection;
+  return static_cast<LRESULT>(index);
+}
+
+LRESULT Delete(ComboState& state, WPARAM at) {
+  if (!state.Valid(at)) return CB_ERR;
+  state.items.erase(state.items.begin() + static_cast<std::ptrdiff_t>(at));
+  if (state.selection == static_cast<int>(at)) state.selection = CB_ERR;
+  else if (state.selection > static_cast<int>(at)) --state.selection;
+  return static_cast<LRESULT>(state.items.size());
+}
+
+LRESULT CopyItem(const ComboState& state, WPARAM at, char* buffer) {
+  if (!state.Valid(at)) return CB_ERR;
+  const std::string& item = state.items[at];
+  if (buffer) std::memcpy(buffer, item.c_str(), item.size() + 1);
+  return static_cast<LRESULT>(item.size());
+}
+
+LRESULT Handle(ComboState& state, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  const char* text = reinterpret_cast<const char*>(lParam);
+  switch (msg) {
+    case CB_ADDSTRING: return Insert(state, state.items.size(), text);
+    case CB_INSERTSTRING: return Insert(state, wParam, text);
+    case CB_DELETESTRING: return Delete(state, wParam);
+    case CB_RESETCONTENT: state = ComboState{}; return 0;
+    case CB_GETCOUNT: return static_cast<LRESULT>(state.items.size());
+    case CB_GETCURSEL: return state.selection;
+    case CB_SETCURSEL: return Select(state, hwnd, static_cast<int>(wParam));
+    case CB_GETLBTEXT: return CopyItem(state, wParam, reinterpret_cast<char*>(lParam));
+    case CB_GETLBTEXTLEN: return state.Valid(wParam) ? static_cast<LRESULT>(state.items[wParam].size()) : CB_ERR;
+    case CB_FINDSTRING: return Find(state, wParam, text, false);
+    case CB_FINDSTRINGEXACT: return Find(state, wParam, text, true);
+    case CB_SELECTSTRING: {
+      const int found = Find(state, wParam, text, false);
+      return found == CB_ERR ? CB_ERR : Select(state, hwnd, found);
+    }
+    default: return DefWindowProc(hwnd, msg, wParam, lParam);
+  }
+}
+
+const bool kRegistered = [] {
+  plat::RegisterControlClass(WC_COMBOBOX, plat::StatefulControlProcedure<ComboState, Handle>);
+  return true;
+}();
+
+int Send(HWND hwnd, UINT msg, WPARAM wParam = 0, const void* lParam = nullptr) {
+  return static_cast<int>(::SendMessage(hwnd, msg, wParam, reinterpret_cast<LPARAM>(lParam)));
+}
+
+WPARAM Index(int index) { return static_cast<WPARAM>(static_cast<std::intptr_t>(index)); }
+
+}  // namespace
+
+int CComboBox::AddString(const char* text) { return Send(m_hWnd, CB_ADDSTRING, 0, text); }
+int CComboBox::InsertString(int index, const char* text) { return Send(m_hWnd, CB_INSERTSTRING, Index(index), text); }
+int CComboBox::DeleteString(UINT index) { return Send(m_hWnd, CB_DELETESTRING, index); }
+void CComboBox::ResetContent() { Send(m_hWnd, CB_RESETCONTENT); }
+int CComboBox::GetCount() const { return Send(m_hWnd, CB_GETCOUNT); }
+int CComboBox::GetCurSel() const { return Send(m_hWnd, CB_GETCURSEL); }
+int CComboBox::SetCurSel(int index) { return Send(m_hWnd, CB_SETCURSEL, Index(index)); }
+
+void CComboBox::GetLBText(int index, std::string& text) const {
+  const int length = Send(m_hWnd, CB_GETLBTEXTLEN, Index(index));
+  if (length < 0) {
+    text.clear();
+    return;
+  }
+  std::string buffer(static_cast<std::size_t>(length) + 1, '\0');
+  Send(m_hWnd, CB_GETLBTEXT, Index(index), buffer.data());
+  buffer.resize(static_cast<std::size_t>(length));
+  text = std::move(buffer);
+}
+
+int CComboBox::FindString(int startAfter, const char* prefix) const {
+  return Send(m_hWnd, CB_FINDSTRING, Index(startAfter), prefix);
+}
+
+int CComboBox::FindStringExact(int startAfter, const char* text) const {
+  return Send(m_hWnd, CB_FINDSTRINGEXACT, Index(startAfter), text);
+}
+
+int CComboBox::SelectString(int startAfter, const char* prefix) {
+  return Send(m_hWnd, CB_SELECTSTRING, Index(startAfter), prefix);
+}
