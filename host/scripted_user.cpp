@@ -39,12 +39,15 @@ int ScriptedUser::AnswerMessageBox(const plat::MessageBoxRecord& box) {
     answers_.pop_front();
   }
   bars_.Line(BoxLine(box.caption, box.text, answer == IDOK ? nullptr : ButtonName(answer)));
-  seen_.push_back(box.caption);
+  if (!box.caption.empty()) seen_.push_back(box.caption);
   seen_.push_back(box.text);
   return answer;
 }
 
 void ScriptedUser::Saw(const plat::cad::OutputRecord& record) {
+  using plat::cad::OutputKind;
+  // Boxes were noted when they were answered.
+  if (record.kind == OutputKind::MessageBox || record.kind == OutputKind::AdvisoryBox) return;
   if (!record.text.empty()) seen_.push_back(record.text);
   if (!record.detail.empty()) seen_.push_back(record.detail);
 }
@@ -52,7 +55,9 @@ void ScriptedUser::Saw(const plat::cad::OutputRecord& record) {
 bool ScriptedUser::Expect(const std::string& text) {
   for (std::size_t i = mark_; i < seen_.size(); ++i) {
     if (seen_[i].find(text) == std::string::npos) continue;
-    mark_ = seen_.size();
+    // The next expectation looks after this text, so several texts one
+    // action showed can be expected in their order.
+    mark_ = i + 1;
     return true;
   }
   return false;

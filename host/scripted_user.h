@@ -28,9 +28,10 @@ class ScriptedUser : public plat::UserDriver {
 
   // The next box gets this answer.
   void QueueAnswer(int id) { answers_.push_back(id); }
-  // Whether `text` was shown since the last expectation (which it then ends).
+  // Whether `text` was shown (as part of a text) after what the last met
+  // expectation found; a met expectation moves past the text it found.
   bool Expect(const std::string& text);
-  // The texts shown since the last expectation, for a message.
+  // The texts an expectation would look through now, for a message.
   std::vector<std::string> SeenSinceMark() const;
 
  private:
