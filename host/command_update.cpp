@@ -46,8 +46,8 @@ bool SamePositions(const std::vector<LinkedTable>& a, const std::vector<LinkedTa
 
 int RunUpdate(const HostArgs& args) {
   HostSession session(args.machineDir);
-  session.StartDesktop();
   OpenDrawing(args.target);
+  session.StartDesktop();
   const std::vector<LinkedTable> before = ReadLinkedTables();
   const std::size_t mark = plat::cad::Transcript().size();
   if (args.changedOnly) {
