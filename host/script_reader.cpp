@@ -167,6 +167,12 @@ bool ReadCommand(const std::vector<Word>& words, ScriptCommand& command, std::st
 
 }  // namespace
 
+std::string ScriptVerbWords(ScriptVerb verb) {
+  for (const VerbSpec& spec : kVerbs)
+    if (spec.verb == verb) return NameOf(spec);
+  return "";
+}
+
 ScriptParse ReadScript(std::string_view text) {
   ScriptParse parse;
   int lineNumber = 0;

@@ -53,4 +53,7 @@ struct ScriptParse {
 // Reads the whole script; stops at the first line it cannot read.
 ScriptParse ReadScript(std::string_view text);
 
+// The words that name a command ("excel press").
+std::string ScriptVerbWords(ScriptVerb verb);
+
 }  // namespace gridora::host
