@@ -71,6 +71,10 @@ std::string FindRibbonButtonId(IDispatch* app, const std::string& button) {
 }  // namespace
 
 void ExcelUser::Open(const std::string& windowsPath) {
+  // With no Excel running, opening a book starts one, as a double click would.
+  IUnknown* running = nullptr;
+  if (GetActiveObject(CLSID_ExcelApplication, nullptr, &running) == S_OK && running) running->Release();
+  else if (IDispatch* launched = plat::LaunchExcel()) launched->Release();
   AsUser(windowsPath, [&](COleDispatchDriver& app) {
     COleDispatchDriver books = Child(app, excel_dispid::kWorkbooks, "workbooks");
     const Bstr path(windowsPath);

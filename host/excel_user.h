@@ -9,6 +9,7 @@ namespace gridora::host {
 
 class ExcelUser {
  public:
+  // Starts Excel first when none runs.
   void Open(const std::string& windowsPath);
   void ActivateSheet(const std::string& name);
   void SelectRange(const std::string& reference);

@@ -12,6 +12,10 @@
 #include "host/host_session.h"
 #include "host/script_actions.h"
 #include "host/script_reader.h"
+#include "platform/com/dispatch_driver.h"
+#include "platform/com/running_objects.h"
+#include "platform/com/variant.h"
+#include "platform/excel/excel_application.h"
 
 namespace gridora::testing {
 
@@ -25,6 +29,7 @@ class HostSessionTest : public ::testing::Test {
     actions_ = std::make_unique<host::ScriptActions>(*session_, folder_.string());
   }
   void TearDown() override {
+    QuitExcels();
     actions_.reset();
     session_.reset();
     std::error_code ignored;
@@ -50,6 +55,17 @@ class HostSessionTest : public ::testing::Test {
   host::HostSession& Session() { return *session_; }
 
  private:
+  // An Excel the user started stays; nothing of it may outlive the test.
+  static void QuitExcels() {
+    for (std::size_t left = plat::RunningExcelProcesses().size(); left > 0; --left) {
+      IUnknown* running = nullptr;
+      if (GetActiveObject(CLSID_ExcelApplication, nullptr, &running) != S_OK) break;
+      COleDispatchDriver app(static_cast<IDispatch*>(running));
+      app.SetProperty(excel_dispid::kDisplayAlerts, plat::MakeVariantBool(false));
+      app.InvokeHelper(excel_dispid::kQuit, DISPATCH_METHOD, VT_EMPTY, nullptr);
+    }
+  }
+
   std::filesystem::path folder_;
   std::unique_ptr<host::HostSession> session_;
   std::unique_ptr<host::ScriptActions> actions_;

@@ -11,7 +11,10 @@
 #include "platform/cad/output.h"
 #include "platform/cad/selection.h"
 #include "platform/win/msgbox.h"
+#include "platform/excel/xlsx_reader.h"
+#include "platform/win/drives.h"
 #include "tests/host/host_session_fixture.h"
+#include "tests/support/xlsx_fixture.h"
 
 namespace {
 
@@ -82,6 +85,32 @@ TEST_F(ScriptActionsTest, AnswerGoesToTheNextBoxOnly) {
   ASSERT_EQ(Run("answer 2"), "");
   EXPECT_EQ(MessageBox(nullptr, "Go on?", "Excel", MB_OKCANCEL), IDCANCEL);
   EXPECT_EQ(Run("answer maybe"), "'maybe' is no button");
+}
+
+TEST_F(ScriptActionsTest, TheUserEditsAWorkbookInExcel) {
+  {
+    gridora::testing::XlsxFixture book;
+    worksheet_write_string(book.AddSheet("Notes"), 0, 0, "first", nullptr);
+    worksheet_write_string(book.AddSheet("Costs"), 0, 0, "Total", nullptr);
+    book.SaveTo((Folder() / "book.xlsx").string());
+  }
+  // Opening a book starts Excel when none runs.
+  ASSERT_EQ(Run("excel open book.xlsx\nexcel sheet Costs\nexcel range A1:B2\n"
+                "excel set B2 42.5\nexcel set C3 \"two  words\"\nexcel save"), "");
+  EXPECT_EQ(plat::RunningExcelProcesses().size(), 1u);
+  const auto saved = plat::xl::ReadWorkbook(plat::WindowsPathFromHost((Folder() / "book.xlsx").string()));
+  const plat::xl::Sheet& costs = saved->sheets.at(1);
+  ASSERT_NE(costs.cells.Find(2, 2), nullptr);
+  EXPECT_EQ(costs.cells.Find(2, 2)->number, 42.5);
+  ASSERT_NE(costs.cells.Find(3, 3), nullptr);
+  EXPECT_EQ(saved->StringOf(*costs.cells.Find(3, 3)).text, "two  words");
+  EXPECT_EQ(saved->sheets.at(0).cells.Find(2, 2), nullptr);  // the other sheet kept as it was
+
+  const std::string missingSheet = Run("excel sheet Plan");
+  EXPECT_EQ(missingSheet.rfind("sheet 'Plan': ", 0), 0u) << missingSheet;
+  const std::string badRange = Run("excel range A1:");
+  EXPECT_EQ(badRange.rfind("range 'A1:': ", 0), 0u) << badRange;
+  EXPECT_EQ(Run("excel press Finish"), "button 'Finish': no add-in has this button");
 }
 
 TEST_F(ScriptActionsTest, ExcelActionsNeedARunningExcel) {
