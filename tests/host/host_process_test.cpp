@@ -16,6 +16,7 @@
 #include "platform/cad/linkages.h"
 #include "platform/core/machine.h"
 #include "platform/win/drives.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/xlsx_fixture.h"
 
 namespace {
@@ -44,9 +45,7 @@ std::string Quoted(const std::string& word) {
 class HostProcessTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "gridora-host-run-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
+    folder_ = gridora::testing::MakeTemporaryFolder("gridora-host-run");
   }
   void TearDown() override {
     std::error_code ignored;

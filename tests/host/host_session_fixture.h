@@ -12,24 +12,21 @@
 #include "host/host_session.h"
 #include "host/script_actions.h"
 #include "host/script_reader.h"
-#include "platform/com/dispatch_driver.h"
-#include "platform/com/running_objects.h"
-#include "platform/com/variant.h"
-#include "platform/excel/excel_application.h"
+#include "tests/support/excel_fixture.h"
+#include "tests/support/temp_folder.h"
 
 namespace gridora::testing {
 
 class HostSessionTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "gridora-host-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    folder_ = pattern;
+    folder_ = MakeTemporaryFolder("gridora-host");
     session_ = std::make_unique<host::HostSession>((folder_ / "machine").string());
     actions_ = std::make_unique<host::ScriptActions>(*session_, folder_.string());
   }
   void TearDown() override {
-    QuitExcels();
+    // An Excel the user started stays; nothing of it may outlive the test.
+    QuitRunningExcels();
     actions_.reset();
     session_.reset();
     std::error_code ignored;
@@ -55,17 +52,6 @@ class HostSessionTest : public ::testing::Test {
   host::HostSession& Session() { return *session_; }
 
  private:
-  // An Excel the user started stays; nothing of it may outlive the test.
-  static void QuitExcels() {
-    for (std::size_t left = plat::RunningExcelProcesses().size(); left > 0; --left) {
-      IUnknown* running = nullptr;
-      if (GetActiveObject(CLSID_ExcelApplication, nullptr, &running) != S_OK) break;
-      COleDispatchDriver app(static_cast<IDispatch*>(running));
-      app.SetProperty(excel_dispid::kDisplayAlerts, plat::MakeVariantBool(false));
-      app.InvokeHelper(excel_dispid::kQuit, DISPATCH_METHOD, VT_EMPTY, nullptr);
-    }
-  }
-
   std::filesystem::path folder_;
   std::unique_ptr<host::HostSession> session_;
   std::unique_ptr<host::ScriptActions> actions_;
