@@ -1,35 +1,44 @@
-// gridora-host: is to play the desktop around the three libraries, loading
-// them by path as the CAD host and the spreadsheet would and driving them.
-// So far it answers --help and --version only.
+// gridora-host: plays the desktop around the three libraries (the CAD host,
+// the spreadsheet and the user), loading them by path as the CAD host and the
+// spreadsheet would and driving them.
 #include <cstdio>
-#include <cstring>
 #include <string>
+#include <vector>
+
+#include "host/commands.h"
+#include "host/host_error.h"
 
 namespace {
 
-void PrintUsage() {
-  std::puts(
-      "Usage: gridora-host [--help] [--version]\n"
-      "\n"
-      "Plays the desktop for the Gridora libraries: the CAD host, the spreadsheet\n"
-      "and the user.\n"
-      "\n"
-      "  --help     show this text\n"
-      "  --version  show the version");
+using namespace gridora::host;
+
+int Dispatch(const HostArgs& args) {
+  switch (args.kind) {
+    case CommandKind::Help: std::fputs(UsageText().c_str(), stdout); return kExitSuccess;
+    case CommandKind::Version: std::printf("gridora-host %s\n", GRIDORA_VERSION); return kExitSuccess;
+    case CommandKind::Import: return RunImport(args);
+    case CommandKind::Update: return RunUpdate(args);
+    case CommandKind::Links: return RunLinks(args);
+    case CommandKind::Run: return RunScript(args);
+  }
+  return kExitUsage;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2 || std::strcmp(argv[1], "--help") == 0) {
-    PrintUsage();
-    return 0;
+  HostArgs args;
+  try {
+    args = ParseArgs(std::vector<std::string>(argv + 1, argv + argc));
+  } catch (const UsageError& error) {
+    std::fprintf(stderr, "gridora-host: %s\n\n%s", error.what(), UsageText().c_str());
+    return kExitUsage;
   }
-  if (std::strcmp(argv[1], "--version") == 0) {
-    std::printf("gridora-host %s\n", GRIDORA_VERSION);
-    return 0;
+  try {
+    return Dispatch(args);
+  } catch (const std::exception& error) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "gridora-host: %s\n", error.what());
+    return kExitFailure;
   }
-  std::fprintf(stderr, "gridora-host: unknown option '%s'\n", argv[1]);
-  PrintUsage();
-  return 2;
 }

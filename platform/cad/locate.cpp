@@ -121,5 +121,6 @@ namespace plat::cad {
 void SetLocateTolerance(double masterUnits) { detail::State().tolerance = masterUnits; }
 double LocateTolerance() { return detail::State().tolerance; }
 UInt32 LocatedElement() { return detail::State().located; }
+std::vector<UInt32> ElementsAtPoint(const DPoint3d& uors) { return detail::CandidatesAt(uors); }
 
 }  // namespace plat::cad

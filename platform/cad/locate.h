@@ -9,6 +9,8 @@
 // starts again. A reset while an element is located drops it for the next
 // accepted candidate of the same data point (none left: nothing is located);
 // a reset with nothing located runs the command's reset function.
+#include <vector>
+
 #include "platform/cad/mdl_types.h"
 
 struct DgnModelRefStruct;
@@ -38,6 +40,9 @@ namespace plat::cad {
 inline constexpr double kDefaultLocateTolerance = 0.5;
 PLATFORM_API void SetLocateTolerance(double masterUnits);
 PLATFORM_API double LocateTolerance();
+// The active model's live top-level elements whose range, widened by the
+// locate tolerance, holds a point (UORs), newest first: what a pick there finds.
+PLATFORM_API std::vector<UInt32> ElementsAtPoint(const DPoint3d& uors);
 // The located element's file position (0: none).
 PLATFORM_API UInt32 LocatedElement();
 

@@ -10,8 +10,16 @@ std::vector<OutputRecord>& Records() {
   return records;
 }
 
+TranscriptListener& Listener() {
+  static TranscriptListener listener;
+  return listener;
+}
+
 const int registered = [] {
-  RegisterResetHook([](const MachineOptions&) { Records().clear(); });
+  RegisterResetHook([](const MachineOptions&) {
+    Records().clear();
+    Listener() = nullptr;
+  });
   return 0;
 }();
 
@@ -28,6 +36,14 @@ std::vector<std::string> TranscriptTexts(OutputKind kind) {
   return texts;
 }
 
-void AppendTranscript(OutputRecord record) { Records().push_back(std::move(record)); }
+void SetTranscriptListener(TranscriptListener listener) { Listener() = std::move(listener); }
+
+void AppendTranscript(OutputRecord record) {
+  const TranscriptListener listener = Listener();
+  if (!listener) return Records().push_back(std::move(record));
+  // The listener gets its own copy: it may append (or clear) while it runs.
+  Records().push_back(record);
+  listener(record);
+}
 
 }  // namespace plat::cad

@@ -2,6 +2,7 @@
 // What the CAD host showed the user, in order: texts of its message fields,
 // message centre entries, completion bars, message and advisory boxes, view
 // redraws. Tests and the host read it to see what a person would have seen.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,12 @@ PLATFORM_API const std::vector<OutputRecord>& Transcript();
 PLATFORM_API void ClearTranscript();
 // The texts of the given kind, in order (convenience for tests).
 PLATFORM_API std::vector<std::string> TranscriptTexts(OutputKind kind);
+
+// Called with each record once it is appended, so a driver can show it live
+// (the host draws completion bars as they move). One listener at a time; an
+// empty function removes it, and so does a machine reset.
+using TranscriptListener = std::function<void(const OutputRecord&)>;
+PLATFORM_API void SetTranscriptListener(TranscriptListener listener);
 
 // Appends a record (the CAD stand-in's own parts).
 void AppendTranscript(OutputRecord record);

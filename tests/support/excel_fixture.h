@@ -11,16 +11,21 @@
 
 namespace gridora::testing {
 
+// Quits every running Excel without questions.
+inline void QuitRunningExcels() {
+  for (std::size_t left = plat::RunningExcelProcesses().size(); left > 0; --left) {
+    IUnknown* running = nullptr;
+    if (GetActiveObject(CLSID_ExcelApplication, nullptr, &running) != S_OK) break;
+    COleDispatchDriver app(static_cast<IDispatch*>(running));
+    app.SetProperty(excel_dispid::kDisplayAlerts, plat::MakeVariantBool(false));
+    app.InvokeHelper(excel_dispid::kQuit, DISPATCH_METHOD, VT_EMPTY, nullptr);
+  }
+}
+
 class ExcelTest : public MachineTest {
  protected:
   void TearDown() override {
-    for (std::size_t left = plat::RunningExcelProcesses().size(); left > 0; --left) {
-      IUnknown* running = nullptr;
-      if (GetActiveObject(CLSID_ExcelApplication, nullptr, &running) != S_OK) break;
-      COleDispatchDriver app(static_cast<IDispatch*>(running));
-      app.SetProperty(excel_dispid::kDisplayAlerts, plat::MakeVariantBool(false));
-      app.InvokeHelper(excel_dispid::kQuit, DISPATCH_METHOD, VT_EMPTY, nullptr);
-    }
+    QuitRunningExcels();
     MachineTest::TearDown();
   }
 

@@ -7,15 +7,14 @@
 #include <string>
 
 #include "platform/core/machine.h"
+#include "tests/support/temp_folder.h"
 
 namespace gridora::testing {
 
 class MachineTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "gridora-test-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    drive_ = pattern;
+    drive_ = MakeTemporaryFolder("gridora-test");
     plat::MachineOptions options;
     options.cDriveFolder = drive_.string();
     options.persistentRegistry = false;

@@ -202,6 +202,18 @@ TEST_F(CommandsTest, DeletedAndUnrangedElementsAreNotOffered) {
   EXPECT_EQ(events, std::vector<std::string>{"filter1"});
 }
 
+// What a pick finds is what a locate would offer, without a command.
+TEST_F(CommandsTest, ElementsAtAPointAreTheLiveOnesNewestFirst) {
+  const UInt32 first = AddLine(0, 10, 0);
+  const UInt32 second = AddLine(5, 20, 0.4);
+  const UInt32 deleted = AddLine(0, 10, 0);
+  ASSERT_EQ(mdlElement_undoableDelete(nullptr, deleted, FALSE), SUCCESS);
+  EXPECT_EQ(plat::cad::ElementsAtPoint(Uors(6, 0)), (std::vector<UInt32>{second, first}));
+  EXPECT_EQ(plat::cad::ElementsAtPoint(Uors(15, 0)), (std::vector<UInt32>{second}));
+  EXPECT_TRUE(plat::cad::ElementsAtPoint(Uors(30, 0)).empty());
+  EXPECT_TRUE(events.empty());  // no command was involved
+}
+
 // The dynamics show a line at the cursor, in master units, in TEMPDRAW.
 void Dynamics(const DPoint3d* p, int view, int drawMode) {
   events.push_back("dynamics" + PointText(p, view) + "m" + std::to_string(drawMode));

@@ -190,4 +190,40 @@ TEST_F(CadOutputTest, ResetClearsTranscriptFieldsAndBars) {
   EXPECT_EQ(plat::cad::OpenCompletionBarCount(), 0);
 }
 
+TEST_F(CadOutputTest, ListenerSeesEachRecordAsItIsAppended) {
+  std::vector<std::string> seen;
+  std::vector<std::size_t> lengthWhenSeen;
+  plat::cad::SetTranscriptListener([&](const plat::cad::OutputRecord& record) {
+    seen.push_back(record.text + ":" + std::to_string(record.number));
+    lengthWhenSeen.push_back(Transcript().size());
+  });
+  MSDialogP bar = mdlDialog_openCompletionBar("Reading");
+  mdlDialog_updateCompletionBar(bar, "Reading", 40);
+  mdlDialog_closeCompletionBar(bar);
+  EXPECT_EQ(seen, (std::vector<std::string>{"Reading:0", "Reading:40", "Reading:40"}));
+  // Live: the record is in the transcript by the time the listener runs.
+  EXPECT_EQ(lengthWhenSeen, (std::vector<std::size_t>{1, 2, 3}));
+
+  plat::ResetMachine(plat::CurrentMachine());
+  mdlOutput_message("after reset");
+  EXPECT_EQ(seen.size(), 3u);
+}
+
+TEST_F(CadOutputTest, ListenerMayAddRecordsOfItsOwn) {
+  int calls = 0;
+  plat::cad::SetTranscriptListener([&](const plat::cad::OutputRecord& record) {
+    ++calls;
+    // Appending grows the transcript under the record being reported.
+    if (record.text == "first") mdlOutput_message("echo of first");
+    EXPECT_FALSE(record.text.empty());
+  });
+  mdlOutput_message("first");
+  EXPECT_EQ(calls, 2);
+  EXPECT_EQ(plat::cad::TranscriptTexts(OutputKind::Message),
+            (std::vector<std::string>{"first", "echo of first"}));
+  plat::cad::SetTranscriptListener(nullptr);
+  mdlOutput_message("unheard");
+  EXPECT_EQ(calls, 2);
+}
+
 }  // namespace

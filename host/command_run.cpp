@@ -1,0 +1,45 @@
+// gridora-host run: a script of user actions, posted messages pumped after
+// each command.
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "host/commands.h"
+#include "host/host_error.h"
+#include "host/host_session.h"
+#include "host/script_actions.h"
+#include "host/script_reader.h"
+
+namespace gridora::host {
+namespace {
+
+std::string ReadScriptFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw HostError(path + ": cannot read the script");
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string At(const std::string& script, int line) { return script + ":" + std::to_string(line) + ": "; }
+
+}  // namespace
+
+int RunScript(const HostArgs& args) {
+  const ScriptParse parse = ReadScript(ReadScriptFile(args.target));
+  if (parse.errorLine != 0) throw HostError(At(args.target, parse.errorLine) + parse.error);
+  HostSession session(args.machineDir);
+  session.StartDesktop();
+  ScriptActions actions(session, std::filesystem::absolute(args.target).parent_path().string());
+  for (const ScriptCommand& command : parse.commands) {
+    try {
+      actions.Run(command);
+      Pump();
+    } catch (const HostError& error) {
+      throw HostError(At(args.target, command.line) + error.what());
+    }
+  }
+  return kExitSuccess;
+}
+
+}  // namespace gridora::host

@@ -1,0 +1,54 @@
+#include "host/drawing.h"
+
+#include <filesystem>
+
+#include "host/host_error.h"
+#include "host/host_machine.h"
+#include "platform/cad/design_file.h"
+#include "platform/cad/model_svg.h"
+#include "platform/win/files.h"
+#include "platform/win/last_error.h"
+
+namespace gridora::host {
+namespace {
+
+void Check(int status, const std::string& path, const char* what) {
+  if (status != SUCCESS) throw HostError(path + ": cannot " + what + " the drawing: " + plat::cad::LastDesignFileError());
+}
+
+// Output goes where the user names it: its folder is made when missing.
+void MakeFolderOf(const std::string& hostPath) {
+  std::error_code ignored;
+  std::filesystem::create_directories(std::filesystem::absolute(hostPath).parent_path(), ignored);
+}
+
+}  // namespace
+
+void NewDrawing(const std::string& hostPath) {
+  Check(plat::cad::NewDesignFile(WindowsPath(hostPath)), hostPath, "make");
+}
+
+void OpenDrawing(const std::string& hostPath) {
+  const std::string path = WindowsPath(hostPath);
+  if (!PathFileExists(path.c_str())) throw HostError(hostPath + ": no such drawing");
+  Check(plat::cad::OpenDesignFile(path), hostPath, "open");
+}
+
+void OpenOrNewDrawing(const std::string& hostPath) {
+  if (PathFileExists(WindowsPath(hostPath).c_str())) OpenDrawing(hostPath);
+  else NewDrawing(hostPath);
+}
+
+void SaveDrawingAs(const std::string& hostPath) {
+  MakeFolderOf(hostPath);
+  Check(plat::cad::SaveDesignFileAs(WindowsPath(hostPath)), hostPath, "save");
+}
+
+void WriteSvg(const std::string& hostPath) {
+  const std::string svg = plat::cad::RenderModelSvg();
+  MakeFolderOf(hostPath);
+  if (!plat::WriteWholeFile(WindowsPath(hostPath).c_str(), svg.data(), svg.size()))
+    throw HostError(hostPath + ": cannot write the picture (error " + std::to_string(GetLastError()) + ")");
+}
+
+}  // namespace gridora::host

@@ -1,0 +1,16 @@
+#pragma once
+// The drawing the host works on: opening, making, saving and drawing it as a
+// picture. Paths are host paths; failures throw HostError naming them.
+#include <string>
+
+namespace gridora::host {
+
+void NewDrawing(const std::string& hostPath);
+void OpenDrawing(const std::string& hostPath);
+// Opens the drawing when it exists, else starts a new one of that name.
+void OpenOrNewDrawing(const std::string& hostPath);
+void SaveDrawingAs(const std::string& hostPath);
+// Writes the active model's picture to a file (host path).
+void WriteSvg(const std::string& hostPath);
+
+}  // namespace gridora::host

@@ -1,0 +1,34 @@
+#pragma once
+// The host's command line:
+//   gridora-host [--machine DIR] COMMAND ...
+//   import BOOK.xlsx [--sheet S] [--range A1:H40] [--origin X,Y] -o DRAWING [--svg PICTURE.svg]
+//   update DRAWING [--changed-only]
+//   links DRAWING
+//   run SCRIPT
+// Paths are host paths. --machine may stand anywhere; each option once.
+#include <string>
+#include <vector>
+
+namespace gridora::host {
+
+enum class CommandKind { Help, Version, Import, Update, Links, Run };
+
+struct HostArgs {
+  CommandKind kind = CommandKind::Help;
+  std::string machineDir;  // empty: the default machine
+  std::string target;      // the workbook of import, the drawing, or the script
+  std::string sheet;
+  std::string range;
+  std::string drawing;     // import's -o
+  std::string svg;
+  double originX = 0;
+  double originY = 0;
+  bool changedOnly = false;
+};
+
+// Throws UsageError naming what is wrong.
+HostArgs ParseArgs(const std::vector<std::string>& args);
+
+std::string UsageText();
+
+}  // namespace gridora::host

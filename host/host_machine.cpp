@@ -1,0 +1,93 @@
+#include "host/host_machine.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "host/host_error.h"
+#include "platform/cad/cad_host.h"
+#include "platform/core/machine.h"
+#include "platform/win/drives.h"
+#include "platform/win/files.h"
+#include "platform/win/modules.h"
+#include "platform/win/registry.h"
+
+namespace gridora::host {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kProductKey = "SOFTWARE\\Velmora\\VelmoraQNV8i\\Gridora";
+constexpr const char* kPathValue = "Path";
+constexpr const char* kAddinFolder = "C:\\ProgramData\\Microsoft\\AddIns";
+constexpr const char* kAddinLibrary = "qnGridoraV8i.so";
+constexpr const char* kCadLibrary = "qnlGridora.dll";
+constexpr const char* kInitEntry = "InitApplicationDll";
+
+fs::path ProgramFolder() {
+  std::error_code error;
+  const fs::path program = fs::read_symlink("/proc/self/exe", error);
+  if (error) throw HostError("cannot find the program's own folder: " + error.message());
+  return program.parent_path();
+}
+
+std::string HostPathOf(const std::string& windowsPath) {
+  std::string host;
+  if (!plat::HostPathFromWindows(windowsPath, host)) throw HostError("no host path for " + windowsPath);
+  return host;
+}
+
+}  // namespace
+
+void StartMachine(const std::string& machineDir) {
+  plat::MachineOptions options;
+  options.persistentRegistry = true;
+  if (!machineDir.empty()) options.cDriveFolder = fs::absolute(machineDir).lexically_normal().string();
+  std::error_code error;
+  const std::string folder = options.cDriveFolder.empty() ? plat::CDriveFolder() : options.cDriveFolder;
+  fs::create_directories(folder, error);
+  if (!fs::is_directory(folder)) throw HostError(folder + ": cannot make the machine's drive C:");
+  plat::ResetMachine(options);
+}
+
+std::string InstallFolder() { return plat::WindowsPathFromHost(ProgramFolder().string()); }
+
+void InstallAddin() {
+  const fs::path source = ProgramFolder() / kAddinLibrary;
+  const fs::path folder = HostPathOf(kAddinFolder);
+  const fs::path target = folder / kAddinLibrary;
+  std::error_code error;
+  fs::create_directories(folder, error);
+  fs::copy_file(source, target, fs::copy_options::update_existing, error);
+  if (error) throw HostError("cannot install " + source.string() + " in " + kAddinFolder + ": " + error.message());
+}
+
+void RecordInstallPath() {
+  HKEY key = nullptr;
+  const std::string folder = InstallFolder();
+  LSTATUS status = RegCreateKeyEx(HKEY_LOCAL_MACHINE, kProductKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr);
+  if (status == ERROR_SUCCESS) {
+    status = RegSetValueEx(key, kPathValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(folder.c_str()),
+                           static_cast<DWORD>(folder.size() + 1));
+    RegCloseKey(key);
+  }
+  if (status != ERROR_SUCCESS)
+    throw HostError("cannot record the installation folder (registry error " + std::to_string(status) + ")");
+}
+
+HMODULE LoadCadLibrary() {
+  plat::cad::StartCadHost();
+  const std::string path = InstallFolder() + "\\" + kCadLibrary;
+  HMODULE module = plat::cad::LoadApplication(path);
+  if (module) return module;
+  // Tell a library that does not load from one that is no application.
+  HMODULE probe = LoadLibrary(path.c_str());
+  if (!probe) throw HostError("cannot load " + path + ": " + plat::LastModuleLoadError());
+  FreeLibrary(probe);
+  throw HostError("cannot load " + path + ": it has no entry point " + kInitEntry);
+}
+
+std::string WindowsPath(const std::string& hostPath) {
+  return plat::WindowsPathFromHost(fs::absolute(hostPath).lexically_normal().string());
+}
+
+}  // namespace gridora::host

@@ -1,0 +1,59 @@
+#pragma once
+// Reads a host script (grammar in docs/host-script.md): one command a line,
+// blank lines and "#" comments ignored, words separated by blanks, a word in
+// double quotes may hold blanks ("" inside is one quote). The reader only
+// reads; the actions are script_actions.h.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/user_input.h"
+
+namespace gridora::host {
+
+enum class ScriptVerb {
+  NewDrawing,   // new DRAWING
+  OpenDrawing,  // open DRAWING
+  SaveDrawing,  // save DRAWING
+  Svg,          // svg FILE
+  Keyin,        // keyin TEXT
+  Point,        // point X Y [VIEW]
+  Cursor,       // cursor X Y [VIEW]
+  Reset,        // reset
+  Undo,         // undo
+  SelectAll,    // select all
+  SelectNone,   // select none
+  SelectAt,     // select X Y
+  ExcelOpen,    // excel open BOOK
+  ExcelSheet,   // excel sheet S
+  ExcelRange,   // excel range R
+  ExcelSet,     // excel set CELL VALUE
+  ExcelSave,    // excel save
+  ExcelPress,   // excel press BUTTON
+  Answer,       // answer BUTTON
+  Expect,       // expect TEXT
+};
+
+struct ScriptCommand {
+  int line = 0;
+  ScriptVerb verb = ScriptVerb::Reset;
+  std::string text;   // the path, text, sheet, range, cell or button
+  std::string value;  // excel set: the value
+  double x = 0;       // points: master units
+  double y = 0;
+  int view = kDefaultView;
+};
+
+struct ScriptParse {
+  std::vector<ScriptCommand> commands;
+  int errorLine = 0;  // 0: no error
+  std::string error;
+};
+
+// Reads the whole script; stops at the first line it cannot read.
+ScriptParse ReadScript(std::string_view text);
+
+// The words that name a command ("excel press").
+std::string ScriptVerbWords(ScriptVerb verb);
+
+}  // namespace gridora::host

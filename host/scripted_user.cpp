@@ -1,0 +1,70 @@
+#include "host/scripted_user.h"
+
+#include <strings.h>
+
+#include "host/number_text.h"
+#include "platform/win/msgbox.h"
+
+namespace gridora::host {
+namespace {
+
+struct ButtonNameEntry {
+  const char* name;
+  int id;
+};
+
+constexpr ButtonNameEntry kButtons[] = {
+    {"ok", IDOK}, {"cancel", IDCANCEL}, {"abort", IDABORT}, {"retry", IDRETRY},
+    {"ignore", IDIGNORE}, {"yes", IDYES}, {"no", IDNO},
+};
+
+}  // namespace
+
+bool ButtonId(const std::string& name, int& id) {
+  for (const ButtonNameEntry& button : kButtons)
+    if (strcasecmp(name.c_str(), button.name) == 0) return id = button.id, true;
+  return ParseInteger(name, id) && id > 0;
+}
+
+const char* ButtonName(int id) {
+  for (const ButtonNameEntry& button : kButtons)
+    if (button.id == id) return button.name;
+  return "?";
+}
+
+int ScriptedUser::AnswerMessageBox(const plat::MessageBoxRecord& box) {
+  int answer = plat::DefaultMessageBoxAnswer(box.type);
+  if (!answers_.empty()) {
+    answer = answers_.front();
+    answers_.pop_front();
+  }
+  bars_.Line(BoxLine(box.caption, box.text, answer == IDOK ? nullptr : ButtonName(answer)));
+  if (!box.caption.empty()) seen_.push_back(box.caption);
+  seen_.push_back(box.text);
+  return answer;
+}
+
+void ScriptedUser::Saw(const plat::cad::OutputRecord& record) {
+  using plat::cad::OutputKind;
+  // Boxes were noted when they were answered.
+  if (record.kind == OutputKind::MessageBox || record.kind == OutputKind::AdvisoryBox) return;
+  if (!record.text.empty()) seen_.push_back(record.text);
+  if (!record.detail.empty()) seen_.push_back(record.detail);
+}
+
+bool ScriptedUser::Expect(const std::string& text) {
+  for (std::size_t i = mark_; i < seen_.size(); ++i) {
+    if (seen_[i].find(text) == std::string::npos) continue;
+    // The next expectation looks after this text, so several texts one
+    // action showed can be expected in their order.
+    mark_ = i + 1;
+    return true;
+  }
+  return false;
+}
+
+std::vector<std::string> ScriptedUser::SeenSinceMark() const {
+  return {seen_.begin() + static_cast<std::ptrdiff_t>(mark_), seen_.end()};
+}
+
+}  // namespace gridora::host

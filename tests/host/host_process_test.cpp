@@ -1,0 +1,186 @@
+// gridora-host as the user starts it: a child process with its own machine,
+// judged by its exit code and what it prints.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/cad/cells.h"
+#include "platform/cad/design_file.h"
+#include "platform/cad/element_descr.h"
+#include "platform/cad/geometry.h"
+#include "platform/cad/linkages.h"
+#include "platform/core/machine.h"
+#include "platform/win/drives.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/xlsx_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct HostRun {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string FileText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string Quoted(const std::string& word) {
+  std::string quoted = "'";
+  for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+class HostProcessTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = gridora::testing::MakeTemporaryFolder("gridora-host-run");
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(folder_, ignored);
+  }
+
+  // Runs the host with its own machine in the test's folder.
+  HostRun Host(const std::vector<std::string>& args) {
+    std::string command = Quoted(GRIDORA_BIN_DIR "/gridora-host") + " --machine " + Quoted((folder_ / "machine").string());
+    for (const std::string& arg : args) command += " " + Quoted(arg);
+    command += " >" + Quoted((folder_ / "out.txt").string()) + " 2>" + Quoted((folder_ / "err.txt").string());
+    HostRun run;
+    const int status = std::system(command.c_str());
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.out = FileText(folder_ / "out.txt");
+    run.err = FileText(folder_ / "err.txt");
+    return run;
+  }
+  std::string Path(const std::string& name) const { return (folder_ / name).string(); }
+  // A workbook with one sheet, "Costs".
+  std::string Book() {
+    gridora::testing::XlsxFixture book;
+    worksheet_write_string(book.AddSheet("Costs"), 0, 0, "Total", nullptr);
+    book.SaveTo(Path("book.xlsx"));
+    return Path("book.xlsx");
+  }
+
+ private:
+  fs::path folder_;
+};
+
+TEST_F(HostProcessTest, CommandLineErrorsExitWithTwoAndTheUsage) {
+  const HostRun run = Host({"import", Path("book.xlsx")});
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(run.err.rfind("gridora-host: import needs -o DRAWING\n\nUsage: gridora-host", 0), 0u) << run.err;
+  EXPECT_EQ(Host({"frob"}).exitCode, 2);
+  const HostRun help = Host({"--help"});
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_NE(help.out.find("run SCRIPT"), std::string::npos);
+}
+
+TEST_F(HostProcessTest, ImportNamesTheWorkbookSheetOrRangeItCannotUse) {
+  const std::string book = Book();
+  std::ofstream(Path("notes.xlsx")) << "not a workbook";
+  struct Case {
+    std::vector<std::string> args;
+    std::string error;
+  };
+  const Case cases[] = {
+      {{"import", Path("missing.xlsx"), "-o", Path("d.dgn")}, Path("missing.xlsx") + ": no such workbook"},
+      {{"import", book, "--sheet", "Plan", "-o", Path("d.dgn")}, book + ": no sheet 'Plan'"},
+      {{"import", book, "--range", "A1:", "-o", Path("d.dgn")}, book + ": bad range 'A1:'"},
+      {{"import", book, "--range", "A1:XFE2", "-o", Path("d.dgn")}, book + ": bad range 'A1:XFE2'"},
+  };
+  for (const Case& c : cases) {
+    const HostRun run = Host(c.args);
+    EXPECT_EQ(run.exitCode, 1) << c.error;
+    EXPECT_EQ(run.err, "gridora-host: " + c.error + "\n");
+    EXPECT_FALSE(fs::exists(Path("d.dgn")));
+  }
+  const HostRun damaged = Host({"import", Path("notes.xlsx"), "-o", Path("d.dgn")});
+  EXPECT_EQ(damaged.exitCode, 1);
+  EXPECT_EQ(damaged.err.rfind("gridora-host: " + Path("notes.xlsx") + ": ", 0), 0u) << damaged.err;
+}
+
+TEST_F(HostProcessTest, ScriptErrorsNameTheScriptLine) {
+  std::ofstream(Path("s.txt")) << "# a drawing\nnew d.dgn\nfrob d.dgn\n";
+  const HostRun run = Host({"run", Path("s.txt")});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.err, "gridora-host: " + Path("s.txt") + ":3: unknown command 'frob'\n");
+  const HostRun missing = Host({"run", Path("none.txt")});
+  EXPECT_EQ(missing.exitCode, 1);
+  EXPECT_EQ(missing.err, "gridora-host: " + Path("none.txt") + ": cannot read the script\n");
+}
+
+TEST_F(HostProcessTest, DrawingCommandsNameAMissingDrawing) {
+  for (const char* command : {"update", "links"}) {
+    const HostRun run = Host({command, Path("none.dgn")});
+    EXPECT_EQ(run.exitCode, 1) << command;
+    EXPECT_EQ(run.err, "gridora-host: " + Path("none.dgn") + ": no such drawing\n") << command;
+  }
+}
+
+// A drawing with two linked tables, a table cell without a workbook and
+// another cell, saved by this process on a machine of its own. The cells'
+// element IDs in order.
+void SaveDrawingWithTables(const std::string& machine, const std::string& drawing, std::vector<ElementID>& ids) {
+  plat::MachineOptions options;
+  options.cDriveFolder = machine;
+  plat::ResetMachine(options);
+  ASSERT_EQ(plat::cad::NewDesignFile(plat::WindowsPathFromHost(drawing)), SUCCESS);
+  struct Cell {
+    const MSWChar* name;
+    DPoint3d origin;
+    std::vector<std::pair<UInt16, std::u16string>> linkages;
+  };
+  const Cell cells[] = {
+      {u"Cell_Gridora", {10, 20, 0},
+       {{2, u"A1:C3"}, {5, u"Costs"}, {3, u"12/14/2026 10:30:05 AM"}, {4, u"C:\\Books\\costs.xlsx"}}},
+      {u"other", {0, 0, 0}, {{4, u"C:\\Books\\other.xlsx"}}},
+      {u"Cell_Gridora", {1, 1, 0}, {{2, u"A1:B2"}}},
+      {u"CELL_GRIDORA", {-5, 2.5, 0}, {{4, u"pw:\\\\server\\Books\\plan.xlsx|{42}"}}},
+  };
+  const DPoint3d ends[2] = {{0, 0, 0}, {1, 1, 0}};
+  for (const Cell& cell : cells) {
+    MSElement header, part;
+    ASSERT_EQ(mdlCell_create(&header, cell.name, &cell.origin, FALSE), SUCCESS);
+    for (const auto& [key, text] : cell.linkages) mdlLinkage_appendStringLinkage(&header, key, text.c_str());
+    MSElementDescr* descr = nullptr;
+    ASSERT_EQ(mdlElmdscr_new(&descr, nullptr, &header), SUCCESS);
+    mdlLine_create(&part, nullptr, ends);
+    mdlElmdscr_appendElement(descr, &part);
+    mdlElmdscr_add(descr);
+    ids.push_back(descr->el.elementId);
+    mdlElmdscr_freeAll(&descr);
+  }
+  ASSERT_EQ(plat::cad::SaveDesignFile(), SUCCESS);
+}
+
+TEST_F(HostProcessTest, LinksListsTheStoredLinkOfEachLinkedTable) {
+  std::vector<ElementID> ids;
+  SaveDrawingWithTables(Path("maker"), Path("d.dgn"), ids);
+  ASSERT_EQ(ids.size(), 4u);
+  const HostRun run = Host({"links", Path("d.dgn")});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "table at position 1, element ID " + std::to_string(ids[0]) +
+                ", origin (10, 20): workbook C:\\Books\\costs.xlsx, sheet Costs, "
+                "range A1:C3, last saved 12/14/2026 10:30:05 AM\n"
+                "table at position 4, element ID " + std::to_string(ids[3]) +
+                ", origin (-5, 2.5): workbook pw:\\\\server\\Books\\plan.xlsx, sheet -, range -, last saved -\n");
+
+  plat::cad::NewDesignFile(plat::WindowsPathFromHost(Path("empty.dgn")));
+  plat::cad::SaveDesignFile();
+  EXPECT_EQ(Host({"links", Path("empty.dgn")}).out, "no linked tables\n");
+}
+
+}  // namespace

@@ -1,0 +1,121 @@
+#include "host/script_actions.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/cad/design_file.h"
+#include "platform/cad/geometry.h"
+#include "platform/cad/message_box.h"
+#include "platform/cad/output.h"
+#include "platform/cad/selection.h"
+#include "platform/win/msgbox.h"
+#include "platform/excel/xlsx_reader.h"
+#include "platform/win/drives.h"
+#include "tests/host/host_session_fixture.h"
+#include "tests/support/xlsx_fixture.h"
+
+namespace {
+
+using ScriptActionsTest = gridora::testing::HostSessionTest;
+
+// A line from (0, 0) to (10, 0) in the active model; its file position.
+UInt32 AddLine() {
+  MSElement line;
+  const DPoint3d points[2] = {{0, 0, 0}, {10, 0, 0}};
+  mdlLine_create(&line, nullptr, points);
+  return mdlElement_add(&line);
+}
+
+std::string FileText(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST_F(ScriptActionsTest, MakesSelectsSavesAndDrawsTheDrawing) {
+  ASSERT_EQ(Run("new out.dgn"), "");
+  const UInt32 line = AddLine();
+  AddLine();  // newer, at the same place: a pick finds it first
+
+  ASSERT_EQ(Run("select 5 0.2"), "");
+  ASSERT_EQ(plat::cad::SelectedElements().size(), 1u);
+  EXPECT_EQ(plat::cad::SelectedElements()[0].first, line + 1);
+  EXPECT_EQ(Run("select none"), "");
+  EXPECT_EQ(mdlSelect_numSelected(), 0);
+  EXPECT_EQ(Run("select all"), "");
+  EXPECT_EQ(mdlSelect_numSelected(), 2);
+  EXPECT_EQ(Run("select 50 50"), "no element at that point");
+
+  ASSERT_EQ(Run("save \"my drawings/out.dgn\"\nsvg out.svg"), "");
+  EXPECT_TRUE(std::filesystem::exists(Folder() / "my drawings/out.dgn"));
+  EXPECT_NE(FileText(Folder() / "out.svg").find("<svg"), std::string::npos);
+  ASSERT_EQ(Run("new other.dgn\nopen \"my drawings/out.dgn\""), "");
+  EXPECT_EQ(plat::cad::ElementPositions().size(), 2u);
+  EXPECT_EQ(Run("open missing.dgn"), (Folder() / "missing.dgn").string() + ": no such drawing");
+}
+
+TEST_F(ScriptActionsTest, UndoWithNothingToUndoFails) {
+  ASSERT_EQ(Run("new out.dgn\npoint 1 1\nreset\ncursor 2 2 2"), "");
+  EXPECT_EQ(Run("undo"), "nothing to undo");
+}
+
+TEST_F(ScriptActionsTest, ExpectSeesWhatWasShownSinceTheLastExpectation) {
+  mdlOutput_message("Preparing for table update...");
+  mdlDialog_openMessageBox(DIALOGID_MsgBoxGeneric, "Failed to select all elements.", MSGBOX_ICON_CRITICAL);
+  EXPECT_EQ(Run("expect Preparing for table"), "");
+  EXPECT_EQ(Run("expect Failed to select"), "");  // the box came after the message
+  EXPECT_EQ(Run("expect Failed to select"), "expected 'Failed to select' was not shown (nothing was)");
+  mdlOutput_message("Updating a.xlsx[Sheet1].");
+  mdlOutput_message("Done!");
+  // In the order shown, not the other way round.
+  EXPECT_EQ(Run("expect Done!\nexpect Updating"), "expected 'Updating' was not shown (nothing was)");
+  mdlOutput_message("Done!");
+  EXPECT_EQ(Run("expect Updating"), "expected 'Updating' was not shown; shown:\n  Done!");
+  mdlOutput_message("Updating b.xlsx[Sheet1].");
+  EXPECT_EQ(Run("expect Updating b\nexpect Done!"), "expected 'Done!' was not shown (nothing was)");
+}
+
+TEST_F(ScriptActionsTest, AnswerGoesToTheNextBoxOnly) {
+  ASSERT_EQ(Run("answer no"), "");
+  EXPECT_EQ(MessageBox(nullptr, "Save changes?", "Excel", MB_YESNOCANCEL), IDNO);
+  EXPECT_EQ(MessageBox(nullptr, "Save changes?", "Excel", MB_YESNOCANCEL), IDYES);  // the default again
+  ASSERT_EQ(Run("answer 2"), "");
+  EXPECT_EQ(MessageBox(nullptr, "Go on?", "Excel", MB_OKCANCEL), IDCANCEL);
+  EXPECT_EQ(Run("answer maybe"), "'maybe' is no button");
+}
+
+TEST_F(ScriptActionsTest, TheUserEditsAWorkbookInExcel) {
+  {
+    gridora::testing::XlsxFixture book;
+    worksheet_write_string(book.AddSheet("Notes"), 0, 0, "first", nullptr);
+    worksheet_write_string(book.AddSheet("Costs"), 0, 0, "Total", nullptr);
+    book.SaveTo((Folder() / "book.xlsx").string());
+  }
+  // Opening a book starts Excel when none runs.
+  ASSERT_EQ(Run("excel open book.xlsx\nexcel sheet Costs\nexcel range A1:B2\n"
+                "excel set B2 42.5\nexcel set C3 \"two  words\"\nexcel save"), "");
+  EXPECT_EQ(plat::RunningExcelProcesses().size(), 1u);
+  const auto saved = plat::xl::ReadWorkbook(plat::WindowsPathFromHost((Folder() / "book.xlsx").string()));
+  const plat::xl::Sheet& costs = saved->sheets.at(1);
+  ASSERT_NE(costs.cells.Find(2, 2), nullptr);
+  EXPECT_EQ(costs.cells.Find(2, 2)->number, 42.5);
+  ASSERT_NE(costs.cells.Find(3, 3), nullptr);
+  EXPECT_EQ(saved->StringOf(*costs.cells.Find(3, 3)).text, "two  words");
+  EXPECT_EQ(saved->sheets.at(0).cells.Find(2, 2), nullptr);  // the other sheet kept as it was
+
+  const std::string missingSheet = Run("excel sheet Plan");
+  EXPECT_EQ(missingSheet.rfind("sheet 'Plan': ", 0), 0u) << missingSheet;
+  const std::string badRange = Run("excel range A1:");
+  EXPECT_EQ(badRange.rfind("range 'A1:': ", 0), 0u) << badRange;
+  EXPECT_EQ(Run("excel press Finish"), "button 'Finish': no add-in has this button");
+}
+
+TEST_F(ScriptActionsTest, ExcelActionsNeedARunningExcel) {
+  EXPECT_EQ(Run("excel sheet Sheet1"), "sheet 'Sheet1': no Excel is running");
+  EXPECT_EQ(Run("excel press Finish"), "button 'Finish': no Excel is running");
+}
+
+}  // namespace

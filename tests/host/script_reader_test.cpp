@@ -1,0 +1,121 @@
+#include "host/script_reader.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using gridora::host::ReadScript;
+using gridora::host::ScriptCommand;
+using gridora::host::ScriptVerb;
+
+ScriptCommand One(const std::string& line) {
+  const auto parse = ReadScript(line);
+  EXPECT_EQ(parse.error, "") << line;
+  EXPECT_EQ(parse.commands.size(), 1u) << line;
+  return parse.commands.empty() ? ScriptCommand{} : parse.commands.front();
+}
+
+TEST(ScriptReaderTest, ReadsEveryCommand) {
+  struct Case {
+    const char* line;
+    ScriptVerb verb;
+    const char* text;
+    const char* value;
+  };
+  const Case cases[] = {
+      {"new out/a.dgn", ScriptVerb::NewDrawing, "out/a.dgn", ""},
+      {"open \"my drawings/a.dgn\"", ScriptVerb::OpenDrawing, "my drawings/a.dgn", ""},
+      {"save a.dgn", ScriptVerb::SaveDrawing, "a.dgn", ""},
+      {"svg a.svg", ScriptVerb::Svg, "a.svg", ""},
+      {"keyin  GRIDORA   UPDATE SELECTED", ScriptVerb::Keyin, "GRIDORA UPDATE SELECTED", ""},
+      {"reset", ScriptVerb::Reset, "", ""},
+      {"undo", ScriptVerb::Undo, "", ""},
+      {"select all", ScriptVerb::SelectAll, "", ""},
+      {"select none", ScriptVerb::SelectNone, "", ""},
+      {"excel open book.xlsx", ScriptVerb::ExcelOpen, "book.xlsx", ""},
+      {"excel sheet Costs 2026", ScriptVerb::ExcelSheet, "Costs 2026", ""},
+      {"excel range A1:H40", ScriptVerb::ExcelRange, "A1:H40", ""},
+      {"excel set B2 12.5", ScriptVerb::ExcelSet, "B2", "12.5"},
+      {"excel set C3 \"two  blanks\"", ScriptVerb::ExcelSet, "C3", "two  blanks"},
+      {"excel save", ScriptVerb::ExcelSave, "", ""},
+      {"excel press Range Import", ScriptVerb::ExcelPress, "Range Import", ""},
+      {"answer yes", ScriptVerb::Answer, "yes", ""},
+      {"expect Done!", ScriptVerb::Expect, "Done!", ""},
+      {"expect \"say \"\"hi\"\" # not a comment\"", ScriptVerb::Expect, "say \"hi\" # not a comment", ""},
+      {"keyin GRIDORA CREATE # starts the command", ScriptVerb::Keyin, "GRIDORA CREATE", ""},
+  };
+  for (const Case& c : cases) {
+    const ScriptCommand command = One(c.line);
+    EXPECT_EQ(command.verb, c.verb) << c.line;
+    EXPECT_EQ(command.text, c.text) << c.line;
+    EXPECT_EQ(command.value, c.value) << c.line;
+  }
+}
+
+TEST(ScriptReaderTest, ReadsPointsInMasterUnitsWithTheirView) {
+  struct Case {
+    const char* line;
+    ScriptVerb verb;
+    double x, y;
+    int view;
+  };
+  const Case cases[] = {
+      {"point 10 -2.5", ScriptVerb::Point, 10, -2.5, 1},
+      {"point 1e3 +4 8", ScriptVerb::Point, 1000, 4, 8},
+      {"cursor 0.25 .5 3", ScriptVerb::Cursor, 0.25, 0.5, 3},
+      {"select 7 8", ScriptVerb::SelectAt, 7, 8, 1},
+  };
+  for (const Case& c : cases) {
+    const ScriptCommand command = One(c.line);
+    EXPECT_EQ(command.verb, c.verb) << c.line;
+    EXPECT_EQ(command.x, c.x) << c.line;
+    EXPECT_EQ(command.y, c.y) << c.line;
+    EXPECT_EQ(command.view, c.view) << c.line;
+  }
+}
+
+TEST(ScriptReaderTest, SkipsBlankAndCommentLinesAndNumbersTheRest) {
+  const auto parse = ReadScript("# make a drawing\n\n   \t\r\nnew a.dgn\r\n  # indented comment\npoint 1 2\n");
+  ASSERT_EQ(parse.error, "");
+  ASSERT_EQ(parse.commands.size(), 2u);
+  EXPECT_EQ(parse.commands[0].line, 4);
+  EXPECT_EQ(parse.commands[0].text, "a.dgn");  // the carriage return is a blank
+  EXPECT_EQ(parse.commands[1].line, 6);
+  EXPECT_TRUE(ReadScript("").commands.empty());
+}
+
+TEST(ScriptReaderTest, StopsAtTheFirstLineItCannotReadAndSaysWhy) {
+  struct Case {
+    const char* script;
+    int line;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"new a.dgn\nfrob x\nfrob y", 2, "unknown command 'frob'"},
+      {"excel fly", 1, "unknown excel action 'fly'"},
+      {"NEW a.dgn", 1, "unknown command 'NEW'"},
+      {"\"new\" a.dgn", 1, "unknown command 'new'"},
+      {"new", 1, "'new' takes DRAWING"},
+      {"keyin # nothing", 1, "'keyin' takes TEXT"},
+      {"reset now", 1, "'reset' takes nothing more"},
+      {"excel save book", 1, "'excel save' takes nothing more"},
+      {"select some", 1, "'select' takes all, none or X Y"},
+      {"select 1 2 3", 1, "'select' takes all, none or X Y"},
+      {"point 1", 1, "'point' takes X Y [VIEW]"},
+      {"point 1 2 3 4", 1, "'point' takes X Y [VIEW]"},
+      {"point 1,5 2", 1, "'1,5 2' is no point"},
+      {"cursor 1 2 9", 1, "view '9' is not 1 to 8"},
+      {"cursor 1 2 0", 1, "view '0' is not 1 to 8"},
+      {"excel range A1 B2", 1, "'excel range' takes RANGE"},
+      {"excel set B2", 1, "'excel set' takes CELL VALUE"},
+      {"answer yes no", 1, "'answer' takes BUTTON"},
+      {"expect \"open", 1, "a quote is not closed"},
+  };
+  for (const Case& c : cases) {
+    const auto parse = ReadScript(c.script);
+    EXPECT_EQ(parse.errorLine, c.line) << c.script;
+    EXPECT_EQ(parse.error, c.error) << c.script;
+  }
+}
+
+}  // namespace
