@@ -157,6 +157,13 @@ std::uint32_t ApplyTint(std::uint32_t rgb, double tint) {
   return RgbOfHls(hls);
 }
 
+std::uint32_t ModulateLuminance(std::uint32_t rgb, double mod, double off) {
+  Hls hls = HlsOfRgb(rgb & kWhite);
+  const double luminance = hls.luminance * mod + kHlsMax * off;
+  hls.luminance = std::clamp(static_cast<int>(std::lround(luminance)), 0, kHlsMax);
+  return RgbOfHls(hls);
+}
+
 std::optional<ExcelColor> ColorOfTheme(int themeIndex, double tint, const ThemeColors& theme) {
   if (themeIndex < 0 || themeIndex >= kThemeColors) return std::nullopt;
   const std::uint32_t rgb = theme[static_cast<std::size_t>(kSchemeSlotOfThemeIndex[static_cast<std::size_t>(themeIndex)])];

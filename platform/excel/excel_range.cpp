@@ -64,29 +64,6 @@ int NormalDigitWidth(const xl::Workbook& book) {
   return xl::MaxDigitWidth(font.name.empty() ? kDefaultFontName : font.name, font.size);
 }
 
-double ColumnsWidth(const xl::Workbook& book, const xl::Sheet& sheet, std::uint32_t first, std::uint32_t last) {
-  const auto defaults = DefaultsOf(sheet);
-  const int digit = NormalDigitWidth(book);
-  const double standard = xl::ColumnWidthPoints(std::nullopt, false, defaults, digit);
-  double total = 0;
-  for (std::uint32_t column = first; column <= last; ++column) {
-    const xl::ColumnInfo* info = sheet.FindColumn(column);
-    total += info ? xl::ColumnWidthPoints(info->width, info->hidden, defaults, digit) : standard;
-  }
-  return total;
-}
-
-double RowsHeight(const xl::Sheet& sheet, std::uint32_t first, std::uint32_t last) {
-  const auto defaults = DefaultsOf(sheet);
-  const double standard = xl::RowHeightPoints(std::nullopt, sheet.format.zeroHeight, defaults);
-  double total = 0;
-  for (std::uint32_t row = first; row <= last; ++row) {
-    const xl::RowInfo* info = sheet.FindRow(row);
-    total += info ? xl::RowHeightPoints(info->height, info->hidden, defaults) : standard;
-  }
-  return total;
-}
-
 HRESULT ReturnDouble(DispatchCall& call, double value) {
   call.Return(MakeVariantR8(value));
   return S_OK;
@@ -207,6 +184,29 @@ const xl::DefinedName* FindName(const SheetPlace& place, const std::string& name
 }
 
 }  // namespace
+
+double ColumnsWidth(const xl::Workbook& book, const xl::Sheet& sheet, std::uint32_t first, std::uint32_t last) {
+  const auto defaults = DefaultsOf(sheet);
+  const int digit = NormalDigitWidth(book);
+  const double standard = xl::ColumnWidthPoints(std::nullopt, false, defaults, digit);
+  double total = 0;
+  for (std::uint32_t column = first; column <= last; ++column) {
+    const xl::ColumnInfo* info = sheet.FindColumn(column);
+    total += info ? xl::ColumnWidthPoints(info->width, info->hidden, defaults, digit) : standard;
+  }
+  return total;
+}
+
+double RowsHeight(const xl::Sheet& sheet, std::uint32_t first, std::uint32_t last) {
+  const auto defaults = DefaultsOf(sheet);
+  const double standard = xl::RowHeightPoints(std::nullopt, sheet.format.zeroHeight, defaults);
+  double total = 0;
+  for (std::uint32_t row = first; row <= last; ++row) {
+    const xl::RowInfo* info = sheet.FindRow(row);
+    total += info ? xl::RowHeightPoints(info->height, info->hidden, defaults) : standard;
+  }
+  return total;
+}
 
 std::vector<xl::CellRange> AreasOfText(const SheetPlace& place, const std::string& text) {
   auto areas = ParseAreas(text, place.Sheet());

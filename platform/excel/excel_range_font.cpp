@@ -12,18 +12,10 @@
 namespace plat {
 namespace {
 
-constexpr LONG xlUnderlineStyleNone = -4142;
 constexpr LONG xlAutomatic = -4105;
 constexpr char kFallbackFontName[] = "Calibri";
 // xlUnderlineStyle* in Underline's order.
 constexpr LONG kUnderlines[] = {xlUnderlineStyleNone, 2, -4119, 4, 5};
-
-struct FontValues {
-  std::string name;
-  double size = 0;
-  bool bold = false, italic = false, strike = false, subscript = false, superscript = false;
-  LONG underline = 0, color = 0, colorIndex = 0;
-};
 
 FontValues ValuesOf(const xl::Workbook& book, const xl::Font& font) {
   FontValues values;
@@ -179,6 +171,15 @@ HRESULT Characters(DispatchObject& self, DispatchCall& call) {
 }
 
 }  // namespace
+
+IDispatch* NewFontView(std::shared_ptr<ExcelSession> session, std::vector<FontValues> fonts) {
+  return new FontView(std::move(session), std::move(fonts));
+}
+
+IDispatch* NewCharactersView(std::shared_ptr<ExcelSession> session, std::u16string text,
+                             std::vector<FontValues> fonts) {
+  return new CharactersView(std::move(session), std::move(text), std::move(fonts));
+}
 
 void AddRangeFontMembers(DispatchTable& t) {
   t.Add(excel_dispid::kFont, "Font", DISPATCH_PROPERTYGET, Font);

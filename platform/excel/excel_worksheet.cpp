@@ -6,6 +6,7 @@
 #include "platform/excel/excel_object.h"
 #include "platform/excel/excel_range.h"
 #include "platform/excel/excel_session.h"
+#include "platform/excel/excel_shapes.h"
 
 namespace plat {
 namespace {
@@ -78,6 +79,7 @@ class SheetView final : public ExcelObject {
       t.Add(excel_dispid::kCells, "Cells", DISPATCH_PROPERTYGET, Method(&SheetView::Cells));
       t.Add(excel_dispid::kUsedRange, "UsedRange", DISPATCH_PROPERTYGET, Method(&SheetView::UsedRange));
       t.Add(excel_dispid::kPageSetup, "PageSetup", DISPATCH_PROPERTYGET, Method(&SheetView::PageSetup));
+      t.Add(excel_dispid::kShapes, "Shapes", DISPATCH_PROPERTYGET, Method(&SheetView::Shapes));
       return t;
     }();
     return table;
@@ -134,6 +136,11 @@ class SheetView final : public ExcelObject {
 
   HRESULT PageSetup(DispatchCall& call) {
     ReturnObject(call, new PageSetupView(SharedSession(), place_));
+    return S_OK;
+  }
+
+  HRESULT Shapes(DispatchCall& call) {
+    ReturnObject(call, NewShapesView(SharedSession(), place_));
     return S_OK;
   }
 

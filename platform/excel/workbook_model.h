@@ -234,6 +234,8 @@ struct Theme {
   std::array<std::uint32_t, kThemeColorCount> colors{};  // 0x00RRGGBB
   std::string majorLatinFont;  // headings
   std::string minorLatinFont;  // body
+  // The widths of the line styles a shape's lnRef idx 1-3 names (EMU).
+  std::array<std::int64_t, 3> lineWidths{9525, 25400, 38100};
 };
 
 // Excel 2007's default Office theme, for books without a theme part.
@@ -495,6 +497,7 @@ struct DrawingTextRun {
 
 struct Paragraph {
   std::string align;  // "l", "ctr", "r", "just", "dist"; "" not given
+  TextRunFormat defaults;  // pPr defRPr: what its runs leave out
   std::vector<DrawingTextRun> runs;
 };
 
@@ -504,6 +507,7 @@ struct TextBody {
   std::string vertical;  // bodyPr vert
   std::string wrap;      // bodyPr wrap
   std::int32_t rotation = 0;  // bodyPr rot, 1/60000 degree
+  TextRunFormat listDefaults;  // lstStyle lvl1pPr defRPr: what the paragraphs leave out
   std::vector<Paragraph> paragraphs;
 };
 
@@ -524,7 +528,8 @@ enum class ShapeKind : std::uint8_t {
   Picture,    // pic
   Chart,      // graphicFrame holding a chart
   Graphic,    // another graphicFrame (a table, a diagram)
-  Group       // grpSp
+  Group,      // grpSp
+  Comment     // never read from a drawing: a note's box, as the object model lists it
 };
 
 struct Adjustment {

@@ -1,0 +1,295 @@
+// The Office drawing objects behind a Shape: LineFormat, FillFormat, their
+// ColorFormat, Adjustments, ConnectorFormat, and the Chart of a chart frame.
+// Each holds the values it answers, worked out once from the stored shape,
+// its style references and the book's theme.
+#include <utility>
+
+#include "platform/com/variant.h"
+#include "platform/core/machine.h"
+#include "platform/excel/drawing_color.h"
+#include "platform/excel/excel_colors.h"
+#include "platform/excel/excel_dispid.h"
+#include "platform/excel/excel_object.h"
+#include "platform/excel/excel_session.h"
+#include "platform/excel/excel_shapes.h"
+#include "platform/excel/shape_kinds.h"
+
+namespace plat {
+namespace {
+
+constexpr LONG kBlack = 0x000000;
+constexpr LONG kWhite = 0xFFFFFF;
+constexpr float kDefaultLineWeight = 0.75F;  // points
+constexpr LONG msoColorTypeRGB = 1;
+
+// A member answering one field of the object's values.
+template <class View, class T>
+MemberHandler Field(T View::Values::*field) {
+  return [field](DispatchObject& self, DispatchCall& call) {
+    const T& value = static_cast<View&>(self).values().*field;
+    if constexpr (std::is_same_v<T, float>) call.Return(MakeVariantR4(value));
+    else call.Return(MakeVariantI4(value));
+    return S_OK;
+  };
+}
+
+class ColorFormatView final : public ExcelObject {
+ public:
+  struct Values {
+    LONG rgb = 0;
+    LONG type = msoColorTypeRGB;
+  };
+  ColorFormatView(std::shared_ptr<ExcelSession> session, LONG rgb)
+      : ExcelObject(Table(), std::move(session)), values_{rgb} {}
+  const Values& values() const { return values_; }
+
+ private:
+  static const DispatchTable& Table() {
+    static const DispatchTable table = [] {
+      DispatchTable t("ColorFormat");
+      t.Add(excel_dispid::color_format::kRGB, "RGB", DISPATCH_PROPERTYGET, Field<ColorFormatView>(&Values::rgb));
+      t.Add(excel_dispid::color_format::kType, "Type", DISPATCH_PROPERTYGET, Field<ColorFormatView>(&Values::type));
+      return t;
+    }();
+    return table;
+  }
+  Values values_;
+};
+
+// The colour and transparency a fill of the shape gives, with the style
+// reference's colour standing in for phClr.
+struct Paint {
+  std::optional<xl::ResolvedColor> color;
+  LONG Rgb(LONG fallback) const { return color ? static_cast<LONG>(xl::ColorFromArgb(color->rgb)) : fallback; }
+  float Transparency() const { return color ? static_cast<float>(1.0 - color->alpha) : 0.0F; }
+};
+
+Paint PaintOf(const xl::Workbook& book, const xl::DrawingFill& fill, const xl::StyleReference& reference) {
+  const xl::DrawingColor* placeholder = reference.given ? &reference.color : nullptr;
+  switch (fill.kind) {
+    case xl::DrawingFill::Kind::Solid:
+    case xl::DrawingFill::Kind::Pattern: return {ResolveDrawingColor(fill.color, book.theme, placeholder)};
+    case xl::DrawingFill::Kind::Gradient:
+      if (fill.stops.empty()) return {};
+      return {ResolveDrawingColor(fill.stops.front().color, book.theme, placeholder)};
+    case xl::DrawingFill::Kind::None:
+    case xl::DrawingFill::Kind::Unset:
+      if (placeholder) return {ResolveDrawingColor(*placeholder, book.theme)};
+      return {};
+    case xl::DrawingFill::Kind::Picture:
+    case xl::DrawingFill::Kind::Group: return {};
+  }
+  return {};
+}
+
+// Whether a fill (or a line's fill) shows: an explicit one unless noFill,
+// else the style reference unless it names the theme's "no" entry (idx 0).
+bool Shows(const xl::DrawingFill& fill, const xl::StyleReference& reference) {
+  if (fill.kind == xl::DrawingFill::Kind::None) return false;
+  if (fill.kind != xl::DrawingFill::Kind::Unset) return true;
+  return reference.given && reference.index > 0;
+}
+
+class LineFormatView final : public ExcelObject {
+ public:
+  struct Values {
+    LONG visible = 0, dash = 1, rgb = kBlack;
+    float weight = kDefaultLineWeight, transparency = 0;
+    LONG beginStyle = 1, beginLength = 2, beginWidth = 2, endStyle = 1, endLength = 2, endWidth = 2;
+  };
+  LineFormatView(std::shared_ptr<ExcelSession> session, Values values)
+      : ExcelObject(Table(), std::move(session)), values_(values) {}
+  const Values& values() const { return values_; }
+
+ private:
+  static const DispatchTable& Table() {
+    static const DispatchTable table = [] {
+      namespace id = excel_dispid::line_format;
+      using V = LineFormatView;
+      DispatchTable t("LineFormat");
+      t.Add(id::kVisible, "Visible", DISPATCH_PROPERTYGET, Field<V>(&Values::visible));
+      t.Add(id::kWeight, "Weight", DISPATCH_PROPERTYGET, Field<V>(&Values::weight));
+      t.Add(id::kTransparency, "Transparency", DISPATCH_PROPERTYGET, Field<V>(&Values::transparency));
+      t.Add(id::kDashStyle, "DashStyle", DISPATCH_PROPERTYGET, Field<V>(&Values::dash));
+      t.Add(id::kForeColor, "ForeColor", DISPATCH_PROPERTYGET, Method(&V::ForeColor));
+      t.Add(id::kBeginArrowheadStyle, "BeginArrowheadStyle", DISPATCH_PROPERTYGET, Field<V>(&Values::beginStyle));
+      t.Add(id::kBeginArrowheadLength, "BeginArrowheadLength", DISPATCH_PROPERTYGET,
+            Field<V>(&Values::beginLength));
+      t.Add(id::kBeginArrowheadWidth, "BeginArrowheadWidth", DISPATCH_PROPERTYGET, Field<V>(&Values::beginWidth));
+      t.Add(id::kEndArrowheadStyle, "EndArrowheadStyle", DISPATCH_PROPERTYGET, Field<V>(&Values::endStyle));
+      t.Add(id::kEndArrowheadLength, "EndArrowheadLength", DISPATCH_PROPERTYGET, Field<V>(&Values::endLength));
+      t.Add(id::kEndArrowheadWidth, "EndArrowheadWidth", DISPATCH_PROPERTYGET, Field<V>(&Values::endWidth));
+      return t;
+    }();
+    return table;
+  }
+  HRESULT ForeColor(DispatchCall& call) {
+    ReturnObject(call, new ColorFormatView(SharedSession(), values_.rgb));
+    return S_OK;
+  }
+  Values values_;
+};
+
+float LineWeight(const xl::Workbook& book, const xl::Shape& shape) {
+  if (shape.line.width) return static_cast<float>(static_cast<double>(*shape.line.width) / xl::kEmuPerPoint);
+  const xl::StyleReference& reference = shape.style.line;
+  if (!reference.given || reference.index < 1 || reference.index > book.theme.lineWidths.size())
+    return kDefaultLineWeight;
+  return static_cast<float>(static_cast<double>(book.theme.lineWidths[reference.index - 1]) / xl::kEmuPerPoint);
+}
+
+LineFormatView::Values LineValuesOf(const xl::Workbook& book, const xl::Shape& shape) {
+  const xl::LineFormat& line = shape.line;
+  const Paint paint = PaintOf(book, line.fill, shape.style.line);
+  LineFormatView::Values values;
+  values.visible = TriState(Shows(line.fill, shape.style.line));
+  values.rgb = paint.Rgb(kBlack);
+  values.transparency = paint.Transparency();
+  values.weight = LineWeight(book, shape);
+  values.dash = xl::DashStyleOf(line.dash);
+  values.beginStyle = xl::ArrowheadStyleOf(line.head.type);
+  values.beginLength = xl::ArrowheadSizeOf(line.head.length);
+  values.beginWidth = xl::ArrowheadSizeOf(line.head.width);
+  values.endStyle = xl::ArrowheadStyleOf(line.tail.type);
+  values.endLength = xl::ArrowheadSizeOf(line.tail.length);
+  values.endWidth = xl::ArrowheadSizeOf(line.tail.width);
+  return values;
+}
+
+class FillFormatView final : public ExcelObject {
+ public:
+  struct Values {
+    LONG visible = 0, rgb = kWhite;
+    float transparency = 0;
+  };
+  FillFormatView(std::shared_ptr<ExcelSession> session, Values values)
+      : ExcelObject(Table(), std::move(session)), values_(values) {}
+  const Values& values() const { return values_; }
+
+ private:
+  static const DispatchTable& Table() {
+    static const DispatchTable table = [] {
+      namespace id = excel_dispid::fill_format;
+      DispatchTable t("FillFormat");
+      t.Add(id::kVisible, "Visible", DISPATCH_PROPERTYGET, Field<FillFormatView>(&Values::visible));
+      t.Add(id::kTransparency, "Transparency", DISPATCH_PROPERTYGET, Field<FillFormatView>(&Values::transparency));
+      t.Add(id::kForeColor, "ForeColor", DISPATCH_PROPERTYGET, Method(&FillFormatView::ForeColor));
+      return t;
+    }();
+    return table;
+  }
+  HRESULT ForeColor(DispatchCall& call) {
+    ReturnObject(call, new ColorFormatView(SharedSession(), values_.rgb));
+    return S_OK;
+  }
+  Values values_;
+};
+
+class AdjustmentsView final : public ExcelObject {
+ public:
+  AdjustmentsView(std::shared_ptr<ExcelSession> session, std::vector<float> values)
+      : ExcelObject(Table(), std::move(session)), values_(std::move(values)) {}
+
+ private:
+  static const DispatchTable& Table() {
+    static const DispatchTable table = [] {
+      DispatchTable t("Adjustments");
+      t.Add(excel_dispid::adjustments::kItem, "Item", DISPATCH_PROPERTYGET, Method(&AdjustmentsView::Item));
+      t.Add(excel_dispid::adjustments::kCount, "Count", DISPATCH_PROPERTYGET, Method(&AdjustmentsView::Count));
+      return t;
+    }();
+    return table;
+  }
+  HRESULT Item(DispatchCall& call) {
+    const auto index = call.Long(0);
+    if (!index || *index < 1 || static_cast<std::size_t>(*index) > values_.size()) return DISP_E_BADINDEX;
+    call.Return(MakeVariantR4(values_[static_cast<std::size_t>(*index - 1)]));
+    return S_OK;
+  }
+  HRESULT Count(DispatchCall& call) {
+    call.Return(MakeVariantI4(static_cast<LONG>(values_.size())));
+    return S_OK;
+  }
+  std::vector<float> values_;
+};
+
+class ConnectorFormatView final : public ExcelObject {
+ public:
+  struct Values {
+    LONG type = xl::msoConnectorStraight, beginConnected = 0, endConnected = 0;
+  };
+  ConnectorFormatView(std::shared_ptr<ExcelSession> session, Values values)
+      : ExcelObject(Table(), std::move(session)), values_(values) {}
+  const Values& values() const { return values_; }
+
+ private:
+  static const DispatchTable& Table() {
+    static const DispatchTable table = [] {
+      namespace id = excel_dispid::connector_format;
+      using V = ConnectorFormatView;
+      DispatchTable t("ConnectorFormat");
+      t.Add(id::kType, "Type", DISPATCH_PROPERTYGET, Field<V>(&Values::type));
+      t.Add(id::kBeginConnected, "BeginConnected", DISPATCH_PROPERTYGET, Field<V>(&Values::beginConnected));
+      t.Add(id::kEndConnected, "EndConnected", DISPATCH_PROPERTYGET, Field<V>(&Values::endConnected));
+      return t;
+    }();
+    return table;
+  }
+  Values values_;
+};
+
+// A chart frame's Chart: exporting its picture is not modelled yet.
+class ChartView final : public ExcelObject {
+ public:
+  explicit ChartView(std::shared_ptr<ExcelSession> session) : ExcelObject(Table(), std::move(session)) {}
+
+ private:
+  static const DispatchTable& Table() {
+    static const DispatchTable table = [] {
+      DispatchTable t("Chart");
+      t.Add(excel_dispid::kExport, "Export", DISPATCH_METHOD, Method(&ChartView::Export));
+      return t;
+    }();
+    return table;
+  }
+  HRESULT Export(DispatchCall&) {
+    LogNotImplemented("Chart.Export");
+    return E_NOTIMPL;
+  }
+};
+
+}  // namespace
+
+VARIANT MakeVariantR4(float value) {
+  VARIANT result;
+  VariantInit(&result);
+  result.vt = VT_R4;
+  result.fltVal = value;
+  return result;
+}
+
+IDispatch* NewLineFormat(std::shared_ptr<ExcelSession> session, const xl::Workbook& book, const xl::Shape& shape) {
+  return new LineFormatView(std::move(session), LineValuesOf(book, shape));
+}
+
+IDispatch* NewFillFormat(std::shared_ptr<ExcelSession> session, const xl::Workbook& book, const xl::Shape& shape) {
+  const Paint paint = PaintOf(book, shape.fill, shape.style.fill);
+  FillFormatView::Values values;
+  values.visible = TriState(Shows(shape.fill, shape.style.fill));
+  values.rgb = paint.Rgb(kWhite);
+  values.transparency = paint.Transparency();
+  return new FillFormatView(std::move(session), values);
+}
+
+IDispatch* NewAdjustments(std::shared_ptr<ExcelSession> session, std::vector<float> values) {
+  return new AdjustmentsView(std::move(session), std::move(values));
+}
+
+IDispatch* NewConnectorFormat(std::shared_ptr<ExcelSession> session, const xl::Shape& shape) {
+  return new ConnectorFormatView(std::move(session), {xl::ConnectorTypeOf(shape), TriState(shape.start.has_value()),
+                                                      TriState(shape.end.has_value())});
+}
+
+IDispatch* NewChartView(std::shared_ptr<ExcelSession> session) { return new ChartView(std::move(session)); }
+
+}  // namespace plat
