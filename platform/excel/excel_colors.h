@@ -54,9 +54,9 @@ PLATFORM_API const ThemeColors& OfficeThemeColors();
 // L (1 + tint) when darker and L (1 - tint) + 255 tint when lighter, rounded.
 PLATFORM_API std::uint32_t ApplyTint(std::uint32_t rgb, double tint);
 
-// A drawing colour's lumMod and lumOff (fractions): in hue, luminance and
-// saturation on a scale of 255, the luminance becomes L mod + 255 off,
-// rounded and clamped.
+// A drawing colour's lumMod and lumOff (fractions): in hue, saturation and
+// luminance from 0 to 1, the luminance becomes L mod + off (clamped); the
+// channels are cut to whole steps of 255 (as Office shows its theme shades).
 PLATFORM_API std::uint32_t ModulateLuminance(std::uint32_t rgb, double mod, double off);
 
 // A cell format's theme colour (theme="n" tint="t"): n counts lt1, dk1, lt2,
