@@ -269,7 +269,7 @@ IDispatch* RangeView::Sub(std::vector<xl::CellRange> areas, Unit unit) const {
 
 const xl::CellFormat& RangeView::FormatOf(xl::CellRef cell) const {
   const xl::Cell* stored = Sheet().cells.Find(cell.row, cell.column);
-  return Model().styles.cellFormats[stored ? stored->style : 0];
+  return Model().styles.cellFormats[stored ? stored->style : Sheet().EmptyCellStyle(cell)];
 }
 
 const DispatchTable& RangeView::Table() {

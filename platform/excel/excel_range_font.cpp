@@ -105,14 +105,10 @@ HRESULT Font(DispatchObject& self, DispatchCall& call) {
   const xl::Workbook& book = range.Model();
   const xl::CellRange& area = range.First();
   std::vector<FontValues> fonts;
-  std::uint64_t stored = 0;
   for (const xl::Cell& cell : range.Sheet().cells.Rows(area.first.row, area.last.row))
-    if (area.Contains({cell.row, cell.column})) {
-      AddTextFonts(book, cell, 0, SIZE_MAX, fonts);
-      ++stored;
-    }
-  if (stored < CellCount(area))
-    fonts.push_back(ValuesOf(book, book.styles.fonts[book.styles.cellFormats[0].font]));
+    if (area.Contains({cell.row, cell.column})) AddTextFonts(book, cell, 0, SIZE_MAX, fonts);
+  for (const std::uint32_t style : range.Sheet().EmptyCellStyles(area))
+    fonts.push_back(ValuesOf(book, book.styles.fonts[book.styles.cellFormats[style].font]));
   ReturnObject(call, new FontView(range.SharedSession(), std::move(fonts)));
   return S_OK;
 }
@@ -165,7 +161,7 @@ HRESULT Characters(DispatchObject& self, DispatchCall& call) {
   const std::size_t to = std::min(whole.size(), from + static_cast<std::size_t>(length));
   std::vector<FontValues> fonts;
   if (cell) AddTextFonts(book, *cell, from, std::max(to, from + 1), fonts);
-  else fonts.push_back(ValuesOf(book, book.styles.fonts[book.styles.cellFormats[0].font]));
+  else fonts.push_back(ValuesOf(book, book.styles.fonts[book.styles.cellFormats[range.Sheet().EmptyCellStyle(at)].font]));
   ReturnObject(call, new CharactersView(range.SharedSession(), whole.substr(from, to - from), std::move(fonts)));
   return S_OK;
 }

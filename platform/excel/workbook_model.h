@@ -629,6 +629,12 @@ struct Sheet {
   PLATFORM_API const ColumnInfo* FindColumn(std::uint32_t column) const;
   PLATFORM_API const RowInfo* FindRow(std::uint32_t row) const;
   PLATFORM_API const Comment* FindComment(CellRef cell) const;
+  // The style of a cell not stored: its row's when the row is formatted,
+  // else its column's, else the default (0).
+  PLATFORM_API std::uint32_t EmptyCellStyle(CellRef cell) const;
+  // The distinct styles of the cells of `area` that are not stored, in
+  // the order found; empty when every cell is stored.
+  PLATFORM_API std::vector<std::uint32_t> EmptyCellStyles(const CellRange& area) const;
 };
 
 // ---------------------------------------------------------------- workbook
