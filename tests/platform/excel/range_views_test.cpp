@@ -255,6 +255,32 @@ TEST_F(RangeViewsTest, SelectAndActivateMoveTheApplicationsSelection) {
   EXPECT_EQ(Text(selection, id::kAddress), "$F$9");
 }
 
+TEST_F(RangeViewsTest, PrintAreaPutsAbsoluteAreasAndEmptyRemovesIt) {
+  COleDispatchDriver page = Child(sheet_, id::kPageSetup);
+  struct Put {
+    VARIANT put;
+    std::string read;
+  };
+  Put cases[] = {
+      {plat::MakeVariantBstr("b2:c3,E5"), "$B$2:$C$3,$E$5"},
+      {plat::MakeVariantBstr("Total"), "$A$1"},
+      {plat::MakeVariantBstr("'Données ü'!D4"), "$D$4"},
+      {plat::MakeVariantBstr(""), ""},
+      {plat::MakeVariantBstr("A1"), "$A$1"},
+      {plat::MakeVariantBool(false), ""},
+  };
+  for (Put& c : cases) {
+    page.SetProperty(id::kPrintArea, c.put);
+    EXPECT_EQ(Text(page, id::kPrintArea), c.read) << c.read;
+    VariantClear(&c.put);
+  }
+  for (const char* bad : {"XFE1", "Hidden!A1", "NoSuchName"}) {
+    const auto [code, text] = Failure([&] { page.SetProperty(id::kPrintArea, TextArg(bad)); });
+    EXPECT_EQ(code, XL_E_METHOD_FAILED) << bad;
+    EXPECT_EQ(text, "Unable to set the PrintArea property of the PageSetup class") << bad;
+  }
+}
+
 // Cells without a record take their formatted row's format, else their
 // column's.
 TEST_F(RangeViewsTest, CellsNotStoredTakeTheirRowsOrColumnsFormat) {
