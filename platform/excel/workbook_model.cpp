@@ -156,15 +156,21 @@ std::vector<std::uint32_t> Sheet::EmptyCellStyles(const CellRange& area) const {
   std::vector<const Cell*> stored;
   for (const Cell& cell : cells.Rows(area.first.row, area.last.row))
     if (area.Contains({cell.row, cell.column})) stored.push_back(&cell);
+  const std::uint64_t height = area.last.row - area.first.row + 1;
   std::vector<std::uint32_t> styles;
+  if (stored.size() == width * height) return styles;
   std::uint64_t formattedRows = 0;
-  for (const RowInfo& row : rows) {
-    if (row.row < area.first.row || row.row > area.last.row || !row.customFormat) continue;
+  auto row = std::lower_bound(rows.begin(), rows.end(), area.first.row,
+                              [](const RowInfo& info, std::uint32_t r) { return info.row < r; });
+  for (; row != rows.end() && row->row <= area.last.row; ++row) {
+    if (!row->customFormat) continue;
     ++formattedRows;
-    const auto inRow = std::count_if(stored.begin(), stored.end(), [&](const Cell* c) { return c->row == row.row; });
-    if (static_cast<std::uint64_t>(inRow) < width) AddOnce(styles, row.style);
+    // The stored cells are in row order: those of this row are one stretch.
+    const auto from = std::partition_point(stored.begin(), stored.end(), [&](const Cell* c) { return c->row < row->row; });
+    const auto to = std::partition_point(from, stored.end(), [&](const Cell* c) { return c->row == row->row; });
+    if (static_cast<std::uint64_t>(to - from) < width) AddOnce(styles, row->style);
   }
-  const std::uint64_t plainRows = area.last.row - area.first.row + 1 - formattedRows;
+  const std::uint64_t plainRows = height - formattedRows;
   if (plainRows == 0) return styles;
   for (const ColumnRun& run : ColumnRuns(*this, area)) {
     const auto inRun = std::count_if(stored.begin(), stored.end(), [&](const Cell* c) {
