@@ -2,6 +2,7 @@
 // ColorFormat, Adjustments, ConnectorFormat, and the Chart of a chart frame.
 // Each holds the values it answers, worked out once from the stored shape,
 // its style references and the book's theme.
+#include <type_traits>
 #include <utility>
 
 #include "platform/com/variant.h"
@@ -22,39 +23,70 @@ constexpr LONG kWhite = 0xFFFFFF;
 constexpr float kDefaultLineWeight = 0.75F;  // points
 constexpr LONG msoColorTypeRGB = 1;
 
-// A member answering one field of the object's values.
-template <class View, class T>
-MemberHandler Field(T View::Values::*field) {
+struct ColorValues {
+  LONG rgb = 0;
+  LONG type = msoColorTypeRGB;
+};
+
+struct LineValues {
+  LONG visible = 0, dash = 1, rgb = kBlack;
+  float weight = kDefaultLineWeight, transparency = 0;
+  LONG beginStyle = 1, beginLength = 2, beginWidth = 2, endStyle = 1, endLength = 2, endWidth = 2;
+};
+
+struct FillValues {
+  LONG visible = 0, rgb = kWhite;
+  float transparency = 0;
+};
+
+struct ConnectorValues {
+  LONG type = xl::msoConnectorStraight, beginConnected = 0, endConnected = 0;
+};
+
+// An Office drawing object answering the fields of its values; `table` names
+// its members (built once per class).
+template <class Values>
+class ValuesView final : public ExcelObject {
+ public:
+  ValuesView(const DispatchTable& table, std::shared_ptr<ExcelSession> session, Values values)
+      : ExcelObject(table, std::move(session)), values_(values) {}
+  const Values& values() const { return values_; }
+
+ private:
+  Values values_;
+};
+
+// A member answering one field: VT_R4 for a float, else VT_I4.
+template <class Values, class T>
+MemberHandler Field(T Values::*field) {
   return [field](DispatchObject& self, DispatchCall& call) {
-    const T& value = static_cast<View&>(self).values().*field;
+    const T& value = static_cast<ValuesView<Values>&>(self).values().*field;
     if constexpr (std::is_same_v<T, float>) call.Return(MakeVariantR4(value));
     else call.Return(MakeVariantI4(value));
     return S_OK;
   };
 }
 
-class ColorFormatView final : public ExcelObject {
- public:
-  struct Values {
-    LONG rgb = 0;
-    LONG type = msoColorTypeRGB;
-  };
-  ColorFormatView(std::shared_ptr<ExcelSession> session, LONG rgb)
-      : ExcelObject(Table(), std::move(session)), values_{rgb} {}
-  const Values& values() const { return values_; }
+const DispatchTable& ColorFormatTable() {
+  static const DispatchTable table = [] {
+    DispatchTable t("ColorFormat");
+    t.Add(excel_dispid::color_format::kRGB, "RGB", DISPATCH_PROPERTYGET, Field(&ColorValues::rgb));
+    t.Add(excel_dispid::color_format::kType, "Type", DISPATCH_PROPERTYGET, Field(&ColorValues::type));
+    return t;
+  }();
+  return table;
+}
 
- private:
-  static const DispatchTable& Table() {
-    static const DispatchTable table = [] {
-      DispatchTable t("ColorFormat");
-      t.Add(excel_dispid::color_format::kRGB, "RGB", DISPATCH_PROPERTYGET, Field<ColorFormatView>(&Values::rgb));
-      t.Add(excel_dispid::color_format::kType, "Type", DISPATCH_PROPERTYGET, Field<ColorFormatView>(&Values::type));
-      return t;
-    }();
-    return table;
-  }
-  Values values_;
-};
+// ForeColor: a ColorFormat of the colour a field holds.
+template <class Values>
+MemberHandler ColorField(LONG Values::*field) {
+  return [field](DispatchObject& self, DispatchCall& call) {
+    auto& view = static_cast<ValuesView<Values>&>(self);
+    ReturnObject(call, new ValuesView<ColorValues>(ColorFormatTable(), view.SharedSession(),
+                                                   ColorValues{view.values().*field}));
+    return S_OK;
+  };
+}
 
 // The colour and transparency a fill of the shape gives, with the style
 // reference's colour standing in for phClr.
@@ -90,45 +122,26 @@ bool Shows(const xl::DrawingFill& fill, const xl::StyleReference& reference) {
   return reference.given && reference.index > 0;
 }
 
-class LineFormatView final : public ExcelObject {
- public:
-  struct Values {
-    LONG visible = 0, dash = 1, rgb = kBlack;
-    float weight = kDefaultLineWeight, transparency = 0;
-    LONG beginStyle = 1, beginLength = 2, beginWidth = 2, endStyle = 1, endLength = 2, endWidth = 2;
-  };
-  LineFormatView(std::shared_ptr<ExcelSession> session, Values values)
-      : ExcelObject(Table(), std::move(session)), values_(values) {}
-  const Values& values() const { return values_; }
-
- private:
-  static const DispatchTable& Table() {
-    static const DispatchTable table = [] {
-      namespace id = excel_dispid::line_format;
-      using V = LineFormatView;
-      DispatchTable t("LineFormat");
-      t.Add(id::kVisible, "Visible", DISPATCH_PROPERTYGET, Field<V>(&Values::visible));
-      t.Add(id::kWeight, "Weight", DISPATCH_PROPERTYGET, Field<V>(&Values::weight));
-      t.Add(id::kTransparency, "Transparency", DISPATCH_PROPERTYGET, Field<V>(&Values::transparency));
-      t.Add(id::kDashStyle, "DashStyle", DISPATCH_PROPERTYGET, Field<V>(&Values::dash));
-      t.Add(id::kForeColor, "ForeColor", DISPATCH_PROPERTYGET, Method(&V::ForeColor));
-      t.Add(id::kBeginArrowheadStyle, "BeginArrowheadStyle", DISPATCH_PROPERTYGET, Field<V>(&Values::beginStyle));
-      t.Add(id::kBeginArrowheadLength, "BeginArrowheadLength", DISPATCH_PROPERTYGET,
-            Field<V>(&Values::beginLength));
-      t.Add(id::kBeginArrowheadWidth, "BeginArrowheadWidth", DISPATCH_PROPERTYGET, Field<V>(&Values::beginWidth));
-      t.Add(id::kEndArrowheadStyle, "EndArrowheadStyle", DISPATCH_PROPERTYGET, Field<V>(&Values::endStyle));
-      t.Add(id::kEndArrowheadLength, "EndArrowheadLength", DISPATCH_PROPERTYGET, Field<V>(&Values::endLength));
-      t.Add(id::kEndArrowheadWidth, "EndArrowheadWidth", DISPATCH_PROPERTYGET, Field<V>(&Values::endWidth));
-      return t;
-    }();
-    return table;
-  }
-  HRESULT ForeColor(DispatchCall& call) {
-    ReturnObject(call, new ColorFormatView(SharedSession(), values_.rgb));
-    return S_OK;
-  }
-  Values values_;
-};
+const DispatchTable& LineFormatTable() {
+  static const DispatchTable table = [] {
+    namespace id = excel_dispid::line_format;
+    using V = LineValues;
+    DispatchTable t("LineFormat");
+    t.Add(id::kVisible, "Visible", DISPATCH_PROPERTYGET, Field(&V::visible));
+    t.Add(id::kWeight, "Weight", DISPATCH_PROPERTYGET, Field(&V::weight));
+    t.Add(id::kTransparency, "Transparency", DISPATCH_PROPERTYGET, Field(&V::transparency));
+    t.Add(id::kDashStyle, "DashStyle", DISPATCH_PROPERTYGET, Field(&V::dash));
+    t.Add(id::kForeColor, "ForeColor", DISPATCH_PROPERTYGET, ColorField(&V::rgb));
+    t.Add(id::kBeginArrowheadStyle, "BeginArrowheadStyle", DISPATCH_PROPERTYGET, Field(&V::beginStyle));
+    t.Add(id::kBeginArrowheadLength, "BeginArrowheadLength", DISPATCH_PROPERTYGET, Field(&V::beginLength));
+    t.Add(id::kBeginArrowheadWidth, "BeginArrowheadWidth", DISPATCH_PROPERTYGET, Field(&V::beginWidth));
+    t.Add(id::kEndArrowheadStyle, "EndArrowheadStyle", DISPATCH_PROPERTYGET, Field(&V::endStyle));
+    t.Add(id::kEndArrowheadLength, "EndArrowheadLength", DISPATCH_PROPERTYGET, Field(&V::endLength));
+    t.Add(id::kEndArrowheadWidth, "EndArrowheadWidth", DISPATCH_PROPERTYGET, Field(&V::endWidth));
+    return t;
+  }();
+  return table;
+}
 
 float LineWeight(const xl::Workbook& book, const xl::Shape& shape) {
   if (shape.line.width) return static_cast<float>(static_cast<double>(*shape.line.width) / xl::kEmuPerPoint);
@@ -138,10 +151,10 @@ float LineWeight(const xl::Workbook& book, const xl::Shape& shape) {
   return static_cast<float>(static_cast<double>(book.theme.lineWidths[reference.index - 1]) / xl::kEmuPerPoint);
 }
 
-LineFormatView::Values LineValuesOf(const xl::Workbook& book, const xl::Shape& shape) {
+LineValues LineValuesOf(const xl::Workbook& book, const xl::Shape& shape) {
   const xl::LineFormat& line = shape.line;
   const Paint paint = PaintOf(book, line.fill, shape.style.line);
-  LineFormatView::Values values;
+  LineValues values;
   values.visible = TriState(Shows(line.fill, shape.style.line));
   values.rgb = paint.Rgb(kBlack);
   values.transparency = paint.Transparency();
@@ -156,34 +169,17 @@ LineFormatView::Values LineValuesOf(const xl::Workbook& book, const xl::Shape& s
   return values;
 }
 
-class FillFormatView final : public ExcelObject {
- public:
-  struct Values {
-    LONG visible = 0, rgb = kWhite;
-    float transparency = 0;
-  };
-  FillFormatView(std::shared_ptr<ExcelSession> session, Values values)
-      : ExcelObject(Table(), std::move(session)), values_(values) {}
-  const Values& values() const { return values_; }
-
- private:
-  static const DispatchTable& Table() {
-    static const DispatchTable table = [] {
-      namespace id = excel_dispid::fill_format;
-      DispatchTable t("FillFormat");
-      t.Add(id::kVisible, "Visible", DISPATCH_PROPERTYGET, Field<FillFormatView>(&Values::visible));
-      t.Add(id::kTransparency, "Transparency", DISPATCH_PROPERTYGET, Field<FillFormatView>(&Values::transparency));
-      t.Add(id::kForeColor, "ForeColor", DISPATCH_PROPERTYGET, Method(&FillFormatView::ForeColor));
-      return t;
-    }();
-    return table;
-  }
-  HRESULT ForeColor(DispatchCall& call) {
-    ReturnObject(call, new ColorFormatView(SharedSession(), values_.rgb));
-    return S_OK;
-  }
-  Values values_;
-};
+const DispatchTable& FillFormatTable() {
+  static const DispatchTable table = [] {
+    namespace id = excel_dispid::fill_format;
+    DispatchTable t("FillFormat");
+    t.Add(id::kVisible, "Visible", DISPATCH_PROPERTYGET, Field(&FillValues::visible));
+    t.Add(id::kTransparency, "Transparency", DISPATCH_PROPERTYGET, Field(&FillValues::transparency));
+    t.Add(id::kForeColor, "ForeColor", DISPATCH_PROPERTYGET, ColorField(&FillValues::rgb));
+    return t;
+  }();
+  return table;
+}
 
 class AdjustmentsView final : public ExcelObject {
  public:
@@ -213,30 +209,18 @@ class AdjustmentsView final : public ExcelObject {
   std::vector<float> values_;
 };
 
-class ConnectorFormatView final : public ExcelObject {
- public:
-  struct Values {
-    LONG type = xl::msoConnectorStraight, beginConnected = 0, endConnected = 0;
-  };
-  ConnectorFormatView(std::shared_ptr<ExcelSession> session, Values values)
-      : ExcelObject(Table(), std::move(session)), values_(values) {}
-  const Values& values() const { return values_; }
-
- private:
-  static const DispatchTable& Table() {
-    static const DispatchTable table = [] {
-      namespace id = excel_dispid::connector_format;
-      using V = ConnectorFormatView;
-      DispatchTable t("ConnectorFormat");
-      t.Add(id::kType, "Type", DISPATCH_PROPERTYGET, Field<V>(&Values::type));
-      t.Add(id::kBeginConnected, "BeginConnected", DISPATCH_PROPERTYGET, Field<V>(&Values::beginConnected));
-      t.Add(id::kEndConnected, "EndConnected", DISPATCH_PROPERTYGET, Field<V>(&Values::endConnected));
-      return t;
-    }();
-    return table;
-  }
-  Values values_;
-};
+const DispatchTable& ConnectorFormatTable() {
+  static const DispatchTable table = [] {
+    namespace id = excel_dispid::connector_format;
+    using V = ConnectorValues;
+    DispatchTable t("ConnectorFormat");
+    t.Add(id::kType, "Type", DISPATCH_PROPERTYGET, Field(&V::type));
+    t.Add(id::kBeginConnected, "BeginConnected", DISPATCH_PROPERTYGET, Field(&V::beginConnected));
+    t.Add(id::kEndConnected, "EndConnected", DISPATCH_PROPERTYGET, Field(&V::endConnected));
+    return t;
+  }();
+  return table;
+}
 
 // A chart frame's Chart: exporting its picture is not modelled yet.
 class ChartView final : public ExcelObject {
@@ -260,25 +244,17 @@ class ChartView final : public ExcelObject {
 
 }  // namespace
 
-VARIANT MakeVariantR4(float value) {
-  VARIANT result;
-  VariantInit(&result);
-  result.vt = VT_R4;
-  result.fltVal = value;
-  return result;
-}
-
 IDispatch* NewLineFormat(std::shared_ptr<ExcelSession> session, const xl::Workbook& book, const xl::Shape& shape) {
-  return new LineFormatView(std::move(session), LineValuesOf(book, shape));
+  return new ValuesView<LineValues>(LineFormatTable(), std::move(session), LineValuesOf(book, shape));
 }
 
 IDispatch* NewFillFormat(std::shared_ptr<ExcelSession> session, const xl::Workbook& book, const xl::Shape& shape) {
   const Paint paint = PaintOf(book, shape.fill, shape.style.fill);
-  FillFormatView::Values values;
+  FillValues values;
   values.visible = TriState(Shows(shape.fill, shape.style.fill));
   values.rgb = paint.Rgb(kWhite);
   values.transparency = paint.Transparency();
-  return new FillFormatView(std::move(session), values);
+  return new ValuesView<FillValues>(FillFormatTable(), std::move(session), values);
 }
 
 IDispatch* NewAdjustments(std::shared_ptr<ExcelSession> session, std::vector<float> values) {
@@ -286,8 +262,9 @@ IDispatch* NewAdjustments(std::shared_ptr<ExcelSession> session, std::vector<flo
 }
 
 IDispatch* NewConnectorFormat(std::shared_ptr<ExcelSession> session, const xl::Shape& shape) {
-  return new ConnectorFormatView(std::move(session), {xl::ConnectorTypeOf(shape), TriState(shape.start.has_value()),
-                                                      TriState(shape.end.has_value())});
+  const ConnectorValues values{xl::ConnectorTypeOf(shape), TriState(shape.start.has_value()),
+                               TriState(shape.end.has_value())};
+  return new ValuesView<ConnectorValues>(ConnectorFormatTable(), std::move(session), values);
 }
 
 IDispatch* NewChartView(std::shared_ptr<ExcelSession> session) { return new ChartView(std::move(session)); }

@@ -38,6 +38,5 @@ IDispatch* NewTextFrame(std::shared_ptr<ExcelSession> session, SheetPlace place,
 
 // MsoTriState of a flag.
 inline LONG TriState(bool flag) { return flag ? -1 : 0; }
-VARIANT MakeVariantR4(float value);
 
 }  // namespace plat
