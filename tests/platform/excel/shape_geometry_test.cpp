@@ -67,6 +67,11 @@ TEST(ShapeGeometryTest, MembersMapThroughTheGroupsChildSpace) {
             (ShapeBox{20, 20, 20, 1}));
 }
 
+TEST(ShapeGeometryTest, NoteBoxesCountPixelOffsetsAsThreeQuartersOfAPoint) {
+  const CommentAnchor anchor{1, 8, 0, 4, 3, 16, 5, 0};
+  EXPECT_EQ(NoteBox(anchor, Grid()), (ShapeBox{56, 3, 106, 47}));
+}
+
 TEST(ShapeGeometryTest, RotationIsClockwiseDegreesWithinOneTurn) {
   EXPECT_FLOAT_EQ(RotationDegrees(90 * kDegree), 90.0F);
   EXPECT_FLOAT_EQ(RotationDegrees(-90 * kDegree), 270.0F);
