@@ -90,6 +90,8 @@ class PageSetupView final : public ExcelObject {
       return name.sheet == place_.sheet && name.name == xl::kPrintAreaName;
     });
     if (!remove) names.push_back({xl::kPrintAreaName, formula, place_.sheet, false});
+    place_.book->model->printAreasChanged = true;
+    place_.book->savedPut.reset();
     return S_OK;
   }
   HRESULT PrintGridlines(DispatchCall& call) { return BoolProperty(call, place_.Sheet().print.gridLines); }

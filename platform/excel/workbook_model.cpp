@@ -103,7 +103,8 @@ const Comment* Sheet::FindComment(CellRef cell) const {
 // ---------------------------------------------------------------- workbook
 
 bool Workbook::Changed() const {
-  return std::any_of(sheets.begin(), sheets.end(), [](const Sheet& sheet) { return sheet.changed; });
+  return printAreasChanged ||
+         std::any_of(sheets.begin(), sheets.end(), [](const Sheet& sheet) { return sheet.changed; });
 }
 
 const DefinedName* Workbook::PrintArea(std::uint32_t sheet) const {

@@ -676,9 +676,10 @@ struct Workbook {
   // Images by part name ("xl/media/image1.png"), for the pictures' mediaPart.
   std::map<std::string, std::vector<std::uint8_t>> media;
   std::shared_ptr<const Package> package;  // null for a new book not yet saved
+  bool printAreasChanged = false;  // a print area was put since the last read or save
 
   bool IsNew() const { return package == nullptr; }
-  // True when a value was put since the book was read or saved.
+  // True when a value or a print area was put since the book was read or saved.
   PLATFORM_API bool Changed() const;
   // The string of a String cell.
   const RichText& StringOf(const Cell& cell) const { return strings[cell.string]; }

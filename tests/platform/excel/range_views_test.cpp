@@ -281,6 +281,22 @@ TEST_F(RangeViewsTest, PrintAreaPutsAbsoluteAreasAndEmptyRemovesIt) {
   }
 }
 
+TEST_F(RangeViewsTest, APutPrintAreaMakesTheBookUnsavedAndSurvivesSaving) {
+  COleDispatchDriver book = Open("C:\\sample.xlsx");  // the open book
+  COleDispatchDriver page = Child(sheet_, id::kPageSetup);
+  page.SetProperty(id::kPrintArea, TextArg("B2:C3,E5"));
+  EXPECT_FALSE(Bool(book, id::kSaved));
+  book.InvokeHelper(id::kSave, DISPATCH_METHOD, VT_EMPTY, nullptr);
+  EXPECT_TRUE(Bool(book, id::kSaved));
+  book.InvokeHelper(id::kClose, DISPATCH_METHOD, VT_EMPTY, nullptr);
+
+  sheet_ = SampleSheet();
+  COleDispatchDriver reopened = Child(sheet_, id::kPageSetup);
+  EXPECT_EQ(Text(reopened, id::kPrintArea), "$B$2:$C$3,$E$5");
+  COleDispatchDriver total = RangeOf(sheet_, "Total");  // the other names stay
+  EXPECT_EQ(Text(total, id::kAddress), "$A$1");
+}
+
 // Cells without a record take their formatted row's format, else their
 // column's.
 TEST_F(RangeViewsTest, CellsNotStoredTakeTheirRowsOrColumnsFormat) {
