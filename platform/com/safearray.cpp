@@ -1,5 +1,6 @@
 #include "platform/com/safearray.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -16,13 +17,25 @@ constexpr USHORT FADF_DISPATCH = 0x0400;
 constexpr USHORT FADF_VARIANT = 0x0800;
 constexpr USHORT FADF_HAVEVARTYPE = 0x0080;
 constexpr USHORT kOwnershipFeatures = FADF_BSTR | FADF_UNKNOWN | FADF_DISPATCH | FADF_VARIANT;
+constexpr UINT kMaxDimensions = 60;              // as many as a VARIANT array may have
+constexpr std::size_t kMaxElements = 1u << 28;  // beyond any array this platform makes
 
 // The array keeps its element type just before the header, as the real
-// allocation does for FADF_HAVEVARTYPE.
+// allocation does for FADF_HAVEVARTYPE; the bounds of further dimensions
+// follow the header.
 struct ArrayBlock {
   VARTYPE vt;
   SAFEARRAY array;
 };
+
+// The bounds as the header keeps them: the rightmost dimension first.
+SAFEARRAYBOUND* Bounds(SAFEARRAY* array) { return &array->rgsabound[0]; }
+
+std::size_t ElementCount(SAFEARRAY* array) {
+  std::size_t count = 1;
+  for (USHORT k = 0; k < array->cDims; ++k) count *= Bounds(array)[k].cElements;
+  return count;
+}
 
 ArrayBlock* BlockOf(SAFEARRAY* array) {
   return reinterpret_cast<ArrayBlock*>(reinterpret_cast<char*>(array) - offsetof(ArrayBlock, array));
@@ -51,12 +64,45 @@ USHORT OwnershipFeature(VARTYPE vt) {
   }
 }
 
-// Address of the element at `index`, or null outside the bounds.
-void* ElementAt(SAFEARRAY* array, LONG index) {
-  const SAFEARRAYBOUND& bound = array->rgsabound[0];
-  long long offset = static_cast<long long>(index) - bound.lLbound;
-  if (offset < 0 || offset >= static_cast<long long>(bound.cElements)) return nullptr;
+// Address of the element at `indices` (the rightmost dimension first, as the
+// header keeps the bounds), or null outside the bounds. The leftmost
+// dimension varies fastest.
+void* ElementAt(SAFEARRAY* array, const LONG* indices) {
+  long long offset = 0, stride = 1;
+  for (int k = array->cDims - 1; k >= 0; --k) {
+    const SAFEARRAYBOUND& bound = Bounds(array)[k];
+    const long long index = static_cast<long long>(indices[k]) - bound.lLbound;
+    if (index < 0 || index >= static_cast<long long>(bound.cElements)) return nullptr;
+    offset += index * stride;
+    stride *= bound.cElements;
+  }
   return static_cast<char*>(array->pvData) + offset * array->cbElements;
+}
+
+// A new array of `dims` dimensions, `bounds` from the leftmost (the
+// caller's order); null for an element type not stored or too many elements.
+SAFEARRAY* CreateArray(VARTYPE vt, UINT dims, const SAFEARRAYBOUND* bounds) {
+  const ULONG size = ElementSize(vt);
+  if (size == 0 || dims == 0 || dims > kMaxDimensions) return nullptr;
+  std::size_t count = 1;
+  for (UINT d = 0; d < dims; ++d) {
+    count *= bounds[d].cElements;
+    if (count > kMaxElements) return nullptr;
+  }
+  auto* block = static_cast<ArrayBlock*>(std::calloc(1, sizeof(ArrayBlock) + (dims - 1) * sizeof(SAFEARRAYBOUND)));
+  if (!block) return nullptr;
+  block->vt = vt;
+  SAFEARRAY* array = &block->array;
+  array->cDims = static_cast<USHORT>(dims);
+  array->fFeatures = FADF_HAVEVARTYPE | OwnershipFeature(vt);
+  array->cbElements = size;
+  for (UINT d = 0; d < dims; ++d) Bounds(array)[dims - 1 - d] = bounds[d];
+  array->pvData = std::calloc(count ? count : 1, size);
+  if (!array->pvData) {
+    std::free(block);
+    return nullptr;
+  }
+  return array;
 }
 
 void FreeElement(SAFEARRAY* array, void* element) {
@@ -97,45 +143,28 @@ HRESULT CopyElementIn(SAFEARRAY* array, void* to, const void* from) {
 
 HRESULT CheckIndex(SAFEARRAY* array, LONG* indices, void* value, void** element) {
   if (!array || !indices || !value) return E_INVALIDARG;
-  *element = ElementAt(array, indices[0]);
+  *element = ElementAt(array, indices);
   return *element ? S_OK : DISP_E_BADINDEX;
 }
 
 }  // namespace
 
 SAFEARRAY* SafeArrayCreateVector(VARTYPE vt, LONG lowerBound, ULONG count) {
-  ULONG size = ElementSize(vt);
-  if (size == 0) return nullptr;
-  auto* block = static_cast<ArrayBlock*>(std::calloc(1, sizeof(ArrayBlock)));
-  if (!block) return nullptr;
-  block->vt = vt;
-  SAFEARRAY* array = &block->array;
-  array->cDims = 1;
-  array->fFeatures = FADF_HAVEVARTYPE | OwnershipFeature(vt);
-  array->cbElements = size;
-  array->rgsabound[0] = {count, lowerBound};
-  array->pvData = std::calloc(count ? count : 1, size);
-  if (!array->pvData) {
-    std::free(block);
-    return nullptr;
-  }
-  return array;
+  const SAFEARRAYBOUND bound{count, lowerBound};
+  return CreateArray(vt, 1, &bound);
 }
 
 SAFEARRAY* SafeArrayCreate(VARTYPE vt, UINT dims, SAFEARRAYBOUND* bounds) {
-  if (!bounds || dims == 0) return nullptr;
-  if (dims != 1) {
-    plat::LogNotImplemented("SafeArrayCreate with more than one dimension");
-    return nullptr;
-  }
-  return SafeArrayCreateVector(vt, bounds[0].lLbound, bounds[0].cElements);
+  if (!bounds) return nullptr;
+  return CreateArray(vt, dims, bounds);
 }
 
 HRESULT SafeArrayDestroy(SAFEARRAY* array) {
   if (!array) return S_OK;
   if (array->cLocks > 0) return DISP_E_ARRAYISLOCKED;
-  for (ULONG i = 0; i < array->rgsabound[0].cElements; ++i)
-    FreeElement(array, static_cast<char*>(array->pvData) + static_cast<std::size_t>(i) * array->cbElements);
+  const std::size_t count = ElementCount(array);
+  for (std::size_t i = 0; i < count; ++i)
+    FreeElement(array, static_cast<char*>(array->pvData) + i * array->cbElements);
   std::free(array->pvData);
   std::free(BlockOf(array));
   return S_OK;
@@ -152,15 +181,16 @@ HRESULT SafeArrayGetVartype(SAFEARRAY* array, VARTYPE* vt) {
 
 HRESULT SafeArrayGetLBound(SAFEARRAY* array, UINT dim, LONG* bound) {
   if (!array || !bound) return E_INVALIDARG;
-  if (dim != 1) return DISP_E_BADINDEX;
-  *bound = array->rgsabound[0].lLbound;
+  if (dim < 1 || dim > array->cDims) return DISP_E_BADINDEX;
+  *bound = Bounds(array)[array->cDims - dim].lLbound;
   return S_OK;
 }
 
 HRESULT SafeArrayGetUBound(SAFEARRAY* array, UINT dim, LONG* bound) {
   if (!array || !bound) return E_INVALIDARG;
-  if (dim != 1) return DISP_E_BADINDEX;
-  *bound = static_cast<LONG>(array->rgsabound[0].lLbound + static_cast<LONG>(array->rgsabound[0].cElements) - 1);
+  if (dim < 1 || dim > array->cDims) return DISP_E_BADINDEX;
+  const SAFEARRAYBOUND& each = Bounds(array)[array->cDims - dim];
+  *bound = static_cast<LONG>(each.lLbound + static_cast<LONG>(each.cElements) - 1);
   return S_OK;
 }
 
@@ -179,7 +209,7 @@ HRESULT SafeArrayGetElement(SAFEARRAY* array, LONG* indices, void* value) {
 
 HRESULT SafeArrayPutElement(SAFEARRAY* array, LONG* indices, void* value) {
   if (!array || !indices) return E_INVALIDARG;
-  void* element = ElementAt(array, indices[0]);
+  void* element = ElementAt(array, indices);
   if (!element) return DISP_E_BADINDEX;
   bool byPointer = (array->fFeatures & (FADF_BSTR | FADF_UNKNOWN | FADF_DISPATCH)) != 0;
   if (!value && !byPointer) return E_INVALIDARG;
@@ -216,12 +246,14 @@ HRESULT SafeArrayUnaccessData(SAFEARRAY* array) { return SafeArrayUnlock(array);
 HRESULT SafeArrayCopy(SAFEARRAY* source, SAFEARRAY** copy) {
   if (!source || !copy) return E_INVALIDARG;
   *copy = nullptr;
-  SAFEARRAY* result =
-      SafeArrayCreateVector(BlockOf(source)->vt, source->rgsabound[0].lLbound, source->rgsabound[0].cElements);
+  std::vector<SAFEARRAYBOUND> bounds(Bounds(source), Bounds(source) + source->cDims);
+  std::reverse(bounds.begin(), bounds.end());
+  SAFEARRAY* result = CreateArray(BlockOf(source)->vt, source->cDims, bounds.data());
   if (!result) return E_OUTOFMEMORY;
   bool byPointer = (source->fFeatures & (FADF_BSTR | FADF_UNKNOWN | FADF_DISPATCH)) != 0;
-  for (ULONG i = 0; i < source->rgsabound[0].cElements; ++i) {
-    std::size_t offset = static_cast<std::size_t>(i) * source->cbElements;
+  const std::size_t count = ElementCount(source);
+  for (std::size_t i = 0; i < count; ++i) {
+    std::size_t offset = i * source->cbElements;
     void* from = static_cast<char*>(source->pvData) + offset;
     HRESULT hr = CopyElementIn(result, static_cast<char*>(result->pvData) + offset,
                                byPointer ? *static_cast<void**>(from) : from);

@@ -1,7 +1,10 @@
 #pragma once
-// One-dimensional safe arrays (the form automation calls pass lists in).
+// Safe arrays (the form automation calls pass lists and tables in).
 // Elements are VARIANTs, BSTRs, interface pointers or plain numbers; the array
-// owns its elements as a VARIANT owns its value.
+// owns its elements as a VARIANT owns its value. As on Windows, the header
+// keeps the bounds of further dimensions after `rgsabound[0]`, the rightmost
+// dimension first; element indices are given in that order too (indices[0]
+// the rightmost), and the leftmost dimension varies fastest in memory.
 #include "platform/com/variant.h"
 #include "platform/core/export.h"
 
@@ -23,14 +26,15 @@ inline constexpr HRESULT DISP_E_ARRAYISLOCKED = static_cast<HRESULT>(0x8002000Du
 
 // Null for an element type this platform does not store in arrays.
 PLATFORM_API SAFEARRAY* SafeArrayCreateVector(VARTYPE vt, LONG lowerBound, ULONG count);
-// One dimension only (null otherwise, with a "not implemented" line).
+// `bounds` from the leftmost dimension; null for no dimension.
 PLATFORM_API SAFEARRAY* SafeArrayCreate(VARTYPE vt, UINT dims, SAFEARRAYBOUND* bounds);
 // DISP_E_ARRAYISLOCKED while locked; the elements are freed.
 PLATFORM_API HRESULT SafeArrayDestroy(SAFEARRAY* array);
 PLATFORM_API UINT SafeArrayGetDim(SAFEARRAY* array);
 PLATFORM_API UINT SafeArrayGetElemsize(SAFEARRAY* array);
 PLATFORM_API HRESULT SafeArrayGetVartype(SAFEARRAY* array, VARTYPE* vt);
-// DISP_E_BADINDEX for a dimension other than 1; the out value is then untouched.
+// Dimensions count from 1, the leftmost; DISP_E_BADINDEX for another, the
+// out value then untouched.
 PLATFORM_API HRESULT SafeArrayGetLBound(SAFEARRAY* array, UINT dim, LONG* bound);
 PLATFORM_API HRESULT SafeArrayGetUBound(SAFEARRAY* array, UINT dim, LONG* bound);
 // Copies an element out: a VARIANT by VariantCopy, a BSTR as a new BSTR, an

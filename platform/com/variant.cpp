@@ -103,6 +103,14 @@ VARIANT MakeVariantI4(LONG value) {
   return v;
 }
 
+VARIANT MakeVariantR4(float value) {
+  VARIANT v;
+  VariantInit(&v);
+  v.vt = VT_R4;
+  v.fltVal = value;
+  return v;
+}
+
 VARIANT MakeVariantR8(double value) {
   VARIANT v;
   VariantInit(&v);

@@ -126,6 +126,7 @@ namespace plat {
 
 // Builders for arguments and results.
 PLATFORM_API VARIANT MakeVariantI4(LONG value);
+PLATFORM_API VARIANT MakeVariantR4(float value);
 PLATFORM_API VARIANT MakeVariantR8(double value);
 PLATFORM_API VARIANT MakeVariantBool(bool value);
 PLATFORM_API VARIANT MakeVariantBstr(std::string_view utf8);  // the VARIANT owns a new BSTR

@@ -41,6 +41,7 @@ std::uint32_t Rgb(int red, int green, int blue) {
 constexpr int kHlsMax = 255;
 constexpr int kRgbMax = 255;
 constexpr int kUndefinedHue = kHlsMax * 2 / 3;
+constexpr double kCutSlack = 1e-6;  // a channel of 78.9999999 is 79, not 78
 
 struct Hls {
   int hue, luminance, saturation;
@@ -155,6 +156,25 @@ std::uint32_t ApplyTint(std::uint32_t rgb, double tint) {
   const double luminance = tint < 0 ? hls.luminance * (1 + tint) : hls.luminance * (1 - tint) + kHlsMax * tint;
   hls.luminance = std::clamp(static_cast<int>(std::lround(luminance)), 0, kHlsMax);
   return RgbOfHls(hls);
+}
+
+std::uint32_t ModulateLuminance(std::uint32_t rgb, double mod, double off) {
+  const double r = Red(rgb) / 255.0, g = Green(rgb) / 255.0, b = Blue(rgb) / 255.0;
+  const double high = std::max({r, g, b}), low = std::min({r, g, b});
+  const double luminance = std::clamp((high + low) / 2 * mod + off, 0.0, 1.0);
+  if (high == low) {
+    const int grey = static_cast<int>(luminance * kRgbMax + kCutSlack);
+    return Rgb(grey, grey, grey);
+  }
+  // The same hue and saturation around the new luminance: each channel keeps
+  // its place between the lowest and highest.
+  const double saturation = (high - low) / (1 - std::abs(high + low - 1));
+  const double chroma = (1 - std::abs(2 * luminance - 1)) * saturation;
+  const double newLow = luminance - chroma / 2;
+  auto channel = [&](double c) {
+    return static_cast<int>((newLow + (c - low) / (high - low) * chroma) * kRgbMax + kCutSlack);
+  };
+  return Rgb(channel(r), channel(g), channel(b));
 }
 
 std::optional<ExcelColor> ColorOfTheme(int themeIndex, double tint, const ThemeColors& theme) {

@@ -54,6 +54,11 @@ PLATFORM_API const ThemeColors& OfficeThemeColors();
 // L (1 + tint) when darker and L (1 - tint) + 255 tint when lighter, rounded.
 PLATFORM_API std::uint32_t ApplyTint(std::uint32_t rgb, double tint);
 
+// A drawing colour's lumMod and lumOff (fractions): in hue, saturation and
+// luminance from 0 to 1, the luminance becomes L mod + off (clamped); the
+// channels are cut to whole steps of 255 (as Office shows its theme shades).
+PLATFORM_API std::uint32_t ModulateLuminance(std::uint32_t rgb, double mod, double off);
+
 // A cell format's theme colour (theme="n" tint="t"): n counts lt1, dk1, lt2,
 // dk2 (each pair swapped against the scheme's order), then accent1-6, hlink,
 // folHlink. Nothing for n outside 0-11.

@@ -183,6 +183,7 @@ inline constexpr DISPID kConnectorFormat = 0x06A0;
 inline constexpr DISPID kGroupItems = 0x06A1;
 inline constexpr DISPID kHorizontalFlip = 0x06A2;
 inline constexpr DISPID kVerticalFlip = 0x06A8;
+inline constexpr DISPID kId = 0x023A;
 
 // PageSetup.
 inline constexpr DISPID kPrintArea = 0x03FB;
@@ -203,6 +204,45 @@ inline constexpr DISPID kRefersTo = 0x03AA;
 // Dialog.
 inline constexpr DISPID kShow = 0x01F0;
 
+// Office's drawing objects behind a Shape (LineFormat, FillFormat,
+// ColorFormat, Adjustments, ConnectorFormat and GroupShapes number their
+// members per interface, from 100 for properties).
+namespace line_format {
+inline constexpr DISPID kBeginArrowheadLength = 101;
+inline constexpr DISPID kBeginArrowheadStyle = 102;
+inline constexpr DISPID kBeginArrowheadWidth = 103;
+inline constexpr DISPID kDashStyle = 104;
+inline constexpr DISPID kEndArrowheadLength = 105;
+inline constexpr DISPID kEndArrowheadStyle = 106;
+inline constexpr DISPID kEndArrowheadWidth = 107;
+inline constexpr DISPID kForeColor = 108;
+inline constexpr DISPID kTransparency = 111;
+inline constexpr DISPID kVisible = 112;
+inline constexpr DISPID kWeight = 113;
+}  // namespace line_format
+namespace fill_format {
+inline constexpr DISPID kForeColor = 101;
+inline constexpr DISPID kTransparency = 111;
+inline constexpr DISPID kType = 112;
+inline constexpr DISPID kVisible = 113;
+}  // namespace fill_format
+namespace color_format {
+inline constexpr DISPID kRGB = 0;  // the default member
+inline constexpr DISPID kType = 101;
+}  // namespace color_format
+namespace adjustments {
+inline constexpr DISPID kItem = 0;  // the default member
+inline constexpr DISPID kCount = 2;
+}  // namespace adjustments
+namespace connector_format {
+inline constexpr DISPID kBeginConnected = 100;
+inline constexpr DISPID kEndConnected = 103;
+inline constexpr DISPID kType = 106;
+}  // namespace connector_format
+namespace group_shapes {
+inline constexpr DISPID kItem = 0;  // the default member
+inline constexpr DISPID kCount = 2;
+}  // namespace group_shapes
 // Office's COMAddIns collection.
 namespace com_addins {
 inline constexpr DISPID kItem = 0;  // the default member

@@ -88,29 +88,6 @@ int NormalDigitWidth(const xl::Workbook& book) {
   return xl::MaxDigitWidth(font.name.empty() ? kDefaultFontName : font.name, font.size);
 }
 
-double ColumnsWidth(const xl::Workbook& book, const xl::Sheet& sheet, std::uint32_t first, std::uint32_t last) {
-  const auto defaults = DefaultsOf(sheet);
-  const int digit = NormalDigitWidth(book);
-  const double standard = xl::ColumnWidthPoints(std::nullopt, false, defaults, digit);
-  double total = 0;
-  for (std::uint32_t column = first; column <= last; ++column) {
-    const xl::ColumnInfo* info = sheet.FindColumn(column);
-    total += info ? xl::ColumnWidthPoints(info->width, info->hidden, defaults, digit) : standard;
-  }
-  return total;
-}
-
-double RowsHeight(const xl::Sheet& sheet, std::uint32_t first, std::uint32_t last) {
-  const auto defaults = DefaultsOf(sheet);
-  const double standard = xl::RowHeightPoints(std::nullopt, sheet.format.zeroHeight, defaults);
-  double total = 0;
-  for (std::uint32_t row = first; row <= last; ++row) {
-    const xl::RowInfo* info = sheet.FindRow(row);
-    total += info ? xl::RowHeightPoints(info->height, info->hidden, defaults) : standard;
-  }
-  return total;
-}
-
 HRESULT ReturnDouble(DispatchCall& call, double value) {
   call.Return(MakeVariantR8(value));
   return S_OK;
@@ -119,24 +96,6 @@ HRESULT ReturnDouble(DispatchCall& call, double value) {
 HRESULT ReturnLong(DispatchCall& call, std::uint64_t value) {
   call.Return(MakeVariantI4(static_cast<LONG>(value)));
   return S_OK;
-}
-
-VARIANT CellVariant(const xl::Workbook& book, const xl::Cell* cell) {
-  VARIANT value;
-  VariantInit(&value);
-  if (!cell) return value;
-  switch (cell->kind) {
-    case xl::CellKind::Empty: return value;
-    case xl::CellKind::String: return MakeVariantBstr(book.StringOf(*cell).text);
-    case xl::CellKind::Boolean: return MakeVariantBool(cell->boolean);
-    case xl::CellKind::Error:
-      value.vt = VT_ERROR;
-      value.scode = kErrorBase + static_cast<HRESULT>(cell->error);
-      return value;
-    case xl::CellKind::Number: break;
-  }
-  const auto code = NumberFormatCode(book, book.styles.cellFormats[cell->style].numberFormat);
-  return xl::NumberCellValue(cell->number, xl::ClassifyNumberFormat(code), book.date1904);
 }
 
 std::string CellText(const xl::Workbook& book, const xl::Cell* cell) {
@@ -153,24 +112,6 @@ std::string CellText(const xl::Workbook& book, const xl::Cell* cell) {
 }
 
 // A caller's value as a cell takes it; nothing for a type no cell holds.
-std::optional<xl::CellValue> PutCellValue(const VARIANT& put) {
-  VARIANT plain;
-  VariantInit(&plain);
-  if (FAILED(VariantCopyInd(&plain, &put))) return std::nullopt;
-  std::optional<xl::CellValue> value;
-  if (plain.vt == VT_EMPTY || plain.vt == VT_NULL) value = xl::CellValue{};
-  else if (plain.vt == VT_BSTR) value = xl::CellValue{BstrToUtf8(plain.bstrVal)};
-  else if (plain.vt == VT_BOOL) value = xl::CellValue{plain.boolVal != VARIANT_FALSE};
-  else if (plain.vt == VT_ERROR) value = xl::CellValue{static_cast<xl::CellError>(plain.scode & 0xFFFF)};
-  else {
-    VARIANT number;
-    VariantInit(&number);
-    if (SUCCEEDED(VariantChangeType(&number, &plain, 0, VT_R8))) value = xl::CellValue{number.dblVal};
-  }
-  VariantClear(&plain);
-  return value;
-}
-
 // The Range behind an argument; null for anything else.
 RangeView* RangeOf(IDispatch* object) {
   IUnknown* target = object ? ProxiedObject(object) : nullptr;
@@ -232,6 +173,66 @@ const xl::DefinedName* FindName(const SheetPlace& place, const std::string& name
 
 }  // namespace
 
+VARIANT CellVariant(const xl::Workbook& book, const xl::Cell* cell) {
+  VARIANT value;
+  VariantInit(&value);
+  if (!cell) return value;
+  switch (cell->kind) {
+    case xl::CellKind::Empty: return value;
+    case xl::CellKind::String: return MakeVariantBstr(book.StringOf(*cell).text);
+    case xl::CellKind::Boolean: return MakeVariantBool(cell->boolean);
+    case xl::CellKind::Error:
+      value.vt = VT_ERROR;
+      value.scode = kErrorBase + static_cast<HRESULT>(cell->error);
+      return value;
+    case xl::CellKind::Number: break;
+  }
+  const auto code = NumberFormatCode(book, book.styles.cellFormats[cell->style].numberFormat);
+  return xl::NumberCellValue(cell->number, xl::ClassifyNumberFormat(code), book.date1904);
+}
+
+std::optional<xl::CellValue> PutCellValue(const VARIANT& put) {
+  VARIANT plain;
+  VariantInit(&plain);
+  if (FAILED(VariantCopyInd(&plain, &put))) return std::nullopt;
+  std::optional<xl::CellValue> value;
+  if (plain.vt == VT_EMPTY || plain.vt == VT_NULL) value = xl::CellValue{};
+  else if (plain.vt == VT_BSTR) value = xl::CellValue{BstrToUtf8(plain.bstrVal)};
+  else if (plain.vt == VT_BOOL) value = xl::CellValue{plain.boolVal != VARIANT_FALSE};
+  else if (plain.vt == VT_ERROR) value = xl::CellValue{static_cast<xl::CellError>(plain.scode & 0xFFFF)};
+  else {
+    VARIANT number;
+    VariantInit(&number);
+    if (SUCCEEDED(VariantChangeType(&number, &plain, 0, VT_R8))) value = xl::CellValue{number.dblVal};
+  }
+  VariantClear(&plain);
+  return value;
+}
+
+
+double ColumnsWidth(const xl::Workbook& book, const xl::Sheet& sheet, std::uint32_t first, std::uint32_t last) {
+  const auto defaults = DefaultsOf(sheet);
+  const int digit = NormalDigitWidth(book);
+  const double standard = xl::ColumnWidthPoints(std::nullopt, false, defaults, digit);
+  double total = 0;
+  for (std::uint32_t column = first; column <= last; ++column) {
+    const xl::ColumnInfo* info = sheet.FindColumn(column);
+    total += info ? xl::ColumnWidthPoints(info->width, info->hidden, defaults, digit) : standard;
+  }
+  return total;
+}
+
+double RowsHeight(const xl::Sheet& sheet, std::uint32_t first, std::uint32_t last) {
+  const auto defaults = DefaultsOf(sheet);
+  const double standard = xl::RowHeightPoints(std::nullopt, sheet.format.zeroHeight, defaults);
+  double total = 0;
+  for (std::uint32_t row = first; row <= last; ++row) {
+    const xl::RowInfo* info = sheet.FindRow(row);
+    total += info ? xl::RowHeightPoints(info->height, info->hidden, defaults) : standard;
+  }
+  return total;
+}
+
 std::vector<xl::CellRange> AreasOfText(const SheetPlace& place, const std::string& text) {
   auto areas = ParseAreas(text, place.Sheet());
   if (!areas.empty()) return areas;
@@ -292,7 +293,7 @@ IDispatch* RangeView::Sub(std::vector<xl::CellRange> areas, Unit unit) const {
 
 const xl::CellFormat& RangeView::FormatOf(xl::CellRef cell) const {
   const xl::Cell* stored = Sheet().cells.Find(cell.row, cell.column);
-  return Model().styles.cellFormats[stored ? stored->style : 0];
+  return Model().styles.cellFormats[stored ? stored->style : Sheet().EmptyCellStyle(cell)];
 }
 
 const DispatchTable& RangeView::Table() {
@@ -472,11 +473,15 @@ HRESULT RangeView::Text(DispatchCall& call) {
 
 HRESULT RangeView::Value(DispatchCall& call) {
   if (!call.IsPut()) {
-    if (areas_.size() > 1 || CellCount(First()) > 1) return E_NOTIMPL;  // arrays of two dimensions: not modelled
+    if (CellCount(First()) > 1) return ReturnValueTable(call, Model(), Sheet(), First());
     call.Return(CellVariant(Model(), Sheet().cells.Find(First().first.row, First().first.column)));
     return S_OK;
   }
   if (Sheet().kind != xl::SheetKind::Worksheet) RaiseExcelError("Range", "Value", ExcelCallKind::Put);
+  if (const HRESULT table = PutValueTable(*call.PutValue(), Model(), place_.sheet, areas_); table != S_FALSE) {
+    if (SUCCEEDED(table)) place_.book->savedPut.reset();
+    return table;
+  }
   const auto value = PutCellValue(*call.PutValue());
   if (!value) return DISP_E_TYPEMISMATCH;
   for (const xl::CellRange& area : areas_)

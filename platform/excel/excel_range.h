@@ -26,6 +26,10 @@ xl::CellRange UsedArea(const xl::Sheet& sheet);
 // defined name of the book or the sheet, with or without "'Sheet'!"; empty
 // when it names none there.
 std::vector<xl::CellRange> AreasOfText(const SheetPlace& place, const std::string& text);
+// The widths of columns first..last and the heights of rows first..last
+// (1-based), in points; hidden ones count 0.
+double ColumnsWidth(const xl::Workbook& book, const xl::Sheet& sheet, std::uint32_t first, std::uint32_t last);
+double RowsHeight(const xl::Sheet& sheet, std::uint32_t first, std::uint32_t last);
 // The number of cells of an area.
 inline std::uint64_t CellCount(const xl::CellRange& area) {
   return std::uint64_t{area.last.row - area.first.row + 1} * (area.last.column - area.first.column + 1);

@@ -12,18 +12,10 @@
 namespace plat {
 namespace {
 
-constexpr LONG xlUnderlineStyleNone = -4142;
 constexpr LONG xlAutomatic = -4105;
 constexpr char kFallbackFontName[] = "Calibri";
 // xlUnderlineStyle* in Underline's order.
 constexpr LONG kUnderlines[] = {xlUnderlineStyleNone, 2, -4119, 4, 5};
-
-struct FontValues {
-  std::string name;
-  double size = 0;
-  bool bold = false, italic = false, strike = false, subscript = false, superscript = false;
-  LONG underline = 0, color = 0, colorIndex = 0;
-};
 
 FontValues ValuesOf(const xl::Workbook& book, const xl::Font& font) {
   FontValues values;
@@ -113,14 +105,10 @@ HRESULT Font(DispatchObject& self, DispatchCall& call) {
   const xl::Workbook& book = range.Model();
   const xl::CellRange& area = range.First();
   std::vector<FontValues> fonts;
-  std::uint64_t stored = 0;
   for (const xl::Cell& cell : range.Sheet().cells.Rows(area.first.row, area.last.row))
-    if (area.Contains({cell.row, cell.column})) {
-      AddTextFonts(book, cell, 0, SIZE_MAX, fonts);
-      ++stored;
-    }
-  if (stored < CellCount(area))
-    fonts.push_back(ValuesOf(book, book.styles.fonts[book.styles.cellFormats[0].font]));
+    if (area.Contains({cell.row, cell.column})) AddTextFonts(book, cell, 0, SIZE_MAX, fonts);
+  for (const std::uint32_t style : range.Sheet().EmptyCellStyles(area))
+    fonts.push_back(ValuesOf(book, book.styles.fonts[book.styles.cellFormats[style].font]));
   ReturnObject(call, new FontView(range.SharedSession(), std::move(fonts)));
   return S_OK;
 }
@@ -173,12 +161,21 @@ HRESULT Characters(DispatchObject& self, DispatchCall& call) {
   const std::size_t to = std::min(whole.size(), from + static_cast<std::size_t>(length));
   std::vector<FontValues> fonts;
   if (cell) AddTextFonts(book, *cell, from, std::max(to, from + 1), fonts);
-  else fonts.push_back(ValuesOf(book, book.styles.fonts[book.styles.cellFormats[0].font]));
+  else fonts.push_back(ValuesOf(book, book.styles.fonts[book.styles.cellFormats[range.Sheet().EmptyCellStyle(at)].font]));
   ReturnObject(call, new CharactersView(range.SharedSession(), whole.substr(from, to - from), std::move(fonts)));
   return S_OK;
 }
 
 }  // namespace
+
+IDispatch* NewFontView(std::shared_ptr<ExcelSession> session, std::vector<FontValues> fonts) {
+  return new FontView(std::move(session), std::move(fonts));
+}
+
+IDispatch* NewCharactersView(std::shared_ptr<ExcelSession> session, std::u16string text,
+                             std::vector<FontValues> fonts) {
+  return new CharactersView(std::move(session), std::move(text), std::move(fonts));
+}
 
 void AddRangeFontMembers(DispatchTable& t) {
   t.Add(excel_dispid::kFont, "Font", DISPATCH_PROPERTYGET, Font);

@@ -1,7 +1,9 @@
 #pragma once
 // Helpers shared by the format members of a Range (excel_range_format.cpp,
 // excel_range_font.cpp). Within the platform only.
+#include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/com/dispatch_object.h"
@@ -12,6 +14,7 @@
 namespace plat {
 
 class RangeView;
+struct ExcelSession;
 
 // What a Border (or one long property) answers for one cell.
 struct FormatValues {
@@ -48,5 +51,23 @@ HRESULT ReturnCommon(DispatchCall& call, const std::vector<Values>& values, LONG
 
 // Font and Characters.
 void AddRangeFontMembers(DispatchTable& table);
+
+inline constexpr LONG xlUnderlineStyleNone = -4142;
+inline constexpr LONG xlUnderlineStyleSingle = 2;
+inline constexpr LONG xlUnderlineStyleDouble = -4119;
+
+// What a Font answers of one cell, run or character.
+struct FontValues {
+  std::string name;
+  double size = 0;
+  bool bold = false, italic = false, strike = false, subscript = false, superscript = false;
+  LONG underline = 0, color = 0, colorIndex = 0;
+};
+
+// A Font of `fonts` (a property differing between them is VT_NULL) and a
+// Characters of `text` whose Font is that of `fonts`.
+IDispatch* NewFontView(std::shared_ptr<ExcelSession> session, std::vector<FontValues> fonts);
+IDispatch* NewCharactersView(std::shared_ptr<ExcelSession> session, std::u16string text,
+                             std::vector<FontValues> fonts);
 
 }  // namespace plat

@@ -54,6 +54,20 @@ class RangeView final : public ExcelObject {
   Unit unit_;
 };
 
+// The Value of one cell (VT_EMPTY when not stored).
+VARIANT CellVariant(const xl::Workbook& book, const xl::Cell* cell);
+// What a put VARIANT puts into a cell; nothing when it converts to no value.
+std::optional<xl::CellValue> PutCellValue(const VARIANT& put);
+// Value of an area of several cells: a table of VARIANTs (rows, columns),
+// both from 1. E_OUTOFMEMORY past the cells this stand-in gives at once.
+HRESULT ReturnValueTable(DispatchCall& call, const xl::Workbook& book, const xl::Sheet& sheet,
+                         const xl::CellRange& area);
+// Puts an array into each area: a table's element (i, j) into the i-th row
+// and j-th column, a list's j-th element into the j-th column of every row;
+// cells past the array's end get #N/A. S_FALSE when `put` is no array.
+HRESULT PutValueTable(const VARIANT& put, xl::Workbook& book, std::uint32_t sheet,
+                      const std::vector<xl::CellRange>& areas);
+
 // Adds the members of formats (Font, Interior, Borders, alignment, ...).
 void AddRangeFormatMembers(DispatchTable& table);
 

@@ -1,11 +1,16 @@
 // A sheet view: a Worksheet, or a chart sheet (which answers no _Worksheet
 // and has no cells), and a worksheet's PageSetup.
+#include <algorithm>
+#include <cctype>
+
+#include "platform/com/bstr.h"
 #include "platform/com/variant.h"
 #include "platform/excel/excel_books.h"
 #include "platform/excel/excel_errors.h"
 #include "platform/excel/excel_object.h"
 #include "platform/excel/excel_range.h"
 #include "platform/excel/excel_session.h"
+#include "platform/excel/excel_shapes.h"
 
 namespace plat {
 namespace {
@@ -31,6 +36,19 @@ std::string WithoutSheetNames(const std::string& formula) {
   return out;
 }
 
+// A sheet name as references write it: quoted (inner quotes doubled) unless
+// it is letters, digits and underscores not starting with a digit.
+std::string QuotedSheetName(const std::string& name) {
+  const bool plain = !name.empty() && !std::isdigit(static_cast<unsigned char>(name.front())) &&
+                     std::all_of(name.begin(), name.end(), [](char c) {
+                       return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
+                     });
+  if (plain) return name;
+  std::string quoted = "'";
+  for (const char c : name) quoted += c == '\'' ? std::string("''") : std::string(1, c);
+  return quoted + "'";
+}
+
 class PageSetupView final : public ExcelObject {
  public:
   PageSetupView(std::shared_ptr<ExcelSession> session, SheetPlace place)
@@ -40,7 +58,7 @@ class PageSetupView final : public ExcelObject {
   static const DispatchTable& Table() {
     static const DispatchTable table = [] {
       DispatchTable t("PageSetup");
-      t.Add(excel_dispid::kPrintArea, "PrintArea", DISPATCH_PROPERTYGET, Method(&PageSetupView::PrintArea));
+      t.Add(excel_dispid::kPrintArea, "PrintArea", kGetPut, Method(&PageSetupView::PrintArea));
       t.Add(excel_dispid::kPrintGridlines, "PrintGridlines", kGetPut, Method(&PageSetupView::PrintGridlines));
       return t;
     }();
@@ -48,8 +66,33 @@ class PageSetupView final : public ExcelObject {
   }
 
   HRESULT PrintArea(DispatchCall& call) {
+    if (call.IsPut()) return PutPrintArea(call);
     const xl::DefinedName* area = place_.book->model->PrintArea(place_.sheet);
     return ReturnText(call, area ? WithoutSheetNames(area->formula) : std::string());
+  }
+
+  // A reference text (areas or a name of the sheet) sets the print area as
+  // absolute references on this sheet; "" or False removes it.
+  HRESULT PutPrintArea(DispatchCall& call) {
+    const VARIANT& put = *call.PutValue();
+    std::vector<xl::DefinedName>& names = place_.book->model->names;
+    const bool remove = (put.vt == VT_BOOL && put.boolVal == VARIANT_FALSE) ||
+                        (put.vt == VT_BSTR && SysStringLen(put.bstrVal) == 0);
+    std::string formula;
+    if (!remove) {
+      const auto areas =
+          put.vt == VT_BSTR ? AreasOfText(place_, BstrToUtf8(put.bstrVal)) : std::vector<xl::CellRange>{};
+      if (areas.empty()) RaiseExcelError(Members().className(), "PrintArea", ExcelCallKind::Put);
+      for (const xl::CellRange& area : areas)
+        formula += (formula.empty() ? "" : ",") + QuotedSheetName(place_.Sheet().name) + "!" + AbsoluteAddress(area);
+    }
+    std::erase_if(names, [this](const xl::DefinedName& name) {
+      return name.sheet == place_.sheet && name.name == xl::kPrintAreaName;
+    });
+    if (!remove) names.push_back({xl::kPrintAreaName, formula, place_.sheet, false});
+    place_.book->model->printAreasChanged = true;
+    place_.book->savedPut.reset();
+    return S_OK;
   }
   HRESULT PrintGridlines(DispatchCall& call) { return BoolProperty(call, place_.Sheet().print.gridLines); }
 
@@ -78,6 +121,7 @@ class SheetView final : public ExcelObject {
       t.Add(excel_dispid::kCells, "Cells", DISPATCH_PROPERTYGET, Method(&SheetView::Cells));
       t.Add(excel_dispid::kUsedRange, "UsedRange", DISPATCH_PROPERTYGET, Method(&SheetView::UsedRange));
       t.Add(excel_dispid::kPageSetup, "PageSetup", DISPATCH_PROPERTYGET, Method(&SheetView::PageSetup));
+      t.Add(excel_dispid::kShapes, "Shapes", DISPATCH_PROPERTYGET, Method(&SheetView::Shapes));
       return t;
     }();
     return table;
@@ -134,6 +178,11 @@ class SheetView final : public ExcelObject {
 
   HRESULT PageSetup(DispatchCall& call) {
     ReturnObject(call, new PageSetupView(SharedSession(), place_));
+    return S_OK;
+  }
+
+  HRESULT Shapes(DispatchCall& call) {
+    ReturnObject(call, NewShapesView(SharedSession(), place_));
     return S_OK;
   }
 

@@ -103,7 +103,8 @@ const Comment* Sheet::FindComment(CellRef cell) const {
 // ---------------------------------------------------------------- workbook
 
 bool Workbook::Changed() const {
-  return std::any_of(sheets.begin(), sheets.end(), [](const Sheet& sheet) { return sheet.changed; });
+  return printAreasChanged ||
+         std::any_of(sheets.begin(), sheets.end(), [](const Sheet& sheet) { return sheet.changed; });
 }
 
 const DefinedName* Workbook::PrintArea(std::uint32_t sheet) const {
@@ -114,13 +115,74 @@ const DefinedName* Workbook::PrintArea(std::uint32_t sheet) const {
 
 namespace {
 
-// The style a new cell takes: its row's when the row is formatted, else its
-// column's, else the default.
-std::uint32_t InheritedStyle(const Sheet& sheet, CellRef ref) {
-  if (const RowInfo* row = sheet.FindRow(ref.row); row && row->customFormat) return row->style;
-  if (const ColumnInfo* column = sheet.FindColumn(ref.column)) return column->style;
+void AddOnce(std::vector<std::uint32_t>& styles, std::uint32_t style) {
+  if (std::find(styles.begin(), styles.end(), style) == styles.end()) styles.push_back(style);
+}
+
+bool Formatted(const Sheet& sheet, std::uint32_t row) {
+  const RowInfo* info = sheet.FindRow(row);
+  return info && info->customFormat;
+}
+
+// The area's columns in runs of one column style (0 where no column entry).
+struct ColumnRun {
+  std::uint32_t first, last, style;
+};
+
+std::vector<ColumnRun> ColumnRuns(const Sheet& sheet, const CellRange& area) {
+  std::vector<ColumnRun> runs;
+  std::uint32_t next = area.first.column;
+  for (const ColumnInfo& info : sheet.columns) {
+    if (info.last < next || info.first > area.last.column) continue;
+    if (info.first > next) runs.push_back({next, info.first - 1, 0});
+    const std::uint32_t last = std::min(info.last, area.last.column);
+    runs.push_back({std::max(info.first, next), last, info.style});
+    next = last + 1;
+    if (next > area.last.column) return runs;
+  }
+  if (next <= area.last.column) runs.push_back({next, area.last.column, 0});
+  return runs;
+}
+
+}  // namespace
+
+std::uint32_t Sheet::EmptyCellStyle(CellRef cell) const {
+  if (const RowInfo* row = FindRow(cell.row); row && row->customFormat) return row->style;
+  if (const ColumnInfo* column = FindColumn(cell.column)) return column->style;
   return 0;
 }
+
+std::vector<std::uint32_t> Sheet::EmptyCellStyles(const CellRange& area) const {
+  const std::uint64_t width = area.last.column - area.first.column + 1;
+  std::vector<const Cell*> stored;
+  for (const Cell& cell : cells.Rows(area.first.row, area.last.row))
+    if (area.Contains({cell.row, cell.column})) stored.push_back(&cell);
+  const std::uint64_t height = area.last.row - area.first.row + 1;
+  std::vector<std::uint32_t> styles;
+  if (stored.size() == width * height) return styles;
+  std::uint64_t formattedRows = 0;
+  auto row = std::lower_bound(rows.begin(), rows.end(), area.first.row,
+                              [](const RowInfo& info, std::uint32_t r) { return info.row < r; });
+  for (; row != rows.end() && row->row <= area.last.row; ++row) {
+    if (!row->customFormat) continue;
+    ++formattedRows;
+    // The stored cells are in row order: those of this row are one stretch.
+    const auto from = std::partition_point(stored.begin(), stored.end(), [&](const Cell* c) { return c->row < row->row; });
+    const auto to = std::partition_point(from, stored.end(), [&](const Cell* c) { return c->row == row->row; });
+    if (static_cast<std::uint64_t>(to - from) < width) AddOnce(styles, row->style);
+  }
+  const std::uint64_t plainRows = height - formattedRows;
+  if (plainRows == 0) return styles;
+  for (const ColumnRun& run : ColumnRuns(*this, area)) {
+    const auto inRun = std::count_if(stored.begin(), stored.end(), [&](const Cell* c) {
+      return c->column >= run.first && c->column <= run.last && !Formatted(*this, c->row);
+    });
+    if (static_cast<std::uint64_t>(inRun) < plainRows * (run.last - run.first + 1)) AddOnce(styles, run.style);
+  }
+  return styles;
+}
+
+namespace {
 
 struct ValueSetter {
   Workbook& book;
@@ -152,7 +214,7 @@ struct ValueSetter {
 void Workbook::PutValue(std::uint32_t sheet, CellRef ref, const CellValue& value) {
   Sheet& target = sheets[sheet];
   const bool existed = target.cells.Find(ref.row, ref.column) != nullptr;
-  const std::uint32_t style = existed ? 0 : InheritedStyle(target, ref);
+  const std::uint32_t style = existed ? 0 : target.EmptyCellStyle(ref);
   Cell& cell = target.cells.Obtain(ref.row, ref.column);
   if (!existed) cell.style = style;
   cell.formula = kNoIndex;

@@ -234,6 +234,8 @@ struct Theme {
   std::array<std::uint32_t, kThemeColorCount> colors{};  // 0x00RRGGBB
   std::string majorLatinFont;  // headings
   std::string minorLatinFont;  // body
+  // The widths of the line styles a shape's lnRef idx 1-3 names (EMU).
+  std::array<std::int64_t, 3> lineWidths{9525, 25400, 38100};
 };
 
 // Excel 2007's default Office theme, for books without a theme part.
@@ -495,6 +497,7 @@ struct DrawingTextRun {
 
 struct Paragraph {
   std::string align;  // "l", "ctr", "r", "just", "dist"; "" not given
+  TextRunFormat defaults;  // pPr defRPr: what its runs leave out
   std::vector<DrawingTextRun> runs;
 };
 
@@ -504,6 +507,7 @@ struct TextBody {
   std::string vertical;  // bodyPr vert
   std::string wrap;      // bodyPr wrap
   std::int32_t rotation = 0;  // bodyPr rot, 1/60000 degree
+  TextRunFormat listDefaults;  // lstStyle lvl1pPr defRPr: what the paragraphs leave out
   std::vector<Paragraph> paragraphs;
 };
 
@@ -524,7 +528,8 @@ enum class ShapeKind : std::uint8_t {
   Picture,    // pic
   Chart,      // graphicFrame holding a chart
   Graphic,    // another graphicFrame (a table, a diagram)
-  Group       // grpSp
+  Group,      // grpSp
+  Comment     // never read from a drawing: a note's box, as the object model lists it
 };
 
 struct Adjustment {
@@ -624,6 +629,12 @@ struct Sheet {
   PLATFORM_API const ColumnInfo* FindColumn(std::uint32_t column) const;
   PLATFORM_API const RowInfo* FindRow(std::uint32_t row) const;
   PLATFORM_API const Comment* FindComment(CellRef cell) const;
+  // The style of a cell not stored: its row's when the row is formatted,
+  // else its column's, else the default (0).
+  PLATFORM_API std::uint32_t EmptyCellStyle(CellRef cell) const;
+  // The distinct styles of the cells of `area` that are not stored, in
+  // the order found; empty when every cell is stored.
+  PLATFORM_API std::vector<std::uint32_t> EmptyCellStyles(const CellRange& area) const;
 };
 
 // ---------------------------------------------------------------- workbook
@@ -665,9 +676,10 @@ struct Workbook {
   // Images by part name ("xl/media/image1.png"), for the pictures' mediaPart.
   std::map<std::string, std::vector<std::uint8_t>> media;
   std::shared_ptr<const Package> package;  // null for a new book not yet saved
+  bool printAreasChanged = false;  // a print area was put since the last read or save
 
   bool IsNew() const { return package == nullptr; }
-  // True when a value was put since the book was read or saved.
+  // True when a value or a print area was put since the book was read or saved.
   PLATFORM_API bool Changed() const;
   // The string of a String cell.
   const RichText& StringOf(const Cell& cell) const { return strings[cell.string]; }

@@ -80,6 +80,7 @@ TextRunFormat ReadRunFormat(const pugi::xml_node& node) {
 Paragraph ReadParagraph(const pugi::xml_node& node) {
   Paragraph paragraph;
   paragraph.align = Text(Child(node, "pPr"), "algn");
+  paragraph.defaults = ReadRunFormat(Child(Child(node, "pPr"), "defRPr"));
   for (pugi::xml_node item : node.children()) {
     const std::string_view name = LocalName(item);
     if (name == "r" || name == "fld")
@@ -170,6 +171,7 @@ TextBody ReadTextBody(const pugi::xml_node& txBody) {
   body.vertical = Text(properties, "vert");
   body.wrap = Text(properties, "wrap");
   body.rotation = static_cast<std::int32_t>(Int(properties, "rot", 0, -kMaxAngle, kMaxAngle));
+  body.listDefaults = ReadRunFormat(Child(Child(Child(txBody, "lstStyle"), "lvl1pPr"), "defRPr"));
   for (pugi::xml_node paragraph : txBody.children())
     if (Is(paragraph, "p")) body.paragraphs.push_back(ReadParagraph(paragraph));
   return body;

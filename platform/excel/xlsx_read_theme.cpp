@@ -13,6 +13,7 @@ constexpr std::array<std::string_view, kThemeColorCount> kSlots = {
     "dk1", "lt1", "dk2", "lt2", "accent1", "accent2", "accent3", "accent4", "accent5", "accent6", "hlink",
     "folHlink"};
 constexpr std::size_t kRgbDigits = 6;
+constexpr std::int64_t kMaxLineWidth = 20116800;  // 1584 points
 
 std::uint32_t ParseRgb(std::string_view hex, const std::string& part) {
   const std::optional<std::uint32_t> value = ParseHex(hex);
@@ -25,6 +26,17 @@ std::uint32_t SlotColor(const pugi::xml_node& slot, std::uint32_t fallback, cons
   if (pugi::xml_node system = Child(slot, "sysClr"))
     return Attr(system, "lastClr") ? ParseRgb(Text(system, "lastClr"), part) : fallback;
   return fallback;
+}
+
+// The first three line styles' widths; one without a width keeps the default.
+void ReadLineWidths(const pugi::xml_node& styles, Theme& theme) {
+  std::size_t next = 0;
+  for (pugi::xml_node line : styles.children()) {
+    if (next == theme.lineWidths.size()) break;
+    if (!Is(line, "ln")) continue;
+    theme.lineWidths[next] = Int(line, "w", theme.lineWidths[next], 0, kMaxLineWidth);
+    ++next;
+  }
 }
 
 }  // namespace
@@ -42,6 +54,7 @@ void ReadThemePart(const std::string& bytes, const std::string& part, Theme& the
   const pugi::xml_node fonts = Child(elements, "fontScheme");
   if (pugi::xml_node latin = Child(Child(fonts, "majorFont"), "latin")) theme.majorLatinFont = Text(latin, "typeface");
   if (pugi::xml_node latin = Child(Child(fonts, "minorFont"), "latin")) theme.minorLatinFont = Text(latin, "typeface");
+  ReadLineWidths(Child(Child(elements, "fmtScheme"), "lnStyleLst"), theme);
 }
 
 }  // namespace plat::xl::detail

@@ -138,6 +138,38 @@ void DropCalcChain(ZipWriter& zip, PackageIndex& index, const std::string& workb
   index.relsChanged = index.typesChanged = true;
 }
 
+// The print areas, rewritten in the workbook part once one was put; the
+// part's other names stay as stored.
+void UpdatePrintAreas(ZipWriter& zip, const Workbook& book) {
+  const std::string& part = book.package->workbookPart;
+  pugi::xml_document doc;
+  detail::ParseXmlForEdit(doc, zip.Read(part), part);
+  pugi::xml_node root = doc.document_element();
+  const std::string_view rootName = root.name();
+  const std::string prefix(rootName.substr(0, rootName.size() - detail::LocalName(root).size()));
+  pugi::xml_node names = detail::Child(root, "definedNames");
+  if (!names) {  // its place in the schema's order
+    pugi::xml_node after = detail::Child(root, "externalReferences");
+    if (!after) after = detail::Child(root, "functionGroups");
+    if (!after) after = detail::Child(root, "sheets");
+    names = root.insert_child_after((prefix + "definedNames").c_str(), after);
+  }
+  for (pugi::xml_node name = names.first_child(); name;) {
+    const pugi::xml_node next = name.next_sibling();
+    if (detail::Text(name, "name") == kPrintAreaName) names.remove_child(name);
+    name = next;
+  }
+  for (const DefinedName& area : book.names) {
+    if (area.name != kPrintAreaName || !area.sheet) continue;
+    pugi::xml_node element = names.append_child((prefix + "definedName").c_str());
+    element.append_attribute("name") = kPrintAreaName;
+    element.append_attribute("localSheetId") = *area.sheet;
+    element.text() = area.formula.c_str();
+  }
+  if (!names.first_child()) root.remove_child(names);
+  zip.Put(part, detail::XmlText(doc));
+}
+
 std::vector<std::uint8_t> UpdatePackage(const Workbook& book) {
   const std::string& workbookPart = book.package->workbookPart;
   ZipWriter zip(book.package->bytes);
@@ -162,6 +194,7 @@ std::vector<std::uint8_t> UpdatePackage(const Workbook& book) {
     RegisterSharedStrings(index, sstPart);
   }
   if (formulaReplaced) DropCalcChain(zip, index, workbookPart);
+  if (book.printAreasChanged) UpdatePrintAreas(zip, book);
   if (index.relsChanged) zip.Put(index.relsPart, detail::XmlText(index.rels));
   if (index.typesChanged) zip.Put(detail::kContentTypesPart, detail::XmlText(index.types));
   return zip.Finish();
@@ -178,6 +211,7 @@ void Adopt(Workbook& book, std::vector<std::uint8_t> bytes, const std::string& p
     for (Cell& cell : sheet.cells.All()) cell.flags = static_cast<std::uint8_t>(cell.flags & ~kCellPut);
     sheet.changed = false;
   }
+  book.printAreasChanged = false;
   book.package = std::move(package);
   book.path = path;
 }

@@ -1,4 +1,4 @@
-// One-dimensional safe arrays: bounds, element ownership, locking.
+// Safe arrays: bounds, element ownership, locking, two dimensions.
 #include <gtest/gtest.h>
 
 #include "platform/com/dispatch_object.h"
@@ -109,6 +109,49 @@ TEST(SafeArray, ClearingAVariantDestroysItsArray) {
   VariantClear(&list);
   EXPECT_EQ(item->RefCount(), 1u);
   item->Release();
+}
+
+// A table of 3 rows and 2 columns from (1, 1), as a spreadsheet range gives
+// one: indices rightmost first, rows varying fastest in memory.
+TEST(SafeArray, TwoDimensionsKeepWindowsOrder) {
+  SAFEARRAYBOUND bounds[] = {{3, 1}, {2, 0}};  // rows 1..3, columns 0..1
+  SAFEARRAY* array = SafeArrayCreate(VT_VARIANT, 2, bounds);
+  ASSERT_NE(array, nullptr);
+  EXPECT_EQ(SafeArrayGetDim(array), 2u);
+  LONG bound = -7;
+  const std::pair<UINT, LONG> lower[] = {{1, 1}, {2, 0}};
+  const std::pair<UINT, LONG> upper[] = {{1, 3}, {2, 1}};
+  for (const auto& [dim, expected] : lower) {
+    ASSERT_EQ(SafeArrayGetLBound(array, dim, &bound), S_OK);
+    EXPECT_EQ(bound, expected) << dim;
+  }
+  for (const auto& [dim, expected] : upper) {
+    ASSERT_EQ(SafeArrayGetUBound(array, dim, &bound), S_OK);
+    EXPECT_EQ(bound, expected) << dim;
+  }
+  EXPECT_EQ(SafeArrayGetUBound(array, 3, &bound), DISP_E_BADINDEX);
+  for (LONG row = 1; row <= 3; ++row)
+    for (LONG column = 0; column <= 1; ++column) {
+      LONG indices[] = {column, row};
+      VARIANT text = plat::MakeVariantBstr("r" + std::to_string(row) + "c" + std::to_string(column));
+      ASSERT_EQ(SafeArrayPutElement(array, indices, &text), S_OK);
+      VariantClear(&text);
+    }
+  LONG outside[] = {2, 1};
+  VARIANT none = plat::MakeVariantI4(0);
+  EXPECT_EQ(SafeArrayPutElement(array, outside, &none), DISP_E_BADINDEX);
+
+  SAFEARRAY* copy = nullptr;
+  ASSERT_EQ(SafeArrayCopy(array, &copy), S_OK);
+  EXPECT_EQ(SafeArrayDestroy(array), S_OK);
+  VARIANT* data = nullptr;
+  ASSERT_EQ(SafeArrayAccessData(copy, reinterpret_cast<void**>(&data)), S_OK);
+  const char* expected[] = {"r1c0", "r2c0", "r3c0", "r1c1", "r2c1", "r3c1"};
+  for (std::size_t i = 0; i < std::size(expected); ++i) EXPECT_EQ(plat::BstrToUtf8(data[i].bstrVal), expected[i]);
+  SafeArrayUnaccessData(copy);
+  ASSERT_EQ(SafeArrayGetLBound(copy, 2, &bound), S_OK);
+  EXPECT_EQ(bound, 0);
+  EXPECT_EQ(SafeArrayDestroy(copy), S_OK);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "platform/com/bstr.h"
 #include "platform/excel/excel_errors.h"
 #include "tests/platform/excel/workbook_views_fixture.h"
+#include "tests/support/xlsx_fixture.h"
 
 namespace {
 
@@ -252,6 +253,77 @@ TEST_F(RangeViewsTest, SelectAndActivateMoveTheApplicationsSelection) {
   far.InvokeHelper(id::kActivate, DISPATCH_METHOD, VT_EMPTY, nullptr);
   selection = Child(app_, id::kSelection);
   EXPECT_EQ(Text(selection, id::kAddress), "$F$9");
+}
+
+TEST_F(RangeViewsTest, PrintAreaPutsAbsoluteAreasAndEmptyRemovesIt) {
+  COleDispatchDriver page = Child(sheet_, id::kPageSetup);
+  struct Put {
+    VARIANT put;
+    std::string read;
+  };
+  Put cases[] = {
+      {plat::MakeVariantBstr("b2:c3,E5"), "$B$2:$C$3,$E$5"},
+      {plat::MakeVariantBstr("Total"), "$A$1"},
+      {plat::MakeVariantBstr("'Données ü'!D4"), "$D$4"},
+      {plat::MakeVariantBstr(""), ""},
+      {plat::MakeVariantBstr("A1"), "$A$1"},
+      {plat::MakeVariantBool(false), ""},
+  };
+  for (Put& c : cases) {
+    page.SetProperty(id::kPrintArea, c.put);
+    EXPECT_EQ(Text(page, id::kPrintArea), c.read) << c.read;
+    VariantClear(&c.put);
+  }
+  for (const char* bad : {"XFE1", "Hidden!A1", "NoSuchName"}) {
+    const auto [code, text] = Failure([&] { page.SetProperty(id::kPrintArea, TextArg(bad)); });
+    EXPECT_EQ(code, XL_E_METHOD_FAILED) << bad;
+    EXPECT_EQ(text, "Unable to set the PrintArea property of the PageSetup class") << bad;
+  }
+}
+
+TEST_F(RangeViewsTest, APutPrintAreaMakesTheBookUnsavedAndSurvivesSaving) {
+  COleDispatchDriver book = Open("C:\\sample.xlsx");  // the open book
+  COleDispatchDriver page = Child(sheet_, id::kPageSetup);
+  page.SetProperty(id::kPrintArea, TextArg("B2:C3,E5"));
+  EXPECT_FALSE(Bool(book, id::kSaved));
+  book.InvokeHelper(id::kSave, DISPATCH_METHOD, VT_EMPTY, nullptr);
+  EXPECT_TRUE(Bool(book, id::kSaved));
+  book.InvokeHelper(id::kClose, DISPATCH_METHOD, VT_EMPTY, nullptr);
+
+  sheet_ = SampleSheet();
+  COleDispatchDriver reopened = Child(sheet_, id::kPageSetup);
+  EXPECT_EQ(Text(reopened, id::kPrintArea), "$B$2:$C$3,$E$5");
+  COleDispatchDriver total = RangeOf(sheet_, "Total");  // the other names stay
+  EXPECT_EQ(Text(total, id::kAddress), "$A$1");
+}
+
+// Cells without a record take their formatted row's format, else their
+// column's.
+TEST_F(RangeViewsTest, CellsNotStoredTakeTheirRowsOrColumnsFormat) {
+  gridora::testing::XlsxFixture fixture;
+  lxw_worksheet* rows = fixture.AddSheet("Rows");
+  lxw_format* bold = fixture.AddFormat();
+  format_set_bold(bold);
+  format_set_bg_color(bold, 0xFFFF00);
+  lxw_format* italic = fixture.AddFormat();
+  format_set_italic(italic);
+  worksheet_set_row(rows, 1, LXW_DEF_ROW_HEIGHT, bold);
+  worksheet_set_column(rows, 2, 2, LXW_DEF_COL_WIDTH, italic);
+  WriteFile("rows.xlsx", fixture.Build());
+  COleDispatchDriver book = Open("C:\\rows.xlsx");
+  COleDispatchDriver sheets = Child(book, id::kWorksheets);
+  sheet_ = Item(sheets, plat::MakeVariantI4(1));
+  Check({
+      {"A2", {id::kFont, id::kBold}, true},
+      {"A2:B2", {id::kFont, id::kBold}, true},
+      {"A1:A2", {id::kFont, id::kBold}, Null{}},
+      {"C5", {id::kFont, id::kItalic}, true},
+      {"C2", {id::kFont, id::kItalic}, false},  // the row's format wins
+      {"C1:C3", {id::kFont, id::kItalic}, Null{}},
+      {"B2", {id::kInterior, id::kColor}, 65535.0},
+      {"B3", {id::kInterior, id::kColorIndex}, static_cast<double>(xlNone)},
+      {"C2", {id::kCharacters, id::kFont, id::kBold}, true},
+  });
 }
 
 }  // namespace

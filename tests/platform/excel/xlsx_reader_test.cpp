@@ -4,6 +4,7 @@
 
 #include "platform/excel/cell_reference.h"
 #include "tests/platform/excel/sample_workbook.h"
+#include "tests/support/xlsx_fixture.h"
 
 namespace {
 
@@ -119,6 +120,24 @@ TEST(XlsxReaderTest, ThemeColoursAndFonts) {
   EXPECT_EQ(book->theme.colors[11], 0x800080u);
   EXPECT_EQ(book->theme.minorLatinFont, "Calibri");
   EXPECT_EQ(book->theme.majorLatinFont, "Cambria");
+}
+
+// Shapes without a line of their own take their lnRef's width from the
+// theme's line styles; a style without a width keeps the default.
+TEST(XlsxReaderTest, ThemeLineWidths) {
+  gridora::testing::XlsxFixture fixture;
+  fixture.AddSheet("One");
+  fixture.EditPart("xl/theme/theme1.xml", [](pugi::xml_document& doc) {
+    pugi::xml_node styles = doc.document_element()
+                                .child("a:themeElements")
+                                .child("a:fmtScheme")
+                                .child("a:lnStyleLst");
+    pugi::xml_node first = styles.child("a:ln");
+    first.attribute("w").set_value("12700");
+    first.next_sibling("a:ln").remove_attribute("w");
+  });
+  const auto book = ReadWorkbookFromBytes(fixture.Build(), "C:\\widths.xlsx");
+  EXPECT_EQ(book->theme.lineWidths, (std::array<std::int64_t, 3>{12700, 25400, 38100}));
 }
 
 TEST(XlsxReaderTest, MergesColumnsRowsAndSheetFormat) {

@@ -1,0 +1,137 @@
+// Range.Value of several cells: the table a caller reads, and tables and
+// lists put back, on the sample workbook.
+#include <gtest/gtest.h>
+
+#include "platform/com/bstr.h"
+#include "platform/com/safearray.h"
+#include "tests/platform/excel/workbook_views_fixture.h"
+
+namespace {
+
+using gridora::testing::TextArg;
+namespace id = excel_dispid;
+
+constexpr SCODE kNotAvailable = static_cast<SCODE>(0x800A07FAu);  // #N/A
+
+class RangeValuesTest : public gridora::testing::WorkbookViewsTest {
+ protected:
+  void SetUp() override {
+    WorkbookViewsTest::SetUp();
+    sheet_ = SampleSheet();
+  }
+
+  VARIANT ValueOf(const std::string& range) {
+    COleDispatchDriver view = RangeOf(sheet_, range);
+    return Raw(view, id::kValue);
+  }
+
+  // Element (row, column) of a table, both from 1.
+  static VARIANT At(SAFEARRAY* table, LONG row, LONG column) {
+    LONG indices[] = {column, row};
+    VARIANT value;
+    VariantInit(&value);
+    EXPECT_EQ(SafeArrayGetElement(table, indices, &value), S_OK) << row << "," << column;
+    return value;
+  }
+
+  static std::pair<LONG, LONG> Bounds(SAFEARRAY* table, UINT dim) {
+    LONG low = -7, high = -7;
+    SafeArrayGetLBound(table, dim, &low);
+    SafeArrayGetUBound(table, dim, &high);
+    return {low, high};
+  }
+
+  COleDispatchDriver sheet_;
+};
+
+TEST_F(RangeValuesTest, SeveralCellsGiveATableOfVariantsFromOne) {
+  VARIANT value = ValueOf("A1:C2");
+  ASSERT_EQ(value.vt, VT_ARRAY | VT_VARIANT);
+  SAFEARRAY* table = value.parray;
+  ASSERT_EQ(SafeArrayGetDim(table), 2u);
+  EXPECT_EQ(Bounds(table, 1), (std::pair<LONG, LONG>{1, 2}));  // rows
+  EXPECT_EQ(Bounds(table, 2), (std::pair<LONG, LONG>{1, 3}));  // columns
+  struct Case {
+    LONG row, column;
+    VARTYPE vt;
+    std::string text;  // of a BSTR
+  };
+  const Case cases[] = {
+      {1, 1, VT_R8, ""}, {1, 2, VT_BSTR, "Zürich € 東京"}, {1, 3, VT_BOOL, ""},
+      {2, 1, VT_BSTR, "H2O"}, {2, 2, VT_EMPTY, ""}, {2, 3, VT_EMPTY, ""},
+  };
+  for (const Case& c : cases) {
+    VARIANT cell = At(table, c.row, c.column);
+    EXPECT_EQ(cell.vt, c.vt) << c.row << "," << c.column;
+    if (c.vt == VT_BSTR) {
+      EXPECT_EQ(plat::BstrToUtf8(cell.bstrVal), c.text);
+    }
+    VariantClear(&cell);
+  }
+  VARIANT number = At(table, 1, 1);
+  EXPECT_EQ(number.dblVal, 42.5);
+  VariantClear(&value);
+
+  // Several areas: the first one's table; a single cell stays a plain value.
+  VARIANT first = ValueOf("D1:E1,A1:A9");
+  ASSERT_EQ(first.vt, VT_ARRAY | VT_VARIANT);
+  EXPECT_EQ(Bounds(first.parray, 1), (std::pair<LONG, LONG>{1, 1}));
+  EXPECT_EQ(Bounds(first.parray, 2), (std::pair<LONG, LONG>{1, 2}));
+  VARIANT error = At(first.parray, 1, 2);
+  EXPECT_EQ(error.vt, VT_ERROR);
+  EXPECT_EQ(error.scode, kNotAvailable);
+  VariantClear(&first);
+  VARIANT single = ValueOf("D1");
+  EXPECT_EQ(single.vt, VT_R8);
+}
+
+TEST_F(RangeValuesTest, AWholeSheetIsMoreThanOneTableHolds) {
+  COleDispatchDriver all = Child(sheet_, id::kCells);
+  EXPECT_EQ(Failure([&] { Raw(all, id::kValue); }).first, E_OUTOFMEMORY);
+}
+
+TEST_F(RangeValuesTest, TablesAndListsArePutCellByCell) {
+  SAFEARRAYBOUND bounds[] = {{2, 0}, {2, 0}};
+  SAFEARRAY* table = SafeArrayCreate(VT_VARIANT, 2, bounds);
+  const std::pair<LONG, LONG> where[] = {{0, 0}, {0, 1}, {1, 0}, {1, 1}};
+  for (const auto& [row, column] : where) {
+    LONG indices[] = {column, row};
+    VARIANT element = plat::MakeVariantI4(10 * (row + 1) + column + 1);
+    SafeArrayPutElement(table, indices, &element);
+  }
+  VARIANT put;
+  VariantInit(&put);
+  put.vt = VT_ARRAY | VT_VARIANT;
+  put.parray = table;
+  COleDispatchDriver target = RangeOf(sheet_, "G1:H3");
+  target.SetProperty(id::kValue, put);
+  VariantClear(&put);
+
+  SAFEARRAY* list = SafeArrayCreateVector(VT_VARIANT, 1, 2);
+  LONG first = 1, second = 2;
+  VARIANT one = plat::MakeVariantI4(1), text = plat::MakeVariantBstr("x");
+  SafeArrayPutElement(list, &first, &one);
+  SafeArrayPutElement(list, &second, &text);
+  VariantClear(&text);
+  put.vt = VT_ARRAY | VT_VARIANT;
+  put.parray = list;
+  COleDispatchDriver rows = RangeOf(sheet_, "G5:I6");
+  rows.SetProperty(id::kValue, put);
+  VariantClear(&put);
+
+  // G1:H3 from the 2x2 table (row 3 past its end is #N/A); G5:I6 the list
+  // in every row (column I past its end).
+  struct Case {
+    const char* cell;
+    std::string text;
+  };
+  const Case cases[] = {{"G1", "11"},   {"H1", "12"},   {"G2", "21"},  {"H2", "22"},  {"G3", "#N/A"},
+                        {"H3", "#N/A"}, {"G5", "1"},    {"H5", "x"},   {"I5", "#N/A"}, {"G6", "1"},
+                        {"H6", "x"},    {"I6", "#N/A"}};
+  for (const Case& c : cases) {
+    COleDispatchDriver cell = RangeOf(sheet_, c.cell);
+    EXPECT_EQ(Text(cell, id::kText), c.text) << c.cell;
+  }
+}
+
+}  // namespace
