@@ -21,12 +21,14 @@ struct FormulaArray {
   std::uint32_t columns = 0;
   std::vector<FormulaScalar> items;
   const FormulaScalar& At(std::uint32_t row, std::uint32_t column) const { return items[row * columns + column]; }
+  friend bool operator==(const FormulaArray&, const FormulaArray&) = default;
 };
 
 // One area of a sheet of the book (`sheet` indexes Workbook::sheets).
 struct SheetArea {
   std::uint32_t sheet = 0;
   CellRange range;
+  friend bool operator==(const SheetArea&, const SheetArea&) = default;
 };
 
 using FormulaValue = std::variant<std::monostate, double, std::string, bool, CellError, FormulaArray, SheetArea>;
