@@ -229,7 +229,10 @@ class Scanner {
       }
     }
     const auto parsed = std::from_chars(s_.data() + i_, s_.data() + at, token.number);
-    token.kind = parsed.ec == std::errc() && parsed.ptr == s_.data() + at ? TokenKind::Number : TokenKind::Bad;
+    // "1.5E" or "2A1" is no number: a letter glued to it could otherwise
+    // become its exponent once a reference after it is moved.
+    const bool glued = at < s_.size() && IsWordChar(s_[at]);
+    token.kind = parsed.ec == std::errc() && parsed.ptr == s_.data() + at && !glued ? TokenKind::Number : TokenKind::Bad;
     i_ = at;
   }
 

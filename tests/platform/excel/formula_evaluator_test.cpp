@@ -170,6 +170,7 @@ TEST_F(FormulaEvaluatorTest, ComparisonsEmptiesAndErrors) {
       {"{1,2;3}", CellError::Value},
       {"\"open", CellError::Value},
       {"1 2", CellError::Value},
+      {"2A1", CellError::Value},
   });
 }
 
@@ -287,6 +288,7 @@ TEST(MoveFormulaTest, RelativePartsMoveAndTheRestStays) {
       {"=SUM(A1:B2)+A:A+1:1", 1, 1, "=SUM(B2:C3)+B:B+2:2"},
       {"=A1B+Total", 1, 1, "=A1B+Total"},
       {"=\"open A1", 1, 1, "=\"open A1"},
+      {"=1.5F2+B2", -1, -1, "=1.5F2+B2"},  // no number, and nothing after it moves (E1 would be its exponent)
   };
   for (const Move& m : moves) EXPECT_EQ(plat::xl::MoveFormula(m.formula, m.rows, m.columns), m.expected) << m.formula;
 }
