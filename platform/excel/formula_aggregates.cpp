@@ -21,6 +21,22 @@ OrError<double> AsNumber(const OrError<bool>& flag) {
   return std::get<bool>(flag) ? 1.0 : 0.0;
 }
 
+// Calls `listed` with each value of the arguments that are references (their
+// stored cells) or arrays, and `direct` with each value given directly.
+template <class Listed, class Direct>
+void EachValue(FunctionArgs& args, Listed listed, Direct direct) {
+  for (std::size_t i = 0; i < args.Count(); ++i) {
+    const FormulaValue value = args.Value(i);
+    if (const auto* area = std::get_if<SheetArea>(&value)) {
+      args.Evaluator().ForEachCell(*area, listed);
+    } else if (const auto* array = std::get_if<FormulaArray>(&value)) {
+      for (const FormulaScalar& item : array->items) listed(item);
+    } else {
+      direct(args.Evaluator().ScalarOf(value));
+    }
+  }
+}
+
 // Calls `take` with each number (or truth value, as a number) of the
 // arguments; the first error found instead ends the walk and is returned.
 template <class Take>
@@ -32,19 +48,13 @@ std::optional<CellError> Walk(FunctionArgs& args, Want want, Take take) {
     else if (const auto* number = std::get_if<double>(&value)) take(*number);
     else if (const auto* flag = std::get_if<bool>(&value); flag && want == Want::Booleans) take(*flag ? 1.0 : 0.0);
   };
-  for (std::size_t i = 0; i < args.Count() && !failed; ++i) {
-    const FormulaValue value = args.Value(i);
-    if (const auto* area = std::get_if<SheetArea>(&value)) {
-      args.Evaluator().ForEachCell(*area, listed);
-    } else if (const auto* array = std::get_if<FormulaArray>(&value)) {
-      for (const FormulaScalar& item : array->items) listed(item);
-    } else {
-      const FormulaScalar direct = args.Evaluator().ScalarOf(value);
-      const auto converted = want == Want::Numbers ? ToNumber(direct) : AsNumber(ToBool(direct));
-      if (const auto* error = std::get_if<CellError>(&converted)) failed = *error;
-      else take(std::get<double>(converted));
-    }
-  }
+  const auto direct = [&](const FormulaScalar& value) {
+    if (failed) return;
+    const auto converted = want == Want::Numbers ? ToNumber(value) : AsNumber(ToBool(value));
+    if (const auto* error = std::get_if<CellError>(&converted)) failed = *error;
+    else take(std::get<double>(converted));
+  };
+  EachValue(args, listed, direct);
   return failed;
 }
 
@@ -84,21 +94,14 @@ FormulaValue Max(FunctionArgs& args) { return Extreme(args, true); }
 // every value that is not empty (a left-out argument counts).
 FormulaValue Counted(FunctionArgs& args, bool all) {
   double count = 0;
-  const auto counts = [&](const FormulaScalar& value) {
+  const auto listed = [&](const FormulaScalar& value) {
     if (all ? !std::holds_alternative<std::monostate>(value) : std::holds_alternative<double>(value)) ++count;
   };
-  for (std::size_t i = 0; i < args.Count(); ++i) {
-    const FormulaValue value = args.Value(i);
-    if (const auto* area = std::get_if<SheetArea>(&value)) {
-      args.Evaluator().ForEachCell(*area, counts);
-    } else if (const auto* array = std::get_if<FormulaArray>(&value)) {
-      for (const FormulaScalar& item : array->items) counts(item);
-    } else {
-      const FormulaScalar direct = args.Evaluator().ScalarOf(value);
-      if (all || std::holds_alternative<std::monostate>(direct) || std::holds_alternative<double>(ToNumber(direct)))
-        ++count;
-    }
-  }
+  const auto direct = [&](const FormulaScalar& value) {
+    if (all || std::holds_alternative<std::monostate>(value) || std::holds_alternative<double>(ToNumber(value)))
+      ++count;
+  };
+  EachValue(args, listed, direct);
   return count;
 }
 
