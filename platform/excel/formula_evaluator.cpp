@@ -295,7 +295,7 @@ FormulaValue FormulaEvaluator::Unary(const FormulaNode& node) {
     for (FormulaScalar& item : array->items) item = apply(item);
     return operand;
   }
-  return std::visit([](auto&& held) -> FormulaValue { return held; }, apply(ScalarOf(operand)));
+  return Widen(apply(ScalarOf(operand)));
 }
 
 FormulaValue FormulaEvaluator::BinaryOperation(const FormulaNode& node) {
@@ -313,8 +313,7 @@ FormulaValue FormulaEvaluator::BinaryOperation(const FormulaNode& node) {
   const auto* a = std::get_if<FormulaArray>(&left);
   const auto* b = std::get_if<FormulaArray>(&right);
   if (!a && !b) {
-    return std::visit([](auto&& held) -> FormulaValue { return held; },
-                      Operation(op, ScalarOf(left), ScalarOf(right)));
+    return Widen(Operation(op, ScalarOf(left), ScalarOf(right)));
   }
   const FormulaArray one{1, 1, {ScalarOf(a ? right : left)}};
   const FormulaArray& x = a ? *a : one;

@@ -39,10 +39,7 @@ inline constexpr std::uint8_t kManyArgs = 255;
 std::span<const FunctionEntry> TextFunctions();
 std::span<const FunctionEntry> AggregateFunctions();
 
-// A scalar as a FormulaValue, and the number or error of an OrError.
-inline FormulaValue Widen(const FormulaScalar& value) {
-  return std::visit([](const auto& held) -> FormulaValue { return held; }, value);
-}
+// The number (or text, or truth value) or error of an OrError.
 template <class T>
 FormulaValue Widen(const OrError<T>& value) {
   return std::visit([](const auto& held) -> FormulaValue { return held; }, value);

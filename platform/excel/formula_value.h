@@ -33,6 +33,11 @@ struct SheetArea {
 
 using FormulaValue = std::variant<std::monostate, double, std::string, bool, CellError, FormulaArray, SheetArea>;
 
+// A scalar as a value.
+inline FormulaValue Widen(const FormulaScalar& value) {
+  return std::visit([](const auto& held) -> FormulaValue { return held; }, value);
+}
+
 // The scalar a value holds; empty for an array or an area.
 inline FormulaScalar ScalarPart(const FormulaValue& value) {
   return std::visit(
