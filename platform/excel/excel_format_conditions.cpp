@@ -10,6 +10,7 @@
 
 #include "platform/com/variant.h"
 #include "platform/excel/cell_reference.h"
+#include "platform/excel/condition_index.h"
 #include "platform/excel/excel_dispid.h"
 #include "platform/excel/excel_errors.h"
 #include "platform/excel/excel_range_format.h"
@@ -50,11 +51,6 @@ int MajorVersion(const ExcelSession& session) {
   int major = 0;
   std::from_chars(session.version.data(), session.version.data() + session.version.size(), major);
   return major;
-}
-
-bool Meets(const xl::CellRange& a, const xl::CellRange& b) {
-  return a.first.row <= b.last.row && b.first.row <= a.last.row && a.first.column <= b.last.column &&
-         b.first.column <= a.last.column;
 }
 
 std::string Quoted(const std::string& text) {
@@ -293,21 +289,30 @@ class FormatConditionsView final : public ExcelObject {
   bool modern_;
 };
 
+const xl::ConditionIndex& IndexOf(const SheetPlace& place) {
+  auto& indexes = place.book->conditionIndexes;
+  if (indexes.size() <= place.sheet) indexes.resize(place.book->model->sheets.size());
+  auto& index = indexes[place.sheet];
+  if (!index) index = std::make_shared<const xl::ConditionIndex>(place.Sheet().conditionalFormats);
+  return *index;
+}
+
 // The rules whose areas meet the range, by priority (ties in file order).
 std::vector<RuleAt> RulesOf(const RangeView& range, bool modern) {
-  std::vector<RuleAt> rules;
   const auto& formats = range.Sheet().conditionalFormats;
-  for (std::uint32_t f = 0; f < formats.size(); ++f) {
-    const bool meets = std::any_of(formats[f].ranges.begin(), formats[f].ranges.end(), [&](const xl::CellRange& a) {
-      return std::any_of(range.Areas().begin(), range.Areas().end(),
-                         [&](const xl::CellRange& b) { return Meets(a, b); });
-    });
-    if (!meets) continue;
+  std::vector<std::uint32_t> meeting;
+  for (const xl::CellRange& area : range.Areas()) {
+    const auto found = IndexOf(range.Place()).Meeting(formats, area);
+    meeting.insert(meeting.end(), found.begin(), found.end());
+  }
+  std::sort(meeting.begin(), meeting.end());
+  meeting.erase(std::unique(meeting.begin(), meeting.end()), meeting.end());
+  std::vector<RuleAt> rules;
+  for (std::uint32_t f : meeting)
     for (std::uint32_t r = 0; r < formats[f].rules.size(); ++r) {
       const LONG type = TypeOf(formats[f].rules[r]);
       if (modern || type == xlCellValue || type == xlExpression) rules.push_back({f, r});
     }
-  }
   std::stable_sort(rules.begin(), rules.end(), [&](RuleAt a, RuleAt b) {
     return formats[a.format].rules[a.rule].priority < formats[b.format].rules[b.rule].priority;
   });
