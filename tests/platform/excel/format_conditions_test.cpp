@@ -138,7 +138,7 @@ class FormatConditionsTest : public gridora::testing::WorkbookViewsTest {
         object.GetProperty(member, VT_VARIANT, &value);
       }
       if (i + 1 == c.path.size()) return value;
-      object = COleDispatchDriver(value.pdispVal, FALSE);
+      object = COleDispatchDriver(value.pdispVal);  // takes the reference
     }
     return {};
   }
