@@ -5,7 +5,6 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/core/machine.h"
 
 namespace {
 
@@ -16,6 +15,10 @@ constexpr USHORT FADF_DISPATCH = 0x0400;
 constexpr USHORT FADF_VARIANT = 0x0800;
 constexpr USHORT FADF_HAVEVARTYPE = 0x0080;
 constexpr USHORT kOwnershipFeatures = FADF_BSTR | FADF_UNKNOWN | FADF_DISPATCH | FADF_VARIANT;
+// Bounds of our own choosing: more dimensions or bytes than any caller here
+// needs are refused (null), as an allocation failure would be.
+constexpr UINT kMaxDimensions = 60;
+constexpr unsigned long long kMaxArrayBytes = 1ull << 31;
 
 // The array keeps its element type just before the header, as the real
 // allocation does for FADF_HAVEVARTYPE.
@@ -51,11 +54,30 @@ USHORT OwnershipFeature(VARTYPE vt) {
   }
 }
 
-// Address of the element at `index`, or null outside the bounds.
-void* ElementAt(SAFEARRAY* array, LONG index) {
-  const SAFEARRAYBOUND& bound = array->rgsabound[0];
-  long long offset = static_cast<long long>(index) - bound.lLbound;
-  if (offset < 0 || offset >= static_cast<long long>(bound.cElements)) return nullptr;
+// The bounds as stored: the last dimension first, as the real header keeps
+// them (rgsabound[0] is the rightmost dimension).
+SAFEARRAYBOUND* StoredBounds(SAFEARRAY* array) { return array->rgsabound; }
+
+// The bound of dimension `dim` (1 is the leftmost).
+SAFEARRAYBOUND& BoundOf(SAFEARRAY* array, UINT dim) { return StoredBounds(array)[array->cDims - dim]; }
+
+ULONG ElementCount(SAFEARRAY* array) {
+  ULONG count = 1;
+  for (UINT dim = 1; dim <= array->cDims; ++dim) count *= BoundOf(array, dim).cElements;
+  return count;
+}
+
+// Address of the element at `indices` (one per dimension, the leftmost
+// dimension's first; it varies fastest in memory), or null outside the bounds.
+void* ElementAt(SAFEARRAY* array, const LONG* indices) {
+  unsigned long long offset = 0, stride = 1;
+  for (UINT dim = 1; dim <= array->cDims; ++dim) {
+    const SAFEARRAYBOUND& bound = BoundOf(array, dim);
+    const long long at = static_cast<long long>(indices[dim - 1]) - bound.lLbound;
+    if (at < 0 || at >= static_cast<long long>(bound.cElements)) return nullptr;
+    offset += static_cast<unsigned long long>(at) * stride;
+    stride *= bound.cElements;
+  }
   return static_cast<char*>(array->pvData) + offset * array->cbElements;
 }
 
@@ -97,23 +119,29 @@ HRESULT CopyElementIn(SAFEARRAY* array, void* to, const void* from) {
 
 HRESULT CheckIndex(SAFEARRAY* array, LONG* indices, void* value, void** element) {
   if (!array || !indices || !value) return E_INVALIDARG;
-  *element = ElementAt(array, indices[0]);
+  *element = ElementAt(array, indices);
   return *element ? S_OK : DISP_E_BADINDEX;
 }
 
 }  // namespace
 
-SAFEARRAY* SafeArrayCreateVector(VARTYPE vt, LONG lowerBound, ULONG count) {
-  ULONG size = ElementSize(vt);
-  if (size == 0) return nullptr;
-  auto* block = static_cast<ArrayBlock*>(std::calloc(1, sizeof(ArrayBlock)));
+namespace {
+
+// An array of `dims` dimensions with `bounds` given leftmost first.
+SAFEARRAY* CreateArray(VARTYPE vt, UINT dims, const SAFEARRAYBOUND* bounds) {
+  const ULONG size = ElementSize(vt);
+  if (size == 0 || dims == 0 || dims > kMaxDimensions) return nullptr;
+  unsigned long long count = 1;
+  for (UINT i = 0; i < dims; ++i) count *= bounds[i].cElements;
+  if (count * size > kMaxArrayBytes) return nullptr;
+  auto* block = static_cast<ArrayBlock*>(std::calloc(1, sizeof(ArrayBlock) + (dims - 1) * sizeof(SAFEARRAYBOUND)));
   if (!block) return nullptr;
   block->vt = vt;
   SAFEARRAY* array = &block->array;
-  array->cDims = 1;
+  array->cDims = static_cast<USHORT>(dims);
   array->fFeatures = FADF_HAVEVARTYPE | OwnershipFeature(vt);
   array->cbElements = size;
-  array->rgsabound[0] = {count, lowerBound};
+  for (UINT i = 0; i < dims; ++i) StoredBounds(array)[dims - 1 - i] = bounds[i];
   array->pvData = std::calloc(count ? count : 1, size);
   if (!array->pvData) {
     std::free(block);
@@ -122,19 +150,23 @@ SAFEARRAY* SafeArrayCreateVector(VARTYPE vt, LONG lowerBound, ULONG count) {
   return array;
 }
 
+}  // namespace
+
+SAFEARRAY* SafeArrayCreateVector(VARTYPE vt, LONG lowerBound, ULONG count) {
+  const SAFEARRAYBOUND bound{count, lowerBound};
+  return CreateArray(vt, 1, &bound);
+}
+
 SAFEARRAY* SafeArrayCreate(VARTYPE vt, UINT dims, SAFEARRAYBOUND* bounds) {
-  if (!bounds || dims == 0) return nullptr;
-  if (dims != 1) {
-    plat::LogNotImplemented("SafeArrayCreate with more than one dimension");
-    return nullptr;
-  }
-  return SafeArrayCreateVector(vt, bounds[0].lLbound, bounds[0].cElements);
+  if (!bounds) return nullptr;
+  return CreateArray(vt, dims, bounds);
 }
 
 HRESULT SafeArrayDestroy(SAFEARRAY* array) {
   if (!array) return S_OK;
   if (array->cLocks > 0) return DISP_E_ARRAYISLOCKED;
-  for (ULONG i = 0; i < array->rgsabound[0].cElements; ++i)
+  const ULONG count = ElementCount(array);
+  for (ULONG i = 0; i < count; ++i)
     FreeElement(array, static_cast<char*>(array->pvData) + static_cast<std::size_t>(i) * array->cbElements);
   std::free(array->pvData);
   std::free(BlockOf(array));
@@ -152,15 +184,16 @@ HRESULT SafeArrayGetVartype(SAFEARRAY* array, VARTYPE* vt) {
 
 HRESULT SafeArrayGetLBound(SAFEARRAY* array, UINT dim, LONG* bound) {
   if (!array || !bound) return E_INVALIDARG;
-  if (dim != 1) return DISP_E_BADINDEX;
-  *bound = array->rgsabound[0].lLbound;
+  if (dim < 1 || dim > array->cDims) return DISP_E_BADINDEX;
+  *bound = BoundOf(array, dim).lLbound;
   return S_OK;
 }
 
 HRESULT SafeArrayGetUBound(SAFEARRAY* array, UINT dim, LONG* bound) {
   if (!array || !bound) return E_INVALIDARG;
-  if (dim != 1) return DISP_E_BADINDEX;
-  *bound = static_cast<LONG>(array->rgsabound[0].lLbound + static_cast<LONG>(array->rgsabound[0].cElements) - 1);
+  if (dim < 1 || dim > array->cDims) return DISP_E_BADINDEX;
+  const SAFEARRAYBOUND& stored = BoundOf(array, dim);
+  *bound = static_cast<LONG>(stored.lLbound + static_cast<LONG>(stored.cElements) - 1);
   return S_OK;
 }
 
@@ -179,7 +212,7 @@ HRESULT SafeArrayGetElement(SAFEARRAY* array, LONG* indices, void* value) {
 
 HRESULT SafeArrayPutElement(SAFEARRAY* array, LONG* indices, void* value) {
   if (!array || !indices) return E_INVALIDARG;
-  void* element = ElementAt(array, indices[0]);
+  void* element = ElementAt(array, indices);
   if (!element) return DISP_E_BADINDEX;
   bool byPointer = (array->fFeatures & (FADF_BSTR | FADF_UNKNOWN | FADF_DISPATCH)) != 0;
   if (!value && !byPointer) return E_INVALIDARG;
@@ -216,11 +249,13 @@ HRESULT SafeArrayUnaccessData(SAFEARRAY* array) { return SafeArrayUnlock(array);
 HRESULT SafeArrayCopy(SAFEARRAY* source, SAFEARRAY** copy) {
   if (!source || !copy) return E_INVALIDARG;
   *copy = nullptr;
-  SAFEARRAY* result =
-      SafeArrayCreateVector(BlockOf(source)->vt, source->rgsabound[0].lLbound, source->rgsabound[0].cElements);
+  std::vector<SAFEARRAYBOUND> bounds;
+  for (UINT dim = 1; dim <= source->cDims; ++dim) bounds.push_back(BoundOf(source, dim));
+  SAFEARRAY* result = CreateArray(BlockOf(source)->vt, source->cDims, bounds.data());
   if (!result) return E_OUTOFMEMORY;
   bool byPointer = (source->fFeatures & (FADF_BSTR | FADF_UNKNOWN | FADF_DISPATCH)) != 0;
-  for (ULONG i = 0; i < source->rgsabound[0].cElements; ++i) {
+  const ULONG count = ElementCount(source);
+  for (ULONG i = 0; i < count; ++i) {
     std::size_t offset = static_cast<std::size_t>(i) * source->cbElements;
     void* from = static_cast<char*>(source->pvData) + offset;
     HRESULT hr = CopyElementIn(result, static_cast<char*>(result->pvData) + offset,

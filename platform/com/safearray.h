@@ -1,7 +1,9 @@
 #pragma once
-// One-dimensional safe arrays (the form automation calls pass lists in).
+// Safe arrays (the form automation calls pass lists and tables in).
 // Elements are VARIANTs, BSTRs, interface pointers or plain numbers; the array
-// owns its elements as a VARIANT owns its value.
+// owns its elements as a VARIANT owns its value. As the real header, it keeps
+// its bounds last dimension first; callers name dimensions 1 (leftmost) up
+// and pass indices leftmost first.
 #include "platform/com/variant.h"
 #include "platform/core/export.h"
 
@@ -23,14 +25,14 @@ inline constexpr HRESULT DISP_E_ARRAYISLOCKED = static_cast<HRESULT>(0x8002000Du
 
 // Null for an element type this platform does not store in arrays.
 PLATFORM_API SAFEARRAY* SafeArrayCreateVector(VARTYPE vt, LONG lowerBound, ULONG count);
-// One dimension only (null otherwise, with a "not implemented" line).
+// `bounds` leftmost dimension first.
 PLATFORM_API SAFEARRAY* SafeArrayCreate(VARTYPE vt, UINT dims, SAFEARRAYBOUND* bounds);
 // DISP_E_ARRAYISLOCKED while locked; the elements are freed.
 PLATFORM_API HRESULT SafeArrayDestroy(SAFEARRAY* array);
 PLATFORM_API UINT SafeArrayGetDim(SAFEARRAY* array);
 PLATFORM_API UINT SafeArrayGetElemsize(SAFEARRAY* array);
 PLATFORM_API HRESULT SafeArrayGetVartype(SAFEARRAY* array, VARTYPE* vt);
-// DISP_E_BADINDEX for a dimension other than 1; the out value is then untouched.
+// DISP_E_BADINDEX for a dimension outside 1..dims; the out value is then untouched.
 PLATFORM_API HRESULT SafeArrayGetLBound(SAFEARRAY* array, UINT dim, LONG* bound);
 PLATFORM_API HRESULT SafeArrayGetUBound(SAFEARRAY* array, UINT dim, LONG* bound);
 // Copies an element out: a VARIANT by VariantCopy, a BSTR as a new BSTR, an

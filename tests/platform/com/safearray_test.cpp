@@ -1,4 +1,4 @@
-// One-dimensional safe arrays: bounds, element ownership, locking.
+// Safe arrays: bounds, element ownership, locking, several dimensions.
 #include <gtest/gtest.h>
 
 #include "platform/com/dispatch_object.h"
@@ -109,6 +109,44 @@ TEST(SafeArray, ClearingAVariantDestroysItsArray) {
   VariantClear(&list);
   EXPECT_EQ(item->RefCount(), 1u);
   item->Release();
+}
+
+// A table of 2 rows by 3 columns from (1, 1), as the spreadsheet hands out
+// ranges and array constants: indices leftmost first, the leftmost dimension
+// varying fastest in memory; the header keeps the bounds last dimension first.
+TEST(SafeArray, TwoDimensionsKeepTheirBoundsAndOrder) {
+  SAFEARRAYBOUND bounds[2] = {{2, 1}, {3, 1}};
+  SAFEARRAY* array = SafeArrayCreate(VT_VARIANT, 2, bounds);
+  ASSERT_NE(array, nullptr);
+  EXPECT_EQ(SafeArrayGetDim(array), 2u);
+  EXPECT_EQ(array->rgsabound[0].cElements, 3u);  // the columns, stored first
+  LONG upper = 0;
+  EXPECT_EQ(SafeArrayGetUBound(array, 1, &upper), S_OK);
+  EXPECT_EQ(upper, 2);
+  EXPECT_EQ(SafeArrayGetUBound(array, 2, &upper), S_OK);
+  EXPECT_EQ(upper, 3);
+  EXPECT_EQ(SafeArrayGetUBound(array, 3, &upper), DISP_E_BADINDEX);
+  for (LONG row = 1; row <= 2; ++row)
+    for (LONG column = 1; column <= 3; ++column) {
+      LONG at[2] = {row, column};
+      VARIANT value = plat::MakeVariantI4(row * 10 + column);
+      ASSERT_EQ(SafeArrayPutElement(array, at, &value), S_OK);
+    }
+  LONG outside[2] = {2, 4};
+  VARIANT out = plat::MakeVariantI4(-1);
+  EXPECT_EQ(SafeArrayGetElement(array, outside, &out), DISP_E_BADINDEX);
+  void* data = nullptr;
+  ASSERT_EQ(SafeArrayAccessData(array, &data), S_OK);
+  EXPECT_EQ(static_cast<VARIANT*>(data)[1].lVal, 21);  // (2, 1) follows (1, 1)
+  EXPECT_EQ(static_cast<VARIANT*>(data)[2].lVal, 12);
+  SafeArrayUnaccessData(array);
+  SAFEARRAY* copy = nullptr;
+  ASSERT_EQ(SafeArrayCopy(array, &copy), S_OK);
+  LONG last[2] = {2, 3};
+  ASSERT_EQ(SafeArrayGetElement(copy, last, &out), S_OK);
+  EXPECT_EQ(out.lVal, 23);
+  EXPECT_EQ(SafeArrayDestroy(copy), S_OK);
+  EXPECT_EQ(SafeArrayDestroy(array), S_OK);
 }
 
 }  // namespace

@@ -102,6 +102,27 @@ TEST_F(EvaluateTest, ArrayConstantIsAVectorFromOne) {
   VariantClear(&value);
 }
 
+TEST_F(EvaluateTest, ArrayConstantOfRowsIsATableFromOne) {
+  OpenTwo();
+  VARIANT value = Evaluate(app_, "{1,2,3;4,5,6}");
+  ASSERT_EQ(value.vt, VT_ARRAY | VT_VARIANT);
+  EXPECT_EQ(SafeArrayGetDim(value.parray), 2u);
+  LONG rows = 0, columns = 0, lower = 0;
+  SafeArrayGetUBound(value.parray, 1, &rows);
+  SafeArrayGetUBound(value.parray, 2, &columns);
+  SafeArrayGetLBound(value.parray, 2, &lower);
+  EXPECT_EQ(rows, 2);
+  EXPECT_EQ(columns, 3);
+  EXPECT_EQ(lower, 1);
+  LONG at[2] = {2, 1};
+  VARIANT item;
+  VariantInit(&item);
+  ASSERT_EQ(SafeArrayGetElement(value.parray, at, &item), S_OK);
+  ASSERT_EQ(item.vt, VT_R8);
+  EXPECT_EQ(item.dblVal, 4.0);
+  VariantClear(&value);
+}
+
 TEST_F(EvaluateTest, SheetsAndTheActiveCell) {
   COleDispatchDriver book = OpenTwo();
   COleDispatchDriver sheets = Child(book, id::kWorksheets);
