@@ -11,6 +11,7 @@
 #include "platform/excel/excel_range.h"
 #include "platform/excel/excel_session.h"
 #include "platform/excel/excel_window.h"
+#include "platform/excel/formula_dispatch.h"
 #include "platform/win/windows.h"
 
 namespace plat {
@@ -53,6 +54,8 @@ class ExcelApplication final : public ExcelObject {
       t.Add(excel_dispid::kActiveSheet, "ActiveSheet", DISPATCH_PROPERTYGET, Method(&ExcelApplication::ActiveSheet));
       t.Add(excel_dispid::kActiveCell, "ActiveCell", DISPATCH_PROPERTYGET, Method(&ExcelApplication::ActiveCell));
       t.Add(excel_dispid::kSelection, "Selection", DISPATCH_PROPERTYGET, Method(&ExcelApplication::Selection));
+      t.Add(excel_dispid::kEvaluate, "Evaluate", DISPATCH_METHOD | DISPATCH_PROPERTYGET,
+            Method(&ExcelApplication::Evaluate));
       return t;
     }();
     return table;
@@ -104,6 +107,15 @@ class ExcelApplication final : public ExcelObject {
   HRESULT Selection(DispatchCall& call) {
     ReturnObject(call, NewSelectionView(SharedSession(), false));
     return S_OK;
+  }
+
+  // On the active sheet; with no book or a chart sheet active, on no sheet.
+  HRESULT Evaluate(DispatchCall& call) {
+    const auto& active = BooksOf(Session()).active;
+    SheetPlace place;
+    if (active && active->model->sheets[active->model->activeSheet].kind == xl::SheetKind::Worksheet)
+      place = SheetPlace{active, active->model->activeSheet};
+    return EvaluateMember(call, SharedSession(), place);
   }
 
   HRESULT Quit(DispatchCall&) {

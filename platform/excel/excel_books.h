@@ -10,6 +10,10 @@
 #include "platform/com/dispatch.h"
 #include "platform/excel/workbook_model.h"
 
+namespace plat::xl {
+class ConditionIndex;
+}  // namespace plat::xl
+
 namespace plat {
 
 struct ExcelSession;
@@ -21,6 +25,8 @@ struct OpenBook {
   bool readOnly = false;
   bool closed = false;
   std::optional<bool> savedPut;  // what a caller set Saved to since the last change or save
+  // By sheet, made on first use: conditional formats never change once read.
+  std::vector<std::shared_ptr<const xl::ConditionIndex>> conditionIndexes;
   bool Saved() const { return savedPut.value_or(!model->Changed()); }
   std::string Path() const;
   std::string FullName() const;

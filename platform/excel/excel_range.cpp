@@ -17,8 +17,10 @@
 #include "platform/excel/column_geometry.h"
 #include "platform/excel/excel_cell_text.h"
 #include "platform/excel/excel_errors.h"
+#include "platform/excel/excel_format_conditions.h"
 #include "platform/excel/excel_range_format.h"
 #include "platform/excel/excel_session.h"
+#include "platform/excel/formula_tokens.h"
 
 namespace plat {
 namespace {
@@ -53,22 +55,9 @@ bool WildcardMatch(std::string_view pattern, std::string_view text) {
   return WildcardMatch(pattern.substr(width), text.substr(1));
 }
 constexpr char kDefaultFontName[] = "Calibri";
+constexpr std::size_t kMaxAddress = 255;
 
 using Unit = RangeView::Unit;
-
-std::string ErrorText(xl::CellError error) {
-  switch (error) {
-    case xl::CellError::Null: return "#NULL!";
-    case xl::CellError::Div0: return "#DIV/0!";
-    case xl::CellError::Value: return "#VALUE!";
-    case xl::CellError::Ref: return "#REF!";
-    case xl::CellError::Name: return "#NAME?";
-    case xl::CellError::Num: return "#NUM!";
-    case xl::CellError::NA: return "#N/A";
-    case xl::CellError::GettingData: return "#GETTING_DATA";
-  }
-  return "#VALUE!";
-}
 
 std::string NumberFormatCode(const xl::Workbook& book, std::uint32_t id) {
   if (const std::string* code = book.styles.CustomCode(id)) return *code;
@@ -105,7 +94,7 @@ std::string CellText(const xl::Workbook& book, const xl::Cell* cell) {
     case xl::CellKind::Empty: return {};
     case xl::CellKind::String: return StringCellText(book.StringOf(*cell).text, code);
     case xl::CellKind::Boolean: return cell->boolean ? "TRUE" : "FALSE";
-    case xl::CellKind::Error: return ErrorText(cell->error);
+    case xl::CellKind::Error: return xl::ErrorLiteral(cell->error);
     case xl::CellKind::Number: break;
   }
   return NumberCellText(cell->number, code, book.date1904);
@@ -325,6 +314,7 @@ const DispatchTable& RangeView::Table() {
     t.Add(excel_dispid::kActivate, "Activate", DISPATCH_METHOD, Method(&RangeView::Activate));
     t.Add(excel_dispid::kFind, "Find", DISPATCH_METHOD, Method(&RangeView::Find));
     AddRangeFormatMembers(t);
+    AddRangeConditionMembers(t);
     return t;
   }();
   return table;
@@ -334,8 +324,11 @@ HRESULT RangeView::Address(DispatchCall& call) {
   const bool rowAbsolute = call.Bool(0).value_or(true);
   const bool columnAbsolute = call.Bool(1).value_or(true);
   std::string text;
-  for (const xl::CellRange& area : areas_)
-    text += (text.empty() ? "" : ",") + AbsoluteAddress(area, rowAbsolute, columnAbsolute);
+  for (const xl::CellRange& area : areas_) {
+    const std::string piece = (text.empty() ? "" : ",") + AbsoluteAddress(area, rowAbsolute, columnAbsolute);
+    if (text.size() + piece.size() > kMaxAddress) break;  // as Excel cuts a long list of areas
+    text += piece;
+  }
   return ReturnText(call, text);
 }
 

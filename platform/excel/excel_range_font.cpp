@@ -17,7 +17,9 @@ constexpr char kFallbackFontName[] = "Calibri";
 // xlUnderlineStyle* in Underline's order.
 constexpr LONG kUnderlines[] = {xlUnderlineStyleNone, 2, -4119, 4, 5};
 
-FontValues ValuesOf(const xl::Workbook& book, const xl::Font& font) {
+}  // namespace
+
+FontValues FontValuesOf(const xl::Workbook& book, const xl::Font& font) {
   FontValues values;
   values.name = !font.name.empty()                  ? font.name
                 : !book.styles.fonts[0].name.empty() ? book.styles.fonts[0].name
@@ -35,6 +37,8 @@ FontValues ValuesOf(const xl::Workbook& book, const xl::Font& font) {
   return values;
 }
 
+namespace {
+
 class FontView final : public ExcelObject {
  public:
   FontView(std::shared_ptr<ExcelSession> session, std::vector<FontValues> fonts)
@@ -44,30 +48,33 @@ class FontView final : public ExcelObject {
   static const DispatchTable& Table() {
     static const DispatchTable table = [] {
       DispatchTable t("Font");
-      t.Add(excel_dispid::kName, "Name", DISPATCH_PROPERTYGET, Field(&FontValues::name, MakeVariantBstr));
-      t.Add(excel_dispid::kSize, "Size", DISPATCH_PROPERTYGET, Field(&FontValues::size, MakeVariantR8));
-      t.Add(excel_dispid::kBold, "Bold", DISPATCH_PROPERTYGET, Field(&FontValues::bold, MakeVariantBool));
-      t.Add(excel_dispid::kItalic, "Italic", DISPATCH_PROPERTYGET, Field(&FontValues::italic, MakeVariantBool));
+      t.Add(excel_dispid::kName, "Name", DISPATCH_PROPERTYGET, Field(&FontValues::name, MakeVariantBstr, xl::kFontName));
+      t.Add(excel_dispid::kSize, "Size", DISPATCH_PROPERTYGET, Field(&FontValues::size, MakeVariantR8, xl::kFontSize));
+      t.Add(excel_dispid::kBold, "Bold", DISPATCH_PROPERTYGET, Field(&FontValues::bold, MakeVariantBool, xl::kFontBold));
+      t.Add(excel_dispid::kItalic, "Italic", DISPATCH_PROPERTYGET, Field(&FontValues::italic, MakeVariantBool, xl::kFontItalic));
       t.Add(excel_dispid::kStrikethrough, "Strikethrough", DISPATCH_PROPERTYGET,
-            Field(&FontValues::strike, MakeVariantBool));
+            Field(&FontValues::strike, MakeVariantBool, xl::kFontStrike));
       t.Add(excel_dispid::kSubscript, "Subscript", DISPATCH_PROPERTYGET,
-            Field(&FontValues::subscript, MakeVariantBool));
+            Field(&FontValues::subscript, MakeVariantBool, xl::kFontVerticalRun));
       t.Add(excel_dispid::kSuperscript, "Superscript", DISPATCH_PROPERTYGET,
-            Field(&FontValues::superscript, MakeVariantBool));
+            Field(&FontValues::superscript, MakeVariantBool, xl::kFontVerticalRun));
       t.Add(excel_dispid::kUnderline, "Underline", DISPATCH_PROPERTYGET,
-            Field(&FontValues::underline, MakeVariantI4));
-      t.Add(excel_dispid::kColor, "Color", DISPATCH_PROPERTYGET, Field(&FontValues::color, MakeVariantI4));
+            Field(&FontValues::underline, MakeVariantI4, xl::kFontUnderline));
+      t.Add(excel_dispid::kColor, "Color", DISPATCH_PROPERTYGET, Field(&FontValues::color, MakeVariantI4, xl::kFontColor));
       t.Add(excel_dispid::kColorIndex, "ColorIndex", DISPATCH_PROPERTYGET,
-            Field(&FontValues::colorIndex, MakeVariantI4));
+            Field(&FontValues::colorIndex, MakeVariantI4, xl::kFontColor));
       return t;
     }();
     return table;
   }
 
   template <class T, class Make>
-  static MemberHandler Field(T FontValues::*field, Make make) {
-    return [field, make](DispatchObject& self, DispatchCall& call) {
+  static MemberHandler Field(T FontValues::*field, Make make, xl::FontField bit) {
+    return [field, make, bit](DispatchObject& self, DispatchCall& call) {
       const auto& fonts = static_cast<FontView&>(self).fonts_;
+      if (fonts.empty()) return ReturnNull(call);
+      for (const FontValues& each : fonts)
+        if ((each.given & bit) == 0) return ReturnNull(call);
       for (const FontValues& each : fonts)
         if (each.*field != fonts.front().*field) return ReturnNull(call);
       call.Return(make(fonts.front().*field));
@@ -87,7 +94,7 @@ void AddTextFonts(const xl::Workbook& book, const xl::Cell& cell, std::size_t fr
                   std::vector<FontValues>& fonts) {
   const xl::RichText* rich = cell.kind == xl::CellKind::String ? &book.StringOf(cell) : nullptr;
   if (!rich || rich->runs.empty()) {
-    fonts.push_back(ValuesOf(book, CellFont(book, cell)));
+    fonts.push_back(FontValuesOf(book, CellFont(book, cell)));
     return;
   }
   for (std::size_t i = 0; i < rich->runs.size(); ++i) {
@@ -95,9 +102,9 @@ void AddTextFonts(const xl::Workbook& book, const xl::Cell& cell, std::size_t fr
     const std::size_t begin16 = Utf8ToUtf16(std::string_view(rich->text).substr(0, rich->runs[i].begin)).size();
     const std::size_t end16 = Utf8ToUtf16(std::string_view(rich->text).substr(0, end)).size();
     if (end16 <= from || begin16 >= to) continue;
-    fonts.push_back(ValuesOf(book, rich->runs[i].font ? *rich->runs[i].font : CellFont(book, cell)));
+    fonts.push_back(FontValuesOf(book, rich->runs[i].font ? *rich->runs[i].font : CellFont(book, cell)));
   }
-  if (fonts.empty()) fonts.push_back(ValuesOf(book, CellFont(book, cell)));
+  if (fonts.empty()) fonts.push_back(FontValuesOf(book, CellFont(book, cell)));
 }
 
 HRESULT Font(DispatchObject& self, DispatchCall& call) {
@@ -108,7 +115,7 @@ HRESULT Font(DispatchObject& self, DispatchCall& call) {
   for (const xl::Cell& cell : range.Sheet().cells.Rows(area.first.row, area.last.row))
     if (area.Contains({cell.row, cell.column})) AddTextFonts(book, cell, 0, SIZE_MAX, fonts);
   for (const std::uint32_t style : range.Sheet().EmptyCellStyles(area))
-    fonts.push_back(ValuesOf(book, book.styles.fonts[book.styles.cellFormats[style].font]));
+    fonts.push_back(FontValuesOf(book, book.styles.fonts[book.styles.cellFormats[style].font]));
   ReturnObject(call, new FontView(range.SharedSession(), std::move(fonts)));
   return S_OK;
 }
@@ -161,7 +168,7 @@ HRESULT Characters(DispatchObject& self, DispatchCall& call) {
   const std::size_t to = std::min(whole.size(), from + static_cast<std::size_t>(length));
   std::vector<FontValues> fonts;
   if (cell) AddTextFonts(book, *cell, from, std::max(to, from + 1), fonts);
-  else fonts.push_back(ValuesOf(book, book.styles.fonts[book.styles.cellFormats[range.Sheet().EmptyCellStyle(at)].font]));
+  else fonts.push_back(FontValuesOf(book, book.styles.fonts[book.styles.cellFormats[range.Sheet().EmptyCellStyle(at)].font]));
   ReturnObject(call, new CharactersView(range.SharedSession(), whole.substr(from, to - from), std::move(fonts)));
   return S_OK;
 }

@@ -156,18 +156,9 @@ HRESULT ReturnBorder(DispatchCall& call, const std::shared_ptr<ExcelSession>& se
                      const std::vector<const xl::CellFormat*>& formats) {
   const auto index = call.Long(0);
   if (!index || *index < kFirstBorder || *index > kLastBorder) return DISP_E_BADINDEX;
-  const auto palette = xl::WorkbookPalette(book.styles.palette);
   std::vector<FormatValues> cells;
-  for (const xl::CellFormat* format : formats) {
-    const xl::BorderEdge& edge = *EdgeOf(book.styles.borders[format->border], *index);
-    const LineOf line = kLines[static_cast<std::size_t>(edge.style)];
-    FormatValues values;
-    values.lineStyle = line.style;
-    values.weight = line.weight;
-    if (edge.style == xl::BorderStyle::None) values.colorIndex = xlNone;
-    else AddColor(values, ResolveColor(book, edge.color), palette, xlAutomatic);
-    cells.push_back(values);
-  }
+  for (const xl::CellFormat* format : formats)
+    cells.push_back(EdgeValues(book, *EdgeOf(book.styles.borders[format->border], *index)));
   ReturnObject(call, new BorderView(session, std::move(cells)));
   return S_OK;
 }
@@ -193,25 +184,6 @@ class BordersView final : public ExcelObject {
   std::vector<const xl::CellFormat*> formats_;
   std::shared_ptr<OpenBook> book_;
 };
-
-InteriorValues InteriorOf(const xl::Workbook& book, const xl::Fill& fill, const xl::IndexedPalette& palette) {
-  InteriorValues values;
-  values.pattern = kPatterns[static_cast<std::size_t>(fill.pattern)];
-  if (fill.pattern == xl::PatternType::None || fill.gradient) {
-    values.color = kWhite;
-    values.colorIndex = xlNone;
-    values.patternColor = 0;
-    values.patternColorIndex = xlAutomatic;
-    return values;
-  }
-  const bool solid = fill.pattern == xl::PatternType::Solid;
-  AddColor(values, ResolveColor(book, solid ? fill.foreground : fill.background), palette, xlAutomatic, kWhite);
-  FormatValues pattern;
-  AddColor(pattern, solid ? std::nullopt : ResolveColor(book, fill.foreground), palette, xlAutomatic);
-  values.patternColor = pattern.color;
-  values.patternColorIndex = pattern.colorIndex;
-  return values;
-}
 
 HRESULT ReturnFormatLong(DispatchCall& call, const RangeView& range, const std::function<LONG(const xl::CellFormat&)>& of) {
   std::vector<FormatValues> cells;
@@ -239,10 +211,9 @@ HRESULT WrapText(DispatchObject& self, DispatchCall& call) {
 HRESULT Interior(DispatchObject& self, DispatchCall& call) {
   auto& range = static_cast<RangeView&>(self);
   const xl::Workbook& book = range.Model();
-  const auto palette = xl::WorkbookPalette(book.styles.palette);
   std::vector<InteriorValues> cells;
   for (const xl::CellFormat* format : CellFormats(range))
-    cells.push_back(InteriorOf(book, book.styles.fills[format->fill], palette));
+    cells.push_back(InteriorOf(book, book.styles.fills[format->fill], false));
   ReturnObject(call, new InteriorView(range.SharedSession(), std::move(cells)));
   return S_OK;
 }
@@ -255,6 +226,47 @@ HRESULT Borders(DispatchObject& self, DispatchCall& call) {
 }
 
 }  // namespace
+
+InteriorValues InteriorOf(const xl::Workbook& book, const xl::Fill& fill, bool differential) {
+  // A conditional format's fill without a pattern type is solid.
+  const xl::PatternType kind = differential && !fill.patternGiven ? xl::PatternType::Solid : fill.pattern;
+  InteriorValues values;
+  values.pattern = kPatterns[static_cast<std::size_t>(kind)];
+  if (kind == xl::PatternType::None || fill.gradient) {
+    values.color = kWhite;
+    values.colorIndex = xlNone;
+    values.patternColor = 0;
+    values.patternColorIndex = xlAutomatic;
+    return values;
+  }
+  const auto palette = xl::WorkbookPalette(book.styles.palette);
+  const bool solid = kind == xl::PatternType::Solid;
+  const bool background = !solid || differential;
+  AddColor(values, ResolveColor(book, background ? fill.background : fill.foreground), palette, xlAutomatic, kWhite);
+  FormatValues pattern;
+  AddColor(pattern, solid ? std::nullopt : ResolveColor(book, fill.foreground), palette, xlAutomatic);
+  values.patternColor = pattern.color;
+  values.patternColorIndex = pattern.colorIndex;
+  return values;
+}
+
+FormatValues EdgeValues(const xl::Workbook& book, const xl::BorderEdge& edge) {
+  const LineOf line = kLines[static_cast<std::size_t>(edge.style)];
+  FormatValues values;
+  values.lineStyle = line.style;
+  values.weight = line.weight;
+  if (edge.style == xl::BorderStyle::None) values.colorIndex = xlNone;
+  else AddColor(values, ResolveColor(book, edge.color), xl::WorkbookPalette(book.styles.palette), xlAutomatic);
+  return values;
+}
+
+IDispatch* NewInteriorView(std::shared_ptr<ExcelSession> session, std::vector<InteriorValues> cells) {
+  return new InteriorView(std::move(session), std::move(cells));
+}
+
+IDispatch* NewBorderView(std::shared_ptr<ExcelSession> session, std::vector<FormatValues> cells) {
+  return new BorderView(std::move(session), std::move(cells));
+}
 
 std::optional<xl::ExcelColor> ResolveColor(const xl::Workbook& book, const xl::Color& color) {
   switch (color.kind) {

@@ -41,8 +41,11 @@ std::vector<const xl::CellFormat*> CellFormats(const RangeView& range);
 HRESULT ReturnNull(DispatchCall& call);
 
 // The field common to all `values`; VT_NULL when they differ.
+// No values at all (a conditional format that leaves the property alone) is
+// VT_NULL too.
 template <class Values>
 HRESULT ReturnCommon(DispatchCall& call, const std::vector<Values>& values, LONG Values::*field) {
+  if (values.empty()) return ReturnNull(call);
   for (const Values& each : values)
     if (each.*field != values.front().*field) return ReturnNull(call);
   call.Return(MakeVariantI4(values.front().*field));
@@ -56,17 +59,32 @@ inline constexpr LONG xlUnderlineStyleNone = -4142;
 inline constexpr LONG xlUnderlineStyleSingle = 2;
 inline constexpr LONG xlUnderlineStyleDouble = -4119;
 
-// What a Font answers of one cell, run or character.
+// The views of Interior, Border and Font over the values of some cells (or
+// of a conditional format); each property is common to all or VT_NULL.
+IDispatch* NewInteriorView(std::shared_ptr<ExcelSession> session, std::vector<InteriorValues> cells);
+IDispatch* NewBorderView(std::shared_ptr<ExcelSession> session, std::vector<FormatValues> cells);
+// A fill as Interior shows it. A conditional format's solid fill shows its
+// bgColor, a cell's its fgColor.
+InteriorValues InteriorOf(const xl::Workbook& book, const xl::Fill& fill, bool differential);
+// One edge of a border as Border shows it.
+FormatValues EdgeValues(const xl::Workbook& book, const xl::BorderEdge& edge);
+
 struct FontValues {
   std::string name;
   double size = 0;
   bool bold = false, italic = false, strike = false, subscript = false, superscript = false;
   LONG underline = 0, color = 0, colorIndex = 0;
+  // xl::FontField bits of the properties given; the others are VT_NULL (a
+  // conditional format's font sets only some).
+  std::uint16_t given = 0xFFFF;
 };
 
+FontValues FontValuesOf(const xl::Workbook& book, const xl::Font& font);
 // A Font of `fonts` (a property differing between them is VT_NULL) and a
 // Characters of `text` whose Font is that of `fonts`.
 IDispatch* NewFontView(std::shared_ptr<ExcelSession> session, std::vector<FontValues> fonts);
+IDispatch* NewCharactersView(std::shared_ptr<ExcelSession> session, std::u16string text,
+                             std::vector<FontValues> fonts);
 IDispatch* NewCharactersView(std::shared_ptr<ExcelSession> session, std::u16string text,
                              std::vector<FontValues> fonts);
 

@@ -11,6 +11,7 @@
 #include "platform/excel/excel_range.h"
 #include "platform/excel/excel_session.h"
 #include "platform/excel/excel_shapes.h"
+#include "platform/excel/formula_dispatch.h"
 
 namespace plat {
 namespace {
@@ -122,6 +123,7 @@ class SheetView final : public ExcelObject {
       t.Add(excel_dispid::kUsedRange, "UsedRange", DISPATCH_PROPERTYGET, Method(&SheetView::UsedRange));
       t.Add(excel_dispid::kPageSetup, "PageSetup", DISPATCH_PROPERTYGET, Method(&SheetView::PageSetup));
       t.Add(excel_dispid::kShapes, "Shapes", DISPATCH_PROPERTYGET, Method(&SheetView::Shapes));
+      t.Add(excel_dispid::kEvaluate, "Evaluate", DISPATCH_METHOD | DISPATCH_PROPERTYGET, Method(&SheetView::Evaluate));
       return t;
     }();
     return table;
@@ -175,6 +177,8 @@ class SheetView final : public ExcelObject {
     ReturnObject(call, NewRangeView(SharedSession(), place_, {UsedArea(place_.Sheet())}));
     return S_OK;
   }
+
+  HRESULT Evaluate(DispatchCall& call) { return EvaluateMember(call, SharedSession(), place_); }
 
   HRESULT PageSetup(DispatchCall& call) {
     ReturnObject(call, new PageSetupView(SharedSession(), place_));

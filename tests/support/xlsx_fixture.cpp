@@ -194,6 +194,16 @@ void XlsxFixture::SetSheetState(const std::string& sheet, const std::string& sta
   });
 }
 
+void XlsxFixture::EditConditionRule(int worksheet, int rule, std::function<void(pugi::xml_node)> edit) {
+  EditPart(SheetPart(worksheet), [rule, edit = std::move(edit)](pugi::xml_document& doc) {
+    int seen = 0;
+    for (pugi::xml_node format : doc.document_element().children("conditionalFormatting"))
+      for (pugi::xml_node node : format.children("cfRule"))
+        if (seen++ == rule) return edit(node);
+    Fail("no conditional format rule " + std::to_string(rule));
+  });
+}
+
 void XlsxFixture::AddAnchors(int worksheet, const std::string& anchors) {
   edits_.push_back([worksheet, anchors](std::vector<ZipPart>& parts) {
     const std::string drawing = DrawingOf(parts, SheetPart(worksheet));

@@ -52,6 +52,9 @@ class XlsxFixture {
   // Makes a cell an inline string (the cell must have been written).
   void SetInlineString(int worksheet, const std::string& ref, const std::string& text);
   void SetSheetState(const std::string& sheet, const std::string& state);
+  // Edits the n-th conditional format rule (0-based, in file order) of a
+  // worksheet: its priority, stopIfTrue, or formulas libxlsxwriter always writes.
+  void EditConditionRule(int worksheet, int rule, std::function<void(pugi::xml_node)> edit);
   // Appends drawing anchors (xdr: markup with the a:, r:, c: prefixes) to
   // the worksheet's drawing, making one when it has none.
   void AddAnchors(int worksheet, const std::string& anchors);

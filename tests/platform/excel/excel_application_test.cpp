@@ -301,8 +301,8 @@ TEST_F(ExcelApplicationTest, ErrorsAreExcelsAndCallsAreCounted) {
   EXPECT_TRUE(interactive);
   EXPECT_EQ(plat::ExcelInvokeCount(), before + 1);
   try {  // a member not modelled (yet)
-    app.GetProperty(excel_dispid::kEvaluate, VT_DISPATCH, nullptr);
-    ADD_FAILURE() << "Evaluate answered";
+    app.GetProperty(excel_dispid::kEditDirectlyInCell, VT_DISPATCH, nullptr);
+    ADD_FAILURE() << "EditDirectlyInCell answered";
   } catch (const COleException& e) {
     EXPECT_EQ(e.m_sc, DISP_E_MEMBERNOTFOUND);
   }

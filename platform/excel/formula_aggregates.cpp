@@ -1,0 +1,207 @@
+// SUM AVERAGE MIN MAX COUNT COUNTA COUNTIF AND OR: functions over lists of
+// values. In a reference or an array only the values of the right kind
+// count; a value given directly is converted (a text that is no number is
+// #VALUE!).
+#include <array>
+#include <cmath>
+#include <limits>
+
+#include "platform/core/textconv.h"
+#include "platform/excel/formula_function_table.h"
+#include "platform/excel/formula_functions.h"
+#include "platform/excel/formula_tokens.h"
+
+namespace plat::xl {
+namespace {
+
+enum class Want { Numbers, Booleans };
+
+OrError<double> AsNumber(const OrError<bool>& flag) {
+  if (const auto* error = std::get_if<CellError>(&flag)) return *error;
+  return std::get<bool>(flag) ? 1.0 : 0.0;
+}
+
+// Calls `listed` with each value of the arguments that are references (their
+// stored cells) or arrays, and `direct` with each value given directly.
+template <class Listed, class Direct>
+void EachValue(FunctionArgs& args, Listed listed, Direct direct) {
+  for (std::size_t i = 0; i < args.Count(); ++i) {
+    const FormulaValue value = args.Value(i);
+    if (const auto* area = std::get_if<SheetArea>(&value)) {
+      args.Evaluator().ForEachCell(*area, listed);
+    } else if (const auto* array = std::get_if<FormulaArray>(&value)) {
+      for (const FormulaScalar& item : array->items) listed(item);
+    } else {
+      direct(args.Evaluator().ScalarOf(value));
+    }
+  }
+}
+
+// Calls `take` with each number (or truth value, as a number) of the
+// arguments; the first error found instead ends the walk and is returned.
+template <class Take>
+std::optional<CellError> Walk(FunctionArgs& args, Want want, Take take) {
+  std::optional<CellError> failed;
+  const auto listed = [&](const FormulaScalar& value) {
+    if (failed) return;
+    if (const auto* error = std::get_if<CellError>(&value)) failed = *error;
+    else if (const auto* number = std::get_if<double>(&value)) take(*number);
+    else if (const auto* flag = std::get_if<bool>(&value); flag && want == Want::Booleans) take(*flag ? 1.0 : 0.0);
+  };
+  const auto direct = [&](const FormulaScalar& value) {
+    if (failed) return;
+    const auto converted = want == Want::Numbers ? ToNumber(value) : AsNumber(ToBool(value));
+    if (const auto* error = std::get_if<CellError>(&converted)) failed = *error;
+    else take(std::get<double>(converted));
+  };
+  EachValue(args, listed, direct);
+  return failed;
+}
+
+// A result that is no finite number is #NUM!.
+FormulaValue Finite(double value) {
+  if (!std::isfinite(value)) return CellError::Num;
+  return value;
+}
+
+FormulaValue Sum(FunctionArgs& args) {
+  double total = 0;
+  if (auto error = Walk(args, Want::Numbers, [&](double x) { total += x; })) return *error;
+  return Finite(total);
+}
+
+FormulaValue Average(FunctionArgs& args) {
+  double total = 0;
+  double count = 0;
+  if (auto error = Walk(args, Want::Numbers, [&](double x) { total += x, ++count; })) return *error;
+  if (count == 0) return CellError::Div0;
+  return Finite(total / count);
+}
+
+FormulaValue Extreme(FunctionArgs& args, bool largest) {
+  std::optional<double> found;
+  const auto take = [&](double x) {
+    if (!found || (largest ? x > *found : x < *found)) found = x;
+  };
+  if (auto error = Walk(args, Want::Numbers, take)) return *error;
+  return found.value_or(0.0);
+}
+
+FormulaValue Min(FunctionArgs& args) { return Extreme(args, false); }
+FormulaValue Max(FunctionArgs& args) { return Extreme(args, true); }
+
+// COUNT counts numbers (and, given directly, what converts to one); COUNTA
+// every value that is not empty (a left-out argument counts).
+FormulaValue Counted(FunctionArgs& args, bool all) {
+  double count = 0;
+  const auto listed = [&](const FormulaScalar& value) {
+    if (all ? !std::holds_alternative<std::monostate>(value) : std::holds_alternative<double>(value)) ++count;
+  };
+  const auto direct = [&](const FormulaScalar& value) {
+    if (all || std::holds_alternative<std::monostate>(value) || std::holds_alternative<double>(ToNumber(value)))
+      ++count;
+  };
+  EachValue(args, listed, direct);
+  return count;
+}
+
+FormulaValue Count(FunctionArgs& args) { return Counted(args, false); }
+FormulaValue CountA(FunctionArgs& args) { return Counted(args, true); }
+
+FormulaValue Logical(FunctionArgs& args, bool all) {
+  std::optional<bool> result;
+  const auto take = [&](double x) { result = all ? result.value_or(true) && x != 0 : result.value_or(false) || x != 0; };
+  if (auto error = Walk(args, Want::Booleans, take)) return *error;
+  if (!result) return CellError::Value;
+  return *result;
+}
+
+FormulaValue And(FunctionArgs& args) { return Logical(args, true); }
+FormulaValue Or(FunctionArgs& args) { return Logical(args, false); }
+
+// A COUNTIF criterion: an operator ("=" when none) and what it compares with.
+struct Criterion {
+  std::string op = "=";
+  FormulaScalar operand;
+};
+
+Criterion ReadCriterion(const FormulaScalar& given) {
+  Criterion criterion;
+  const auto* text = std::get_if<std::string>(&given);
+  if (!text) {
+    criterion.operand = std::holds_alternative<std::monostate>(given) ? FormulaScalar{0.0} : given;
+    return criterion;
+  }
+  std::string rest = *text;
+  for (const char* op : {"<=", ">=", "<>", "=", "<", ">"})
+    if (rest.rfind(op, 0) == 0) {
+      criterion.op = op;
+      rest = rest.substr(criterion.op.size());
+      break;
+    }
+  criterion.operand = rest;
+  if (rest.empty()) return criterion;
+  if (const auto number = ToNumber(FormulaScalar{rest}); std::holds_alternative<double>(number))
+    criterion.operand = std::get<double>(number);
+  else if (EqualsNoCase(rest, "TRUE") || EqualsNoCase(rest, "FALSE"))
+    criterion.operand = EqualsNoCase(rest, "TRUE");
+  else if (const auto error = ErrorOfLiteral(rest))
+    criterion.operand = *error;
+  return criterion;
+}
+
+bool Same(const FormulaScalar& cell, const FormulaScalar& operand) {
+  if (const auto* pattern = std::get_if<std::string>(&operand)) {
+    if (pattern->empty()) return std::holds_alternative<std::monostate>(cell) || cell == FormulaScalar{std::string()};
+    const auto* text = std::get_if<std::string>(&cell);
+    return text && WildcardMatch(Utf8ToUtf16(*pattern), Utf8ToUtf16(*text));
+  }
+  return cell.index() == operand.index() && CompareScalars(cell, operand) == 0;
+}
+
+// Whether a cell's value meets the criterion; an order compares only values
+// of the operand's kind.
+bool Meets(const Criterion& criterion, const FormulaScalar& cell) {
+  if (criterion.op == "=") return Same(cell, criterion.operand);
+  if (criterion.op == "<>") return !Same(cell, criterion.operand);
+  if (cell.index() != criterion.operand.index() || std::holds_alternative<CellError>(cell)) return false;
+  const int order = CompareScalars(cell, criterion.operand);
+  if (criterion.op == "<") return order < 0;
+  if (criterion.op == ">") return order > 0;
+  if (criterion.op == "<=") return order <= 0;
+  return order >= 0;
+}
+
+// Empty cells are counted at once: the area's size less its stored values.
+FormulaValue CountIf(FunctionArgs& args) {
+  const FormulaValue range = args.Value(0);
+  const auto* area = std::get_if<SheetArea>(&range);
+  if (!area) return CellError::Value;
+  const Criterion criterion = ReadCriterion(args.Scalar(1));
+  double count = 0;
+  double stored = 0;
+  args.Evaluator().ForEachCell(*area, [&](const FormulaScalar& cell) {
+    ++stored;
+    if (Meets(criterion, cell)) ++count;
+  });
+  const CellRange& r = area->range;
+  const double cells = double{r.last.row - r.first.row + 1.0} * (r.last.column - r.first.column + 1.0);
+  if (Meets(criterion, FormulaScalar{})) count += cells - stored;
+  return count;
+}
+
+constexpr std::array<FunctionEntry, 9> kFunctions = {{{"SUM", 1, kManyArgs, Sum},
+                                                      {"AVERAGE", 1, kManyArgs, Average},
+                                                      {"MIN", 1, kManyArgs, Min},
+                                                      {"MAX", 1, kManyArgs, Max},
+                                                      {"COUNT", 1, kManyArgs, Count},
+                                                      {"COUNTA", 1, kManyArgs, CountA},
+                                                      {"COUNTIF", 2, 2, CountIf},
+                                                      {"AND", 1, kManyArgs, And},
+                                                      {"OR", 1, kManyArgs, Or}}};
+
+}  // namespace
+
+std::span<const FunctionEntry> AggregateFunctions() { return kFunctions; }
+
+}  // namespace plat::xl

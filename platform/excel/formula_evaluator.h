@@ -1,0 +1,70 @@
+#pragma once
+// Evaluates a formula over the cached values of a book, as Evaluate does:
+// nothing is recalculated, a cell's value is what the file or a put left in
+// it. Private to the platform.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "platform/core/export.h"
+#include "platform/excel/formula_parser.h"
+#include "platform/excel/formula_value.h"
+
+namespace plat::xl {
+
+struct FormulaContext {
+  const Workbook* book = nullptr;
+  std::uint32_t sheet = 0;  // the sheet references without a sheet name point to
+  CellRef activeCell{1, 1};  // ROW() and COLUMN() without an argument
+};
+
+// The value of `formula` (with or without "="); #VALUE! when it does not parse.
+PLATFORM_API FormulaValue EvaluateFormula(std::string_view formula, const FormulaContext& context);
+
+template <class T>
+using OrError = std::variant<T, CellError>;
+
+// Conversions of one value, as the operators make them: empty is 0, "" or
+// FALSE; a text converts to a number when it reads as one ("12", " 1.5e3 ",
+// "50%"); a boolean is 1 or 0; an error stays the error.
+OrError<double> ToNumber(const FormulaScalar& value);
+OrError<std::string> ToText(const FormulaScalar& value);
+// A number is true unless 0; "TRUE" and "FALSE" in any case; other texts #VALUE!.
+OrError<bool> ToBool(const FormulaScalar& value);
+// A number as the & operator shows it: up to 15 significant digits.
+std::string NumberText(double value);
+// Excel's order: numbers < texts < booleans; texts without case. Negative,
+// zero or positive. Neither side is an error; empty is taken as the other
+// side's kind of zero.
+int CompareScalars(const FormulaScalar& left, const FormulaScalar& right);
+// Texts compared without case (Unicode letters of the common scripts).
+int CompareTextsNoCase(std::string_view left, std::string_view right);
+std::u16string FoldCase(std::u16string text);
+char16_t FoldCaseChar(char16_t c);
+
+class FormulaEvaluator {
+ public:
+  explicit FormulaEvaluator(const FormulaContext& context) : context_(context) {}
+
+  const FormulaContext& Context() const { return context_; }
+  FormulaValue Evaluate(const FormulaNode& node);
+  // The one value of a result: the cell of a one-cell reference, #VALUE! for
+  // a larger one, the first item of an array.
+  FormulaScalar ScalarOf(const FormulaValue& value) const;
+  FormulaScalar CellAt(std::uint32_t sheet, CellRef cell) const;
+  // Calls `each` with the value of every stored, non-empty cell of the area.
+  void ForEachCell(const SheetArea& area, const std::function<void(const FormulaScalar&)>& each) const;
+
+ private:
+  FormulaValue Reference(const FormulaRef& ref) const;
+  FormulaValue Name(const std::string& name);
+  FormulaValue Unary(const FormulaNode& node);
+  FormulaValue BinaryOperation(const FormulaNode& node);
+
+  FormulaContext context_;
+  int nameDepth_ = 0;
+};
+
+}  // namespace plat::xl
