@@ -82,7 +82,9 @@ Database& StoreDb() {
     std::error_code ignored;
     std::filesystem::create_directories(folder, ignored);
     auto opened = std::make_unique<Database>(folder + "/" + kDatabaseName);
-    opened->Execute("PRAGMA foreign_keys = ON; PRAGMA synchronous = NORMAL;");
+    // Transactions keep their all-or-nothing effect without waiting for the
+    // disk: the simulated machine never loses power.
+    opened->Execute("PRAGMA foreign_keys = ON; PRAGMA synchronous = OFF;");
     opened->Execute(kSchema);
     db = std::move(opened);
   }
