@@ -1,6 +1,8 @@
 #include "platform/pw/store.h"
 
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 
@@ -9,6 +11,7 @@
 #include "platform/pw/store_admin.h"
 #include "platform/win/drives.h"
 #include "platform/win/files.h"
+#include "platform/win/last_error.h"
 #include "platform/win/shell_folders.h"
 
 namespace plat::pw {
@@ -20,6 +23,7 @@ constexpr const char* kVaultName = "vault";
 constexpr const char* kLocalFolderName = "GridoraStore";
 constexpr const char* kTempSuffix = ".gridora-tmp";
 constexpr std::size_t kMaxNameLength = 255;
+constexpr std::size_t kVaultBucketDigits = 3;
 
 constexpr const char* kSchema = R"(
 CREATE TABLE IF NOT EXISTS datasources(
@@ -105,7 +109,12 @@ void RequireUsableName(std::u16string_view name, const char* what) {
 }
 
 std::string VaultFile(const std::string& datasource, const GUID& document) {
-  return std::string(kStoreFolder) + "\\" + kVaultName + "\\" + datasource + "\\" + GuidToString(document);
+  // Spread over folders by the GUID's first digits: a folder of 100,000 files
+  // would make every new name a long search (names are found without regard
+  // to case).
+  const std::string guid = GuidToString(document);
+  return std::string(kStoreFolder) + "\\" + kVaultName + "\\" + datasource + "\\" +
+         guid.substr(1, kVaultBucketDigits) + "\\" + guid;
 }
 
 std::string WorkingFolder(const std::string& datasource) {
@@ -142,25 +151,33 @@ std::string FolderPath(std::int64_t folder) {
 }
 
 bool StagedFile::Write(const std::string& windowsTarget, const std::vector<BYTE>& bytes) {
-  target_ = windowsTarget;
-  std::string hostTarget;
-  if (!HostPathFromWindows(windowsTarget, hostTarget)) return false;
+  if (!HostPathFromWindows(windowsTarget, hostTarget_)) return false;
+  if (const DWORD failure = FileWriteFailure(); failure != ERROR_SUCCESS) {
+    SetLastError(failure);
+    return false;
+  }
+  const std::filesystem::path folder = std::filesystem::path(hostTarget_).parent_path();
   std::error_code ignored;
-  std::filesystem::create_directories(std::filesystem::path(hostTarget).parent_path(), ignored);
-  temp_ = windowsTarget + kTempSuffix;
-  if (WriteWholeFile(temp_.c_str(), bytes.data(), bytes.size())) return true;
-  temp_.clear();
+  if (!std::filesystem::is_directory(folder, ignored)) std::filesystem::create_directories(folder, ignored);
+  // Written without a flush to the disk: the rename is what makes it count,
+  // and the simulated machine never loses power.
+  hostTemp_ = hostTarget_ + kTempSuffix;
+  std::ofstream out(hostTemp_, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  if (out) return true;
+  SetLastError(ERROR_WRITE_FAULT);
   return false;
 }
 
 bool StagedFile::Commit() {
-  if (temp_.empty() || !MoveFileEx(temp_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING)) return false;
-  temp_.clear();
+  if (hostTemp_.empty() || std::rename(hostTemp_.c_str(), hostTarget_.c_str()) != 0) return false;
+  hostTemp_.clear();
   return true;
 }
 
 StagedFile::~StagedFile() {
-  if (!temp_.empty()) DeleteFile(temp_.c_str());
+  if (!hostTemp_.empty()) std::remove(hostTemp_.c_str());
 }
 
 std::optional<LONG> TakeInjectedFailure(const char* call) {

@@ -48,7 +48,9 @@ std::optional<DocumentRow> FindDocument(const GUID& document);
 std::string FolderPath(std::int64_t folder);
 
 // A new file written under a temporary name beside its target; Commit renames
-// it over the target, otherwise the destructor removes it.
+// it over the target, otherwise the destructor removes it. The target is
+// found once through the drive mapping; the rest works on host paths, so a
+// folder of many files is searched once per file, not once per step.
 class StagedFile {
  public:
   // Creates missing folders of the target. False when the file cannot be written.
@@ -57,8 +59,8 @@ class StagedFile {
   ~StagedFile();
 
  private:
-  std::string target_;
-  std::string temp_;
+  std::string hostTarget_;
+  std::string hostTemp_;  // empty once renamed or never written
 };
 
 // The error an injected failure of this call gives, consumed by the asking.
