@@ -108,13 +108,20 @@ void RequireUsableName(std::u16string_view name, const char* what) {
   if (!IsUsableName(name)) throw StoreError(std::string("unusable ") + what + " name: " + Utf16ToUtf8(name));
 }
 
-std::string VaultFile(const std::string& datasource, const GUID& document) {
+std::string VaultFolder(const std::string& datasource) {
+  return std::string(kStoreFolder) + "\\" + kVaultName + "\\" + datasource;
+}
+
+std::string VaultEntry(const GUID& document) {
   // Spread over folders by the GUID's first digits: a folder of 100,000 files
   // would make every new name a long search (names are found without regard
   // to case).
   const std::string guid = GuidToString(document);
-  return std::string(kStoreFolder) + "\\" + kVaultName + "\\" + datasource + "\\" +
-         guid.substr(1, kVaultBucketDigits) + "\\" + guid;
+  return guid.substr(1, kVaultBucketDigits) + "\\" + guid;
+}
+
+std::string VaultFile(const std::string& datasource, const GUID& document) {
+  return VaultFolder(datasource) + "\\" + VaultEntry(document);
 }
 
 std::string WorkingFolder(const std::string& datasource) {
@@ -151,7 +158,12 @@ std::string FolderPath(std::int64_t folder) {
 }
 
 bool StagedFile::Write(const std::string& windowsTarget, const std::vector<BYTE>& bytes) {
-  if (!HostPathFromWindows(windowsTarget, hostTarget_)) return false;
+  std::string hostTarget;
+  return HostPathFromWindows(windowsTarget, hostTarget) && WriteHost(hostTarget, bytes);
+}
+
+bool StagedFile::WriteHost(const std::string& hostTarget, const std::vector<BYTE>& bytes) {
+  hostTarget_ = hostTarget;
   if (const DWORD failure = FileWriteFailure(); failure != ERROR_SUCCESS) {
     SetLastError(failure);
     return false;

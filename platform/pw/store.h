@@ -27,6 +27,9 @@ void RequireUsableName(std::u16string_view name, const char* what);
 
 // Windows paths.
 std::string VaultFile(const std::string& datasource, const GUID& document);
+// The datasource's vault folder, and a server copy's path below it ("ABC\{ABC...}").
+std::string VaultFolder(const std::string& datasource);
+std::string VaultEntry(const GUID& document);
 // "<local app data>\GridoraStore\<datasource>": the datasource's working folder.
 std::string WorkingFolder(const std::string& datasource);
 std::string LocalCopyPath(const std::string& datasource, const std::string& user, const std::string& folderPath,
@@ -55,6 +58,8 @@ class StagedFile {
  public:
   // Creates missing folders of the target. False when the file cannot be written.
   bool Write(const std::string& windowsTarget, const std::vector<BYTE>& bytes);
+  // The same for a target already found on the host.
+  bool WriteHost(const std::string& hostTarget, const std::vector<BYTE>& bytes);
   bool Commit();
   ~StagedFile();
 

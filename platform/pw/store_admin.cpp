@@ -2,6 +2,7 @@
 // documents, preferences, and views of the state for tests.
 #include "platform/pw/store_admin.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "platform/core/textconv.h"
@@ -69,12 +70,17 @@ std::vector<GUID> AddDocuments(LONG folder, std::span<const NewDocument> documen
   const std::string datasource = DatasourceName(DatasourceOfFolder(folder));
   std::vector<GUID> guids(documents.size());
   std::vector<std::unique_ptr<StagedFile>> files;
+  // Found once: the server copies' names are our own GUIDs, in their case.
+  std::string vault;
+  if (!HostPathFromWindows(VaultFolder(datasource), vault)) throw StoreError("no host path for the vault");
   Transaction transaction(StoreDb());
   for (std::size_t i = 0; i < documents.size(); ++i) {
     CoCreateGuid(&guids[i]);
     InsertDocument(folder, Utf16ToUtf8(documents[i].fileName), guids[i]);
     files.push_back(std::make_unique<StagedFile>());
-    if (!files.back()->Write(VaultFile(datasource, guids[i]), documents[i].bytes))
+    std::string entry = VaultEntry(guids[i]);
+    std::replace(entry.begin(), entry.end(), '\\', '/');
+    if (!files.back()->WriteHost(vault + "/" + entry, documents[i].bytes))
       throw StoreError("cannot write the server copy");
   }
   transaction.Commit();
