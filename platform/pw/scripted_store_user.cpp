@@ -9,6 +9,15 @@ std::u16string PathOf(const SelectableDocument& document) {
   return document.folderPath.empty() ? document.fileName : document.folderPath + u"\\" + document.fileName;
 }
 
+// The next scripted answer; none (cancel) when the script has run out.
+template <class Answer>
+std::optional<Answer> Next(std::deque<std::optional<Answer>>& answers) {
+  if (answers.empty()) return std::nullopt;
+  auto answer = std::move(answers.front());
+  answers.pop_front();
+  return answer;
+}
+
 }  // namespace
 
 void ScriptedStoreUser::QueueLogin(Login answer) { loginAnswers_.push_back(std::move(answer)); }
@@ -23,9 +32,7 @@ void ScriptedStoreUser::QueueSelectionCancel() { selectionAnswers_.push_back(std
 
 bool ScriptedStoreUser::AnswerLoginDialog(LoginDialog& dialog) {
   logins_.push_back(dialog);
-  if (loginAnswers_.empty()) return false;
-  const auto answer = std::move(loginAnswers_.front());
-  loginAnswers_.pop_front();
+  const auto answer = Next(loginAnswers_);
   if (!answer) return false;
   if (answer->datasource) dialog.datasource = *answer->datasource;
   if (answer->user) dialog.user = *answer->user;
@@ -35,9 +42,7 @@ bool ScriptedStoreUser::AnswerLoginDialog(LoginDialog& dialog) {
 
 bool ScriptedStoreUser::AnswerDocumentSelectDialog(DocumentSelectDialog& dialog) {
   selections_.push_back(dialog);
-  if (selectionAnswers_.empty()) return false;
-  const auto answer = std::move(selectionAnswers_.front());
-  selectionAnswers_.pop_front();
+  const auto answer = Next(selectionAnswers_);
   if (!answer) return false;
   for (const auto& wanted : *answer) {
     for (const auto& document : dialog.documents) {
