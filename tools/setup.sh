@@ -2,7 +2,8 @@
 # Installs the Debian packages the build and the tests need, when they are missing.
 set -euo pipefail
 packages=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev ccache locales
-          pkg-config libzip-dev libpugixml-dev libxlsxwriter-dev)
+          pkg-config libzip-dev libpugixml-dev libxlsxwriter-dev
+          libsqlite3-dev libsodium-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

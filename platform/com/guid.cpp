@@ -1,6 +1,7 @@
 #include "platform/com/guid.h"
 
 #include <cstdio>
+#include <random>
 
 #include "platform/com/class_registry.h"
 #include "platform/core/errors.h"
@@ -107,4 +108,18 @@ int StringFromGUID2(REFGUID guid, LPOLESTR buffer, int maxChars) {
   for (int i = 0; i < kGuidStringLength; ++i) buffer[i] = static_cast<OLECHAR>(text[i]);
   buffer[kGuidStringLength] = u'\0';
   return kGuidStringLength + 1;
+}
+
+HRESULT CoCreateGuid(GUID* guid) {
+  if (!guid) return E_POINTER;
+  static std::mt19937_64 generator{std::random_device{}()};
+  const std::uint64_t high = generator();
+  const std::uint64_t low = generator();
+  guid->Data1 = static_cast<DWORD>(high >> 32);
+  guid->Data2 = static_cast<WORD>(high >> 16);
+  // Version 4 in the top bits of Data3, the variant in the top bits of Data4[0].
+  guid->Data3 = static_cast<WORD>((high & 0x0FFF) | 0x4000);
+  for (int i = 0; i < 8; ++i) guid->Data4[i] = static_cast<BYTE>(low >> (56 - 8 * i));
+  guid->Data4[0] = static_cast<BYTE>((guid->Data4[0] & 0x3F) | 0x80);
+  return S_OK;
 }

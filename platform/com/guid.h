@@ -47,6 +47,8 @@ PLATFORM_API HRESULT IIDFromString(LPCOLESTR text, IID* iid);
 // Writes the registry form with its terminating zero; returns the characters
 // written including the zero, or 0 when maxChars is below 39.
 PLATFORM_API int StringFromGUID2(REFGUID guid, LPOLESTR buffer, int maxChars);
+// A fresh random (version 4) GUID; E_POINTER for a null pointer.
+PLATFORM_API HRESULT CoCreateGuid(GUID* guid);
 
 namespace plat {
 

@@ -47,6 +47,10 @@ std::intptr_t UserDriver::RunModalDialog(const char*, CDialog&) { return IDCANCE
 
 bool UserDriver::RunBuiltinDialog(const char*, int, std::string*) { return false; }
 
+bool UserDriver::AnswerLoginDialog(pw::LoginDialog&) { return false; }
+
+bool UserDriver::AnswerDocumentSelectDialog(pw::DocumentSelectDialog&) { return false; }
+
 void SetUserDriver(std::shared_ptr<UserDriver> driver) { Installed() = std::move(driver); }
 
 UserDriver& CurrentUserDriver() {

@@ -13,6 +13,11 @@
 
 class CDialog;  // the dialog base of platform/dialogs
 
+namespace plat::pw {
+struct LoginDialog;           // platform/pw/store_dialogs.h
+struct DocumentSelectDialog;  // platform/pw/store_dialogs.h
+}  // namespace plat::pw
+
 namespace plat {
 
 // One message box as the user saw it, and the answer.
@@ -40,6 +45,12 @@ class PLATFORM_API UserDriver {
   // workbook): true when the user confirms it, with `fileName` set where the
   // dialog asks for one. The default cancels it.
   virtual bool RunBuiltinDialog(const char* application, int dialogId, std::string* fileName);
+  // The document store's login dialog, its fields prefilled: true for OK
+  // with the fields as typed. The default cancels.
+  virtual bool AnswerLoginDialog(pw::LoginDialog& dialog);
+  // The document store's selection dialog: true for OK with the chosen
+  // documents set. The default cancels.
+  virtual bool AnswerDocumentSelectDialog(pw::DocumentSelectDialog& dialog);
 };
 
 // Installs the driver that answers from now on; null restores the default.

@@ -352,6 +352,8 @@ bool WriteWholeFile(const char* path, const void* data, std::size_t size) {
 
 void SetFileWriteFailure(DWORD code) { InjectedWriteFailure() = code; }
 
+DWORD FileWriteFailure() { return InjectedWriteFailure(); }
+
 std::vector<BYTE> LoadFile(const char* path) {
   std::vector<BYTE> data;
   if (!ReadWholeFile(path, data)) throw FileError(GetLastError(), path ? path : "");

@@ -80,5 +80,8 @@ PLATFORM_API bool GetFileModificationTime(const char* path, FILETIME& time);
 // cleared or the machine is reset. WriteWholeFile then leaves the old file as
 // it was. ERROR_SUCCESS clears it.
 PLATFORM_API void SetFileWriteFailure(DWORD code);
+// The code set by SetFileWriteFailure (ERROR_SUCCESS when none), for platform
+// code that writes files by other means.
+PLATFORM_API DWORD FileWriteFailure();
 
 }  // namespace plat

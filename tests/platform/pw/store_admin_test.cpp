@@ -1,0 +1,53 @@
+// Setting up the store: names Windows could not use are refused, and a refused
+// call adds nothing.
+#include <gtest/gtest.h>
+
+#include "tests/support/store_fixture.h"
+
+namespace {
+
+using gridora::testing::BytesOf;
+using StoreAdminTest = gridora::testing::StoreTest;
+
+TEST_F(StoreAdminTest, NamesWindowsCannotUseAreRefused) {
+  const std::u16string refused[] = {
+      u"", u".", u"..", u"a\\b", u"a/b", u"a:b", u"a*b", u"a?b", u"a\"b", u"a<b", u"a>b", u"a|b",
+      u"tab\there", u"trailing.", u"trailing ", std::u16string(256, u'n'),
+  };
+  for (const auto& name : refused) {
+    SCOPED_TRACE(plat::Utf16ToUtf8(name));
+    EXPECT_THROW(plat::pw::AddDatasource(name), plat::pw::StoreError);
+    EXPECT_THROW(plat::pw::AddUser(name, u"pw"), plat::pw::StoreError);
+    EXPECT_THROW(plat::pw::AddFolder(bridges_, 0, name), plat::pw::StoreError);
+    EXPECT_THROW(plat::pw::AddDocument(deckFolder_, name, {}), plat::pw::StoreError);
+  }
+  // Names are otherwise free text: quotes and SQL go in as data.
+  EXPECT_NO_THROW(plat::pw::AddFolder(bridges_, 0, u"it's'); DROP TABLE documents; --"));
+  EXPECT_NO_THROW(plat::pw::StateOf(deck_));
+}
+
+TEST_F(StoreAdminTest, ARefusedBatchAddsNoDocument) {
+  const auto before = gridora::testing::FilesBelow(DriveC());
+  const plat::pw::NewDocument batch[] = {{u"good.xlsx", BytesOf("good")}, {u"bad|name.xlsx", BytesOf("bad")}};
+  EXPECT_THROW(plat::pw::AddDocuments(deckFolder_, batch), plat::pw::StoreError);
+  // The same name twice in a folder fails inside the transaction.
+  const plat::pw::NewDocument twice[] = {{u"new.xlsx", BytesOf("a")}, {u"NEW.xlsx", BytesOf("b")}};
+  EXPECT_THROW(plat::pw::AddDocuments(deckFolder_, twice), plat::pw::StoreError);
+  EXPECT_EQ(gridora::testing::FilesBelow(DriveC()), before);
+}
+
+TEST_F(StoreAdminTest, DocumentsFromFilesKeepTheirNameAndBytes) {
+  ASSERT_TRUE(CreateDirectory("C:\\Work", nullptr));
+  ASSERT_TRUE(plat::WriteWholeFile("C:\\Work\\pier.xlsx", "pier bytes", 10));
+  const GUID pier = plat::pw::AddDocumentFromFile(deckFolder_, "C:\\Work\\pier.xlsx");
+  EXPECT_FALSE(pier == deck_);
+  EXPECT_EQ((pier.Data3 & 0xF000), 0x4000);  // a random GUID
+  EXPECT_EQ(plat::pw::ServerBytes(pier), BytesOf("pier bytes"));
+  LoginAs(u"alice", kAlicePassword);
+  WCHAR path[260] = {};
+  ASSERT_TRUE(aaApi_GUIDCopyOutDocument(&pier, nullptr, path, 260));
+  EXPECT_EQ(plat::Utf16ToUtf8(path),
+            "C:\\users\\user\\AppData\\Local\\GridoraStore\\Bridges\\alice\\Projects\\Deck\\pier.xlsx");
+}
+
+}  // namespace
