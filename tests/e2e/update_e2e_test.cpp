@@ -3,6 +3,7 @@
 // linked range and the new table replaces the old one at its origin.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -13,6 +14,7 @@
 #include "platform/cad/design_file.h"
 #include "platform/cad/element_descr.h"
 #include "platform/cad/linkages.h"
+#include "platform/cad/selection.h"
 #include "platform/cad/transcript.h"
 #include "platform/core/textconv.h"
 #include "platform/win/drives.h"
@@ -46,17 +48,18 @@ class UpdateE2eTest : public MachineTest {
     module_ = plat::cad::LoadApplication(plat::WindowsPathFromHost(kLibrary));
     ASSERT_NE(module_, nullptr) << plat::LastModuleLoadError();
     ASSERT_TRUE(plat::cad::DefineKeyin("Gridora_Update_All", module_, "Gridora_Update_All"));
+    ASSERT_TRUE(plat::cad::DefineKeyin("Gridora_Update_Selected", module_, "Gridora_Update_Selected"));
   }
   void TearDown() override {
     if (module_) plat::cad::UnloadApplication(module_);
     MachineTest::TearDown();
   }
   // A table cell linked to A1:B1 of the book, at (5, 2) master units.
-  static UInt32 AddOldTable() {
+  static UInt32 AddOldTable(const char16_t* workbookPath = u"C:\\Data\\Update.xlsx") {
     const DPoint3d origin = Uors(5, 2);
     MSElement header;
     SceneCall(mdlCell_create(&header, u"Cell_Gridora", &origin, FALSE), "mdlCell_create");
-    const std::pair<UInt16, const char16_t*> keys[] = {{2, u"$A$1:$B$1"}, {5, u"Sheet1"}, {4, u"C:\\Data\\Update.xlsx"}};
+    const std::pair<UInt16, const char16_t*> keys[] = {{2, u"$A$1:$B$1"}, {5, u"Sheet1"}, {4, workbookPath}};
     for (const auto& [key, text] : keys)
       SceneCall(mdlLinkage_appendStringLinkage(&header, key, text), "mdlLinkage_appendStringLinkage");
     MSElementDescr* descr = nullptr;
@@ -84,6 +87,15 @@ class UpdateE2eTest : public MachineTest {
     for (const auto& child : descr.components) CollectTexts(*child, texts);
   }
 
+  static std::string StoredPath(UInt32 filePos) {
+    MSElement cell;
+    mdlElement_read(&cell, mdlModelRef_getActive(), filePos);
+    for (const auto& linkage : cell.stringLinkages)
+      if (linkage.key == kWorkbookPathKey) return plat::Utf16ToUtf8(linkage.text);
+    return "<none>";
+  }
+  static std::vector<std::string> Messages() { return plat::cad::TranscriptTexts(plat::cad::OutputKind::Message); }
+
   HMODULE module_ = nullptr;
 };
 
@@ -106,6 +118,26 @@ TEST_F(UpdateE2eTest, TheWorkbookRangeReplacesTheTableAtItsOrigin) {
   ASSERT_EQ(plat::cad::UndoLastChange(), SUCCESS);
   MSElement restored;
   EXPECT_EQ(mdlElement_read(&restored, mdlModelRef_getActive(), old), SUCCESS);
+}
+
+// A relative link keeps its stored form, and the save time it keeps is the
+// file's: updating the changed tables right after skips it.
+TEST_F(UpdateE2eTest, ARelativeLinkStaysAndIsUpToDateRightAfter) {
+  AddOldTable(u"..\\Data\\Update.xlsx");
+  plat::cad::SendKeyin("gridora_update_all");
+  const std::vector<UInt32> cells = plat::cad::ElementPositions(CELL_HEADER_ELM);
+  ASSERT_EQ(cells.size(), 1u) << ::testing::PrintToString(Messages());
+  EXPECT_EQ(StoredPath(cells[0]), "..\\Data\\Update.xlsx");
+
+  plat::cad::ClearTranscript();
+  mdlSelect_allElements();
+  plat::cad::SendKeyin("gridora_update_selected");
+  const std::vector<std::string> messages = Messages();
+  EXPECT_EQ(std::count(messages.begin(), messages.end(),
+                       "This Gridora object is up to date. Bypass file C:\\Data\\Update.xlsx."),
+            1)
+      << ::testing::PrintToString(messages);
+  EXPECT_EQ(plat::cad::ElementPositions(CELL_HEADER_ELM), cells);
 }
 
 }  // namespace
