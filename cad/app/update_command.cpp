@@ -136,13 +136,7 @@ void CAcadFunc::UpdateGridora_CallBack() {
   }
   mdlState_startModifyCommand(OnCommandReset, UpdateGridora_Accept, nullptr, nullptr, nullptr, 0, 0, 0, 0);
   mdlOutput_prompt(kIdentifyPrompt);
-  mdlState_setFunction(STATE_COMMAND_CLEANUP, OnCommandCleanup);
-  mdlAutoLocate_enable(1, 1, 1);
-  mdlLocate_normal();
-  mdlLocate_setFunction(LOCATE_FILTER, LinkedTableLocateFilter);
-  mdlState_setFunction(STATE_RESET, OnCommandReset);
-  mdlLocate_setFunction(LOCATE_NOELEMENT, OnLocateNoElement);
-  mdlLocate_init();
+  ArmLinkedTableLocate();
 }
 
 int CAcadFunc::UpdateGridora_All() {
