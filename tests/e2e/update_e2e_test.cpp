@@ -62,13 +62,7 @@ class UpdateE2eTest : public MachineTest {
     const std::pair<UInt16, const char16_t*> keys[] = {{2, u"$A$1:$B$1"}, {5, u"Sheet1"}, {4, workbookPath}};
     for (const auto& [key, text] : keys)
       SceneCall(mdlLinkage_appendStringLinkage(&header, key, text), "mdlLinkage_appendStringLinkage");
-    MSElementDescr* descr = nullptr;
-    SceneCall(mdlElmdscr_new(&descr, nullptr, &header), "mdlElmdscr_new");
-    MSElement line = SceneLine(5);
-    mdlElmdscr_appendElement(descr, &line);
-    const UInt32 filePos = mdlElmdscr_add(descr);
-    mdlElmdscr_freeAll(&descr);
-    return filePos;
+    return AddSceneCellWithLine(header, 5);
   }
   // The texts of the cell's tree, in order.
   static std::vector<std::string> CellTexts(UInt32 filePos) {

@@ -25,10 +25,10 @@
 
 namespace {
 
+using gridora::testing::AddSceneCellWithLine;
 using gridora::testing::AddSceneLine;
 using gridora::testing::SaveNewBook;
 using gridora::testing::SceneCall;
-using gridora::testing::SceneLine;
 using gridora::testing::SessionTest;
 using plat::cad::OutputKind;
 namespace id = excel_dispid;
@@ -49,26 +49,12 @@ class UpdateCommandTest : public SessionTest {
     mdlSelect_freeAll();
     SessionTest::TearDown();
   }
-  // A saved workbook of three sheets, closed again.
-  void MakeBook(const std::string& path) {
-    std::filesystem::create_directories(HostPath(path).parent_path());
-    COleDispatchDriver excel;
-    ASSERT_TRUE(excel.CreateDispatch(kExcelApplicationProgId));
-    SaveNewBook(excel, path, false);
-    xl::CallMethod(excel, id::kQuit);
-  }
   // A linked table cell (one line at x) added to the active model.
   static UInt32 AddLinkedTable(const xlslinkinfo& link, double x) {
     MSElement header;
     SceneCall(mdlCell_create(&header, u"Cell_Gridora", nullptr, FALSE), "mdlCell_create");
     SceneCall(CZQUtiMStation::SaveXlsInfoToLinkage(&header, &link, false) == 1 ? SUCCESS : ERROR, "link");
-    MSElementDescr* descr = nullptr;
-    SceneCall(mdlElmdscr_new(&descr, nullptr, &header), "mdlElmdscr_new");
-    MSElement line = SceneLine(x);
-    mdlElmdscr_appendElement(descr, &line);
-    const UInt32 filePos = mdlElmdscr_add(descr);
-    mdlElmdscr_freeAll(&descr);
-    return filePos;
+    return AddSceneCellWithLine(header, x);
   }
   static xlslinkinfo Link(const char* path, const char* sheet, const char* range) {
     xlslinkinfo link;
