@@ -5,6 +5,9 @@
 // Those whose commands are still to come are in acad_func_pending.cpp: they
 // log "not implemented" and give their failure result.
 #include "platform/cad/mdl_types.h"
+#include "platform/com/dispatch_driver.h"
+
+struct xlslinkinfo;
 
 class CAcadFunc {
  public:
@@ -19,8 +22,25 @@ class CAcadFunc {
   // default command).
   static int UpdateGridora_Start();
   static int UpdateGridora_All();
+  // The selected tables when a selection is active, else a locate command.
+  static void UpdateGridora_CallBack();
+  // Selects every element and updates the linked tables among them.
+  static void UpdateGridora_All_CallBack();
+  // The locate command's data point: updates the located table (never skipped
+  // as unchanged). 1, or 0 after an exception.
+  static int UpdateGridora_Accept(const DPoint3d* point, int view);
   // Updates the selected tables; non-zero skips those whose workbook is unchanged.
   static void UpdateGridora_Selected(int skipUnchanged);
+  // Replaces the linked table at the file position of the active model by a
+  // new cell made from its workbook; non-zero when the new cell was written
+  // (the caller then deletes the old one).
+  static int OperateGridora(COleDispatchDriver excel, UInt32 filePos, int skipUnchanged);
+  // The multi-table import's form: receives the link's range into the
+  // receiver's current table (set by the caller). 1 or 0.
+  static int OperateGridora(COleDispatchDriver excel, xlslinkinfo& link, int openWorkbook, int closeWorkbook);
+  // The add-in's ImportWorksheet (1: the selected range, 0: the whole sheet);
+  // an automation failure comes back as a _com_error.
+  static void InvokeAddinImportWorksheet(COleDispatchDriver& addin, int selectedRangeOnly);
   // Turns automatic updating on or off.
   static void TurnAutoUpdate();
 

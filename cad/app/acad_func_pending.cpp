@@ -18,20 +18,6 @@ void CAcadFunc::EditGridora_Accept(const DPoint3d*, int) {
   plat::LogNotImplemented("CAcadFunc::EditGridora_Accept");
 }
 
-int CAcadFunc::UpdateGridora_Start() {
-  plat::LogNotImplemented("CAcadFunc::UpdateGridora_Start");
-  return 0;
-}
-
-int CAcadFunc::UpdateGridora_All() {
-  plat::LogNotImplemented("CAcadFunc::UpdateGridora_All");
-  return 0;
-}
-
-void CAcadFunc::UpdateGridora_Selected(int) { plat::LogNotImplemented("CAcadFunc::UpdateGridora_Selected"); }
-
-void CAcadFunc::TurnAutoUpdate() { plat::LogNotImplemented("CAcadFunc::TurnAutoUpdate"); }
-
 void CAcadFunc::ManageLink() { plat::LogNotImplemented("CAcadFunc::ManageLink"); }
 
 void CAcadFunc::ManageFontMap() { plat::LogNotImplemented("CAcadFunc::ManageFontMap"); }

@@ -47,3 +47,13 @@ int LinkedTableLocateFilter(UInt32 filePos, DgnModelRefStruct*) {
   if (LocateEnabled == 0) return 0;
   return IsLinkedTableSilent(filePos);
 }
+
+void ArmLinkedTableLocate() {
+  mdlState_setFunction(STATE_COMMAND_CLEANUP, OnCommandCleanup);
+  mdlAutoLocate_enable(1, 1, 1);
+  mdlLocate_normal();
+  mdlLocate_setFunction(LOCATE_FILTER, LinkedTableLocateFilter);
+  mdlState_setFunction(STATE_RESET, OnCommandReset);
+  mdlLocate_setFunction(LOCATE_NOELEMENT, OnLocateNoElement);
+  mdlLocate_init();
+}

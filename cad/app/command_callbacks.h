@@ -22,3 +22,8 @@ int OnCommandReset();
 // candidate's file position of the active model, and nothing while an Excel
 // session is open. Rejects silently.
 int LinkedTableLocateFilter(UInt32 filePos, DgnModelRefStruct* model);
+
+// The table commands' locate, after the modify command has started: clean-up,
+// auto-locate, the linked-table filter, reset and nothing-found, then the
+// locate itself.
+void ArmLinkedTableLocate();

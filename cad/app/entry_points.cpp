@@ -77,13 +77,7 @@ int Gridora_Create() {
 int Gridora_Edit() {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
   mdlState_startModifyCommand(OnCommandReset, OnEditDataPoint, nullptr, nullptr, nullptr, 0, 0, 0, 0);
-  mdlState_setFunction(STATE_COMMAND_CLEANUP, OnCommandCleanup);
-  mdlAutoLocate_enable(1, 1, 1);
-  mdlLocate_normal();
-  mdlLocate_setFunction(LOCATE_FILTER, LinkedTableLocateFilter);
-  mdlState_setFunction(STATE_RESET, OnCommandReset);
-  mdlLocate_setFunction(LOCATE_NOELEMENT, OnLocateNoElement);
-  mdlLocate_init();
+  ArmLinkedTableLocate();
   mdlOutput_printf(MSG_PROMPT, "%s", kEditPrompt);
   return 1;
 }

@@ -165,6 +165,8 @@ int ShowSessionExcel(CSignalDlg& window, const xlslinkinfo* link, StartBar& bar)
 
 }  // namespace
 
+void ReportExcelStartFailure(SCODE sc) { ReportStartFailure(sc); }
+
 BOOL CSignalDlg::StartExcel(COleException* error) {
   if (excelApp.m_lpDispatch) return TRUE;
   const BOOL created = excelApp.CreateDispatch(kExcelApplicationProgId, error);

@@ -47,9 +47,8 @@ inline MSElement SceneCellHeader(const MSWChar* name, std::initializer_list<UInt
   return cell;
 }
 
-// The cell with its line added to the active model; its file position.
-inline UInt32 AddSceneCell(const MSWChar* name, std::initializer_list<UInt16> keys, double x) {
-  MSElement header = SceneCellHeader(name, keys);
+// A cell header with its line at x added to the active model; its file position.
+inline UInt32 AddSceneCellWithLine(const MSElement& header, double x) {
   MSElementDescr* descr = nullptr;
   SceneCall(mdlElmdscr_new(&descr, nullptr, &header), "mdlElmdscr_new");
   MSElement line = SceneLine(x);
@@ -57,6 +56,11 @@ inline UInt32 AddSceneCell(const MSWChar* name, std::initializer_list<UInt16> ke
   const UInt32 filePos = mdlElmdscr_add(descr);
   mdlElmdscr_freeAll(&descr);
   return filePos;
+}
+
+// The cell with its line added to the active model; its file position.
+inline UInt32 AddSceneCell(const MSWChar* name, std::initializer_list<UInt16> keys, double x) {
+  return AddSceneCellWithLine(SceneCellHeader(name, keys), x);
 }
 
 }  // namespace gridora::testing

@@ -14,6 +14,7 @@
 #include "platform/win/drives.h"
 #include "platform/win/registry.h"
 #include "platform/win/shell_folders.h"
+#include "tests/support/excel_book_files.h"
 #include "tests/support/excel_fixture.h"
 
 namespace gridora::testing {
@@ -29,6 +30,15 @@ class SessionTest : public ExcelTest {
     ReleaseEnvironment();
     ExcelUtils::ReleaseExcel();
     ExcelTest::TearDown();
+  }
+
+  // A saved workbook of three sheets, closed again.
+  void MakeBook(const std::string& path) {
+    std::filesystem::create_directories(HostPath(path).parent_path());
+    COleDispatchDriver excel;
+    ASSERT_TRUE(excel.CreateDispatch(kExcelApplicationProgId));
+    SaveNewBook(excel, path, false);
+    xl::CallMethod(excel, excel_dispid::kQuit);
   }
 
   // The add-in's class key, as its registration leaves it.

@@ -33,8 +33,9 @@ class EntryPointsTest : public gridora::testing::MachineTest {
 };
 
 // Each entry point's result and the command it leaves running, started while
-// a modify command runs. The commands still to come fail, so the update
-// entry points report a failure and start the default command.
+// a modify command runs. The create command is still to come and fails. The
+// update starts its locate; updating all ends where the session could not
+// be opened (no add-in here), leaving the command as it was.
 TEST_F(EntryPointsTest, ResultsAndTheCommandLeftRunning) {
   struct Case {
     const char* name;
@@ -47,8 +48,8 @@ TEST_F(EntryPointsTest, ResultsAndTheCommandLeftRunning) {
       {"UnloadApplicationDll", UnloadApplicationDll, 0, CommandKind::Modify},
       {"Gridora_Create", Gridora_Create, 1, CommandKind::Default},  // its start failed
       {"Gridora_Edit", Gridora_Edit, 1, CommandKind::Modify},
-      {"Gridora_Update", Gridora_Update, 1, CommandKind::Default},
-      {"Gridora_Update_All", Gridora_Update_All, 1, CommandKind::Default},
+      {"Gridora_Update", Gridora_Update, 0, CommandKind::Modify},
+      {"Gridora_Update_All", Gridora_Update_All, 0, CommandKind::Modify},
       {"Gridora_Update_Selected", Gridora_Update_Selected, 1, CommandKind::Modify},
       {"Gridora_TurnAutoUpdate", Gridora_TurnAutoUpdate, 1, CommandKind::Modify},
       {"Gridora_ManageLink", Gridora_ManageLink, 1, CommandKind::Modify},

@@ -39,14 +39,6 @@ class OpenExcelTest : public SessionTest {
     ASSERT_EQ(InitEnvironment(&CommandTable), 1);
     plat::cad::ClearTranscript();
   }
-  // A saved workbook of three sheets, closed again.
-  void MakeBook(const std::string& path) {
-    std::filesystem::create_directories(HostPath(path).parent_path());
-    COleDispatchDriver excel;
-    ASSERT_TRUE(excel.CreateDispatch(kExcelApplicationProgId));
-    SaveNewBook(excel, path, false);
-    xl::CallMethod(excel, id::kQuit);
-  }
   // A link to a saved book's sheet and range.
   xlslinkinfo LinkedBook(const char* sheet, const char* range) {
     const char* path = "C:\\books\\Linked.xlsx";

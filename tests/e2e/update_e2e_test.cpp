@@ -1,0 +1,137 @@
+// Updating a linked table with the real libraries: the CAD library's session
+// starts Excel, which connects the registered add-in; the add-in sends the
+// linked range and the new table replaces the old one at its origin.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/cad/cad_host.h"
+#include "platform/cad/cells.h"
+#include "platform/cad/design_file.h"
+#include "platform/cad/element_descr.h"
+#include "platform/cad/linkages.h"
+#include "platform/cad/selection.h"
+#include "platform/cad/transcript.h"
+#include "platform/core/textconv.h"
+#include "platform/win/drives.h"
+#include "platform/win/modules.h"
+#include "platform/win/processes.h"
+#include "tests/support/built_addin.h"
+#include "tests/support/locate_scene.h"
+#include "tests/support/machine_fixture.h"
+#include "tests/support/xlsx_fixture.h"
+
+namespace {
+
+using namespace gridora::testing;
+
+const std::string kLibrary = std::string(GRIDORA_BIN_DIR) + "/qnlGridora.so";
+constexpr char kBook[] = "C:\\Data\\Update.xlsx";
+
+class UpdateE2eTest : public MachineTest {
+ protected:
+  void SetUp() override {
+    MachineTest::SetUp();
+    std::filesystem::create_directories(DriveC() / "Drawings");
+    XlsxFixture book;
+    lxw_worksheet* sheet = book.AddSheet("Sheet1");
+    worksheet_write_string(sheet, 0, 0, "Fresh", nullptr);
+    worksheet_write_number(sheet, 0, 1, 42, nullptr);
+    std::filesystem::create_directories(DriveC() / "Data");
+    book.SaveTo((DriveC() / "Data" / "Update.xlsx").string());
+    ASSERT_TRUE(RegisterBuiltAddin());
+    ASSERT_EQ(plat::cad::NewDesignFile("C:\\Drawings\\plan.dgn"), SUCCESS);
+    module_ = plat::cad::LoadApplication(plat::WindowsPathFromHost(kLibrary));
+    ASSERT_NE(module_, nullptr) << plat::LastModuleLoadError();
+    ASSERT_TRUE(plat::cad::DefineKeyin("Gridora_Update_All", module_, "Gridora_Update_All"));
+    ASSERT_TRUE(plat::cad::DefineKeyin("Gridora_Update_Selected", module_, "Gridora_Update_Selected"));
+  }
+  void TearDown() override {
+    if (module_) plat::cad::UnloadApplication(module_);
+    MachineTest::TearDown();
+  }
+  // A table cell linked to A1:B1 of the book, at (5, 2) master units.
+  static UInt32 AddOldTable(const char16_t* workbookPath = u"C:\\Data\\Update.xlsx") {
+    const DPoint3d origin = Uors(5, 2);
+    MSElement header;
+    SceneCall(mdlCell_create(&header, u"Cell_Gridora", &origin, FALSE), "mdlCell_create");
+    const std::pair<UInt16, const char16_t*> keys[] = {{2, u"$A$1:$B$1"}, {5, u"Sheet1"}, {4, workbookPath}};
+    for (const auto& [key, text] : keys)
+      SceneCall(mdlLinkage_appendStringLinkage(&header, key, text), "mdlLinkage_appendStringLinkage");
+    return AddSceneCellWithLine(header, 5);
+  }
+  // The texts of the cell's tree, in order.
+  static std::vector<std::string> CellTexts(UInt32 filePos) {
+    MSElementDescr* descr = nullptr;
+    std::vector<std::string> texts;
+    if (mdlElmdscr_read(&descr, filePos, mdlModelRef_getActive(), FALSE, nullptr) == 0) return texts;
+    CollectTexts(*descr, texts);
+    mdlElmdscr_freeAll(&descr);
+    return texts;
+  }
+  static void CollectTexts(const MSElementDescr& descr, std::vector<std::string>& texts) {
+    // The writer marks its wide texts with a leading U+FEFF.
+    std::u16string_view text = descr.el.text;
+    if (text.starts_with(u'\uFEFF')) text.remove_prefix(1);
+    if (!text.empty()) texts.push_back(plat::Utf16ToUtf8(std::u16string(text)));
+    for (const auto& child : descr.components) CollectTexts(*child, texts);
+  }
+
+  static std::string StoredPath(UInt32 filePos) {
+    MSElement cell;
+    mdlElement_read(&cell, mdlModelRef_getActive(), filePos);
+    for (const auto& linkage : cell.stringLinkages)
+      if (linkage.key == kWorkbookPathKey) return plat::Utf16ToUtf8(linkage.text);
+    return "<none>";
+  }
+  static std::vector<std::string> Messages() { return plat::cad::TranscriptTexts(plat::cad::OutputKind::Message); }
+
+  HMODULE module_ = nullptr;
+};
+
+TEST_F(UpdateE2eTest, TheWorkbookRangeReplacesTheTableAtItsOrigin) {
+  const UInt32 old = AddOldTable();
+
+  plat::cad::SendKeyin("gridora_update_all");
+
+  const std::vector<UInt32> cells = plat::cad::ElementPositions(CELL_HEADER_ELM);
+  ASSERT_EQ(cells.size(), 1u) << ::testing::PrintToString(plat::cad::TranscriptTexts(plat::cad::OutputKind::Message));
+  EXPECT_NE(cells[0], old);
+  MSElement fresh;
+  ASSERT_EQ(mdlElement_read(&fresh, mdlModelRef_getActive(), cells[0]), SUCCESS);
+  EXPECT_EQ(fresh.origin.x, Uors(5, 2).x);
+  EXPECT_EQ(fresh.origin.y, Uors(5, 2).y);
+  EXPECT_EQ(CellTexts(cells[0]), (std::vector<std::string>{"Fresh", "42"}));
+  EXPECT_TRUE(plat::RunningExcelProcesses().empty());
+
+  // One undo brings the old table back.
+  ASSERT_EQ(plat::cad::UndoLastChange(), SUCCESS);
+  MSElement restored;
+  EXPECT_EQ(mdlElement_read(&restored, mdlModelRef_getActive(), old), SUCCESS);
+}
+
+// A relative link keeps its stored form, and the save time it keeps is the
+// file's: updating the changed tables right after skips it.
+TEST_F(UpdateE2eTest, ARelativeLinkStaysAndIsUpToDateRightAfter) {
+  AddOldTable(u"..\\Data\\Update.xlsx");
+  plat::cad::SendKeyin("gridora_update_all");
+  const std::vector<UInt32> cells = plat::cad::ElementPositions(CELL_HEADER_ELM);
+  ASSERT_EQ(cells.size(), 1u) << ::testing::PrintToString(Messages());
+  EXPECT_EQ(StoredPath(cells[0]), "..\\Data\\Update.xlsx");
+
+  plat::cad::ClearTranscript();
+  mdlSelect_allElements();
+  plat::cad::SendKeyin("gridora_update_selected");
+  const std::vector<std::string> messages = Messages();
+  EXPECT_EQ(std::count(messages.begin(), messages.end(),
+                       "This Gridora object is up to date. Bypass file C:\\Data\\Update.xlsx."),
+            1)
+      << ::testing::PrintToString(messages);
+  EXPECT_EQ(plat::cad::ElementPositions(CELL_HEADER_ELM), cells);
+}
+
+}  // namespace
