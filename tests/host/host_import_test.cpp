@@ -32,12 +32,14 @@ std::string FileText(const fs::path& path) {
   return text.str();
 }
 
-// Every text of the descriptor and its components, in order.
+// Every text of the descriptor and its components, in order, without the
+// byte order mark the writer starts wide texts with.
 void CollectTexts(const MSElementDescr& descr, std::vector<std::string>& texts) {
-  const int type = mdlElement_getType(&descr.el);
-  if (type == TEXT_ELM) {
+  constexpr char16_t kByteOrderMark = 0xFEFF;
+  if (mdlElement_getType(&descr.el) == TEXT_ELM) {
     MSWChar buffer[512] = {};
-    if (mdlText_extractStringWide(buffer, 512, &descr.el) == SUCCESS) texts.push_back(plat::Utf16ToUtf8(buffer));
+    if (mdlText_extractStringWide(buffer, 512, &descr.el) == SUCCESS)
+      texts.push_back(plat::Utf16ToUtf8(buffer[0] == kByteOrderMark ? buffer + 1 : buffer));
   }
   for (const auto& component : descr.components) CollectTexts(*component, texts);
 }
@@ -92,10 +94,12 @@ TEST_F(HostImportTest, ImportPlacesOneLinkedCellWithTheDisplayedTexts) {
                  out, err),
             0)
       << err;
-  ASSERT_EQ(out.rfind("placed table at position ", 0), 0u) << out;
-  EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
-  EXPECT_NE(out.find(", origin (5, 7): workbook C:\\"), std::string::npos) << out;
-  EXPECT_NE(out.find(", sheet Costs, range "), std::string::npos) << out;
+  const std::string placedLine = "\nplaced table at position ";
+  const std::size_t placed = out.find(placedLine);
+  ASSERT_NE(placed, std::string::npos) << out;
+  EXPECT_EQ(out.find(placedLine, placed + 1), std::string::npos) << out;
+  EXPECT_NE(out.find(", origin (5, 7): workbook "), std::string::npos) << out;
+  EXPECT_NE(out.find("book.xlsx, sheet Costs, range $A$1:$B$3, last saved "), std::string::npos) << out;
   EXPECT_TRUE(fs::exists(Path("d.svg")));
   EXPECT_NE(FileText(Path("d.svg")).find("<svg"), std::string::npos);
 
@@ -104,7 +108,7 @@ TEST_F(HostImportTest, ImportPlacesOneLinkedCellWithTheDisplayedTexts) {
   options.cDriveFolder = Path("reader");
   plat::ResetMachine(options);
   ASSERT_EQ(plat::cad::OpenDesignFile(plat::WindowsPathFromHost(Path("d.dgn"))), SUCCESS);
-  const UInt32 position = static_cast<UInt32>(std::stoul(out.substr(std::string("placed table at position ").size())));
+  const UInt32 position = static_cast<UInt32>(std::stoul(out.substr(placed + placedLine.size())));
   MSElementDescr* cell = nullptr;
   ASSERT_NE(mdlElmdscr_read(&cell, position, mdlModelRef_getActive(), FALSE, nullptr), 0u);
   std::vector<std::string> texts;
