@@ -47,16 +47,6 @@ DPoint3d ToMasterUnits(const DPoint3d& uors) {
   return master;
 }
 
-// The setup's rotation, a scale of (S, S, 1) and the point as translation.
-Transform CursorTransform(const GridoraSetup& setup, const DPoint3d& origin) {
-  const double s = setup.GetScaleFactor();
-  Transform transform;
-  mdlTMatrix_fromRMatrix(&transform, &setup.rotation);
-  mdlTMatrix_scale(&transform, &transform, s, s, 1.0);
-  mdlTMatrix_setTranslation(&transform, &origin);
-  return transform;
-}
-
 void EndCreate() {
   ReleaseEnvironment();
   mdlState_startDefaultCommand();
@@ -140,7 +130,7 @@ void CAcadFunc::CreateGridora_Dynamic(const DPoint3d* point, int, int drawMode) 
   if (!PlacementDescriptor || !setup) return;
   MSElementDescr* copy = nullptr;
   if (mdlElmdscr_duplicate(&copy, PlacementDescriptor.get()) != SUCCESS) return;
-  const Transform transform = CursorTransform(*setup, ToMasterUnits(*point));
+  const Transform transform = gridora::output::CursorTransform(*setup, ToMasterUnits(*point));
   mdlElmdscr_transform(copy, &transform);
   mdlElmdscr_display(copy, mdlModelRef_getActive(), drawMode);
   mdlElmdscr_freeAll(&copy);
