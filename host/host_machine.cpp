@@ -20,6 +20,8 @@ constexpr const char* kProductKey = "SOFTWARE\\Velmora\\VelmoraQNV8i\\Gridora";
 constexpr const char* kPathValue = "Path";
 constexpr const char* kAddinFolder = "C:\\ProgramData\\Microsoft\\AddIns";
 constexpr const char* kAddinLibrary = "qnGridoraV8i.so";
+// The CAD library looks for the add-in by its Windows file name.
+constexpr const char* kInstalledAddinName = "qnGridoraV8i.dll";
 constexpr const char* kCadLibrary = "qnlGridora.dll";
 constexpr const char* kInitEntry = "InitApplicationDll";
 
@@ -54,7 +56,7 @@ std::string InstallFolder() { return plat::WindowsPathFromHost(ProgramFolder().s
 void InstallAddin() {
   const fs::path source = ProgramFolder() / kAddinLibrary;
   const fs::path folder = HostPathOf(kAddinFolder);
-  const fs::path target = folder / kAddinLibrary;
+  const fs::path target = folder / kInstalledAddinName;
   std::error_code error;
   fs::create_directories(folder, error);
   fs::copy_file(source, target, fs::copy_options::update_existing, error);

@@ -15,8 +15,13 @@ class CAcadFunc {
   // caller then starts the default command) and each data point (always 1).
   static int CreateGridora_Start();
   static int CreateGridora_Accept(const DPoint3d* point, int view);
-  // The edit command's accept of a located table.
+  // Opens the create command's Excel session (create_command.cpp).
+  static void CreateGridora_CallBack();
+  // The create command's dynamics: the waiting table at the cursor.
+  static void CreateGridora_Dynamic(const DPoint3d* point, int view, int drawMode);
+  // The edit command's accept of a located table (edit_command.cpp).
   static void EditGridora_Accept(const DPoint3d* point, int view);
+  static void EditGridora_CallBack();
 
   // The update commands: 1, or 0 when they failed (the caller then starts the
   // default command).

@@ -14,17 +14,17 @@ constexpr char kNotInstalledFormat[] =
 constexpr char kInvalidPath[] = "Invalid ProjectWise workbook path.";
 constexpr char kDocumentMark = '*';
 
-bool ComponentInstalled() {
+}  // namespace
+
+bool ProjectWiseComponentInstalled() {
   HKEY key = nullptr;
   if (RegOpenKeyEx(HKEY_CLASSES_ROOT, kComponentClsidKey, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) return false;
   RegCloseKey(key);
   return true;
 }
 
-}  // namespace
-
 int OpenWorkbookOnProjectWise(COleDispatchDriver&, const std::string& path, int) {
-  if (!ComponentInstalled()) {
+  if (!ProjectWiseComponentInstalled()) {
     std::string text(sizeof kNotInstalledFormat + path.size(), '\0');
     text.resize(static_cast<std::size_t>(
         std::snprintf(text.data(), text.size(), kNotInstalledFormat, path.c_str())));

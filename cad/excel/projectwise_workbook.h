@@ -13,3 +13,5 @@ inline constexpr int kFetchCopyOut = 2;
 // path is a document-store path ("*" in it); the opening itself waits for
 // that component, so for now it is logged and refused.
 int OpenWorkbookOnProjectWise(COleDispatchDriver& excel, const std::string& path, int fetchFlags);
+// Whether the document-management component's class is registered.
+bool ProjectWiseComponentInstalled();

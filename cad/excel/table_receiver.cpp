@@ -52,6 +52,8 @@ const MessageMapEntry kMessageMap[] = {
     OnMessage(WM_COPYDATA, &CSignalDlg::OnCopyData),
     OnMessage(WM_TABLE_BEGIN, &CSignalDlg::OnBeginTable),
     OnMessage(WM_TABLE_END, &CSignalDlg::OnEndTable),
+    OnMessage(WM_OUTPUT_TO_DGN, &CSignalDlg::OnOutputToDgn),
+    OnMessage(WM_RESTORE_HOST, &CSignalDlg::OnRestoreHost),
 };
 
 }  // namespace

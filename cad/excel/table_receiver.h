@@ -54,6 +54,13 @@ class CSignalDlg : public CDialog {
   LRESULT OnEndTable(WPARAM wParam, LPARAM lParam);
   // WM_COPYDATA: wParam the sender's window (not used), lParam the data.
   LRESULT OnCopyData(WPARAM wParam, LPARAM lParam);
+  // The end of a transfer (output_to_dgn.cpp): the received table into the
+  // drawing, 0; 1 after a reported error, with nothing released.
+  LRESULT OnOutputToDgn(WPARAM wParam, LPARAM lParam);
+  // The add-in leaves without a table: the session ends. 0.
+  LRESULT OnRestoreHost(WPARAM wParam, LPARAM lParam);
+  // The transfer's document-store string, or "" without the store's component.
+  std::string GetWorkbookPathOnProjectWise() const;
 
   // Fills a cell from a cell record, field by field.
   void ReadCellRecord(CGrdCell& cell, const CellTransferRecord& record);

@@ -114,12 +114,16 @@ std::string CZQUtiMStation::FormatPictureTag(ElementID elementId, std::uint32_t 
   return text;
 }
 
-void CZQUtiMStation::TransformBySetup(MSElement& element, const DPoint3d& origin) {
-  const GridoraSetup& setup = CurrentSetupOrReset();
+Transform gridora::output::CursorTransform(const GridoraSetup& setup, const DPoint3d& origin) {
   const double s = setup.GetScaleFactor();
   Transform transform;
   mdlTMatrix_fromRMatrix(&transform, &setup.rotation);
   mdlTMatrix_scale(&transform, &transform, s, s, 1);
   mdlTMatrix_setTranslation(&transform, &origin);
+  return transform;
+}
+
+void CZQUtiMStation::TransformBySetup(MSElement& element, const DPoint3d& origin) {
+  const Transform transform = gridora::output::CursorTransform(CurrentSetupOrReset(), origin);
   mdlElement_transform(&element, &transform);
 }

@@ -64,8 +64,6 @@ TEST_F(GridoraAppE2eTest, EditLocatesOnlyLinkedTables) {
       {20.5, 0, kNothingFound},      // a line
       {10.5, 0, kNothingFound},      // a table cell that names no workbook
       {30.5, stackedTable, ""},      // under the line and the cell
-      {50, 0, ""},                   // accepts it; locating starts again
-      {0.5, table, ""},
   };
   for (const Step& step : steps) {
     plat::cad::ClearTranscript();
@@ -83,6 +81,19 @@ TEST_F(GridoraAppE2eTest, EditLocatesOnlyLinkedTables) {
   plat::cad::SendReset();
   EXPECT_EQ(plat::cad::RunningCommand(), CommandKind::Default);
   EXPECT_EQ(plat::cad::CleanupCount(), cleanups + 1);
+
+  // Accepting a located table whose workbook is not on disk ends the command.
+  ASSERT_EQ(plat::cad::SendKeyin("gridora_edit"), 1);
+  plat::cad::SendDataPoint(Uors(0.5, 0), 1);
+  EXPECT_EQ(plat::cad::LocatedElement(), table);
+  plat::cad::ClearTranscript();
+  plat::cad::SendDataPoint(Uors(50, 0), 1);
+  std::vector<std::string> advice;
+  for (const auto& record : plat::cad::Transcript())
+    if (record.kind == plat::cad::OutputKind::AdvisoryBox) advice.push_back(record.detail);
+  ASSERT_EQ(advice.size(), 1u);
+  EXPECT_EQ(advice[0].rfind("Unable to update. Cannot find ", 0), 0u) << advice[0];
+  EXPECT_EQ(plat::cad::RunningCommand(), CommandKind::Default);
 }
 
 // The host ends the command and calls UnloadApplicationDll; the application

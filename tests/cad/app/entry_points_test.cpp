@@ -46,7 +46,8 @@ TEST_F(EntryPointsTest, ResultsAndTheCommandLeftRunning) {
   const Case cases[] = {
       {"InitApplicationDll", InitApplicationDll, 0, CommandKind::Modify},
       {"UnloadApplicationDll", UnloadApplicationDll, 0, CommandKind::Modify},
-      {"Gridora_Create", Gridora_Create, 1, CommandKind::Default},  // its start failed
+      // No add-in to register: the box, and the command stays without a table.
+      {"Gridora_Create", Gridora_Create, 1, CommandKind::Primitive},
       {"Gridora_Edit", Gridora_Edit, 1, CommandKind::Modify},
       {"Gridora_Update", Gridora_Update, 0, CommandKind::Modify},
       {"Gridora_Update_All", Gridora_Update_All, 0, CommandKind::Modify},

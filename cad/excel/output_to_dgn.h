@@ -1,0 +1,19 @@
+#pragma once
+// Pieces of the output step (CSignalDlg::OnOutputToDgn) that the create
+// command shares: a new "Cell_Gridora" cell carrying a link, and a link's last
+// save time taken from its workbook file.
+#include <string>
+
+#include "platform/cad/element_descr.h"
+
+struct xlslinkinfo;
+
+// A descriptor of a new table cell with the link (and, with `saveOptions`,
+// the current options) stored on it; null when the cell cannot be made.
+MSElementDescrPtr NewLinkedTableCell(const xlslinkinfo& link, bool saveOptions);
+// The link's last save time := its workbook file's modification time (local,
+// whole seconds) when the file exists; false, and the time kept, otherwise.
+bool TakeWorkbookFileTime(xlslinkinfo& link);
+// The document-store string of the transfer's workbook: the receiver's
+// pwDocumentPath while the store's component is installed, else "".
+std::string WorkbookPathOnProjectWise(const std::string& pwDocumentPath);

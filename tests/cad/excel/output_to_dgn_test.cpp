@@ -1,0 +1,113 @@
+// The output step of a finished transfer: a create's table at the cursor, an
+// edit's table replacing the old one only once it is written, and the host
+// restore when the add-in leaves.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cad/excel/excel_wrappers.h"
+#include "cad/excel/table_receiver.h"
+#include "cad/model/options/func_state.h"
+#include "cad/model/options/gridora_setup.h"
+#include "cad/output/writer_state.h"
+#include "platform/cad/cells.h"
+#include "platform/cad/design_file.h"
+#include "platform/cad/element_descr.h"
+#include "platform/cad/transcript.h"
+#include "platform/cad/undo_groups.h"
+#include "platform/excel/excel_application.h"
+#include "platform/excel/excel_dispid.h"
+#include "tests/support/session_fixture.h"
+#include "tests/support/table_builder.h"
+#include "tests/support/table_cell.h"
+
+namespace {
+
+using gridora::testing::FillGrid;
+using gridora::testing::NewTableCell;
+using plat::cad::OutputKind;
+namespace id = excel_dispid;
+
+std::vector<UInt32> TableCells() { return plat::cad::ElementPositions(CELL_HEADER_ELM); }
+
+class OutputStepTest : public gridora::testing::SessionTest {
+ protected:
+  void SetUp() override {
+    SessionTest::SetUp();
+    ReceiverWindow = new CSignalDlg;
+    ASSERT_TRUE(ReceiverWindow->Create(kReceiverDialogTemplate, nullptr));
+    COleDispatchDriver& excel = ReceiverWindow->excelApp;
+    ASSERT_TRUE(excel.CreateDispatch(kExcelApplicationProgId));
+    COleDispatchDriver books = xl::GetObject(excel, id::kWorkbooks);
+    COleDispatchDriver book = xl::CallObject(books, id::kAdd);
+    fullName_ = xl::GetText(book, id::kFullName);
+    CommandTable.rangeAddress = "$A$1:$B$2";
+    CommandTable.sheetName = "Sheet1";
+    FillGrid(CommandTable, 2, 2);
+    SetCurrentSetup(&CommandTable.setup);
+    CommandTable.setup.editedTablePosition = -1;
+    plat::cad::ClearTranscript();
+  }
+  void TearDown() override {
+    CommandTable.setup.editedTablePosition = -1;
+    SetCurrentSetup(nullptr);
+    SessionTest::TearDown();
+  }
+  // An old linked table in the model, as the edit command located it.
+  static UInt32 AddOldTable() {
+    MSElementDescrPtr cell = NewTableCell();
+    const UInt32 filePos = mdlElmdscr_add(cell.get());
+    EXPECT_NE(filePos, 0u);
+    return filePos;
+  }
+  static LRESULT Output() { return ReceiverWindow->OnOutputToDgn(0, 0); }
+  std::string fullName_;
+};
+
+TEST_F(OutputStepTest, ACreateLeavesTheTableAtTheCursorWithExcelGone) {
+  EXPECT_EQ(Output(), 0);
+  ASSERT_NE(PlacementDescriptor, nullptr);
+  EXPECT_FALSE(PlacementDescriptor->components.empty());
+  EXPECT_TRUE(TableCells().empty());
+  EXPECT_EQ(plat::cad::TranscriptTexts(OutputKind::Prompt).back(), "Enter table origin");
+  EXPECT_TRUE(plat::RunningExcelProcesses().empty());
+  ASSERT_NE(ReceiverWindow, nullptr);
+  EXPECT_EQ(ReceiverWindow->pendingLink.workbookPath, fullName_);
+  EXPECT_EQ(ReceiverWindow->pendingLink.range, "$A$1:$B$2");
+}
+
+TEST_F(OutputStepTest, AnEditReplacesTheOldTableUndoablyOnlyOnceTheNewOneIsWritten) {
+  FuncState = kFuncStateEdit;
+  const UInt32 old = AddOldTable();
+  CommandTable.setup.editedTablePosition = static_cast<std::int32_t>(old);
+  plat::cad::OpenUndoGroup();
+  EXPECT_EQ(Output(), 0);
+  const std::vector<UInt32> after = TableCells();
+  ASSERT_EQ(after.size(), 1u);
+  EXPECT_NE(after[0], old);
+  EXPECT_EQ(ReceiverWindow, nullptr);
+  EXPECT_EQ(plat::cad::UndoLastGroup(), SUCCESS);
+  EXPECT_EQ(TableCells(), std::vector<UInt32>{old});
+}
+
+TEST_F(OutputStepTest, AnEditWithAnEmptyTableKeepsTheOldOne) {
+  FuncState = kFuncStateEdit;
+  const UInt32 old = AddOldTable();
+  CommandTable.setup.editedTablePosition = static_cast<std::int32_t>(old);
+  CommandTable.rows.clear();
+  EXPECT_EQ(Output(), 0);
+  EXPECT_EQ(TableCells(), std::vector<UInt32>{old});
+  EXPECT_EQ(PlacementDescriptor, nullptr);
+  EXPECT_FALSE(plat::cad::TranscriptTexts(OutputKind::Error).empty());
+}
+
+TEST_F(OutputStepTest, TheAddinLeavingEndsTheSessionWithoutTouchingTheDrawing) {
+  const UInt32 old = AddOldTable();
+  EXPECT_EQ(ReceiverWindow->OnRestoreHost(0, 0), 0);
+  EXPECT_EQ(ReceiverWindow, nullptr);
+  EXPECT_TRUE(plat::RunningExcelProcesses().empty());
+  EXPECT_EQ(TableCells(), std::vector<UInt32>{old});
+}
+
+}  // namespace

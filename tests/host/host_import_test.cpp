@@ -1,0 +1,121 @@
+// gridora-host import as a child process with the real libraries: the
+// workbook's displayed texts end up in one linked table cell.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/cad/design_file.h"
+#include "platform/cad/element_descr.h"
+#include "platform/cad/elements.h"
+#include "platform/cad/text.h"
+#include "platform/core/machine.h"
+#include "platform/core/textconv.h"
+#include "platform/win/drives.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/xlsx_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string FileText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Every text of the descriptor and its components, in order, without the
+// byte order mark the writer starts wide texts with.
+void CollectTexts(const MSElementDescr& descr, std::vector<std::string>& texts) {
+  constexpr char16_t kByteOrderMark = 0xFEFF;
+  if (mdlElement_getType(&descr.el) == TEXT_ELM) {
+    MSWChar buffer[512] = {};
+    if (mdlText_extractStringWide(buffer, 512, &descr.el) == SUCCESS)
+      texts.push_back(plat::Utf16ToUtf8(buffer[0] == kByteOrderMark ? buffer + 1 : buffer));
+  }
+  for (const auto& component : descr.components) CollectTexts(*component, texts);
+}
+
+class HostImportTest : public ::testing::Test {
+ protected:
+  void SetUp() override { folder_ = gridora::testing::MakeTemporaryFolder("gridora-host-import"); }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(folder_, ignored);
+  }
+  std::string Path(const std::string& name) const { return (folder_ / name).string(); }
+
+  int Host(const std::vector<std::string>& args, std::string& out, std::string& err) {
+    std::string command = "'" GRIDORA_BIN_DIR "/gridora-host' --machine '" + Path("machine") + "'";
+    for (const std::string& arg : args) command += " '" + arg + "'";
+    command += " >'" + Path("out.txt") + "' 2>'" + Path("err.txt") + "'";
+    const int status = std::system(command.c_str());
+    out = FileText(folder_ / "out.txt");
+    err = FileText(folder_ / "err.txt");
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  // A sheet whose displayed texts differ from its stored values: a number
+  // with two decimals and a percentage.
+  std::string Book() {
+    gridora::testing::XlsxFixture book;
+    lxw_worksheet* sheet = book.AddSheet("Costs");
+    lxw_format* twoDecimals = book.AddFormat();
+    format_set_num_format(twoDecimals, "0.00");
+    lxw_format* percent = book.AddFormat();
+    format_set_num_format(percent, "0%");
+    worksheet_write_string(sheet, 0, 0, "Item", nullptr);
+    worksheet_write_string(sheet, 0, 1, "Cost", nullptr);
+    worksheet_write_string(sheet, 1, 0, "Steel", nullptr);
+    worksheet_write_number(sheet, 1, 1, 12.5, twoDecimals);
+    worksheet_write_string(sheet, 2, 0, "Share", nullptr);
+    worksheet_write_number(sheet, 2, 1, 0.25, percent);
+    book.SaveTo(Path("book.xlsx"));
+    return Path("book.xlsx");
+  }
+
+ private:
+  fs::path folder_;
+};
+
+TEST_F(HostImportTest, ImportPlacesOneLinkedCellWithTheDisplayedTexts) {
+  const std::string book = Book();
+  std::string out, err;
+  ASSERT_EQ(Host({"import", book, "--sheet", "Costs", "--range", "A1:B3", "--origin", "5,7", "-o", Path("d.dgn"),
+                  "--svg", Path("d.svg")},
+                 out, err),
+            0)
+      << err;
+  const std::string placedLine = "\nplaced table at position ";
+  const std::size_t placed = out.find(placedLine);
+  ASSERT_NE(placed, std::string::npos) << out;
+  EXPECT_EQ(out.find(placedLine, placed + 1), std::string::npos) << out;
+  EXPECT_NE(out.find(", origin (5, 7): workbook "), std::string::npos) << out;
+  EXPECT_NE(out.find("book.xlsx, sheet Costs, range $A$1:$B$3, last saved "), std::string::npos) << out;
+  EXPECT_TRUE(fs::exists(Path("d.svg")));
+  EXPECT_NE(FileText(Path("d.svg")).find("<svg"), std::string::npos);
+
+  // Read the placed cell back with this process's own machine.
+  plat::MachineOptions options;
+  options.cDriveFolder = Path("reader");
+  plat::ResetMachine(options);
+  ASSERT_EQ(plat::cad::OpenDesignFile(plat::WindowsPathFromHost(Path("d.dgn"))), SUCCESS);
+  const UInt32 position = static_cast<UInt32>(std::stoul(out.substr(placed + placedLine.size())));
+  MSElementDescr* cell = nullptr;
+  ASSERT_NE(mdlElmdscr_read(&cell, position, mdlModelRef_getActive(), FALSE, nullptr), 0u);
+  std::vector<std::string> texts;
+  CollectTexts(*cell, texts);
+  mdlElmdscr_freeAll(&cell);
+  std::sort(texts.begin(), texts.end());
+  EXPECT_EQ(texts, (std::vector<std::string>{"12.50", "25%", "Cost", "Item", "Share", "Steel"}));
+}
+
+}  // namespace
