@@ -41,7 +41,8 @@ std::vector<GUID> Chosen(const DocumentSelectDialog& dialog, const AADOCSELECT_P
       if (document.guid == guid) chosen.push_back(guid);
     }
   }
-  if ((block.flags2 & AADOCSEL_SINGLE_DOCUMENT) && chosen.size() > 1) chosen.resize(1);
+  if ((block.flags2 & AADOCSEL_SINGLE_DOCUMENT) && chosen.size() > 1)
+    chosen.erase(chosen.begin() + 1, chosen.end());
   return chosen;
 }
 

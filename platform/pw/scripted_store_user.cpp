@@ -13,7 +13,12 @@ std::u16string PathOf(const SelectableDocument& document) {
 template <class Answer>
 std::optional<Answer> Next(std::deque<std::optional<Answer>>& answers) {
   if (answers.empty()) return std::nullopt;
-  auto answer = std::move(answers.front());
+  const bool cancelled = !answers.front();
+  if (cancelled) {
+    answers.pop_front();
+    return std::nullopt;
+  }
+  Answer answer = std::move(*answers.front());
   answers.pop_front();
   return answer;
 }
