@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "cad/model/util/product_texts.h"
 #include "cad/app/acad_func.h"
 #include "cad/app/crash_handler.h"
 #include "cad/app/trace.h"
@@ -34,8 +35,8 @@ constexpr char kCallBackError[] = "Error raised in CreateGridora_CallBack";
 constexpr char kAcceptTrace[] = "CAcadFunc::CreateGridora_Accept";
 constexpr int kBeforeSplitOutput = 1681;
 constexpr int kAfterSplitOutput = 1683;
-constexpr char kProductTitle[] = "Velmora Gridora for Power Products V8i";
-constexpr char kInitFailed[] = "Failed to initialize environment.";
+using gridora::kProductTitle;
+using gridora::kInitFailed;
 constexpr char kSecondCornerPrompt[] = "Identify the bottom left corner of the second column:";
 constexpr std::int32_t kCreateCommand = 0;
 

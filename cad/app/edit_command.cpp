@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "cad/model/util/product_texts.h"
 #include "cad/app/acad_func.h"
 #include "cad/app/crash_handler.h"
 #include "cad/excel/excel_environment.h"
@@ -28,8 +29,8 @@ constexpr char kAcceptName[] = "CAcadFunc::EditGridora_Accept";
 constexpr char kAcceptError[] = "Error raise in Gridora_Edit_Accept";
 constexpr char kCallBackName[] = "CAcadFunc::EditGridora_CallBack";
 constexpr char kCallBackError[] = "Unknown error raise in Gridora_Edit_CallBack";
-constexpr char kProductTitle[] = "Velmora Gridora for Power Products V8i";
-constexpr char kInitFailed[] = "Failed to initialize environment.";
+using gridora::kProductTitle;
+using gridora::kInitFailed;
 constexpr char kCannotFindFormat[] = "Unable to update. Cannot find %s.\n";
 constexpr char kDocumentMark[] = "*";
 constexpr char kWebMark[] = "https://";

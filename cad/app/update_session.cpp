@@ -1,3 +1,4 @@
+#include "cad/model/util/product_texts.h"
 #include "cad/app/update_session.h"
 
 #include <cstdio>
@@ -18,8 +19,8 @@ namespace {
 
 namespace id = excel_dispid;
 
-constexpr char kProductTitle[] = "Velmora Gridora for Power Products V8i";
-constexpr char kInitFailed[] = "Failed to initialize environment.";
+using gridora::kProductTitle;
+using gridora::kInitFailed;
 constexpr char kPreparing[] = "Preparing for table update...";
 constexpr char kCannotFindFormat[] = "Unable to update. Cannot find %s.\n";
 constexpr char kDocumentMark = '*';

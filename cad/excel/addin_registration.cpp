@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cad/model/util/product_texts.h"
 #include "cad/excel/excel_environment.h"
 #include "cad/excel/resiliency_search.h"
 #include "cad/model/util/uti_func.h"
@@ -25,7 +26,7 @@ constexpr char kDllExtension[] = ".dll";
 constexpr char kRegisterExport[] = "DllRegisterServer";
 constexpr char kLoadFailedFormat[] = "Failed to Load %s: %d.";
 constexpr char kRegisterFailed[] = "Failed to register the Gridora.";
-constexpr char kProductTitle[] = "Velmora Gridora for Power Products V8i";
+using gridora::kProductTitle;
 constexpr char kStillUnregistered[] =
     "Gridora failed to start Excel.\n\nThis may be due to one of the following reasons:\n"
     "1. Make sure Excel 2000 or higher is installed.\n"

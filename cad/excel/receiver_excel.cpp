@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "cad/model/util/product_texts.h"
 #include "cad/excel/excel_environment.h"
 #include "cad/excel/excel_session_open.h"
 #include "cad/excel/excel_wrappers.h"
@@ -25,7 +26,7 @@ constexpr char kStarting[] = "Starting Excel...";
 constexpr int kStartingPercent = 60;
 constexpr int kStartedPercent = 90;
 constexpr char kWaiting[] = "Waiting for editing table";
-constexpr char kProductTitle[] = "Velmora Gridora for Power Products V8i";
+using gridora::kProductTitle;
 constexpr char kStartFailedFormat[] =
     "Gridora failed to start Excel: %X.\n\nPlease reinstall your Office and try Gridora again.";
 constexpr char kSupportMailAddress[] = "support@velmora.example";

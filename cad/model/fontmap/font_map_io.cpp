@@ -1,6 +1,7 @@
 // Font map files on disk, with the messages the user sees.
 #include <string>
 
+#include "cad/model/util/product_texts.h"
 #include "cad/model/fontmap/excel_font_map.h"
 #include "cad/model/fontmap/font_map_file.h"
 #include "platform/archive/archive.h"
@@ -10,7 +11,7 @@
 
 namespace {
 
-constexpr char kProductCaption[] = "Velmora Gridora for Power Products V8i";
+using gridora::kProductTitle;
 constexpr char kInvalidFontMapText[] = "Invalid font map file: ";
 
 // The platform's file error box.
@@ -19,7 +20,7 @@ void ReportFileError(const CFileException& error) { AfxMessageBox(error.what(), 
 void ReportInvalidFile(const std::string& path, HWND owner, bool damaged) {
   const std::string text = kInvalidFontMapText + path;
   if (owner)
-    MessageBox(owner, text.c_str(), kProductCaption, MB_OK);
+    MessageBox(owner, text.c_str(), kProductTitle, MB_OK);
   else if (damaged)
     mdlOutput_printf(MSG_MESSAGE, "%s", text.c_str());
   else
