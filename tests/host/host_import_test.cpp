@@ -118,4 +118,23 @@ TEST_F(HostImportTest, ImportPlacesOneLinkedCellWithTheDisplayedTexts) {
   EXPECT_EQ(texts, (std::vector<std::string>{"12.50", "25%", "Cost", "Item", "Share", "Steel"}));
 }
 
+// The README's main job: the example workbook's picture is kept in docs/
+// (GRIDORA_UPDATE_GOLDEN=1 rewrites it when the drawing changes on purpose).
+TEST_F(HostImportTest, ExampleImportDrawsTheKeptPicture) {
+  const std::string golden = GRIDORA_SOURCE_DIR "/docs/example-import.svg";
+  std::string out, err;
+  ASSERT_EQ(Host({"import", GRIDORA_SOURCE_DIR "/examples/example.xlsx", "--sheet", "Costs", "--range", "A1:D8", "-o",
+                  Path("example.dgn"), "--svg", Path("example.svg")},
+                 out, err),
+            0)
+      << err;
+  const std::string svg = FileText(Path("example.svg"));
+  if (std::getenv("GRIDORA_UPDATE_GOLDEN") != nullptr) {
+    std::ofstream(golden, std::ios::binary) << svg;
+    GTEST_SKIP() << "rewrote " << golden;
+  }
+  EXPECT_EQ(svg, FileText(golden)) << "the example's drawing changed; run with GRIDORA_UPDATE_GOLDEN=1 to rewrite "
+                                   << golden;
+}
+
 }  // namespace
