@@ -90,15 +90,9 @@ void TakeWorkbookAndQuitExcel(CSignalDlg& window) {
   Trace(__LINE__);
   COleDispatchDriver workbook = xl::AsComCall([&] { return xl::GetObject(window.excelApp, excel_dispid::kActiveWorkbook); });
   const std::string fullName = xl::AsComCall([&] { return xl::GetText(workbook, excel_dispid::kFullName); });
-  std::string stored = window.GetWorkbookPathOnProjectWise();
   bool deleteLocalCopy = false;
-  if (stored.find(kDocumentMark) == std::string::npos) {
-    stored = fullName;
-  } else if (stored.find(kLocalCopyMark, 1) != std::string::npos) {
-    deleteLocalCopy = true;
-    while (!stored.empty() && stored.back() == kLocalCopyMark) stored.pop_back();
-  }
-  window.pendingLink.workbookPath = stored;
+  window.pendingLink.workbookPath =
+      LinkedWorkbookPath(window.GetWorkbookPathOnProjectWise(), fullName, deleteLocalCopy);
   window.pendingLink.range = CommandTable.rangeAddress;
   window.pendingLink.sheet = CommandTable.sheetName;
   Trace(__LINE__);
@@ -213,4 +207,14 @@ LRESULT CSignalDlg::OnRestoreHost(WPARAM, LPARAM) {
   ReleaseEnvironment();
   mdlState_startDefaultCommand();
   return 0;
+}
+
+std::string LinkedWorkbookPath(std::string stored, const std::string& fullName, bool& deleteLocalCopy) {
+  deleteLocalCopy = false;
+  if (stored.find(kDocumentMark) == std::string::npos) return fullName;
+  if (stored.find(kLocalCopyMark, 1) != std::string::npos) {
+    deleteLocalCopy = true;
+    while (!stored.empty() && stored.back() == kLocalCopyMark) stored.pop_back();
+  }
+  return stored;
 }

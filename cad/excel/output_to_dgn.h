@@ -17,3 +17,8 @@ bool TakeWorkbookFileTime(xlslinkinfo& link);
 // The document-store string of the transfer's workbook: the receiver's
 // pwDocumentPath while the store's component is installed, else "".
 std::string WorkbookPathOnProjectWise(const std::string& pwDocumentPath);
+// The workbook a new link names: the document-store string when it is one
+// (it holds "*"), without the trailing "?" marks the add-in appends once the
+// document was checked in or freed (then `deleteLocalCopy`); else Excel's
+// `FullName`.
+std::string LinkedWorkbookPath(std::string stored, const std::string& fullName, bool& deleteLocalCopy);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cad/excel/excel_wrappers.h"
+#include "cad/excel/output_to_dgn.h"
 #include "cad/excel/table_receiver.h"
 #include "cad/model/options/func_state.h"
 #include "cad/model/options/gridora_setup.h"
@@ -108,6 +109,29 @@ TEST_F(OutputStepTest, TheAddinLeavingEndsTheSessionWithoutTouchingTheDrawing) {
   EXPECT_EQ(ReceiverWindow, nullptr);
   EXPECT_TRUE(plat::RunningExcelProcesses().empty());
   EXPECT_EQ(TableCells(), std::vector<UInt32>{old});
+}
+
+// The link names the store's document only for a store string; its local
+// copy goes only once the add-in marked the document done with "?".
+TEST(LinkedWorkbookPathTest, StoreStringsAndMarks) {
+  const std::string fullName = "Z:\\tmp\\Costs.xlsx";
+  struct Case {
+    const char* stored;
+    const char* path;
+    bool deleteLocalCopy;
+  } const cases[] = {
+      {"", "Z:\\tmp\\Costs.xlsx", false},
+      {"pw*{GUID}*Costs.xlsx", "pw*{GUID}*Costs.xlsx", false},
+      {"pw*{GUID}*Costs.xlsx?", "pw*{GUID}*Costs.xlsx", true},
+      {"pw*{GUID}*Costs.xlsx??", "pw*{GUID}*Costs.xlsx", true},
+      {"?*", "?*", false},  // a mark only at the start is no mark
+      {"*?", "*", true},
+  };
+  for (const Case& c : cases) {
+    bool deleteLocalCopy = !c.deleteLocalCopy;
+    EXPECT_EQ(LinkedWorkbookPath(c.stored, fullName, deleteLocalCopy), c.path) << c.stored;
+    EXPECT_EQ(deleteLocalCopy, c.deleteLocalCopy) << c.stored;
+  }
 }
 
 }  // namespace
