@@ -8,7 +8,7 @@
 #include "addin/component_binding.h"
 #include "addin/options_sheet.h"
 #include "addin/uti_func.h"
-#include "cad/model/options/install_path.h"
+#include "common/install_path.h"
 #include "addin/xzq_addin.h"
 #include "common/registry.h"
 #include "platform/core/textconv.h"

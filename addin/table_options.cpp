@@ -4,7 +4,7 @@
 #include <array>
 #include <span>
 
-#include "cad/model/options/registry_reals.h"
+#include "common/registry_reals.h"
 #include "common/registry.h"
 #include "platform/core/textconv.h"
 

@@ -2,7 +2,7 @@
 
 #include "cad/app/crash_handler.h"
 #include "cad/app/trace.h"
-#include "cad/model/options/install_path.h"
+#include "common/install_path.h"
 #include "platform/win/files.h"
 #include "platform/win/minidump.h"
 #include "platform/win/processes.h"

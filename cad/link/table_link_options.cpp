@@ -5,7 +5,7 @@
 #include <string>
 
 #include "cad/model/options/gridora_setup.h"
-#include "cad/model/options/registry_reals.h"
+#include "common/registry_reals.h"
 #include "common/tokenizer.h"
 #include "cad/model/util/uti_func.h"
 #include "cad/link/linkage_text.h"

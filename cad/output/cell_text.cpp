@@ -11,7 +11,7 @@
 #include "cad/model/options/gridora_setup.h"
 #include "cad/model/options/options_registry.h"
 #include "common/registry.h"
-#include "cad/model/options/registry_reals.h"
+#include "common/registry_reals.h"
 #include "cad/model/options/setup_fallback.h"
 #include "cad/model/util/model_helpers.h"
 #include "cad/model/util/uti_func.h"

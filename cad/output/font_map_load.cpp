@@ -9,7 +9,7 @@
 #include "cad/model/table/gridora.h"
 #include "cad/model/options/options_registry.h"
 #include "common/registry.h"
-#include "cad/model/options/registry_reals.h"
+#include "common/registry_reals.h"
 #include "cad/model/util/uti_func.h"
 #include "cad/output/zq_uti_mstation.h"
 #include "platform/cad/output.h"

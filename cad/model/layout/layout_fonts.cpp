@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "cad/model/layout/layout_support.h"
-#include "cad/model/options/registry_reals.h"
+#include "common/registry_reals.h"
 #include "cad/model/table/gridora.h"
 #include "cad/model/util/uti_func.h"
 

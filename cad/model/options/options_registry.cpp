@@ -4,7 +4,7 @@
 #include "cad/model/options/gridora_setup.h"
 #include "cad/model/util/model_helpers.h"
 #include "common/registry.h"
-#include "cad/model/options/registry_reals.h"
+#include "common/registry_reals.h"
 #include "platform/cad/rotmatrix.h"
 #include "platform/cad/views.h"
 #include "platform/win/registry.h"

@@ -1,4 +1,4 @@
-#include "cad/model/options/registry_reals.h"
+#include "common/registry_reals.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "cad/model/options/install_path.h"
+#include "common/install_path.h"
 
 #include <cstring>
 
