@@ -4,7 +4,6 @@
 #include <cmath>
 #include <memory>
 
-#include "cad/model/util/product_texts.h"
 #include "cad/app/acad_func.h"
 #include "cad/app/crash_handler.h"
 #include "cad/app/trace.h"
@@ -15,6 +14,7 @@
 #include "cad/model/options/func_state.h"
 #include "cad/model/options/gridora_setup.h"
 #include "cad/model/table/xls_link_info.h"
+#include "cad/model/util/product_texts.h"
 #include "cad/output/table_placement.h"
 #include "cad/output/writer_state.h"
 #include "cad/output/zq_uti_mstation.h"

@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <string>
 
-#include "cad/model/util/product_texts.h"
 #include "cad/app/acad_func.h"
 #include "cad/app/crash_handler.h"
+#include "cad/app/update_session.h"
 #include "cad/excel/excel_environment.h"
 #include "cad/excel/excel_session_open.h"
 #include "cad/excel/table_receiver.h"
@@ -13,6 +13,7 @@
 #include "cad/model/options/gridora_setup.h"
 #include "cad/model/options/options_registry.h"
 #include "cad/model/table/xls_link_info.h"
+#include "cad/model/util/product_texts.h"
 #include "cad/output/writer_state.h"
 #include "cad/output/zq_uti_mstation.h"
 #include "platform/cad/cells.h"
@@ -32,8 +33,6 @@ constexpr char kCallBackError[] = "Unknown error raise in Gridora_Edit_CallBack"
 using gridora::kProductTitle;
 using gridora::kInitFailed;
 constexpr char kCannotFindFormat[] = "Unable to update. Cannot find %s.\n";
-constexpr char kDocumentMark[] = "*";
-constexpr char kWebMark[] = "https://";
 constexpr std::int32_t kEditCommand = 1;
 
 void Advise(const std::string& text) {
@@ -44,7 +43,7 @@ void Advise(const std::string& text) {
 
 // Store documents and web workbooks are not looked for on disk.
 bool WorkbookMissing(const std::string& stored) {
-  if (stored.find(kDocumentMark) != std::string::npos || stored.find(kWebMark) != std::string::npos) return false;
+  if (FormOfWorkbookPath(stored) != WorkbookPathForm::kLocal) return false;
   const std::string resolved = CZQUtiMStation::ResolveWorkbookPath(stored);
   return !PathFileExists(resolved.c_str());
 }

@@ -1,5 +1,5 @@
-#include "cad/model/util/product_texts.h"
 #include "cad/app/update_session.h"
+#include "cad/model/util/product_texts.h"
 
 #include <cstdio>
 

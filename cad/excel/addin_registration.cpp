@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "cad/model/util/product_texts.h"
 #include "cad/excel/excel_environment.h"
 #include "cad/excel/resiliency_search.h"
+#include "cad/model/util/product_texts.h"
 #include "cad/model/util/uti_func.h"
 #include "common/registry.h"
 #include "platform/cad/message_box.h"

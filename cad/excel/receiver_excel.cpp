@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <string>
 
-#include "cad/model/util/product_texts.h"
 #include "cad/excel/excel_environment.h"
 #include "cad/excel/excel_session_open.h"
 #include "cad/excel/excel_wrappers.h"
 #include "cad/excel/projectwise_workbook.h"
 #include "cad/excel/table_receiver.h"
+#include "cad/model/util/product_texts.h"
 #include "cad/output/zq_uti_mstation.h"
 #include "platform/cad/completion_bar.h"
 #include "platform/cad/message_box.h"

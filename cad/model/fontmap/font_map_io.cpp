@@ -1,9 +1,9 @@
 // Font map files on disk, with the messages the user sees.
 #include <string>
 
-#include "cad/model/util/product_texts.h"
 #include "cad/model/fontmap/excel_font_map.h"
 #include "cad/model/fontmap/font_map_file.h"
+#include "cad/model/util/product_texts.h"
 #include "platform/archive/archive.h"
 #include "platform/cad/message_box.h"
 #include "platform/cad/output.h"
