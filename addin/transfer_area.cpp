@@ -100,8 +100,6 @@ void CXZQAddin::TransferCell(CWorkbook& workbook, CWorksheet& worksheet, CRange&
   ApplyConditionalFormats(record, cell, workbook, worksheet);
 }
 
-void CXZQAddin::ApplyConditionalFormats(CellTransferRecord&, CRange&, CWorkbook&, CWorksheet&) {}
-
 void CXZQAddin::ExportWorksheetShapes(CWorksheet&, CRange&, const AreaInputs&) {}
 
 void CXZQAddin::ReadInterior(CellTransferRecord& record, CExcelObject& interior, CWorkbook& workbook) {

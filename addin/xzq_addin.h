@@ -6,6 +6,7 @@
 // through Application.COMAddIns(...).Object. Every entry point catches
 // everything: nothing escapes into Excel.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "addin/excel_types.h"
@@ -15,6 +16,7 @@
 #include "platform/com/dispatch_object.h"
 #include "platform/com/error_info.h"
 
+class CFormatCondition;
 class ImportProgress;
 using ImportProgressHolder = std::unique_ptr<ImportProgress>;
 
@@ -60,6 +62,22 @@ class CXZQAddin final : public plat::DispatchObject, public ISupportErrorInfo, p
   void ReadBorders(CellTransferRecord& record, CExcelObject& borders, bool conditional, bool gridlines);
   void ReadCharacterRuns(CellTransferRecord& record, CExcelObject& font, CRange& cell, bool full);
 
+  // The cell's conditional formats over its record (conditional_formats.cpp):
+  // the conditions that hold set their interior, borders and font. Catches
+  // everything; the record keeps what was written before a failure.
+  void ApplyConditionalFormats(CellTransferRecord& record, CRange& cell, CWorkbook& workbook, CWorksheet& worksheet);
+  // A condition's formula moved to the cell (formula_relocation.h); nothing
+  // when it cannot be moved within its length.
+  std::optional<std::string> RelocateFormula(const std::string& formula, const std::string& cellAddress,
+                                             const std::string& appliesTo) const;
+  // The address helpers of the conditional formats (formula_relocation.h).
+  static std::string MakeAbsoluteReference(const std::string& reference, int cellRow, int cellColumn,
+                                           int originRow, int originColumn);
+  static std::string GetCellAddress(int row, int column);
+  static int ParseCellAddress(const std::string& text, int& row, int& column);
+  static int ParseFirstCell(const std::string& text, int& row, int& column);
+  static int ParseRangeEnd(const std::string& text, int& row, int& column);
+
   // The bound component's library (null until LoadGridoraPW binds it).
   HMODULE ComponentModule() const { return pwModule_; }
   int ExcelMajorVersion() const { return excelVersion_; }
@@ -95,8 +113,8 @@ class CXZQAddin final : public plat::DispatchObject, public ISupportErrorInfo, p
   void TransferCell(CWorkbook& workbook, CWorksheet& worksheet, CRange& cell, double areaLeft, double areaTop,
                     bool gridlines, CellTransferRecord& record);
 
-  // The cell's conditional formats over its record; nothing yet.
-  void ApplyConditionalFormats(CellTransferRecord& record, CRange& cell, CWorkbook& workbook, CWorksheet& worksheet);
+  // A holding condition's interior, borders and font over the record.
+  void ApplyCondition(CellTransferRecord& record, CFormatCondition& condition, CRange& cell, CWorkbook& workbook);
   // The drawing shapes of the worksheet over one area; nothing yet.
   void ExportWorksheetShapes(CWorksheet& worksheet, CRange& area, const AreaInputs& inputs);
 

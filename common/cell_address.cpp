@@ -50,6 +50,12 @@ int ParseAbsoluteColumnRow(std::string_view text, std::size_t dollar, int& row, 
   return 1;
 }
 
+int ParseFirstAbsoluteCell(std::string_view text, int& row, int& column) {
+  const std::size_t dollar = text.find(kDollar);
+  if (dollar == std::string_view::npos) return 0;
+  return ParseAbsoluteColumnRow(text, dollar, row, column);
+}
+
 int ParseRangeLastCell(std::string_view text, int& row, int& column) {
   const std::size_t colon = text.find(kRangeSeparator);
   if (colon == std::string_view::npos) return 0;

@@ -8,6 +8,9 @@
 
 namespace gridora {
 
+// The last row of a worksheet.
+inline constexpr int kMaxSheetRow = 1048576;
+
 // "$A$5", "$AA$5", "$XFD$5"; an empty text when the row is not positive or
 // the column is outside A to XFD.
 std::string AbsoluteCellAddress(int row, int column);
@@ -21,6 +24,10 @@ int LeadingInteger(std::string_view text, std::size_t from);
 // the "$" at `dollar`. 1 with row and column set; 0 with both untouched for
 // any other form (lower-case letters included), never reading past the text.
 int ParseAbsoluteColumnRow(std::string_view text, std::size_t dollar, int& row, int& column);
+
+// The absolute cell at the first "$" of the text ("Sheet1!$B$3:$C$4" gives
+// row 3, column 2): as ParseAbsoluteColumnRow, 0 when the text has no "$".
+int ParseFirstAbsoluteCell(std::string_view text, int& row, int& column);
 
 // The cell after the first ":" of an absolute range ("$A$1:$C$7" gives row 7,
 // column 3): 1, or 0 with both untouched when there is no ":" or no absolute

@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr char kDollar = '$';
 constexpr char kRangeSeparator = ':';
 
 }  // namespace
@@ -40,9 +39,7 @@ int SharedUtiFunc::SplitString(const std::string& text, const std::string& separ
 
 int SharedUtiFunc::ParseRangeFirstCell(const std::string& text, int& row, int& column) {
   if (text.find(kRangeSeparator) == std::string::npos) return 0;
-  const std::size_t dollar = text.find(kDollar);
-  if (dollar == std::string::npos) return 0;
-  return ParseAbsoluteColumnRow(text, dollar, row, column);
+  return ParseFirstAbsoluteCell(text, row, column);
 }
 
 }  // namespace gridora
