@@ -19,33 +19,10 @@
 #include "platform/win/msgbox.h"
 #include "platform/win/registry.h"
 #include "tests/support/excel_fixture.h"
+#include "tests/support/fake_com_addin.h"
 #include "tests/support/recording_receiver.h"
 
 namespace gridora::testing {
-
-// Excel's COMAddIn as the add-in sees it: Object is recorded, or its put fails.
-class FakeComAddIn final : public plat::DispatchObject {
- public:
-  FakeComAddIn() {
-    AddMember(excel_dispid::com_addin::kObject, "Object", DISPATCH_PROPERTYGET | DISPATCH_PROPERTYPUT,
-              [this](plat::DispatchCall& call) { return Object(call); });
-  }
-  IDispatch* published = nullptr;
-  bool refusePut = false;
-
- private:
-  ~FakeComAddIn() override {
-    if (published) published->Release();
-  }
-  HRESULT Object(plat::DispatchCall& call) {
-    if (!call.IsPut()) return E_NOTIMPL;
-    if (refusePut) throw plat::DispatchError(E_FAIL, "Object put refused");
-    if (published) published->Release();
-    published = call.PutValue()->pdispVal;
-    if (published) published->AddRef();
-    return S_OK;
-  }
-};
 
 // Answers message boxes from a list (then with the default button) and
 // cancels Excel's built-in dialogs, noting each.
