@@ -21,7 +21,7 @@ class PLATFORM_API ConditionIndex {
   std::vector<std::uint32_t> Meeting(const std::vector<ConditionalFormat>& formats, const CellRange& area) const;
 
  private:
-  std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> buckets_;  // by row block
+  std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> buckets_;  // by block of rows and columns
   std::vector<std::uint32_t> wide_;  // formats with an area over many row blocks
 };
 
