@@ -6,7 +6,6 @@
 #include "addin/conditional_formats.h"
 
 #include <algorithm>
-#include <cmath>
 #include <optional>
 #include <vector>
 
