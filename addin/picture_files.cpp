@@ -24,7 +24,7 @@ constexpr char kReplacement = '_';
 constexpr long kTypeChart = 3;
 constexpr long kTypePicture = 13;
 constexpr int kClipboardPictureVersion = 12;  // charts go through the clipboard from here
-constexpr std::size_t kStampSize = 16;
+constexpr std::size_t kStampSize = 32;
 
 // The folder named by PicturesFolder, made absolute below the drawing's
 // folder and created; empty when it cannot be made.
