@@ -116,6 +116,20 @@ class ShapeExportTest : public AddinExcelTest {
     StartReceiver();
     ASSERT_EQ(Connect(), S_OK);
   }
+  // A new Excel of another version, with the add-in connected again.
+  void RestartExcel(const char* version) {
+    Release();
+    app_.ReleaseDispatch();
+    gridora::testing::QuitRunningExcels();
+    StartExcel(version);
+    ASSERT_EQ(Connect(), S_OK);
+  }
+  double Zoom() {
+    COleDispatchDriver window = Child(app_, excel_dispid::kActiveWindow);
+    double zoom = 0;
+    window.GetProperty(excel_dispid::kZoom, VT_R8, &zoom);
+    return zoom;
+  }
   // Imports the whole sheet (or the selection) of a book of shapes.
   std::vector<ShapeTransferRecord> Import(const std::vector<std::uint8_t>& book, int selected = 0) {
     OpenBook("Shapes.xlsx", book);
@@ -259,6 +273,54 @@ TEST_F(ShapeExportTest, ClippedAreaSendsOnlyShapesWhollyInside) {
   EXPECT_EQ(records[0].left, 100 - kAreaLeft);
   EXPECT_EQ(records[1].left, 220 - kAreaLeft);
   EXPECT_EQ(records[1].top + records[1].height, 90.0);
+}
+
+TEST_F(ShapeExportTest, AnErrorDropsOnlyTheShapeItHit) {
+  const std::string anchors = Absolute(100, 40, 40, 20, Shape({2, "Text 2", "rect", "", kBoldRedText})) +
+                              Absolute(110, 40, 40, 20, Shape({3, "Line 3", "line", kHeadedLine})) +
+                              Absolute(120, 40, 40, 20, Shape({4, "Arrow 4", "rightArrow"})) +
+                              NestedGroup(10, 200, 40, false);
+  struct Case {
+    const char* member;
+    std::vector<double> sent;  // lefts, in order
+  };
+  const Case cases[] = {
+      {"TextFrame.Characters", {110, 120}},  // the leaves are rectangles too
+      {"Adjustments.Item", {100, 110, 200, 240}},
+      {"GroupShapes.Count", {100, 110, 120}},
+      {"LineFormat.BeginArrowheadStyle", {100, 120, 200, 240}},
+      // Not even the kind can be read: every shape is dropped, the import completes.
+      {"Shape.Connector", {}},
+  };
+  OpenBook("Shapes.xlsx", ShapesBook(anchors));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.member);
+    receiver_->Clear();
+    plat::SetExcelMemberFailure(c.member, XL_E_METHOD_FAILED);
+    EXPECT_EQ(addin_->ImportRange(0), 0);
+    std::vector<double> sent;
+    for (const ShapeTransferRecord& record : receiver_->Shapes()) sent.push_back(record.left + kAreaLeft);
+    EXPECT_EQ(sent, c.sent);
+    EXPECT_TRUE(TakeBoxes().empty());
+    plat::SetExcelMemberFailure(c.member, S_OK);
+  }
+}
+
+TEST_F(ShapeExportTest, ZoomIsSetTo100ForASheetWithShapesFromExcel12) {
+  struct Case {
+    const char* version;
+    bool shapes;
+    double zoom;
+  };
+  const Case cases[] = {{"14.0", true, 100}, {"12.0", true, 100}, {"11.0", true, 75}, {"14.0", false, 75}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.version) + (c.shapes ? " with shapes" : " without shapes"));
+    RestartExcel(c.version);
+    COleDispatchDriver window = Child(app_, excel_dispid::kActiveWindow);
+    window.SetProperty(excel_dispid::kZoom, plat::MakeVariantR8(75));
+    Import(ShapesBook(c.shapes ? Absolute(100, 40, 40, 20, Shape({2, "Box 2", "rect"})) : ""));
+    EXPECT_EQ(Zoom(), c.zoom);
+  }
 }
 
 }  // namespace
