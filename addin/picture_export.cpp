@@ -6,6 +6,7 @@
 #include "addin/picture_files.h"
 #include "addin/shape_reads.h"
 #include "addin/xzq_addin.h"
+#include "common/office_shape_kinds.h"
 #include "platform/excel/excel_dispid.h"
 #include "platform/win/files.h"
 #include "platform/win/sleep.h"
@@ -14,7 +15,6 @@ namespace {
 
 namespace id = excel_dispid;
 
-constexpr long kTypeChart = 3;
 constexpr int kClipboardChartExcel = 12;
 constexpr int kClipboardTries = 3;
 // After an empty try: the time left to Excel to render the copied picture.

@@ -4,6 +4,7 @@
 
 #include "addin/option_keys.h"
 #include "addin/uti_func.h"
+#include "common/office_shape_kinds.h"
 #include "common/registry.h"
 #include "platform/core/errors.h"
 #include "platform/win/drives.h"
@@ -21,8 +22,6 @@ constexpr char kPictureWord[] = "Picture";
 constexpr char kPictureShortWord[] = "pic";
 constexpr char kBitmapExtension[] = ".bmp";
 constexpr char kReplacement = '_';
-constexpr long kTypeChart = 3;
-constexpr long kTypePicture = 13;
 constexpr int kClipboardPictureVersion = 12;  // charts go through the clipboard from here
 constexpr std::size_t kStampSize = 32;
 

@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "addin/automation_values.h"
+#include "common/office_shape_kinds.h"
 #include "platform/com/invoke.h"
 #include "platform/excel/excel_dispid.h"
 
@@ -14,23 +15,6 @@ namespace fill = excel_dispid::fill_format;
 using automation::Value;
 using shape_read::Kind;
 
-// Office's MsoShapeType and MsoAutoShapeType values the export names.
-constexpr std::int32_t kTypeAutoShape = 1;
-constexpr std::int32_t kTypeChart = 3;
-constexpr std::int32_t kTypeGroup = 6;
-constexpr std::int32_t kTypeLine = 9;
-constexpr std::int32_t kTypePicture = 13;
-constexpr std::int32_t kTypeTextBox = 17;
-constexpr std::int32_t kShapeMixed = -2;
-constexpr std::int32_t kShapeRectangle = 1;
-constexpr std::int32_t kShapeRoundedRectangle = 5;
-constexpr std::int32_t kShapeOctagon = 6;
-constexpr std::int32_t kShapeIsoscelesTriangle = 7;
-constexpr std::int32_t kShapeOval = 9;
-constexpr std::int32_t kShapeHexagon = 10;
-constexpr std::int32_t kShapeArc = 25;
-constexpr std::int32_t kShapeRightArrow = 33;
-constexpr std::int32_t kShapeDownArrow = 36;
 constexpr std::int32_t kConnectorElbow = 2;
 constexpr std::int32_t kConnectorCurve = 3;
 
