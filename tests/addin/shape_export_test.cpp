@@ -144,6 +144,11 @@ TEST_F(ShapeExportTest, ClippedAreaSendsOnlyShapesWhollyInside) {
   EXPECT_EQ(records[0].left, 100 - kAreaLeft);
   EXPECT_EQ(records[1].left, 220 - kAreaLeft);
   EXPECT_EQ(records[1].top + records[1].height, 90.0);
+
+  // Each area has its own list of shapes sent: the same area twice sends them twice.
+  receiver_->Clear();
+  const auto twice = Import(ShapesBook(anchors, "C3:E8 C3:E8"), 1, "Twice.xlsx");
+  EXPECT_EQ(twice.size(), 4u);
 }
 
 TEST_F(ShapeExportTest, AnErrorDropsOnlyTheShapeItHit) {
