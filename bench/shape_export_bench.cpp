@@ -3,7 +3,7 @@
 // with text, lines with heads, ovals and block arrows) read through Excel's
 // object model by the add-in, walked, sent, and built into drawing shapes by
 // the CAD library's real receiver. Time per shape, automation calls per
-// shape and peak memory.
+// shape and the process's peak memory (the book's model included).
 #include <string>
 
 #include "bench/addin_desktop.h"
@@ -55,14 +55,12 @@ void BM_ShapeWalkIntoTheReceiver(benchmark::State& state) {
   AddinDesktop desktop;
   if (!desktop.Start() || !desktop.Open(kBookPath))
     return state.SkipWithError("the add-in or the receiver did not start");
-  const long peakBefore = PeakKib();
   const std::uint64_t callsBefore = plat::ExcelInvokeCount();
   for (auto _ : state) desktop.Import();
   state.counters["calls_per_shape"] =
       double(plat::ExcelInvokeCount() - callsBefore) / (double(shapes) * double(state.iterations()));
   state.counters["time_per_shape"] =
       benchmark::Counter(shapes, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-  state.counters["peak_kib_per_shape"] = double(PeakKib() - peakBefore) / shapes;
   state.counters["peak_mib"] = double(PeakKib()) / 1024.0;
 }
 
