@@ -31,7 +31,7 @@ struct ChartModel {
   bool varyColors = false;  // a colour per point (pie)
   std::vector<ChartSeries> series;
   // The categories of the first series that has any, else 1, 2, ...
-  std::vector<std::string> Categories() const;
+  PLATFORM_API std::vector<std::string> Categories() const;
 };
 
 // Never throws. `book` (may be null) gives the cells behind series without
