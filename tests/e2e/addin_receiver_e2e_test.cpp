@@ -276,6 +276,7 @@ TEST_F(AddinReceiverEndToEndTest, ShapesAndPicturesGoWithTheTable) {
 
   plat::cad::SvgOptions options;
   options.pixelsPerUnit = 2;
+  options.embedRasters = true;
   ExpectKeptPicture(plat::cad::RenderModelSvg(options), "sample-import.svg",
                     "AddinReceiverEndToEnd*ShapesAndPicturesGoWithTheTable");
 }
