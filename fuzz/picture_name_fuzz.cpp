@@ -20,10 +20,12 @@ bool IsAllowedInName(unsigned char c) {
   return c >= 0x20 && c != 0x7F && std::string_view("\\/:*?\"<>|").find(static_cast<char>(c)) == std::string_view::npos;
 }
 
-void Check(const std::string& path, const std::string& folder, const std::string& shapeName) {
+// `bitmap`: the name has its ".bmp" already; else the clipboard's extension follows.
+void Check(const std::string& path, const std::string& folder, const std::string& shapeName, bool bitmap) {
   if (path.empty()) return;
+  const std::size_t full = path.size() + (bitmap ? 0 : kPictureExtensionLength);
   if (shapeName.empty() || path.compare(0, folder.size(), folder) != 0 || path.size() == folder.size() ||
-      path.size() + kPictureExtensionLength > kMaxPicturePath)
+      full > kMaxPicturePath || (bitmap && !path.ends_with(".bmp")))
     std::abort();
   for (std::size_t i = folder.size(); i < path.size(); ++i)
     if (!IsAllowedInName(static_cast<unsigned char>(path[i]))) std::abort();
@@ -44,7 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string shapeName = rest.substr(0, split);
   const std::string bookName = split == std::string::npos ? std::string() : rest.substr(split + 1);
   const long type = chart ? 3 : 13;
-  Check(MakePictureFileName(shapeName, "C:\\Books", bookName, type, version), folder, shapeName);
-  Check(MakePictureFileName(shapeName, "", bookName, type, version), folder, shapeName);
+  const bool bitmap = chart && version < 12;
+  Check(MakePictureFileName(shapeName, "C:\\Books", bookName, type, version), folder, shapeName, bitmap);
+  Check(MakePictureFileName(shapeName, "", bookName, type, version), folder, shapeName, bitmap);
   return 0;
 }
