@@ -1,5 +1,7 @@
 #include "platform/excel/chart_render.h"
 
+#include <fontconfig/fontconfig.h>
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -38,6 +40,26 @@ struct Scale {
   double Fraction(double value) const { return (value - low) / (high - low); }
 };
 
+// The font caches cairo and fontconfig fill on the first text are theirs for
+// the life of the process; they are handed back at its end, so that a leak
+// check at exit sees only what the system itself forgot.
+class FontCaches {
+ public:
+  static void Used() { Instance().used_ = true; }
+
+ private:
+  static FontCaches& Instance() {
+    static FontCaches caches;
+    return caches;
+  }
+  ~FontCaches() {
+    if (!used_) return;
+    cairo_debug_reset_static_data();
+    FcFini();
+  }
+  bool used_ = false;
+};
+
 class Painter {
  public:
   Painter(cairo_t* context, const ChartModel& chart, const Theme& theme, double pixelsPerPoint)
@@ -58,6 +80,7 @@ class Painter {
   std::uint32_t SeriesColor(std::size_t index) const { return Resolve(chart_.series[index].color, Accent(index)); }
   std::uint32_t PointColor(std::size_t point) const;
   void Font(double points, bool bold) const {
+    FontCaches::Used();
     cairo_select_font_face(cr_, kFontFamily, CAIRO_FONT_SLANT_NORMAL,
                            bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_font_size(cr_, Pt(points));

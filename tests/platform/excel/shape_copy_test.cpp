@@ -22,6 +22,7 @@ constexpr std::uint32_t kRed = 0xFF0000;
 std::vector<std::uint8_t> PicturesWorkbook() {
   gridora::testing::XlsxFixture fixture;
   lxw_worksheet* sheet = fixture.AddSheet("Pictures");
+  worksheet_set_zoom(sheet, 50);  // the window opens at it
   worksheet_write_number(sheet, 0, 0, 4, nullptr);
   worksheet_write_number(sheet, 1, 0, 2, nullptr);
   lxw_chart* chart = workbook_add_chart(fixture.Book(), LXW_CHART_COLUMN);
@@ -117,10 +118,13 @@ TEST_F(ShapeCopyTest, APngCoversTheBoxAtTheWindowsZoom) {
     double zoom;
     int width, height;
   };
-  const Case cases[] = {
-      {"Picture 1", 100, 40, 20}, {"Picture 1", 75, 30, 15}, {"Chart 1", 100, 360, 216}, {"Chart 1", 50, 180, 108}};
+  const Case cases[] = {{"Picture 1", 0, 20, 10},  // 0: as the book opened, at 50
+                        {"Picture 1", 100, 40, 20},
+                        {"Picture 1", 75, 30, 15},
+                        {"Chart 1", 100, 360, 216},
+                        {"Chart 1", 50, 180, 108}};
   for (const Case& c : cases) {
-    SetZoom(c.zoom);
+    if (c.zoom != 0) SetZoom(c.zoom);
     Copy(c.shape);
     const auto png = plat::xl::DecodePng(ClipboardBytes("PNG"));
     ASSERT_TRUE(png) << c.shape << " at " << c.zoom;
