@@ -192,9 +192,8 @@ TEST_F(ShapeExportTest, ZoomIsSetTo100ForASheetWithShapesFromExcel12) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.version) + (c.shapes ? " with shapes" : " without shapes"));
     RestartExcel(c.version);
-    COleDispatchDriver window = Child(app_, excel_dispid::kActiveWindow);
-    window.SetProperty(excel_dispid::kZoom, plat::MakeVariantR8(75));
-    Import(ShapesBook(c.shapes ? Absolute(100, 40, 40, 20, Shape({2, "Box 2", "rect"})) : ""));
+    const auto zoomed = [](XlsxFixture&, lxw_worksheet* sheet) { worksheet_set_zoom(sheet, 75); };
+    Import(ShapesBook(c.shapes ? Absolute(100, 40, 40, 20, Shape({2, "Box 2", "rect"})) : "", nullptr, zoomed));
     EXPECT_EQ(Zoom(), c.zoom);
   }
 }
