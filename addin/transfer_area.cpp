@@ -64,7 +64,7 @@ void CXZQAddin::TransferArea(CWorkbook& workbook, CWorksheet& worksheet, CRange&
       }
     }
   step_ = addin_step::kAreaBase + 6;
-  if (inputs.autoShapes) ExportWorksheetShapes(worksheet, area, inputs);
+  if (inputs.autoShapes || inputs.pictures || inputs.charts) ExportWorksheetShapes(worksheet, area, inputs);
 }
 
 void CXZQAddin::TransferCell(CWorkbook& workbook, CWorksheet& worksheet, CRange& cell, double areaLeft,
@@ -99,8 +99,6 @@ void CXZQAddin::TransferCell(CWorkbook& workbook, CWorksheet& worksheet, CRange&
   ReadCharacterRuns(record, font, cell, true);
   ApplyConditionalFormats(record, cell, workbook, worksheet);
 }
-
-void CXZQAddin::ExportWorksheetShapes(CWorksheet&, CRange&, const AreaInputs&) {}
 
 void CXZQAddin::ReadInterior(CellTransferRecord& record, CExcelObject& interior, CWorkbook& workbook) {
   cell_format::ReadInterior(record, interior, workbook, excelVersion_);

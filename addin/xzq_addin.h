@@ -10,6 +10,7 @@
 #include <string>
 
 #include "addin/excel_types.h"
+#include "addin/shape_geo_ext.h"
 #include "addin/table_sender.h"
 #include "common/transfer_records.h"
 #include "platform/com/bstr.h"
@@ -115,8 +116,38 @@ class CXZQAddin final : public plat::DispatchObject, public ISupportErrorInfo, p
 
   // A holding condition's interior, borders and font over the record.
   void ApplyCondition(CellTransferRecord& record, CFormatCondition& condition, CRange& cell, CWorkbook& workbook);
-  // The drawing shapes of the worksheet over one area; nothing yet.
+  // What the shape export of one area needs besides the shape (shape_export.cpp).
+  struct ShapeArea {
+    double left = 0;  // points, of the area
+    double top = 0;
+    double width = 0;
+    double height = 0;
+    int clip = 0;  // only shapes wholly inside the area are sent
+    bool pictures = false;
+    bool charts = false;
+    bool autoShapes = false;
+    std::string bookPath;
+    std::string bookName;
+  };
+  // The drawing shapes of the worksheet over one area: the zoom rule, then
+  // each shape in order with a fresh list of the shapes sent.
   void ExportWorksheetShapes(CWorksheet& worksheet, CRange& area, const AreaInputs& inputs);
+  // One shape of a list (the sheet's Shapes or a group's GroupItems): its
+  // kind, then ExportShapes. An error reading it skips it alone.
+  void ExportListedShape(COleDispatchDriver& list, DISPID itemMember, long index, const ShapeArea& area,
+                         CShapeGeoExtArray& sent);
+  // One shape whose kind the record holds: sent as one record, or walked item
+  // by item for a group. Any automation error drops the shape silently.
+  void ExportShapes(ShapeTransferRecord& record, COleDispatchDriver& shape, const ShapeArea& area,
+                    CShapeGeoExtArray& sent);
+  void ExportShapeSteps(ShapeTransferRecord& record, COleDispatchDriver& shape, const ShapeArea& area,
+                        CShapeGeoExtArray& sent);
+  void ExportGroupItems(COleDispatchDriver& group, const ShapeArea& area, CShapeGeoExtArray& sent);
+  // Excel 12 and later draw pictures at the window's zoom: set it to 100.
+  void SetZoomForPictures();
+  // The image file of a picture or chart, its path into the record; false
+  // when there is none (picture_export.cpp).
+  bool WritePictureFile(COleDispatchDriver& shape, const ShapeArea& area, ShapeTransferRecord& record);
 
   // The save prompt before Finish and Range Import.
   void ConfirmFinish();

@@ -8,27 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "bench/addin_desktop.h"
 #include "bench/xlsx_bench_support.h"
-#include "tests/support/built_addin.h"
-#include "platform/com/dispatch_driver.h"
-#include "platform/com/running_objects.h"
-#include "platform/com/variant.h"
-#include "platform/excel/addin_host.h"
-#include "platform/excel/excel_application.h"
 #include "platform/excel/excel_errors.h"
-#include "platform/win/drives.h"
-#include "platform/win/modules.h"
-#include "platform/win/processes.h"
-#include "platform/win/registry.h"
 
 namespace {
 
 using namespace gridora::bench;
-namespace id = excel_dispid;
-
-constexpr const char* kProgId = gridora::testing::kBuiltAddinProgId;
-constexpr DISPID kImportWorksheet = 6;
-
 enum class Kind { Plain, BorderedFilled, MixedRuns };
 
 
@@ -58,60 +44,13 @@ std::vector<std::uint8_t> BuildSheet(int rows, Kind kind) {
   return fixture.Build();
 }
 
-// The add-in registered and enabled, the receiver started with its Excel.
-struct Desktop {
-  HMODULE receiver = nullptr;
-  plat::ProcessId cad = 0;
-  IDispatch* addin = nullptr;  // the published object, as the CAD process holds it
-
-  bool Start() {
-    if (!gridora::testing::RegisterBuiltAddin()) return false;
-    cad = plat::CreateProcess("ustation.exe");
-    plat::ProcessScope scope(cad);
-    receiver = LoadLibrary(gridora::testing::BuiltFilePath("table_receiver_fixture.so").c_str());
-    return receiver && reinterpret_cast<DWORD (*)()>(GetProcAddress(receiver, "TableReceiver_Start"))() != 0;
-  }
-
-  // Opens the book in the receiver's Excel and finds the add-in's object.
-  bool Open() {
-    plat::ProcessScope scope(cad);
-    COleDispatchDriver app = gridora::testing::OpenInRunningExcel(kBookPath);
-    if (!app.m_lpDispatch) return false;
-    IDispatch* addins = nullptr;
-    app.GetProperty(id::kCOMAddIns, VT_DISPATCH, &addins);
-    COleDispatchDriver addinsDriver(addins);
-    VARIANT progId = plat::MakeVariantBstr(kProgId);
-    IDispatch* item = nullptr;
-    addinsDriver.InvokeHelper(id::com_addins::kItem, DISPATCH_METHOD | DISPATCH_PROPERTYGET, VT_DISPATCH, &item,
-                              {progId});
-    VariantClear(&progId);
-    COleDispatchDriver itemDriver(item);
-    itemDriver.GetProperty(id::com_addin::kObject, VT_DISPATCH, &addin);
-    return addin != nullptr;
-  }
-
-  void Import() {
-    plat::ProcessScope scope(cad);
-    COleDispatchDriver object(addin, FALSE);
-    object.InvokeHelper(kImportWorksheet, DISPATCH_METHOD, VT_EMPTY, nullptr, {plat::MakeVariantI4(0)});
-  }
-
-  ~Desktop() {
-    if (addin) addin->Release();
-    if (!receiver) return;
-    plat::ProcessScope scope(cad);
-    reinterpret_cast<void (*)()>(GetProcAddress(receiver, "TableReceiver_Stop"))();
-    FreeLibrary(receiver);
-  }
-};
-
 void BM_ImportIntoTheReceiver(benchmark::State& state, Kind kind) {
   const int rows = static_cast<int>(state.range(0)) / kColumns;
   Drive drive;
   if (!drive.Ready()) return state.SkipWithError("no temporary folder");
   drive.Put(BuildSheet(rows, kind));
-  Desktop desktop;
-  if (!desktop.Start() || !desktop.Open()) return state.SkipWithError("the add-in or the receiver did not start");
+  AddinDesktop desktop;
+  if (!desktop.Start() || !desktop.Open(kBookPath)) return state.SkipWithError("the add-in or the receiver did not start");
   const long peakBefore = PeakKib();
   const std::uint64_t callsBefore = plat::ExcelInvokeCount();
   for (auto _ : state) desktop.Import();

@@ -12,19 +12,10 @@
 #include "cad/model/shapes/picture_shape.h"
 #include "cad/model/shapes/polygon_shape.h"
 #include "cad/model/util/uti_func.h"
+#include "common/office_shape_kinds.h"
 
 namespace {
 
-// Office MsoShapeType values.
-constexpr std::int32_t kTypeAutoShape = 1;
-constexpr std::int32_t kTypeChart = 3;
-constexpr std::int32_t kTypeLine = 9;
-constexpr std::int32_t kTypePicture = 13;
-constexpr std::int32_t kTypeTextBox = 17;
-// Office AutoShapeType values.
-constexpr std::int32_t kNoAutoShape = -2;
-constexpr std::int32_t kAutoShapeOval = 9;
-constexpr std::int32_t kAutoShapeArc = 25;
 // An oval's text sits in the square inscribed in it: 0.7071 of each side.
 constexpr double kOvalTextShare = 0.7071;
 
@@ -100,13 +91,13 @@ std::unique_ptr<CGrdShape> MakeShape(const ShapeTransferRecord& r, CGridora& tab
                                      int excelVersion) {
   const std::int32_t type = r.type, autoShape = r.autoShapeType;
   const double rotation = -r.negatedRotation;
-  if (autoShape == kNoAutoShape && type == kTypeLine) {
+  if (autoShape == kShapeMixed && type == kTypeLine) {
     auto line = std::make_unique<CLineShape>(r.left, r.top, r.width, r.height, rotation,
                                              r.verticalFlip, r.horizontalFlip);
     TakeLine(*line, r);
     return line;
   }
-  if (type == kTypeAutoShape && autoShape == kNoAutoShape && r.connector != 0) {
+  if (type == kTypeAutoShape && autoShape == kShapeMixed && r.connector != 0) {
     auto connector = std::make_unique<CConnectorShape>(r.left, r.top, r.width, r.height, rotation,
                                                        r.verticalFlip, r.horizontalFlip,
                                                        r.connectorType, r.adjustment1);
@@ -123,26 +114,26 @@ std::unique_ptr<CGrdShape> MakeShape(const ShapeTransferRecord& r, CGridora& tab
       AddText(table, r);
     return polygon;
   }
-  if (autoShape == kAutoShapeOval) {
+  if (autoShape == kShapeOval) {
     auto oval = std::make_unique<COvalShape>(r.left, r.top, r.width, r.height, rotation);
     TakeFill(*oval, r);
     AddText(table, InsetForOval(r));
     return oval;
   }
-  if (autoShape == kAutoShapeArc && CUtiFunc::IsEqual(r.adjustment1, r.adjustment2)) {
+  if (autoShape == kShapeArc && CUtiFunc::IsEqual(r.adjustment1, r.adjustment2)) {
     auto oval = std::make_unique<COvalShape>(r.left, r.top, r.width, r.height, rotation);
     TakeOutline(*oval, r);
     oval->fillVisible = 0;
     return oval;
   }
-  if (autoShape == kAutoShapeArc) {
+  if (autoShape == kShapeArc) {
     auto arc = std::make_unique<CArcShape>(r.left, r.top, r.width, r.height, rotation,
                                            r.adjustment1, r.adjustment2, r.verticalFlip,
                                            r.horizontalFlip);
     TakeOutline(*arc, r);
     return arc;
   }
-  if (type == kTypePicture || (autoShape == kNoAutoShape && type == kTypeChart))
+  if (type == kTypePicture || (autoShape == kShapeMixed && type == kTypeChart))
     return std::make_unique<CPictureShape>(r.left, r.top, r.width, r.height, rotation,
                                            r.imagePath, type);
   return nullptr;

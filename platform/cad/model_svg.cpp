@@ -206,7 +206,7 @@ std::string RenderModelSvg(const SvgOptions& options) {
                     SvgNumber(height) + "\">\n<rect width=\"100%\" height=\"100%\" fill=\"" +
                     options.background + "\"/>\n" + writer.Text();
   for (auto& [name, overlay] : Overlays())
-    if (overlay.draw) svg += overlay.draw(frame);
+    if (overlay.draw) svg += overlay.draw(frame, options);
   return svg + "</svg>\n";
 }
 

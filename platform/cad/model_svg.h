@@ -14,6 +14,9 @@ struct SvgOptions {
   double pixelsPerUnit = 4;   // scale from master units
   double margin = 10;         // pixels around the drawing
   std::string background = "#000000";  // the CAD host's dark view background
+  // Attached raster files drawn in their frames (as data URIs); otherwise
+  // only the frames are drawn.
+  bool embedRasters = false;
 };
 
 // Maps drawing coordinates to SVG pixels; given to overlays.
@@ -27,7 +30,7 @@ struct SvgFrame {
 // raster frames so); `extend` lets it widen the drawing's range beforehand.
 struct SvgOverlay {
   std::function<void(DRange3d& range)> extend;
-  std::function<std::string(const SvgFrame& frame)> draw;
+  std::function<std::string(const SvgFrame& frame, const SvgOptions& options)> draw;
 };
 PLATFORM_API void RegisterSvgOverlay(const std::string& name, SvgOverlay overlay);
 

@@ -1,5 +1,5 @@
 // The raster attachments in the design file (chunk "rasters") and their frames
-// in the model's SVG picture.
+// in the model's SVG picture (with the images inside them when asked).
 //
 // Chunk layout, little-endian: u32 version (1), i32 next handle, u32 count,
 // then per raster: i32 handle; file name, full path (u32 length + UTF-8
@@ -131,9 +131,10 @@ void Extend(DRange3d& range) {
     }
 }
 
-std::string Draw(const plat::cad::SvgFrame& frame) {
+std::string Draw(const plat::cad::SvgFrame& frame, const plat::cad::SvgOptions& options) {
   std::ostringstream svg;
   for (const auto& [handle, raster] : Rasters().rasters) {
+    if (options.embedRasters) svg << plat::cad::detail::RasterImageSvg(raster, Corners(raster), frame);
     svg << "<polygon class=\"raster\" fill=\"none\" stroke=\"" << kFrameColour << "\" points=\"";
     const char* separator = "";
     for (const auto& p : Corners(raster)) {

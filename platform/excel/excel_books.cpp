@@ -107,7 +107,10 @@ class ExcelWorkbooks final : public ExcelObject {
     return Opened(call, list, std::move(book));
   }
 
+  // The window that shows the book opens at its active sheet's saved zoom.
   HRESULT Opened(DispatchCall& call, ExcelBookList& list, std::shared_ptr<OpenBook> book) {
+    const auto& sheets = book->model->sheets;
+    if (book->model->activeSheet < sheets.size()) Session().zoom = sheets[book->model->activeSheet].view.zoomScale;
     list.books.push_back(book);
     list.active = book;
     ReturnObject(call, NewWorkbookView(SharedSession(), std::move(book)));

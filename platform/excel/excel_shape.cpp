@@ -10,6 +10,7 @@
 #include "platform/excel/excel_session.h"
 #include "platform/excel/excel_shapes.h"
 #include "platform/excel/shape_kinds.h"
+#include "platform/excel/shape_picture.h"
 
 namespace plat {
 namespace {
@@ -110,12 +111,13 @@ class ShapeView final : public ExcelObject {
   }
   HRESULT Chart(DispatchCall& call) {
     Require(Stored().kind == xl::ShapeKind::Chart, "Chart");
-    return Object(call, NewChartView(SharedSession()));
+    return Object(call, NewChartView(SharedSession(), place_, entry_));
   }
-  // Pictures on the clipboard are not modelled yet.
+  // The picture goes to the clipboard at the window's zoom; the window owns it.
   HRESULT Copy(DispatchCall&) {
-    LogNotImplemented("Shape.Copy");
-    return E_NOTIMPL;
+    if (!CopyShapeToClipboard(Book(), Stored(), entry_.box, Session().zoom, Session().mainWindow))
+      RaiseExcelError(kClass, "Copy", ExcelCallKind::Method);
+    return S_OK;
   }
   // Shapes are not part of the cell selection this stand-in keeps: selecting
   // one only checks that it can be selected.

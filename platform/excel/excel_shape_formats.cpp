@@ -1,5 +1,5 @@
 // The Office drawing objects behind a Shape: LineFormat, FillFormat, their
-// ColorFormat, Adjustments, ConnectorFormat, and the Chart of a chart frame.
+// ColorFormat, Adjustments and ConnectorFormat.
 // Each holds the values it answers, worked out once from the stored shape,
 // its style references and the book's theme.
 #include <type_traits>
@@ -222,26 +222,6 @@ const DispatchTable& ConnectorFormatTable() {
   return table;
 }
 
-// A chart frame's Chart: exporting its picture is not modelled yet.
-class ChartView final : public ExcelObject {
- public:
-  explicit ChartView(std::shared_ptr<ExcelSession> session) : ExcelObject(Table(), std::move(session)) {}
-
- private:
-  static const DispatchTable& Table() {
-    static const DispatchTable table = [] {
-      DispatchTable t("Chart");
-      t.Add(excel_dispid::kExport, "Export", DISPATCH_METHOD, Method(&ChartView::Export));
-      return t;
-    }();
-    return table;
-  }
-  HRESULT Export(DispatchCall&) {
-    LogNotImplemented("Chart.Export");
-    return E_NOTIMPL;
-  }
-};
-
 }  // namespace
 
 IDispatch* NewLineFormat(std::shared_ptr<ExcelSession> session, const xl::Workbook& book, const xl::Shape& shape) {
@@ -266,7 +246,5 @@ IDispatch* NewConnectorFormat(std::shared_ptr<ExcelSession> session, const xl::S
                                TriState(shape.end.has_value())};
   return new ValuesView<ConnectorValues>(ConnectorFormatTable(), std::move(session), values);
 }
-
-IDispatch* NewChartView(std::shared_ptr<ExcelSession> session) { return new ChartView(std::move(session)); }
 
 }  // namespace plat

@@ -33,7 +33,7 @@ IDispatch* NewLineFormat(std::shared_ptr<ExcelSession> session, const xl::Workbo
 IDispatch* NewFillFormat(std::shared_ptr<ExcelSession> session, const xl::Workbook& book, const xl::Shape& shape);
 IDispatch* NewAdjustments(std::shared_ptr<ExcelSession> session, std::vector<float> values);
 IDispatch* NewConnectorFormat(std::shared_ptr<ExcelSession> session, const xl::Shape& shape);
-IDispatch* NewChartView(std::shared_ptr<ExcelSession> session);
+IDispatch* NewChartView(std::shared_ptr<ExcelSession> session, SheetPlace place, ShapeEntry entry);
 IDispatch* NewTextFrame(std::shared_ptr<ExcelSession> session, SheetPlace place, ShapeEntry entry);
 
 // MsoTriState of a flag.

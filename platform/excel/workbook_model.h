@@ -675,6 +675,9 @@ struct Workbook {
   DocumentProperties properties;
   // Images by part name ("xl/media/image1.png"), for the pictures' mediaPart.
   std::map<std::string, std::vector<std::uint8_t>> media;
+  // Chart parts' XML by part name ("xl/charts/chart1.xml"), for the charts'
+  // chartPart; read into a chart only when one is drawn.
+  std::map<std::string, std::string> charts;
   std::shared_ptr<const Package> package;  // null for a new book not yet saved
   bool printAreasChanged = false;  // a print area was put since the last read or save
 

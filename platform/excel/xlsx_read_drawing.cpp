@@ -120,6 +120,8 @@ void ReadGraphicFrame(const DrawingReader& reader, const pugi::xml_node& object,
   shape.kind = ShapeKind::Chart;
   shape.chartPart = Target(reader, chart, "id").target;
   if (!reader.context.package.Has(shape.chartPart)) ThrowDamaged("the chart part " + shape.chartPart + " is missing");
+  auto& charts = reader.context.book.charts;
+  if (!charts.contains(shape.chartPart)) charts.emplace(shape.chartPart, reader.context.package.Read(shape.chartPart));
 }
 
 std::optional<Shape> ReadObject(const DrawingReader& reader, const pugi::xml_node& object, int depth);

@@ -71,4 +71,13 @@ std::vector<BYTE>* GlobalBlock(HGLOBAL block) {
   return found == Blocks().end() ? nullptr : &found->second.bytes;
 }
 
+HGLOBAL GlobalCopy(HGLOBAL block) {
+  const Block* source = Find(block);
+  if (!source) return nullptr;
+  const std::vector<BYTE> bytes = source->bytes;
+  const HGLOBAL copy = GlobalAlloc(GMEM_MOVEABLE, 0);
+  Blocks()[copy].bytes = bytes;
+  return copy;
+}
+
 }  // namespace plat

@@ -36,4 +36,7 @@ namespace plat {
 // block. Within the platform only.
 std::vector<BYTE>* GlobalBlock(HGLOBAL block);
 
+// A new block holding a copy of `block`'s bytes; null for an unknown block.
+PLATFORM_API HGLOBAL GlobalCopy(HGLOBAL block);
+
 }  // namespace plat

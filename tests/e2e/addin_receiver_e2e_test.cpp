@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/cad/elements.h"
 #include "platform/cad/model_svg.h"
 #include "platform/com/dispatch_driver.h"
 #include "platform/com/running_objects.h"
@@ -118,16 +119,16 @@ class AddinReceiverEndToEndTest : public MachineTest {
   }
 
   // The receiver's Excel, as the user sees it, with the workbook open.
-  COleDispatchDriver StartAndOpen() {
+  COleDispatchDriver StartAndOpen(const char* book = kBook) {
     plat::ProcessScope scope(cad_);
     if (reinterpret_cast<DWORD (*)()>(GetProcAddress(receiver_, "TableReceiver_Start"))() == 0) return {};
-    return OpenInRunningExcel(kBook);
+    return OpenInRunningExcel(book);
   }
 
-  const StoredTableSummary& Output() {
+  const StoredTableSummary& Output(const char* book = kBook) {
     plat::ProcessScope scope(cad_);
     using OutputFn = const StoredTableSummary* (*)(const char*);
-    return *reinterpret_cast<OutputFn>(GetProcAddress(receiver_, "TableReceiver_Output"))(kBook);
+    return *reinterpret_cast<OutputFn>(GetProcAddress(receiver_, "TableReceiver_Output"))(book);
   }
 
   plat::ProcessId cad_ = 0;
@@ -139,6 +140,20 @@ std::string ReadFile(const std::string& path) {
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+// Compares a picture of the drawing with the one kept in docs/, or rewrites
+// it with GRIDORA_UPDATE_GOLDEN=1.
+void ExpectKeptPicture(const std::string& svg, const char* name, const char* filter) {
+  const std::string path = std::string(GRIDORA_SOURCE_DIR) + "/docs/" + name;
+  const char* update = std::getenv("GRIDORA_UPDATE_GOLDEN");
+  if (update && std::string(update) == "1") {
+    std::ofstream(path, std::ios::binary) << svg;
+  } else {
+    EXPECT_EQ(svg, ReadFile(path)) << "If the change is meant, regenerate docs/" << name
+                                   << " with GRIDORA_UPDATE_GOLDEN=1 build/debug/bin/e2e_tests --gtest_filter='"
+                                   << filter << "' and commit it.";
+  }
 }
 
 TEST_F(AddinReceiverEndToEndTest, SelectionBecomesALinkedTable) {
@@ -160,17 +175,8 @@ TEST_F(AddinReceiverEndToEndTest, SelectionBecomesALinkedTable) {
 
   plat::cad::SvgOptions options;
   options.pixelsPerUnit = 3;
-  const std::string svg = plat::cad::RenderModelSvg(options);
-  const std::string path = std::string(GRIDORA_SOURCE_DIR) + "/docs/addin-import.svg";
-  const char* update = std::getenv("GRIDORA_UPDATE_GOLDEN");
-  if (update && std::string(update) == "1") {
-    std::ofstream(path, std::ios::binary) << svg;
-  } else {
-    EXPECT_EQ(svg, ReadFile(path)) << "If the change is meant, regenerate docs/addin-import.svg with "
-                                      "GRIDORA_UPDATE_GOLDEN=1 build/debug/bin/e2e_tests "
-                                      "--gtest_filter='AddinReceiverEndToEnd*' and commit it.";
-  }
-
+  ExpectKeptPicture(plat::cad::RenderModelSvg(options), "addin-import.svg",
+                    "AddinReceiverEndToEnd*SelectionBecomesALinkedTable");
 }
 
 // Finish sends the whole sheet: its used range A1:E5, the hidden column included.
@@ -185,6 +191,96 @@ TEST_F(AddinReceiverEndToEndTest, FinishSendsTheWholeSheet) {
   EXPECT_EQ(sheet.range, "");
   EXPECT_EQ(sheet.sheet, kSheet);
   EXPECT_EQ(sheet.tableCells, 1);
+}
+
+constexpr char kPlanBook[] = "C:\\Data\\Plan 2026.xlsx";
+
+// A short list with a rule that fills quantities over 5, a column chart of
+// them at D2, and below the list a line with a head, a rectangle with text,
+// an oval, an arc, a right arrow and a PNG picture; A1:L40 selected.
+void WritePlanWorkbook(const std::filesystem::path& file) {
+  XlsxFixture book;
+  lxw_worksheet* sheet = book.AddSheet("Plan");
+  worksheet_write_string(sheet, 0, 0, "Item", nullptr);
+  worksheet_write_string(sheet, 0, 1, "Qty", nullptr);
+  const std::pair<const char*, double> items[] = {{"Bolts", 12}, {"Nuts", 3}, {"Washers", 8}};
+  for (lxw_row_t row = 1; const auto& [item, quantity] : items) {
+    worksheet_write_string(sheet, row, 0, item, nullptr);
+    worksheet_write_number(sheet, row++, 1, quantity, nullptr);
+  }
+  lxw_format* yellow = book.AddFormat();
+  format_set_bg_color(yellow, 0xFFFF00);
+  lxw_conditional_format rule{};
+  rule.type = LXW_CONDITIONAL_TYPE_CELL;
+  rule.criteria = LXW_CONDITIONAL_CRITERIA_GREATER_THAN;
+  rule.value = 5;
+  rule.format = yellow;
+  worksheet_conditional_format_range(sheet, 1, 1, 3, 1, &rule);
+  lxw_chart* chart = workbook_add_chart(book.Book(), LXW_CHART_COLUMN);
+  chart_add_series(chart, "=Plan!$A$2:$A$4", "=Plan!$B$2:$B$4");
+  worksheet_insert_chart(sheet, 1, 3, chart);
+  auto spec = [](std::uint32_t id, const char* name, const char* preset, double left, double width) {
+    ShapeSpec shape;
+    shape.id = id;
+    shape.name = name;
+    shape.preset = preset;
+    shape.left = left;
+    shape.top = 260;
+    shape.width = width;
+    shape.height = 36;
+    shape.line = "1F4E79";
+    return shape;
+  };
+  ShapeSpec line = spec(20, "Line 20", "line", 10, 60);
+  line.tailEnd = "triangle";
+  ShapeSpec note = spec(21, "Rectangle 21", "rect", 90, 72);
+  note.fill = "DDEBF7";
+  note.text = "Note";
+  ShapeSpec oval = spec(22, "Oval 22", "ellipse", 180, 60);
+  ShapeSpec arc = spec(23, "Arc 23", "arc", 260, 40);
+  ShapeSpec arrow = spec(24, "Right Arrow 24", "rightArrow", 320, 70);
+  arrow.fill = "F4B183";
+  book.AddAnchors(1, ShapeAnchor(line) + ShapeAnchor(note) + ShapeAnchor(oval) + ShapeAnchor(arc) +
+                         ShapeAnchor(arrow));
+  book.AddPicture(1, "Picture 25", SolidPng(8, 4, 0x2E75B6), "png", 410, 260, 60, 30);
+  worksheet_set_selection(sheet, 0, 0, 39, 11);
+  std::filesystem::create_directories(file.parent_path());
+  book.SaveTo(file.string());
+}
+
+// The sheet's shapes go with the selection: each is drawn in the table's cell
+// and the picture and the chart are attached beside it as tagged rasters.
+TEST_F(AddinReceiverEndToEndTest, ShapesAndPicturesGoWithTheTable) {
+  WritePlanWorkbook(DriveC() / "Data" / "Plan 2026.xlsx");
+  COleDispatchDriver app = StartAndOpen(kPlanBook);
+  ASSERT_NE(app.m_lpDispatch, nullptr);
+  ASSERT_EQ(plat::PressRibbonButton(app.m_lpDispatch, "Gridora_RangeImport"), S_OK);
+  const StoredTableSummary plan = Output(kPlanBook);
+  EXPECT_EQ(plan.rows, 40);
+  EXPECT_EQ(plan.shapes, 7);
+  EXPECT_EQ(plan.tableCells, 1);
+  // The fills of the two quantities the rule holds for (12 and 8, over 5),
+  // the cell texts, then each shape's elements (the line's head, the line;
+  // the rectangle's fill and outline; the oval; the arc; the arrow's fill and
+  // outline), then the rectangle's text. Pictures and charts are rasters.
+  std::vector<int> expected{SHAPE_ELM, SHAPE_ELM};
+  expected.insert(expected.end(), 8, TEXT_ELM);
+  for (int type : {SHAPE_ELM, LINE_ELM, SHAPE_ELM, SHAPE_ELM, ELLIPSE_ELM, ARC_ELM, SHAPE_ELM, SHAPE_ELM, TEXT_ELM})
+    expected.push_back(type);
+  EXPECT_EQ(plan.componentTypes, expected);
+  ASSERT_EQ(plan.rasters.size(), 2u);
+  for (const StoredRaster& raster : plan.rasters) {
+    EXPECT_TRUE(raster.fileExists) << raster.fileName;
+    EXPECT_NE(raster.tag.find('_'), std::string::npos) << raster.fileName;
+  }
+  EXPECT_NE(plan.rasters[0].fileName.find("Plan 2026_Chart 1.png"), std::string::npos);
+  EXPECT_NE(plan.rasters[1].fileName.find("Plan 2026_pic 25.png"), std::string::npos);
+
+  plat::cad::SvgOptions options;
+  options.pixelsPerUnit = 2;
+  options.embedRasters = true;
+  ExpectKeptPicture(plat::cad::RenderModelSvg(options), "sample-import.svg",
+                    "AddinReceiverEndToEnd*ShapesAndPicturesGoWithTheTable");
 }
 
 }  // namespace

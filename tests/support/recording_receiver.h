@@ -55,6 +55,13 @@ class RecordingReceiver {
       if (auto cell = DecodeCellRecord(bytes.data(), bytes.size())) cells.push_back(*cell);
     return cells;
   }
+  // The shape records received, decoded, in order.
+  std::vector<ShapeTransferRecord> Shapes() const {
+    std::vector<ShapeTransferRecord> shapes;
+    for (const auto& bytes : data_)
+      if (auto shape = DecodeShapeRecord(bytes.data(), bytes.size())) shapes.push_back(*shape);
+    return shapes;
+  }
   // The texts received (WM_COPYDATA of kind 1 or 2), in order.
   std::vector<std::string> Texts() const {
     std::vector<std::string> texts;

@@ -3,6 +3,7 @@
 // into the drawing and read back from the saved file.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace gridora::testing {
 
@@ -17,6 +18,14 @@ struct StoredOptions {
   std::string columnWidths;
   std::int32_t splitRowsToColumns = 0;
   bool operator==(const StoredOptions&) const = default;
+};
+
+// A picture attached with the table, as the reopened drawing keeps it.
+struct StoredRaster {
+  std::string fileName;  // as attached
+  std::string tag;       // the table's picture tag
+  bool fileExists = false;
+  bool operator==(const StoredRaster&) const = default;
 };
 
 struct StoredTableSummary {
@@ -35,6 +44,9 @@ struct StoredTableSummary {
   double lastSaveTime = 0;
   StoredOptions saved, read;
   int tableCells = 0;  // "Cell_Gridora" cells in the reopened file
+  // Element types of the reopened cell's components, in order.
+  std::vector<int> componentTypes;
+  std::vector<StoredRaster> rasters;
 };
 
 }  // namespace gridora::testing

@@ -23,6 +23,8 @@ constexpr char kDrawingNamespaces[] =
     " xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\""
     " xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\""
     " xmlns:c=\"http://schemas.openxmlformats.org/drawingml/2006/chart\"";
+constexpr char kImageRelationship[] = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/image";
+constexpr std::size_t kFirstPictureId = 1000;  // above the ids of the anchors tests write
 // Elements a worksheet's <drawing> must come before.
 constexpr const char* kAfterDrawing[] = {"legacyDrawing", "legacyDrawingHF", "drawingHF", "picture",
                                          "oleObjects",    "controls",        "webPublishItems",
@@ -121,6 +123,35 @@ std::string DrawingOf(std::vector<ZipPart>& parts, const std::string& sheet) {
   return drawing;
 }
 
+void AppendAnchors(std::vector<ZipPart>& parts, const std::string& drawing, const std::string& anchors) {
+  pugi::xml_document added;
+  const std::string wrapped = std::string("<xdr:wsDr") + kDrawingNamespaces + ">" + anchors + "</xdr:wsDr>";
+  if (!added.load_string(wrapped.c_str())) Fail("anchors are not XML");
+  EditXml(parts, drawing, [&](pugi::xml_document& doc) {
+    for (pugi::xml_attribute ns : added.document_element().attributes())
+      if (!doc.document_element().attribute(ns.name())) doc.document_element().append_copy(ns);
+    for (pugi::xml_node anchor : added.document_element().children()) doc.document_element().append_copy(anchor);
+  });
+}
+
+std::string ImageContentType(const std::string& extension) {
+  if (extension == "png") return "image/png";
+  if (extension == "jpeg" || extension == "jpg") return "image/jpeg";
+  if (extension == "gif") return "image/gif";
+  if (extension == "bmp") return "image/bmp";
+  return "application/octet-stream";
+}
+
+void AddDefaultContentType(std::vector<ZipPart>& parts, const std::string& extension) {
+  EditXml(parts, "[Content_Types].xml", [&](pugi::xml_document& doc) {
+    pugi::xml_node root = doc.document_element();
+    if (root.find_child_by_attribute("Default", "Extension", extension.c_str())) return;
+    pugi::xml_node node = root.prepend_child("Default");
+    node.append_attribute("Extension") = extension.c_str();
+    node.append_attribute("ContentType") = ImageContentType(extension).c_str();
+  });
+}
+
 }  // namespace
 
 std::string ZipPartData(const std::vector<std::uint8_t>& package, const std::string& name) {
@@ -206,15 +237,43 @@ void XlsxFixture::EditConditionRule(int worksheet, int rule, std::function<void(
 
 void XlsxFixture::AddAnchors(int worksheet, const std::string& anchors) {
   edits_.push_back([worksheet, anchors](std::vector<ZipPart>& parts) {
+    AppendAnchors(parts, DrawingOf(parts, SheetPart(worksheet)), anchors);
+  });
+}
+
+void XlsxFixture::AddPicture(int worksheet, const std::string& name, const std::vector<std::uint8_t>& image,
+                             const std::string& extension, double left, double top, double width, double height) {
+  edits_.push_back([=](std::vector<ZipPart>& parts) {
     const std::string drawing = DrawingOf(parts, SheetPart(worksheet));
-    pugi::xml_document added;
-    const std::string wrapped = std::string("<xdr:wsDr") + kDrawingNamespaces + ">" + anchors + "</xdr:wsDr>";
-    if (!added.load_string(wrapped.c_str())) Fail("anchors are not XML");
-    EditXml(parts, drawing, [&](pugi::xml_document& doc) {
-      for (pugi::xml_attribute ns : added.document_element().attributes())
-        if (!doc.document_element().attribute(ns.name())) doc.document_element().append_copy(ns);
-      for (pugi::xml_node anchor : added.document_element().children()) doc.document_element().append_copy(anchor);
-    });
+    std::string media;
+    for (int n = 1; media.empty() || FindPart(parts, media); ++n)
+      media = "xl/media/picture" + std::to_string(n) + "." + extension;
+    parts.push_back({media, std::string(image.begin(), image.end())});
+    AddDefaultContentType(parts, extension);
+    const std::string id = AddRelationship(parts, drawing, kImageRelationship, "../media/" + media.substr(9));
+    ShapeSpec picture;
+    picture.id = static_cast<std::uint32_t>(kFirstPictureId + parts.size());
+    picture.name = name;
+    picture.picture = id;
+    picture.left = left;
+    picture.top = top;
+    picture.width = width;
+    picture.height = height;
+    AppendAnchors(parts, drawing, ShapeAnchor(picture));
+  });
+}
+
+void XlsxFixture::RemoveChartCaches() {
+  edits_.push_back([](std::vector<ZipPart>& parts) {
+    for (ZipPart& part : parts) {
+      if (part.name.rfind("xl/charts/chart", 0) != 0) continue;
+      EditXml(parts, part.name, [](pugi::xml_document& doc) {
+        std::vector<pugi::xml_node> caches;
+        for (const pugi::xpath_node& found : doc.select_nodes("//c:numCache | //c:strCache"))
+          caches.push_back(found.node());
+        for (pugi::xml_node cache : caches) cache.parent().remove_child(cache);
+      });
+    }
   });
 }
 

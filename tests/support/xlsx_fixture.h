@@ -30,6 +30,37 @@ inline std::vector<std::uint8_t> WriteZipParts(const std::vector<ZipPart>& parts
 // One part of a package ("" when missing).
 std::string ZipPartData(const std::vector<std::uint8_t>& package, const std::string& name);
 
+// A drawing object for AddAnchors, placed absolutely (points). A spec with
+// children is a group whose children are placed in the sheet's points too;
+// groups nest.
+struct ShapeSpec {
+  std::uint32_t id = 2;
+  std::string name;
+  std::string preset = "rect";  // prstGeom; "line" and connectors' presets make a line
+  bool connector = false;       // a cxnSp
+  double left = 0, top = 0, width = 72, height = 36;
+  double rotation = 0;  // degrees, clockwise
+  bool flipH = false, flipV = false, hidden = false;
+  std::vector<std::pair<std::string, std::int64_t>> adjustments;  // avLst gd name, "val n"
+  std::string headEnd, tailEnd;  // line end types ("triangle", "arrow", ...); "" none
+  std::string headSize, tailSize;  // w and len of the ends ("sm", "med", "lg"); "" not given
+  std::string fill;  // solid fill RRGGBB; "" none given
+  std::string line;  // line colour RRGGBB; "" none given
+  std::string text;  // one paragraph; "" no text body
+  std::string picture;  // a picture (xdr:pic) of the drawing's image relationship with this id
+  std::vector<ShapeSpec> children;
+};
+// The spec's xdr:absoluteAnchor.
+std::string ShapeAnchor(const ShapeSpec& spec);
+
+// Tiny images of each kind, valid enough for a reader that keeps them as
+// stored: a 1x1 JPEG header, a 1x1 GIF, a BMP of `width` x `height` in one colour.
+std::vector<std::uint8_t> TinyJpeg();
+std::vector<std::uint8_t> TinyGif();
+std::vector<std::uint8_t> SolidBmp(int width, int height, std::uint32_t rgb);
+// A PNG of `width` x `height` in one colour (0xRRGGBB).
+std::vector<std::uint8_t> SolidPng(int width, int height, std::uint32_t rgb);
+
 class XlsxFixture {
  public:
   XlsxFixture();
@@ -58,6 +89,13 @@ class XlsxFixture {
   // Appends drawing anchors (xdr: markup with the a:, r:, c: prefixes) to
   // the worksheet's drawing, making one when it has none.
   void AddAnchors(int worksheet, const std::string& anchors);
+  // Adds a picture of any media (its extension names the file and its content
+  // type) to the worksheet's drawing at a box of points.
+  void AddPicture(int worksheet, const std::string& name, const std::vector<std::uint8_t>& image,
+                  const std::string& extension, double left, double top, double width, double height);
+  // Removes the cached values of every chart's series (the values then come
+  // from the cells).
+  void RemoveChartCaches();
   // Adds a part the spreadsheet does not model, with its content type.
   void AddForeignPart(const std::string& part, const std::string& contentType, const std::string& data);
   // Any other change of the parts list.

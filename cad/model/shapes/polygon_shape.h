@@ -5,17 +5,7 @@
 #include <vector>
 
 #include "cad/model/shapes/grd_shape.h"
-
-// Office AutoShape types that become polygons.
-inline constexpr std::int32_t kShapeRectangle = 1;
-inline constexpr std::int32_t kShapeRoundedRectangle = 5;
-inline constexpr std::int32_t kShapeOctagon = 6;
-inline constexpr std::int32_t kShapeIsoscelesTriangle = 7;
-inline constexpr std::int32_t kShapeHexagon = 10;
-inline constexpr std::int32_t kShapeRightArrow = 33;
-inline constexpr std::int32_t kShapeLeftArrow = 34;
-inline constexpr std::int32_t kShapeUpArrow = 35;
-inline constexpr std::int32_t kShapeDownArrow = 36;
+#include "common/office_shape_kinds.h"
 
 // From this Excel version on, block arrows read their adjustments the newer way.
 inline constexpr std::int32_t kExcelVersion12 = 12;

@@ -65,7 +65,7 @@ TEST_F(ModelSvgTest, DrawsElementsInFlippedDrawingCoordinates) {
 TEST_F(ModelSvgTest, OverlaysWidenTheRangeAndDrawLast) {
   plat::cad::RegisterSvgOverlay(
       "test", {[](DRange3d& range) { range = {{-1, -1, 0}, {1, 1, 0}}; },
-               [](const plat::cad::SvgFrame& f) {
+               [](const plat::cad::SvgFrame& f, const plat::cad::SvgOptions&) {
                  return "<rect x=\"" + plat::cad::SvgNumber(f.X(-1)) + "\" y=\"" +
                         plat::cad::SvgNumber(f.Y(1)) + "\"/>\n";
                }});

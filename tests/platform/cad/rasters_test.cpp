@@ -8,6 +8,7 @@
 #include "platform/cad/design_file.h"
 #include "platform/cad/model_svg.h"
 #include "platform/cad/rasters.h"
+#include "platform/cad/units.h"
 #include "tests/support/machine_fixture.h"
 
 namespace {
@@ -199,6 +200,61 @@ TEST_F(CadRastersTest, FramesAppearInTheModelPicture) {
   EXPECT_NE(before.find("class=\"raster\""), std::string::npos);
   ASSERT_EQ(mdlRaster_fileClose(raster, 14), SUCCESS);
   EXPECT_EQ(plat::cad::RenderModelSvg().find("class=\"raster\""), std::string::npos);
+}
+
+TEST_F(CadRastersTest, ImagesAreEmbeddedInTheirFramesOnlyWhenAsked) {
+  struct Case {
+    const char* content;
+    const char* uri;
+  };
+  const Case cases[] = {
+      {"GIF89a", "data:image/gif;base64,R0lGODlh"},
+      {"BMx", "data:image/bmp;base64,Qk14"},
+      {"\xFF\xD8\xFF\xE0", "data:image/jpeg;base64,/9j/4A=="},
+      {"\x89PNG\r", "data:image/png;base64,iVBORw0="},
+  };
+  plat::cad::SvgOptions embed;
+  embed.embedRasters = true;
+  for (const Case& c : cases) {
+    std::ofstream(DriveC() / "Drawings" / "i.img", std::ios::binary) << c.content;
+    const RasterHandle raster = Attach("i.img");
+    const std::string svg = plat::cad::RenderModelSvg(embed);
+    EXPECT_NE(svg.find(std::string("href=\"") + c.uri + "\""), std::string::npos) << c.uri;
+    EXPECT_EQ(plat::cad::RenderModelSvg().find("<image"), std::string::npos) << c.uri;
+    ASSERT_EQ(mdlRaster_fileClose(raster, 14), SUCCESS);
+  }
+  std::ofstream(DriveC() / "Drawings" / "i.img", std::ios::binary) << "text";  // no picture
+  Attach("i.img");
+  const std::string svg = plat::cad::RenderModelSvg(embed);
+  EXPECT_EQ(svg.find("<image"), std::string::npos);
+  EXPECT_NE(svg.find("class=\"raster\""), std::string::npos);
+}
+
+TEST_F(CadRastersTest, AnEmbeddedImageIsMappedOntoItsTurnedFrame) {
+  WritePng("Drawings/p.png", 4, 2);
+  const RasterHandle raster = Attach("p.png");
+  RasterGeoReferenceInfo geo;
+  geo.origin = {0, 0, 0};
+  geo.extent = {4 * mdlModelRef_getUorPerMaster(nullptr), 2 * mdlModelRef_getUorPerMaster(nullptr)};
+  plat::cad::SvgOptions embed;
+  embed.embedRasters = true;
+  embed.pixelsPerUnit = 10;
+  embed.margin = 0;
+  struct Case {
+    double rotation;
+    const char* matrix;
+  };
+  // Upright, the image's top left is the frame's top left (0, 0) in the
+  // picture, its right edge 40 pixels along and its bottom 20 down. Turned
+  // a quarter counter-clockwise about the origin, the image runs up from
+  // the origin (the picture's bottom left) and its top lies to the left.
+  const Case cases[] = {{0, "matrix(40.000 0.000 0.000 20.000 0.000 0.000)"},
+                        {90, "matrix(0.000 -40.000 20.000 0.000 0.000 40.000)"}};
+  for (const Case& c : cases) {
+    geo.rotation = c.rotation;
+    ASSERT_EQ(mdlRaster_geoReferenceInfoSet(raster, &geo, 14), SUCCESS);
+    EXPECT_NE(plat::cad::RenderModelSvg(embed).find(c.matrix), std::string::npos) << c.rotation;
+  }
 }
 
 }  // namespace

@@ -424,7 +424,7 @@ TEST_F(ExcelShapesTest, LinesArcsArrowsPicturesAndThemeStyles) {
         });
 }
 
-TEST_F(ExcelShapesTest, MembersAKindHasNotAndUnmodelledExportsFail) {
+TEST_F(ExcelShapesTest, MembersAKindHasNotFail) {
   COleDispatchDriver shapes = ShapesOf(SampleSheet());
   EXPECT_EQ(Failure([&] { Item(shapes, plat::MakeVariantI4(13)); }).first, DISP_E_BADINDEX);
   EXPECT_EQ(Failure([&] { Item(shapes, plat::MakeVariantI4(0)); }).first, DISP_E_BADINDEX);
@@ -434,7 +434,6 @@ TEST_F(ExcelShapesTest, MembersAKindHasNotAndUnmodelledExportsFail) {
 
   COleDispatchDriver connector = Item(shapes, TextArg("Elbow Connector 4"));
   COleDispatchDriver rectangle = Item(shapes, TextArg("Rounded Rectangle 1"));
-  COleDispatchDriver chart = Item(shapes, TextArg("Chart 2"));
   COleDispatchDriver hidden = Item(shapes, TextArg("Freeform 10"));
   struct Refusal {
     const char* what;
@@ -454,13 +453,6 @@ TEST_F(ExcelShapesTest, MembersAKindHasNotAndUnmodelledExportsFail) {
       {"Select of a hidden shape",
        [&] { hidden.InvokeHelper(id::kSelect, DISPATCH_METHOD, VT_EMPTY, nullptr); }, XL_E_METHOD_FAILED,
        "Select method of Shape class failed"},
-      {"Copy", [&] { rectangle.InvokeHelper(id::kCopy, DISPATCH_METHOD, VT_EMPTY, nullptr); }, E_NOTIMPL, ""},
-      {"Chart.Export",
-       [&] {
-         COleDispatchDriver view = Child(chart, id::kChart);
-         view.InvokeHelper(id::kExport, DISPATCH_METHOD, VT_EMPTY, nullptr, {TextArg("C:\\c.png")});
-       },
-       E_NOTIMPL, ""},
   };
   for (const Refusal& c : cases) {
     const auto [code, text] = Failure(c.call);

@@ -149,6 +149,9 @@ TEST_F(XlsxDrawingTest, PicturesCarryTheirImageAndChartsTheirPart) {
   const Shape& chart = Object("Chart 2").shape;
   EXPECT_EQ(chart.chartPart, "xl/charts/chart1.xml");
   EXPECT_FALSE(ReadPackagePart(*book_, chart.chartPart).empty());
+  ASSERT_TRUE(book_->charts.contains(chart.chartPart));  // kept for drawing it
+  const std::vector<std::uint8_t> part = ReadPackagePart(*book_, chart.chartPart);
+  EXPECT_EQ(book_->charts.at(chart.chartPart), std::string(part.begin(), part.end()));
   const Sheet& chartSheet = book_->sheets[3];
   ASSERT_EQ(chartSheet.drawing.size(), 1u);
   EXPECT_EQ(chartSheet.drawing[0].anchor.kind, AnchorKind::Absolute);

@@ -1,0 +1,342 @@
+#include "platform/excel/chart_render.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "platform/excel/cairo_raster.h"
+#include "platform/excel/drawing_color.h"
+#include "platform/excel/number_format.h"
+
+namespace plat::xl {
+namespace {
+
+constexpr char kFontFamily[] = "DejaVu Sans";
+constexpr double kMargin = 7;  // points, as every length below
+constexpr double kTitleSize = 14;
+constexpr double kLabelSize = 9;
+constexpr double kLineWidth = 2.25;
+constexpr double kGapWidth = 1.5;  // between column groups, in column widths
+constexpr double kPieShare = 0.9;  // of the plot area's smaller side
+constexpr double kLegendKey = 7;
+constexpr int kTargetTicks = 5;
+constexpr std::size_t kFirstAccent = 4;  // accent1 in the theme's scheme
+constexpr std::size_t kAccentCount = 6;
+constexpr std::uint32_t kWhite = 0xFFFFFF;
+constexpr std::uint32_t kTextColor = 0x595959;
+constexpr std::uint32_t kGridColor = 0xD9D9D9;
+constexpr std::uint32_t kFrameColor = 0xBFBFBF;
+
+struct Box {
+  double left = 0, top = 0, width = 0, height = 0;
+  double Right() const { return left + width; }
+  double Bottom() const { return top + height; }
+};
+
+struct Scale {
+  double low = 0, high = 1, step = 1;
+  double Fraction(double value) const { return (value - low) / (high - low); }
+};
+
+// The font caches cairo and fontconfig fill on the first text are theirs for
+// the life of the process; they are handed back at its end, so that a leak
+// check at exit sees only what the system itself forgot.
+class FontCaches {
+ public:
+  static void Used() { Instance().used_ = true; }
+
+ private:
+  static FontCaches& Instance() {
+    static FontCaches caches;
+    return caches;
+  }
+  ~FontCaches() {
+    if (!used_) return;
+    cairo_debug_reset_static_data();
+    FcFini();
+  }
+  bool used_ = false;
+};
+
+class Painter {
+ public:
+  Painter(cairo_t* context, const ChartModel& chart, const Theme& theme, double pixelsPerPoint)
+      : cr_(context), chart_(chart), theme_(theme), unit_(pixelsPerPoint) {}
+
+  void Draw(PixelSize size);
+
+ private:
+  double Pt(double points) const { return points * unit_; }
+  void SetColor(std::uint32_t rgb) const {
+    cairo_set_source_rgb(cr_, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0);
+  }
+  std::uint32_t Accent(std::size_t index) const { return theme_.colors[kFirstAccent + index % kAccentCount]; }
+  std::uint32_t Resolve(const DrawingColor& color, std::uint32_t fallback) const {
+    const auto resolved = ResolveDrawingColor(color, theme_);
+    return resolved ? resolved->rgb : fallback;
+  }
+  std::uint32_t SeriesColor(std::size_t index) const { return Resolve(chart_.series[index].color, Accent(index)); }
+  std::uint32_t PointColor(std::size_t point) const;
+  void Font(double points, bool bold) const {
+    FontCaches::Used();
+    cairo_select_font_face(cr_, kFontFamily, CAIRO_FONT_SLANT_NORMAL,
+                           bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr_, Pt(points));
+  }
+  double TextWidth(const std::string& text) const {
+    cairo_text_extents_t extents;
+    cairo_text_extents(cr_, text.c_str(), &extents);
+    return extents.x_advance;
+  }
+  // Text with its left edge at x (align 0), centre (0.5) or right (1), its
+  // middle at y.
+  void Text(const std::string& text, double x, double y, double align) const;
+  void Fill(const Box& box, std::uint32_t rgb) const {
+    SetColor(rgb);
+    cairo_rectangle(cr_, box.left, box.top, box.width, box.height);
+    cairo_fill(cr_);
+  }
+  void Line(double x0, double y0, double x1, double y1, std::uint32_t rgb) const {
+    SetColor(rgb);
+    cairo_set_line_width(cr_, std::max(Pt(0.75), 1.0));
+    cairo_move_to(cr_, x0, y0);
+    cairo_line_to(cr_, x1, y1);
+    cairo_stroke(cr_);
+  }
+
+  double DrawTitle(double width) const;
+  double DrawLegend(const Box& area) const;
+  Scale ValueScale() const;
+  void DrawAxes(const Box& plot, const Scale& scale, bool horizontal) const;
+  void DrawColumns(const Box& plot, const Scale& scale, bool horizontal) const;
+  void DrawLines(const Box& plot, const Scale& scale) const;
+  void DrawPie(const Box& plot) const;
+  void DrawFrame(const Box& plot) const;
+
+  cairo_t* cr_;
+  const ChartModel& chart_;
+  const Theme& theme_;
+  double unit_;
+};
+
+std::uint32_t Painter::PointColor(std::size_t point) const {
+  const ChartSeries& series = chart_.series.front();
+  for (const auto& [index, color] : series.pointColors)
+    if (index == point && color.IsSet()) return Resolve(color, Accent(point));
+  return chart_.varyColors ? Accent(point) : SeriesColor(0);
+}
+
+void Painter::Text(const std::string& text, double x, double y, double align) const {
+  cairo_font_extents_t font;
+  cairo_font_extents(cr_, &font);
+  SetColor(kTextColor);
+  cairo_move_to(cr_, x - TextWidth(text) * align, y + (font.ascent - font.descent) / 2);
+  cairo_show_text(cr_, text.c_str());
+}
+
+double Painter::DrawTitle(double width) const {
+  if (chart_.title.empty()) return 0;
+  Font(kTitleSize, true);
+  Text(chart_.title, width / 2, Pt(kTitleSize * 0.8), 0.5);
+  return Pt(kTitleSize * 1.6);
+}
+
+double Painter::DrawLegend(const Box& area) const {
+  std::vector<std::pair<std::string, std::uint32_t>> entries;
+  if (chart_.kind == ChartKind::Pie && !chart_.series.empty()) {
+    const auto categories = chart_.Categories();
+    for (std::size_t i = 0; i < categories.size(); ++i) entries.emplace_back(categories[i], PointColor(i));
+  } else {
+    for (std::size_t k = 0; k < chart_.series.size(); ++k) {
+      const std::string& name = chart_.series[k].name;
+      entries.emplace_back(name.empty() ? "Series" + std::to_string(k + 1) : name, SeriesColor(k));
+    }
+  }
+  if (entries.empty()) return 0;
+  Font(kLabelSize, false);
+  double textWidth = 0;
+  for (const auto& entry : entries) textWidth = std::max(textWidth, TextWidth(entry.first));
+  const double width = std::min(Pt(kLegendKey + kMargin * 2) + textWidth, area.width / 3);
+  const double line = Pt(kLabelSize * 1.5);
+  double y = area.top + std::max(0.0, (area.height - line * static_cast<double>(entries.size())) / 2);
+  const double left = area.Right() - width + Pt(kMargin);
+  for (const auto& [name, rgb] : entries) {
+    if (y + line > area.Bottom()) break;
+    Fill({left, y + (line - Pt(kLegendKey)) / 2, Pt(kLegendKey), Pt(kLegendKey)}, rgb);
+    Text(name, left + Pt(kLegendKey + kMargin / 2), y + line / 2, 0);
+    y += line;
+  }
+  return width;
+}
+
+Scale Painter::ValueScale() const {
+  double low = 0, high = 0;
+  for (const ChartSeries& series : chart_.series)
+    for (const auto& value : series.values)
+      if (value) {
+        low = std::min(low, *value);
+        high = std::max(high, *value);
+      }
+  if (high == low) high = low + 1;
+  const double raw = (high - low) / kTargetTicks;
+  if (!std::isfinite(raw) || raw <= 0) return {};
+  const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
+  const double norm = raw / magnitude;
+  const double step = (norm <= 1 ? 1 : norm <= 2 ? 2 : norm <= 5 ? 5 : 10) * magnitude;
+  Scale scale{std::floor(low / step) * step, std::ceil(high / step) * step, step};
+  const double ticks = (scale.high - scale.low) / step;
+  if (!std::isfinite(ticks) || ticks < 1 || ticks > kTargetTicks * 4) return {};
+  return scale;
+}
+
+void Painter::DrawAxes(const Box& plot, const Scale& scale, bool horizontal) const {
+  Font(kLabelSize, false);
+  const int ticks = static_cast<int>(std::lround((scale.high - scale.low) / scale.step));
+  for (int t = 0; t <= ticks; ++t) {
+    const double value = scale.low + scale.step * t;
+    const double at = scale.Fraction(value);
+    const std::string label = GeneralNumberText(std::abs(value) < scale.step / 2 ? 0 : value);
+    if (horizontal) {
+      const double x = plot.left + at * plot.width;
+      Line(x, plot.top, x, plot.Bottom(), kGridColor);
+      Text(label, x, plot.Bottom() + Pt(kLabelSize * 0.8), 0.5);
+    } else {
+      const double y = plot.Bottom() - at * plot.height;
+      Line(plot.left, y, plot.Right(), y, kGridColor);
+      Text(label, plot.left - Pt(3), y, 1);
+    }
+  }
+  const auto categories = chart_.Categories();
+  const double count = static_cast<double>(std::max<std::size_t>(categories.size(), 1));
+  const double slot = (horizontal ? plot.height : plot.width) / count;
+  double widest = Pt(kLabelSize);
+  for (const auto& name : categories) widest = std::max(widest, horizontal ? Pt(kLabelSize * 1.2) : TextWidth(name));
+  const std::size_t every = static_cast<std::size_t>(std::ceil(widest / std::max(slot, 1e-9)));
+  for (std::size_t i = 0; i < categories.size(); i += std::max<std::size_t>(every, 1)) {
+    const double middle = (static_cast<double>(i) + 0.5) * slot;
+    if (horizontal) Text(categories[i], plot.left - Pt(3), plot.Bottom() - middle, 1);
+    else Text(categories[i], plot.left + middle, plot.Bottom() + Pt(kLabelSize * 0.8), 0.5);
+  }
+}
+
+void Painter::DrawColumns(const Box& plot, const Scale& scale, bool horizontal) const {
+  std::size_t count = chart_.Categories().size();
+  for (const ChartSeries& series : chart_.series) count = std::max(count, series.values.size());
+  const double slot = (horizontal ? plot.height : plot.width) / static_cast<double>(std::max<std::size_t>(count, 1));
+  const double group = slot / (1 + kGapWidth);
+  const double bar = group / static_cast<double>(chart_.series.size());
+  const double zero = scale.Fraction(std::clamp(0.0, scale.low, scale.high));
+  for (std::size_t k = 0; k < chart_.series.size(); ++k) {
+    const auto& values = chart_.series[k].values;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      if (!values[i]) continue;
+      const double from = std::min(zero, scale.Fraction(*values[i]));
+      const double length = std::abs(scale.Fraction(*values[i]) - zero);
+      const double across = static_cast<double>(i) * slot + (slot - group) / 2 + static_cast<double>(k) * bar;
+      if (horizontal)
+        Fill({plot.left + from * plot.width, plot.Bottom() - across - bar, length * plot.width, bar}, SeriesColor(k));
+      else
+        Fill({plot.left + across, plot.Bottom() - (from + length) * plot.height, bar, length * plot.height},
+             SeriesColor(k));
+    }
+  }
+}
+
+void Painter::DrawLines(const Box& plot, const Scale& scale) const {
+  std::size_t count = chart_.Categories().size();
+  for (const ChartSeries& series : chart_.series) count = std::max(count, series.values.size());
+  const double slot = plot.width / static_cast<double>(std::max<std::size_t>(count, 1));
+  cairo_set_line_width(cr_, Pt(kLineWidth));
+  cairo_set_line_join(cr_, CAIRO_LINE_JOIN_ROUND);
+  for (std::size_t k = 0; k < chart_.series.size(); ++k) {
+    const auto& values = chart_.series[k].values;
+    SetColor(SeriesColor(k));
+    bool drawing = false;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      if (!values[i]) {
+        drawing = false;  // a gap breaks the line
+        continue;
+      }
+      const double x = plot.left + (static_cast<double>(i) + 0.5) * slot;
+      const double y = plot.Bottom() - scale.Fraction(*values[i]) * plot.height;
+      if (drawing) cairo_line_to(cr_, x, y);
+      else cairo_move_to(cr_, x, y);
+      cairo_arc(cr_, x, y, Pt(kLineWidth), 0, 2 * std::numbers::pi);  // the point's marker
+      cairo_move_to(cr_, x, y);
+      drawing = true;
+    }
+    cairo_stroke(cr_);
+  }
+}
+
+void Painter::DrawPie(const Box& plot) const {
+  if (chart_.series.empty()) return;
+  const auto& values = chart_.series.front().values;
+  double total = 0;
+  for (const auto& value : values)
+    if (value && *value > 0) total += *value;
+  if (!(total > 0) || !std::isfinite(total)) return;
+  const double cx = plot.left + plot.width / 2, cy = plot.top + plot.height / 2;
+  const double radius = std::min(plot.width, plot.height) / 2 * kPieShare;
+  double angle = -std::numbers::pi / 2;  // the first slice starts at the top, clockwise
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (!values[i] || *values[i] <= 0) continue;
+    const double sweep = *values[i] / total * 2 * std::numbers::pi;
+    cairo_move_to(cr_, cx, cy);
+    cairo_arc(cr_, cx, cy, radius, angle, angle + sweep);
+    cairo_close_path(cr_);
+    SetColor(PointColor(i));
+    cairo_fill_preserve(cr_);
+    SetColor(kWhite);
+    cairo_set_line_width(cr_, Pt(0.75));
+    cairo_stroke(cr_);
+    angle += sweep;
+  }
+}
+
+void Painter::DrawFrame(const Box& plot) const {
+  SetColor(kFrameColor);
+  cairo_set_line_width(cr_, std::max(Pt(0.75), 1.0));
+  cairo_rectangle(cr_, plot.left, plot.top, plot.width, plot.height);
+  cairo_stroke(cr_);
+}
+
+void Painter::Draw(PixelSize size) {
+  Fill({0, 0, static_cast<double>(size.width), static_cast<double>(size.height)}, kWhite);
+  Box area{Pt(kMargin), Pt(kMargin), size.width - 2 * Pt(kMargin), size.height - 2 * Pt(kMargin)};
+  const double title = DrawTitle(size.width);
+  area.top += title;
+  area.height -= title;
+  if (chart_.legend) area.width -= DrawLegend(area);
+  if (area.width <= 1 || area.height <= 1) return;
+  if (chart_.kind == ChartKind::Other || chart_.series.empty()) return DrawFrame(area);
+  if (chart_.kind == ChartKind::Pie) return DrawPie(area);
+  const bool horizontal = chart_.kind == ChartKind::Bar;
+  const Scale scale = ValueScale();
+  Font(kLabelSize, false);
+  double labels = 0;
+  if (horizontal)
+    for (const auto& name : chart_.Categories()) labels = std::max(labels, TextWidth(name));
+  else
+    labels = std::max(TextWidth(GeneralNumberText(scale.low)), TextWidth(GeneralNumberText(scale.high)));
+  labels = std::min(labels + Pt(5), area.width / 3);
+  const Box plot{area.left + labels, area.top, area.width - labels, area.height - Pt(kLabelSize * 1.6)};
+  if (plot.width <= 1 || plot.height <= 1) return;
+  DrawAxes(plot, scale, horizontal);
+  if (chart_.kind == ChartKind::Line) DrawLines(plot, scale);
+  else DrawColumns(plot, scale, horizontal);
+}
+
+}  // namespace
+
+Raster RenderChart(const ChartModel& chart, const Theme& theme, PixelSize size, double pixelsPerPoint) {
+  Raster raster(size.width, size.height);
+  CairoRaster canvas(raster);
+  if (!canvas.Ok()) return raster;
+  Painter(canvas.Context(), chart, theme, pixelsPerPoint).Draw(size);
+  return raster;
+}
+
+}  // namespace plat::xl
