@@ -1,5 +1,7 @@
 #include "pw/connect.h"
 
+#include <memory>
+
 #include "platform/com/variant.h"
 #include "platform/core/textconv.h"
 #include "platform/excel/excel_dispid.h"
@@ -154,9 +156,10 @@ HRESULT CConnect::OnConnection(IDispatch* application, IDispatch* addInInst) {
     if (FAILED(addInInst->QueryInterface(IID_COMAddIn, reinterpret_cast<void**>(&comAddIn))) || !comAddIn)
       return E_POINTER;
     COleDispatchDriver addIn(comAddIn);
+    // The argument's reference is given back however the put ends.
     VARIANT self = plat::MakeVariantDispatch(static_cast<IDispatch*>(this));
+    std::unique_ptr<VARIANT, decltype(&VariantClear)> held(&self, &VariantClear);
     addIn.SetProperty(excel_dispid::com_addin::kObject, self);
-    VariantClear(&self);
     return S_OK;
   } catch (...) {
     return HresultOfCurrentException();
