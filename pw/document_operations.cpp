@@ -7,7 +7,7 @@
 #include "platform/pw/client_api.h"
 #include "platform/win/files.h"
 #include "platform/win/msgbox.h"
-#include "pw/document_string.h"
+#include "common/pw_document_string.h"
 #include "pw/excel_access.h"
 #include "pw/progress_dialog.h"
 #include "pw/pw_identity.h"

@@ -11,7 +11,7 @@
 #include "platform/pw/client_api.h"
 #include "platform/win/msgbox.h"
 #include "pw/component_state.h"
-#include "pw/document_string.h"
+#include "common/pw_document_string.h"
 #include "pw/pw_exports.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "platform/pw/client_api.h"
 #include "platform/win/msgbox.h"
 #include "pw/component_state.h"
-#include "pw/document_string.h"
+#include "common/pw_document_string.h"
 #include "tests/support/excel_fixture.h"
 #include "tests/support/store_fixture.h"
 

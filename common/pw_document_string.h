@@ -1,7 +1,8 @@
 #pragma once
 // The document string that names a stored workbook across the system:
 // "<datasource>*<GUID in braces>". A string that starts with "*" carries a
-// failure message instead.
+// failure message instead. Shared by the component, which makes and reads
+// them, and the add-in, which passes them on or shows their failures.
 #include <string>
 #include <string_view>
 
@@ -35,3 +36,7 @@ std::string BracedGuidText(const GUID& guid);
 
 // "<datasource>*<GUID>".
 std::string MakeDocumentString(const std::string& datasource, const std::string& guidText);
+
+// The failure a string starting with "*" carries, as the add-in asks about it:
+// the leading "*"s and the trailing "."s removed. Empty for any other string.
+std::string FailureMessageOf(std::string_view documentString);

@@ -1,4 +1,4 @@
-#include "pw/document_string.h"
+#include "common/pw_document_string.h"
 
 #include <cstdio>
 
@@ -88,4 +88,13 @@ std::string DocumentParseMessage(DocumentParse result, const DocumentString& par
     case DocumentParse::kOk: break;
   }
   return {};
+}
+
+std::string FailureMessageOf(std::string_view documentString) {
+  if (documentString.empty() || documentString.front() != kSeparator) return {};
+  const std::size_t first = documentString.find_first_not_of(kSeparator);
+  if (first == std::string_view::npos) return {};
+  const std::size_t last = documentString.find_last_not_of('.');
+  if (last == std::string_view::npos || last < first) return {};
+  return std::string(documentString.substr(first, last - first + 1));
 }

@@ -1,5 +1,5 @@
 // Document strings: trimming, the refusals and their messages, the GUID form.
-#include "pw/document_string.h"
+#include "common/pw_document_string.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +47,23 @@ TEST(DocumentStringTest, GuidTextRoundTripsInUpperCase) {
   EXPECT_EQ(parsed.guid, expected);
   EXPECT_EQ(MakeDocumentString(parsed.datasource, BracedGuidText(parsed.guid)),
             "Bridges*{0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9}");
+}
+
+TEST(DocumentStringTest, FailureMessageDropsTheMarksAroundIt) {
+  struct Case {
+    const char* text;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"*No workbook opened.", "No workbook opened"},
+      {"**Cannot get the datasource name...", "Cannot get the datasource name"},
+      {"*v1.2 of deck.xlsx.", "v1.2 of deck.xlsx"},
+      {"Bridges*{0A1B2C3D-4E5F-6071-8293-A4B5C6D7E8F9}", ""},
+      {"*...", ""},
+      {"**", ""},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FailureMessageOf(c.text), c.message) << c.text;
 }
 
 }  // namespace
