@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "common/extensibility_table.h"
 #include "platform/com/variant.h"
 #include "platform/core/textconv.h"
 #include "platform/excel/excel_dispid.h"
@@ -60,26 +61,6 @@ HRESULT CallActiveWorkbookPath(DispatchObject& object, DispatchCall& call) {
   return Self(object).put_bstrActiveWorkbookPath(plat::Utf16ToUtf8(put->bstrVal));
 }
 
-const DispatchTable& LifeCycleTable() {
-  namespace ext = excel_dispid::extensibility;
-  static const DispatchTable table = [] {
-    DispatchTable t("_IDTExtensibility2");
-    t.Add(ext::kOnConnection, "OnConnection", DISPATCH_METHOD, [](DispatchObject& object, DispatchCall& call) {
-      return Self(object).OnConnection(call.Object(0), call.Object(2));
-    });
-    t.Add(ext::kOnDisconnection, "OnDisconnection", DISPATCH_METHOD,
-          [](DispatchObject& object, DispatchCall&) { return Self(object).OnDisconnection(); });
-    t.Add(ext::kOnAddInsUpdate, "OnAddInsUpdate", DISPATCH_METHOD,
-          [](DispatchObject&, DispatchCall&) { return E_NOTIMPL; });
-    t.Add(ext::kOnStartupComplete, "OnStartupComplete", DISPATCH_METHOD,
-          [](DispatchObject& object, DispatchCall&) { return Self(object).OnStartupComplete(); });
-    t.Add(ext::kOnBeginShutdown, "OnBeginShutdown", DISPATCH_METHOD,
-          [](DispatchObject& object, DispatchCall&) { return Self(object).OnBeginShutdown(); });
-    return t;
-  }();
-  return table;
-}
-
 const DispatchTable& ConnectTable() {
   namespace id = connect_dispid;
   static const DispatchTable table = [] {
@@ -92,7 +73,7 @@ const DispatchTable& ConnectTable() {
     });
     t.Add(id::kActiveWorkbookPath, "bstrActiveWorkbookPath", DISPATCH_PROPERTYGET | DISPATCH_PROPERTYPUT,
           CallActiveWorkbookPath);
-    t.Answer(IID_IConnect).TearOff(IID__IDTExtensibility2, LifeCycleTable());
+    t.Answer(IID_IConnect).TearOff(IID__IDTExtensibility2, ExtensibilityTable<CConnect>());
     return t;
   }();
   return table;
