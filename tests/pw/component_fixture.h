@@ -18,6 +18,7 @@
 #include "platform/pw/client_api.h"
 #include "platform/win/msgbox.h"
 #include "pw/component_state.h"
+#include "pw/progress_dialog.h"
 #include "common/pw_document_string.h"
 #include "tests/support/excel_fixture.h"
 #include "tests/support/store_fixture.h"
@@ -44,8 +45,17 @@ class ComponentUser : public plat::pw::ScriptedStoreUser {
     dialog.SendMessage(WM_COMMAND, static_cast<WPARAM>(button), 0);
     return button == IDCANCEL ? IDCANCEL : IDOK;
   }
+  // Notes the progress window's text while the login dialog is up.
+  bool AnswerLoginDialog(plat::pw::LoginDialog& dialog) override {
+    CProgressDialog* progress = CurrentProgressDialog();
+    std::string text = "(no progress window)";
+    if (progress) progress->m_text.GetWindowText(text);
+    progressAtLogin.push_back(text);
+    return ScriptedStoreUser::AnswerLoginDialog(dialog);
+  }
   std::deque<int> boxAnswers;
   std::deque<int> buttons;
+  std::vector<std::string> progressAtLogin;
   std::vector<std::string> dialogsSeen;
 };
 

@@ -9,6 +9,7 @@
 #include "platform/win/files.h"
 #include "platform/win/processes.h"
 #include "pw/excel_access.h"
+#include "pw/progress_dialog.h"
 #include "pw/pw_identity.h"
 #include "tests/pw/component_fixture.h"
 
@@ -77,9 +78,14 @@ TEST_F(OperationsTest, RefusedStringsAndFailedFetchesGiveTheirMessage) {
 }
 
 TEST_F(OperationsTest, CheckOutOpensAndRemembersAndAnOpenCopyIsOnlyActivated) {
-  LoginAlice();
+  ASSERT_TRUE(aaApi_Initialize(1));
+  user_->QueueLogin({u"Bridges", u"alice", kAlicePassword});
   std::string message;
   ASSERT_EQ(OpenWorkbookFromPWDatasource(state_, "  " + bookString_ + " ", kFetchCheckOut, message), 1) << message;
+  // The progress window said what went on, and went at the end.
+  EXPECT_EQ(componentUser_->progressAtLogin,
+            std::vector<std::string>{"Attempting login to datasource Bridges ..."});
+  EXPECT_EQ(CurrentProgressDialog(), nullptr);
   EXPECT_EQ(state_.rememberedDocument, bookString_);
   EXPECT_EQ(state_.rememberedFile, "book.xlsx");
   EXPECT_EQ(plat::pw::StateOf(book_).holder, alice_);
