@@ -10,6 +10,7 @@
 #include "platform/pw/pw_errors.h"
 #include "pw/pw_exports.h"
 #include "pw/pw_identity.h"
+#include "pw/pw_module.h"
 #include "tests/pw/component_fixture.h"
 
 namespace {
@@ -74,6 +75,8 @@ class ConnectTest : public ComponentTest {
   void TearDown() override {
     connect_->Release();
     comAddIn_->Release();
+    // No reference to the object is left behind, whatever failed.
+    EXPECT_EQ(PWModule().GetLockCount(), 0);
     ComponentTest::TearDown();
   }
   CConnect* connect_ = nullptr;
