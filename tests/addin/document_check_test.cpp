@@ -11,6 +11,8 @@
 #include "addin/component_binding.h"
 #include "common/pw_confirm_dialog.h"
 #include "platform/core/textconv.h"
+#include "platform/excel/excel_application.h"
+#include "platform/win/processes.h"
 #include "platform/pw/client_api.h"
 #include "platform/pw/pw_errors.h"
 #include "platform/pw/store_admin.h"
@@ -36,8 +38,9 @@ class CheckUser : public plat::pw::ScriptedStoreUser {
  public:
   int AnswerMessageBox(const plat::MessageBoxRecord& box) override {
     boxes.push_back(box.text);
-    return UserDriver::AnswerMessageBox(box);
+    return boxAnswer ? boxAnswer : UserDriver::AnswerMessageBox(box);
   }
+  int boxAnswer = 0;  // 0: the default button
   std::intptr_t RunModalDialog(const char*, CDialog& dialog) override {
     std::string text;
     dialog.GetDlgItem(IDC_PW_CONFIRM_TEXT)->GetWindowText(text);
@@ -70,8 +73,10 @@ class DocumentCheckTest : public AddinExcelTest {
     ASSERT_NE(library, nullptr);
     ASSERT_EQ(reinterpret_cast<HRESULT (*)()>(GetProcAddress(library, "DllRegisterServer"))(), S_OK);
     FreeLibrary(library);
-    SetLoadBehavior(HKEY_LOCAL_MACHINE, 0);
-    SetLoadBehavior(HKEY_CURRENT_USER, 0);
+    if (!ConnectedByExcel()) {
+      SetLoadBehavior(HKEY_LOCAL_MACHINE, 0);
+      SetLoadBehavior(HKEY_CURRENT_USER, 0);
+    }
     HKEY key = nullptr;
     RegCreateKeyEx(HKEY_LOCAL_MACHINE, "SOFTWARE\\Velmora\\VelmoraQNV8i\\Gridora", 0, nullptr, 0, KEY_WRITE, nullptr,
                    &key, nullptr);
@@ -84,12 +89,19 @@ class DocumentCheckTest : public AddinExcelTest {
     StartReceiver();
     ASSERT_EQ(Connect(), S_OK);
     MakeStore();
-    ASSERT_EQ(addin_->OnStartupComplete(), S_OK);
-    ASSERT_NE(addin_->ComponentModule(), nullptr);
+    if (!ConnectedByExcel()) {
+      ASSERT_EQ(addin_->OnStartupComplete(), S_OK);
+      ASSERT_NE(addin_->ComponentModule(), nullptr);
+    }
+    // The component works in the process whose client it started.
+    clientProcess_ = ConnectedByExcel() ? plat::RunningExcelProcesses().at(0) : plat::CurrentProcess();
+    plat::ProcessScope scope(clientProcess_);
     checkUser_->QueueLogin({u"Bridges", u"alice", kPassword});
     WCHAR datasource[257] = {};
     ASSERT_EQ(aaApi_LoginDlg(0, datasource, 256, nullptr, nullptr, nullptr), 1);
   }
+  // Whether Excel connects the component at its start (the object path).
+  virtual bool ConnectedByExcel() const { return false; }
 
   // A workbook document saved by Excel itself.
   void MakeStore() {
@@ -108,6 +120,7 @@ class DocumentCheckTest : public AddinExcelTest {
 
   // Alice holds the document and its local copy is Excel's active workbook.
   void HoldAndOpen() {
+    plat::ProcessScope scope(clientProcess_);
     WCHAR path[260] = {};
     ASSERT_TRUE(aaApi_GUIDCheckOutDocument(&document_, nullptr, path, 260));
     local_ = plat::Utf16ToUtf8(path);
@@ -128,6 +141,7 @@ class DocumentCheckTest : public AddinExcelTest {
   }
 
   std::shared_ptr<CheckUser> checkUser_;
+  plat::ProcessId clientProcess_ = 0;
   GUID document_{};
   std::string documentString_;
   std::string local_;
@@ -168,6 +182,79 @@ TEST_F(DocumentCheckTest, TheExportPathAsOneDecisionTable) {
     EXPECT_EQ(plat::pw::StateOf(document_).holder != 0, c.stillHeld);
     EXPECT_TRUE(PathFileExists(local_.c_str()));  // every answer leaves the copy
     if (c.stillHeld) aaApi_GUIDFreeDocumentLeaveCopy(&document_, aaApi_GetCurrentUserId());
+  }
+}
+
+class ObjectCheckTest : public DocumentCheckTest {
+ protected:
+  bool ConnectedByExcel() const override { return true; }
+  // IConnect.bstrActiveWorkbookPath of the component Excel connected.
+  std::string PathPut() {
+    COleDispatchDriver addIns = Child(app_, excel_dispid::kCOMAddIns);
+    COleDispatchDriver item = Item(addIns, plat::MakeVariantBstr("GridoraPW.Connect"), excel_dispid::com_addins::kItem);
+    COleDispatchDriver connect = Child(item, excel_dispid::com_addin::kObject);
+    std::string path;
+    connect.GetProperty(4, VT_BSTR, &path);
+    return path;
+  }
+  void PutPath(const std::string& path) {
+    COleDispatchDriver addIns = Child(app_, excel_dispid::kCOMAddIns);
+    COleDispatchDriver item = Item(addIns, plat::MakeVariantBstr("GridoraPW.Connect"), excel_dispid::com_addins::kItem);
+    COleDispatchDriver connect = Child(item, excel_dispid::com_addin::kObject);
+    VARIANT value = plat::MakeVariantBstr(path);
+    connect.SetProperty(4, value);
+    VariantClear(&value);
+  }
+};
+
+TEST_F(ObjectCheckTest, TheObjectPathAsOneDecisionTable) {
+  struct Case {
+    const char* what;
+    int button;
+    const char* failCall;
+    bool marked;
+  };
+  const Case cases[] = {
+      {"check in", IDOK, nullptr, true},
+      {"update server copy", IDC_PW_UPDATE_SERVER_COPY, nullptr, false},
+      {"free", IDC_PW_FREE, nullptr, true},
+      {"cancel", IDCANCEL, nullptr, false},
+      {"a failed check-in is not marked", IDOK, "aaApi_GUIDCheckInDocumentLeaveCopy", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HoldAndOpen();
+    checkUser_->dialogs.clear();
+    checkUser_->boxes.clear();
+    checkUser_->button = c.button;
+    if (c.failCall) plat::pw::FailNext(c.failCall, plat::pw::kErrorFile);
+    EXPECT_EQ(Check(), kDocumentCheckGoOn);
+    EXPECT_EQ(checkUser_->dialogs, std::vector<std::string>{"Document: seed.xlsx"});
+    EXPECT_EQ(PathPut(), documentString_ + (c.marked ? "?" : ""));
+    EXPECT_EQ(checkUser_->boxes.size(), c.failCall ? 1u : 0u);
+    EXPECT_TRUE(receiver_->Texts().empty());  // the object path tells the CAD library through the object
+    plat::ProcessScope scope(clientProcess_);
+    if (c.failCall) aaApi_GUIDFreeDocumentLeaveCopy(&document_, aaApi_GetCurrentUserId());
+  }
+}
+
+TEST_F(ObjectCheckTest, AWorkbookOutsideTheStoreOffersTheLocalPath) {
+  OpenBookAt("C:\\seed.xlsx");
+  struct Case {
+    int answer;
+    int result;
+    std::string path;
+  };
+  const Case cases[] = {{IDNO, kDocumentCheckStop, ""}, {IDYES, kDocumentCheckGoOn, "C:\\seed.xlsx"}};
+  for (const Case& c : cases) {
+    PutPath("an earlier import's string");
+    checkUser_->boxes.clear();
+    checkUser_->boxAnswer = c.answer;
+    EXPECT_EQ(Check(), c.result);
+    EXPECT_EQ(checkUser_->boxes,
+              std::vector<std::string>{"Cannot find seed.xlsx on the active ProjectWise datasource. Are you sure you "
+                                       "want to use the local path of the workbook for the imported table?"});
+    EXPECT_TRUE(plat::EqualsNoCase(PathPut(), c.path)) << PathPut();
   }
 }
 
