@@ -1,42 +1,89 @@
 #include "addin/component_binding.h"
 
+#include <cstdio>
 #include <string>
 
-#include "platform/core/machine.h"
+#include "platform/com/bstr.h"
+#include "platform/core/textconv.h"
+#include "platform/win/files.h"
+#include "platform/win/last_error.h"
+#include "platform/win/modules.h"
+#include "platform/win/msgbox.h"
 #include "platform/win/registry.h"
 
 namespace {
 
 constexpr char kMachineProductKey[] = "SOFTWARE\\Velmora\\VelmoraQNV8i\\Gridora";
 constexpr char kComponentPathValue[] = "GridoraPWPath";
-constexpr char kComponentClassKey[] = "CLSID\\{88CCE1C4-8A32-4DA2-8ED4-743FBB0E9BA5}";
+constexpr char kInitializeExport[] = "InitializePW";
+constexpr char kOpenExport[] = "OpenWorkbookFromPWDatasource2";
 
-bool KeyOpens(HKEY root, const char* path) {
-  HKEY key = nullptr;
-  if (RegOpenKeyEx(root, path, 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
-  RegCloseKey(key);
-  return true;
-}
+using InitializeFn = int (*)(IUnknown*);
+using OpenFn = int (*)(const WCHAR*, int, BSTR*);
 
-bool HasComponentPath() {
+// The installed component's path (up to MAX_PATH characters); empty when the
+// installation wrote none.
+std::string ComponentPath() {
   HKEY key = nullptr;
-  if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, kMachineProductKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+  if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, kMachineProductKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return {};
+  char path[MAX_PATH + 1] = {};
+  DWORD size = MAX_PATH;
   DWORD type = REG_NONE;
-  const bool found = RegQueryValueEx(key, kComponentPathValue, nullptr, &type, nullptr, nullptr) == ERROR_SUCCESS;
+  const LSTATUS status = RegQueryValueEx(key, kComponentPathValue, nullptr, &type, reinterpret_cast<BYTE*>(path), &size);
   RegCloseKey(key);
-  return found;
+  return status == ERROR_SUCCESS && type == REG_SZ ? std::string(path) : std::string();
 }
+
+// The library's file name without folder and extension.
+std::string ModuleBaseName(const std::string& path) {
+  std::string name = path.substr(path.find_last_of("\\/") + 1);
+  const std::size_t dot = name.find_last_of('.');
+  return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+void ShowBox(const std::string& text) { AfxMessageBox(text.c_str()); }
 
 }  // namespace
 
-int LoadGridoraPW(CApplication&, HMODULE&) {
-  if (!HasComponentPath()) return 0;
-  plat::LogNotImplemented("LoadGridoraPW: binding an installed document-management component");
-  return 0;
+int LoadGridoraPW(CApplication& application, HMODULE& module) {
+  const std::string path = ComponentPath();
+  if (path.empty()) return 0;
+  if (!PathFileExists(path.c_str())) {
+    ShowBox("Cannot find " + path + ".");
+    return 0;
+  }
+  // Loaded already (as Excel's COM add-in): used through its object instead.
+  if (GetModuleHandle(ModuleBaseName(path).c_str())) return 0;
+  HMODULE loaded = LoadLibrary(path.c_str());
+  if (!loaded) {
+    ShowBox("Failed to Load " + path + ": " + std::to_string(GetLastError()) + ".");
+    return 0;
+  }
+  module = loaded;
+  const auto initialize = reinterpret_cast<InitializeFn>(GetProcAddress(module, kInitializeExport));
+  if (!initialize) {
+    ShowBox("Cannot find InitializePW function.");
+    return 0;
+  }
+  if (!initialize(application.m_lpDispatch)) {
+    ShowBox("Cannot initialize PW functions.");
+    return 0;
+  }
+  return 1;
 }
 
-int CheckProjectWiseDocument(CApplication&) {
-  if (!KeyOpens(HKEY_CLASSES_ROOT, kComponentClassKey)) return kDocumentCheckGoOn;
-  plat::LogNotImplemented("CheckProjectWiseDocument: checking a workbook with a registered component");
-  return kDocumentCheckGoOn;
+HRESULT OpenThroughComponent(HMODULE module, const std::string& workbook, long fetchFlags, std::string* message) {
+  if (!module) return S_FALSE;
+  const auto open = reinterpret_cast<OpenFn>(GetProcAddress(module, kOpenExport));
+  if (!open) {
+    if (message) *message = "Cannot find OpenWorkbookFromPWDatasource2 function.";
+    return S_FALSE;
+  }
+  BSTR text = nullptr;
+  const int opened = open(plat::Utf8ToUtf16(workbook).c_str(), static_cast<int>(fetchFlags), &text);
+  if (text) {
+    if (message) *message = plat::Utf16ToUtf8(text);
+    SysFreeString(text);
+  }
+  return opened == 1 ? S_OK : S_FALSE;
 }

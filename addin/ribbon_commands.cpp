@@ -79,7 +79,7 @@ void CXZQAddin::ConfirmFinish() {
 
 void CXZQAddin::RunRibbonImport(int selectedRange) {
   ConfirmFinish();
-  if (CheckProjectWiseDocument(application_) == kDocumentCheckGoOn) ImportRange(selectedRange);
+  if (CheckProjectWiseDocument(application_, pwModule_, sender_.get()) == kDocumentCheckGoOn) ImportRange(selectedRange);
 }
 
 HRESULT CXZQAddin::OnRibbonFinish(IDispatch*) {
@@ -120,7 +120,6 @@ HRESULT CXZQAddin::ImportWorksheet(long selectedRange) {
   return ImportRange(static_cast<int>(selectedRange)) == 0 ? S_OK : E_FAIL;
 }
 
-HRESULT CXZQAddin::OpenWorkbookFromPWDatasource(const std::string&, long, std::string*) {
-  // Without the component's library there is nothing to open with.
-  return S_FALSE;
+HRESULT CXZQAddin::OpenWorkbookFromPWDatasource(const std::string& workbook, long fetchFlags, std::string* message) {
+  return OpenThroughComponent(pwModule_, workbook, fetchFlags, message);
 }

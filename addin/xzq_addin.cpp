@@ -3,6 +3,7 @@
 #include "addin/addin_identity.h"
 #include "addin/addin_module.h"
 #include "addin/custom_ui_text.h"
+#include "common/extensibility_table.h"
 #include "platform/com/variant.h"
 #include "platform/core/textconv.h"
 #include "platform/excel/excel_dispid.h"
@@ -45,26 +46,6 @@ HRESULT CallOpenWorkbook(DispatchObject& object, DispatchCall& call) {
   return hr;
 }
 
-const DispatchTable& LifeCycleTable() {
-  namespace ext = excel_dispid::extensibility;
-  static const DispatchTable table = [] {
-    DispatchTable t("_IDTExtensibility2");
-    t.Add(ext::kOnConnection, "OnConnection", DISPATCH_METHOD, [](DispatchObject& object, DispatchCall& call) {
-      return Self(object).OnConnection(call.Object(0), call.Object(2));
-    });
-    t.Add(ext::kOnDisconnection, "OnDisconnection", DISPATCH_METHOD,
-          [](DispatchObject& object, DispatchCall&) { return Self(object).OnDisconnection(); });
-    t.Add(ext::kOnAddInsUpdate, "OnAddInsUpdate", DISPATCH_METHOD,
-          [](DispatchObject&, DispatchCall&) { return E_NOTIMPL; });
-    t.Add(ext::kOnStartupComplete, "OnStartupComplete", DISPATCH_METHOD,
-          [](DispatchObject& object, DispatchCall&) { return Self(object).OnStartupComplete(); });
-    t.Add(ext::kOnBeginShutdown, "OnBeginShutdown", DISPATCH_METHOD,
-          [](DispatchObject& object, DispatchCall&) { return Self(object).OnBeginShutdown(); });
-    return t;
-  }();
-  return table;
-}
-
 const DispatchTable& RibbonTable() {
   static const DispatchTable table = [] {
     DispatchTable t("IRibbonExtensibility");
@@ -97,7 +78,8 @@ const DispatchTable& AddinTable() {
     t.Add(id::kOnRibbonHelp, "OnRibbonHelp", DISPATCH_METHOD, RibbonCommand<&CXZQAddin::OnRibbonHelp>);
     t.Add(id::kImportWorksheet, "ImportWorksheet", DISPATCH_METHOD, CallImportWorksheet);
     t.Add(id::kOpenWorkbookFromPWDatasource, "OpenWorkbookFromPWDatasource", DISPATCH_METHOD, CallOpenWorkbook);
-    t.TearOff(IID__IDTExtensibility2, LifeCycleTable()).TearOff(IID_IRibbonExtensibility, RibbonTable());
+    t.TearOff(IID__IDTExtensibility2, ExtensibilityTable<CXZQAddin>())
+        .TearOff(IID_IRibbonExtensibility, RibbonTable());
     return t;
   }();
   return table;

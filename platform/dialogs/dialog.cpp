@@ -1,32 +1,54 @@
 #include "platform/dialogs/dialog.h"
 
 #include <map>
+#include <vector>
 
 #include "platform/core/errors.h"
 #include "platform/core/textconv.h"
 #include "platform/dialogs/control_windows.h"
 #include "platform/dialogs/user_driver.h"
 #include "platform/win/last_error.h"
+#include "platform/win/modules.h"
 
 namespace {
 
+struct OwnedTemplate {
+  std::string owner;  // host path of the library that carries it
+  DialogTemplate made;
+};
+
 // Template names compare without regard to case, as resource names do.
-std::map<std::string, DialogTemplate>& Templates() {
-  static std::map<std::string, DialogTemplate> templates;
+std::map<std::string, std::vector<OwnedTemplate>>& Templates() {
+  static std::map<std::string, std::vector<OwnedTemplate>> templates;
   return templates;
 }
 
-const DialogTemplate* FindTemplate(const std::string& name) {
+// The library that defines the dialog's class: the one holding its virtual table.
+std::string OwnerOf(const CDialog& dialog) {
+  return plat::HostPathOfAddress(*reinterpret_cast<void* const*>(&dialog));
+}
+
+const DialogTemplate* FindTemplate(const std::string& name, const std::string& owner) {
   auto it = Templates().find(plat::ToLowerAscii(name));
-  return it == Templates().end() ? nullptr : &it->second;
+  if (it == Templates().end() || it->second.empty()) return nullptr;
+  for (const OwnedTemplate& entry : it->second)
+    if (entry.owner == owner) return &entry.made;
+  return &it->second.back().made;
 }
 
 }  // namespace
 
 namespace plat {
 
-void RegisterDialogTemplate(const DialogTemplate& dialogTemplate) {
-  Templates()[ToLowerAscii(dialogTemplate.name)] = dialogTemplate;
+void RegisterDialogTemplate(const DialogTemplate& dialogTemplate, const void* ownerAddress) {
+  const std::string owner = HostPathOfAddress(ownerAddress);
+  auto& named = Templates()[ToLowerAscii(dialogTemplate.name)];
+  std::erase_if(named, [&](const OwnedTemplate& entry) { return entry.owner == owner; });
+  named.push_back({owner, dialogTemplate});
+}
+
+__attribute__((noinline)) void RegisterDialogTemplate(const DialogTemplate& dialogTemplate) {
+  RegisterDialogTemplate(dialogTemplate, __builtin_return_address(0));
 }
 
 std::string NumberedTemplateName(UINT id) { return "#" + std::to_string(id); }
@@ -52,7 +74,7 @@ CDialog::CDialog(UINT templateId, CWnd* parent)
 
 BOOL CDialog::Create(const char* templateName, CWnd* parent) {
   ended_ = false;
-  const DialogTemplate* found = FindTemplate(templateName ? templateName : "");
+  const DialogTemplate* found = FindTemplate(templateName ? templateName : "", OwnerOf(*this));
   if (!found) {
     SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
     return FALSE;

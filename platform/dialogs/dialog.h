@@ -22,8 +22,13 @@ inline constexpr DWORD ERROR_RESOURCE_NAME_NOT_FOUND = 1814;
 namespace plat {
 
 // Registers (or replaces) a template. Templates are part of the libraries, not
-// of the machine: a machine reset keeps them.
+// of the machine: a machine reset keeps them. Each library has its own
+// templates, as its own resources: two libraries may use one name for
+// different dialogs. A dialog object finds the template of the library that
+// defines its class, else the one other library's of that name. The owner is
+// the library holding `ownerAddress` (by default, the caller's code).
 PLATFORM_API void RegisterDialogTemplate(const DialogTemplate& dialogTemplate);
+PLATFORM_API void RegisterDialogTemplate(const DialogTemplate& dialogTemplate, const void* ownerAddress);
 
 // The name under which a numbered template is found ("#217").
 PLATFORM_API std::string NumberedTemplateName(UINT id);

@@ -9,12 +9,16 @@ namespace {
 
 constexpr int kInitialHigh = 100;
 constexpr int kInitialStep = 10;
+// The interval of a marquee started with 0, and our own query of it.
+constexpr UINT kDefaultMarqueeInterval = 30;
+constexpr UINT kGetMarqueeInterval = WM_USER + 0x7F10;  // (ours)
 
 struct ProgressState {
   int low = 0;
   int high = kInitialHigh;
   int position = 0;
   int step = kInitialStep;
+  UINT marquee = 0;  // interval while the marquee runs
 
   int Clamped(int value) const { return std::clamp(value, low, std::max(low, high)); }
 
@@ -59,6 +63,10 @@ LRESULT Handle(ProgressState& state, HWND hwnd, UINT msg, WPARAM wParam, LPARAM 
       return oldStep;
     }
     case PBM_GETSTEP: return state.step;
+    case PBM_SETMARQUEE:
+      state.marquee = wParam ? (lParam ? static_cast<UINT>(lParam) : kDefaultMarqueeInterval) : 0;
+      return TRUE;
+    case kGetMarqueeInterval: return state.marquee;
     case PBM_STEPIT: state.position = state.Wrapped(static_cast<long long>(previous) + state.step); return previous;
     default: return DefWindowProc(hwnd, msg, wParam, lParam);
   }
@@ -93,3 +101,13 @@ int CProgressCtrl::GetPos() const { return static_cast<int>(::SendMessage(m_hWnd
 int CProgressCtrl::SetStep(int step) {
   return static_cast<int>(::SendMessage(m_hWnd, PBM_SETSTEP, static_cast<WPARAM>(step), 0));
 }
+
+BOOL CProgressCtrl::SetMarquee(BOOL on, UINT interval) {
+  return static_cast<BOOL>(::SendMessage(m_hWnd, PBM_SETMARQUEE, static_cast<WPARAM>(on), interval));
+}
+
+namespace plat {
+
+UINT ProgressMarqueeInterval(HWND bar) { return static_cast<UINT>(::SendMessage(bar, kGetMarqueeInterval, 0, 0)); }
+
+}  // namespace plat

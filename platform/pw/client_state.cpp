@@ -9,6 +9,7 @@
 
 #include "platform/core/machine.h"
 #include "platform/pw/pw_errors.h"
+#include "platform/pw/store.h"
 #include "platform/pw/store_admin.h"
 #include "platform/win/processes.h"
 
@@ -108,6 +109,8 @@ std::size_t OutstandingArrays() { return Outstanding().size(); }
 using namespace plat::pw;
 
 BOOL aaApi_Initialize(ULONG) {
+  // A client that cannot start (its libraries or configuration missing).
+  if (const auto injected = plat::pw::TakeInjectedFailure("aaApi_Initialize")) return plat::pw::Fail(*injected);
   ++Client().initializations;
   return TRUE;
 }

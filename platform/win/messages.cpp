@@ -8,6 +8,8 @@
 #include "platform/core/errors.h"
 #include "platform/core/machine.h"
 #include "platform/win/last_error.h"
+#include "platform/win/time.h"
+#include "platform/win/timers.h"
 #include "platform/win/window_table.h"
 
 namespace plat {
@@ -29,6 +31,7 @@ struct MessageState {
   std::vector<Frame> senders;
   bool delivering = false;  // the next dispatch delivers a posted message
   ProcessId dispatchSender = 0;
+  std::uint64_t pumpRound = 0;  // counts PumpMessages calls, for the timers
 };
 
 MessageState& State() {
@@ -93,6 +96,18 @@ LRESULT Deliver(const PostedMessage& posted) {
                           posted.sender);
 }
 
+bool TakePosted(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeFlags) {
+  auto& queue = State().queue;
+  for (auto it = queue.begin(); it != queue.end(); ++it) {
+    if (!InFilter(it->msg, hwnd, filterMin, filterMax)) continue;
+    if (msg) *msg = it->msg;
+    State().dispatchSender = it->sender;
+    if (removeFlags & PM_REMOVE) queue.erase(it);
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 LRESULT DispatchToWindow(WindowRecord& window, UINT msg, WPARAM wParam, LPARAM lParam,
@@ -108,10 +123,13 @@ void DiscardPostedMessages(HWND hwnd) {
   std::erase_if(queue, [hwnd](const PostedMessage& posted) { return posted.msg.hwnd == hwnd; });
 }
 
+// Posted messages first; a due timer only when none waits, as on the desktop.
 int PumpMessages() {
   int delivered = 0;
   MSG msg;
-  while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+  const std::uint64_t round = ++State().pumpRound;
+  for (;;) {
+    if (!TakePosted(&msg, nullptr, 0, 0, PM_REMOVE) && !TakeDueTimer(nullptr, &msg, true, round)) break;
     DispatchMessage(&msg);
     ++delivered;
   }
@@ -153,19 +171,22 @@ BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL PeekMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeFlags) {
-  auto& queue = plat::State().queue;
-  for (auto it = queue.begin(); it != queue.end(); ++it) {
-    if (!plat::InFilter(it->msg, hwnd, filterMin, filterMax)) continue;
-    if (msg) *msg = it->msg;
-    plat::State().dispatchSender = it->sender;
-    if (removeFlags & PM_REMOVE) queue.erase(it);
-    return TRUE;
-  }
-  return FALSE;
+  if (plat::TakePosted(msg, hwnd, filterMin, filterMax, removeFlags)) return TRUE;
+  const MSG timer{hwnd, WM_TIMER, 0, 0};
+  if (!plat::InFilter(timer, hwnd, filterMin, filterMax)) return FALSE;
+  if (!plat::TakeDueTimer(hwnd, msg, (removeFlags & PM_REMOVE) != 0, 0)) return FALSE;
+  plat::State().dispatchSender = 0;
+  return TRUE;
 }
 
 LRESULT DispatchMessage(const MSG* msg) {
   if (!msg) return 0;
+  // A timer with a callback calls it instead of the window's procedure.
+  if (msg->message == WM_TIMER && msg->lParam) {
+    reinterpret_cast<TIMERPROC>(msg->lParam)(msg->hwnd, WM_TIMER, msg->wParam,
+                                             static_cast<DWORD>(GetTickCount64()));
+    return 0;
+  }
   // The sender of a posted message is the process that posted it, remembered
   // when the message was taken from the queue.
   plat::ProcessId sender = plat::State().dispatchSender;

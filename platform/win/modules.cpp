@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <vector>
 
 #include "platform/core/errors.h"
@@ -15,6 +16,7 @@
 #include "platform/win/drives.h"
 #include "platform/win/last_error.h"
 #include "platform/win/module_lifecycle.h"
+#include "platform/win/processes.h"
 
 namespace fs = std::filesystem;
 
@@ -23,10 +25,15 @@ namespace {
 constexpr std::string_view kWindowsSuffix = ".dll";
 constexpr std::string_view kHostSuffix = ".so";
 
+// A library is mapped once for the whole desktop, but each simulated process
+// holds its own references to it, as each real process loads it apart.
 struct Module {
   void* handle = nullptr;
   std::string hostPath;  // canonical
-  int references = 0;
+  std::map<plat::ProcessId, int> references;
+
+  int& Here() { return references[plat::CurrentProcess()]; }
+  bool LoadedHere() const { return references.count(plat::CurrentProcess()) != 0; }
 };
 
 std::vector<Module>& Modules() {
@@ -52,11 +59,14 @@ bool& LoadingFlag() {
 // A fresh machine has loaded nothing. The host's loader keeps the code mapped,
 // though: state of the old machine that a reset drops later (window
 // procedures, COM objects) may still point into it.
+void DropProcess(plat::ProcessId process);
+
 const bool kRegistered = [] {
   plat::RegisterResetHook([](const plat::MachineOptions&) {
     Modules().clear();
     LoadError().clear();
   });
+  plat::RegisterProcessEndHook(DropProcess);
   return true;
 }();
 
@@ -108,6 +118,12 @@ Module* Find(HMODULE module) {
   return nullptr;
 }
 
+// The module when the current process has loaded it.
+Module* FindHere(HMODULE module) {
+  Module* entry = Find(module);
+  return entry && entry->LoadedHere() ? entry : nullptr;
+}
+
 // Folder of the platform library: the installation folder.
 std::string InstallationFolder() {
   Dl_info info{};
@@ -153,10 +169,23 @@ void* OpenHostLibrary(const std::string& host) {
   return handle;
 }
 
-void Release(void* handle) {
-  dlclose(handle);
+void Forget(void* handle) {
   auto& modules = Modules();
   modules.erase(std::find_if(modules.begin(), modules.end(), [&](const Module& m) { return m.handle == handle; }));
+}
+
+void Release(void* handle) {
+  dlclose(handle);
+  Forget(handle);
+}
+
+// The current process's last reference is gone: the library's detach runs for
+// it; the library is unmapped when no process holds it any more.
+void DropReferenceHere(HMODULE module) {
+  Module* entry = Find(module);
+  if (!entry) return;
+  entry->references.erase(plat::CurrentProcess());
+  if (entry->references.empty()) Release(entry->handle);
 }
 
 // A library whose start fails is detached and freed again, as on the real
@@ -165,15 +194,34 @@ HMODULE Attach(HMODULE module) {
   const plat::ModuleLifecycle& lifecycle = Lifecycle();
   if (!lifecycle.attached || lifecycle.attached(module)) return module;
   if (lifecycle.detaching) lifecycle.detaching(module);
-  Release(module);
+  DropReferenceHere(module);
   LoadError() = "library initialisation failed";
   SetLastError(ERROR_DLL_INIT_FAILED);
   return nullptr;
 }
 
+// A library mapped for another process starts anew in this one.
 HMODULE AddReference(Module& module) {
-  ++module.references;
-  return reinterpret_cast<HMODULE>(module.handle);
+  const bool first = !module.LoadedHere();
+  ++module.Here();
+  const auto handle = reinterpret_cast<HMODULE>(module.handle);
+  return first ? Attach(handle) : handle;
+}
+
+// An ending process lets go of its libraries; their code stays mapped, as
+// after a machine reset, since objects of the old process may point into it.
+void DropProcess(plat::ProcessId process) {
+  std::vector<HMODULE> held;
+  for (const auto& module : Modules())
+    if (module.references.count(process)) held.push_back(reinterpret_cast<HMODULE>(module.handle));
+  plat::ProcessScope scope(process);
+  for (HMODULE module : held) {
+    if (Lifecycle().detaching) Lifecycle().detaching(module);
+    if (Module* entry = Find(module)) {
+      entry->references.erase(process);
+      if (entry->references.empty()) Forget(entry->handle);
+    }
+  }
 }
 
 }  // namespace
@@ -205,7 +253,7 @@ HMODULE LoadLibrary(const char* path) {
     dlclose(handle);
     return AddReference(*same);
   }
-  Modules().push_back(Module{handle, host, 1});
+  Modules().push_back(Module{handle, host, {{plat::CurrentProcess(), 1}}});
   return Attach(reinterpret_cast<HMODULE>(handle));
 }
 
@@ -213,7 +261,7 @@ HMODULE GetModuleHandle(const char* baseName) {
   if (!baseName) return reinterpret_cast<HMODULE>(ProgramHandle());
   const std::string wanted = LookupName(baseName);
   for (const auto& module : Modules())
-    if (LookupName(module.hostPath) == wanted) return reinterpret_cast<HMODULE>(module.handle);
+    if (module.LoadedHere() && LookupName(module.hostPath) == wanted) return reinterpret_cast<HMODULE>(module.handle);
   SetLastError(ERROR_MOD_NOT_FOUND);
   return nullptr;
 }
@@ -239,15 +287,15 @@ BOOL FreeLibrary(HMODULE module) {
     return FALSE;
   }
   if (reinterpret_cast<void*>(module) == ProgramHandle()) return TRUE;
-  Module* entry = Find(module);
+  Module* entry = FindHere(module);
   if (!entry) {
     SetLastError(ERROR_MOD_NOT_FOUND);
     return FALSE;
   }
-  if (entry->references == 1 && Lifecycle().detaching) Lifecycle().detaching(module);
+  if (entry->Here() == 1 && Lifecycle().detaching) Lifecycle().detaching(module);
   // The detach may have loaded or freed libraries: look the entry up again.
-  entry = Find(module);
-  if (entry && --entry->references == 0) Release(entry->handle);
+  entry = FindHere(module);
+  if (entry && --entry->Here() == 0) DropReferenceHere(module);
   return TRUE;
 }
 
@@ -269,7 +317,7 @@ BOOL GetModuleHandleEx(DWORD flags, const char* name, HMODULE* module) {
   }
   if (!*module) return FALSE;
   if (!(flags & GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT))
-    if (Module* entry = Find(*module)) ++entry->references;
+    if (Module* entry = FindHere(*module)) ++entry->Here();
   return TRUE;
 }
 

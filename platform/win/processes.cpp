@@ -16,7 +16,14 @@ constexpr DWORD kThreadIdBase = 0x1000;
 struct ProcessInfo {
   std::string imageName;
   DWORD threadId = 0;
+  std::uint64_t instance = 0;
 };
+
+// Kept across machine resets, so a run is never named twice.
+std::uint64_t& LastInstance() {
+  static std::uint64_t last = 0;
+  return last;
+}
 
 struct ProcessTable {
   std::map<ProcessId, ProcessInfo> processes;
@@ -32,7 +39,7 @@ ProcessTable& Table() {
 ProcessId AddProcess(const char* imageName) {
   ProcessTable& table = Table();
   ProcessId id = table.next++;
-  table.processes[id] = ProcessInfo{imageName ? imageName : "", kThreadIdBase + id * 4};
+  table.processes[id] = ProcessInfo{imageName ? imageName : "", kThreadIdBase + id * 4, ++LastInstance()};
   return id;
 }
 
@@ -80,6 +87,17 @@ std::string ProcessImageName(ProcessId process) {
 DWORD ProcessThreadId(ProcessId process) {
   auto it = Table().processes.find(process);
   return it == Table().processes.end() ? 0 : it->second.threadId;
+}
+
+std::uint64_t ProcessInstance(ProcessId process) {
+  auto it = Table().processes.find(process);
+  return it == Table().processes.end() ? 0 : it->second.instance;
+}
+
+bool ProcessInstanceAlive(std::uint64_t instance) {
+  for (const auto& [id, info] : Table().processes)
+    if (info.instance == instance) return true;
+  return false;
 }
 
 ProcessId CurrentProcess() { return Table().current; }

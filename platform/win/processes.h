@@ -5,6 +5,7 @@
 // with an image name; the host switches the current process while it runs code
 // "in" one (ProcessScope), and the message dispatcher switches it to the target
 // window's owner while a handler runs.
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -36,6 +37,12 @@ PLATFORM_API std::string ProcessImageName(ProcessId process);
 
 // Id of the (one) user-interface thread of a process; 0 for an unknown id.
 PLATFORM_API DWORD ProcessThreadId(ProcessId process);
+
+// A number naming one run of a process, never given twice (not even after a
+// machine reset, when process ids start over); 0 for an unknown id.
+PLATFORM_API std::uint64_t ProcessInstance(ProcessId process);
+// Whether that run of a process still goes on.
+PLATFORM_API bool ProcessInstanceAlive(std::uint64_t instance);
 
 // The process whose code runs now.
 PLATFORM_API ProcessId CurrentProcess();

@@ -7,6 +7,7 @@
 
 #include "platform/core/machine.h"
 #include "platform/core/textconv.h"
+#include "platform/win/processes.h"
 #include "platform/win/registry_tree.h"
 
 using plat::registry::Key;
@@ -31,6 +32,8 @@ struct RegistryState {
   std::uintptr_t nextHandle = kFirstHandle;
   std::map<plat::RegistryOp, LSTATUS> failures;
   bool persistent = false;
+  // RegOverridePredefKey, per process.
+  std::map<plat::ProcessId, std::map<HKEY, std::shared_ptr<Key>>> overrides;
 };
 
 RegistryState& State() {
@@ -48,6 +51,7 @@ void ResetRegistry(const plat::MachineOptions& options) {
   RegistryState& state = State();
   state.handles.clear();
   state.failures.clear();
+  state.overrides.clear();
   state.persistent = options.persistentRegistry;
   state.hives = state.persistent ? plat::registry::LoadHives(plat::RegistryFilePath())
                                  : plat::registry::Hives{};
@@ -71,6 +75,10 @@ LSTATUS InjectedFailure(plat::RegistryOp op) {
   return it == failures.end() ? ERROR_SUCCESS : it->second;
 }
 
+bool IsPredefined(HKEY key) {
+  return key == HKEY_CLASSES_ROOT || key == HKEY_CURRENT_USER || key == HKEY_LOCAL_MACHINE;
+}
+
 std::shared_ptr<Key> SharedOf(Key* key) {
   if (!key->parent) return nullptr;
   for (const auto& sub : key->parent->subkeys)
@@ -78,18 +86,47 @@ std::shared_ptr<Key> SharedOf(Key* key) {
   return nullptr;
 }
 
-bool IsPredefined(HKEY key) {
-  return key == HKEY_CLASSES_ROOT || key == HKEY_CURRENT_USER || key == HKEY_LOCAL_MACHINE;
+
+// The key a predefined handle stands for in this process; null when none.
+std::shared_ptr<Key> Overridden(HKEY handle) {
+  auto& overrides = State().overrides;
+  auto process = overrides.find(plat::CurrentProcess());
+  if (process == overrides.end()) return nullptr;
+  auto it = process->second.find(handle);
+  if (it == process->second.end() || it->second->deleted) return nullptr;
+  return it->second;
+}
+
+std::shared_ptr<Key> MachineClasses() {
+  return SharedOf(State().hives.localMachine->AddSubkey(kSoftware)->AddSubkey(kClasses));
+}
+
+// HKCU\Software\Classes; null when the user has no classes of their own.
+std::shared_ptr<Key> UserClasses() {
+  Key* software = State().hives.currentUser->FindSubkey(kUserSoftware);
+  Key* classes = software ? software->FindSubkey(kClasses) : nullptr;
+  return classes ? SharedOf(classes) : nullptr;
+}
+
+Key* Walk(Key* base, const char* path);
+
+// HKEY_CLASSES_ROOT merges the user's classes over the machine's: a key the
+// user has is the user's, any other the machine's (where new keys go).
+std::shared_ptr<Key> ClassesBase(const char* subKey) {
+  if (subKey && *subKey)
+    if (auto user = UserClasses(); user && Walk(user.get(), subKey)) return user;
+  return MachineClasses();
 }
 
 // The key behind a handle with the access it grants.
-LSTATUS Resolve(HKEY handle, std::shared_ptr<Key>& key, REGSAM& access) {
+LSTATUS Resolve(HKEY handle, std::shared_ptr<Key>& key, REGSAM& access, const char* subKey = nullptr) {
   auto& hives = State().hives;
   access = KEY_ALL_ACCESS;
+  if (auto overridden = IsPredefined(handle) ? Overridden(handle) : nullptr) { key = overridden; return ERROR_SUCCESS; }
   if (handle == HKEY_LOCAL_MACHINE) { key = hives.localMachine; return ERROR_SUCCESS; }
   if (handle == HKEY_CURRENT_USER) { key = hives.currentUser; return ERROR_SUCCESS; }
   if (handle == HKEY_CLASSES_ROOT) {
-    key = SharedOf(hives.localMachine->AddSubkey(kSoftware)->AddSubkey(kClasses));
+    key = ClassesBase(subKey);
     return ERROR_SUCCESS;
   }
   auto it = State().handles.find(reinterpret_cast<std::uintptr_t>(handle));
@@ -170,7 +207,7 @@ LSTATUS RegOpenKeyEx(HKEY key, const char* subKey, DWORD, REGSAM sam, HKEY* resu
   if (LSTATUS failure = InjectedFailure(plat::RegistryOp::Open)) return failure;
   std::shared_ptr<Key> base;
   REGSAM access = 0;
-  if (LSTATUS status = Resolve(key, base, access)) return status;
+  if (LSTATUS status = Resolve(key, base, access, subKey)) return status;
   Key* target = Walk(base.get(), subKey);
   if (!target) return ERROR_FILE_NOT_FOUND;
   *result = NewHandle(target == base.get() ? base : SharedOf(target), sam);
@@ -184,7 +221,7 @@ LSTATUS RegCreateKeyEx(HKEY key, const char* subKey, DWORD, char*, DWORD, REGSAM
   if (LSTATUS failure = InjectedFailure(plat::RegistryOp::Create)) return failure;
   std::shared_ptr<Key> base;
   REGSAM access = 0;
-  if (LSTATUS status = Resolve(key, base, access)) return status;
+  if (LSTATUS status = Resolve(key, base, access, subKey)) return status;
   std::vector<std::string_view> parts;
   if (!plat::registry::SplitKeyPath(subKey, parts)) return ERROR_BAD_PATHNAME;
   const bool exists = Walk(base.get(), subKey) != nullptr;
@@ -237,7 +274,7 @@ LSTATUS RegDeleteKey(HKEY key, const char* subKey) {
   if (LSTATUS failure = InjectedFailure(plat::RegistryOp::DeleteKey)) return failure;
   std::shared_ptr<Key> base;
   REGSAM access = 0;
-  if (LSTATUS status = Resolve(key, base, access)) return status;
+  if (LSTATUS status = Resolve(key, base, access, subKey)) return status;
   Key* target = Walk(base.get(), subKey);
   if (!target) return ERROR_FILE_NOT_FOUND;
   if (IsProtected(target) || !target->subkeys.empty()) return ERROR_ACCESS_DENIED;
@@ -296,6 +333,20 @@ LSTATUS RegQueryInfoKey(HKEY key, char* cls, DWORD* classLength, DWORD* reserved
   if (maxValueLength) *maxValueLength = largestData;
   if (securityDescriptorSize) *securityDescriptorSize = 0;
   if (lastWriteTime) *lastWriteTime = FILETIME{};
+  return ERROR_SUCCESS;
+}
+
+LSTATUS RegOverridePredefKey(HKEY key, HKEY newKey) {
+  if (!IsPredefined(key)) return ERROR_INVALID_HANDLE;
+  auto& mine = State().overrides[plat::CurrentProcess()];
+  if (!newKey) {
+    mine.erase(key);
+    return ERROR_SUCCESS;
+  }
+  std::shared_ptr<Key> target;
+  REGSAM access = 0;
+  if (LSTATUS status = Resolve(newKey, target, access)) return status;
+  mine[key] = target;
   return ERROR_SUCCESS;
 }
 

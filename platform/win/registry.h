@@ -1,7 +1,11 @@
 #pragma once
 // The machine's registry: the hives HKEY_LOCAL_MACHINE and HKEY_CURRENT_USER,
-// and HKEY_CLASSES_ROOT as a view of HKEY_LOCAL_MACHINE\SOFTWARE\Classes (where
-// class registrations land on a machine without per-user classes).
+// and HKEY_CLASSES_ROOT as a view of HKEY_CURRENT_USER\Software\Classes over
+// HKEY_LOCAL_MACHINE\SOFTWARE\Classes: a key path the user's classes have is
+// theirs (opened, written, deleted there), any other is the machine's, where
+// new keys go. The root itself (its values and subkeys) is the machine's.
+// RegOverridePredefKey maps a predefined key to another key for the calling
+// process (per-user registration maps HKEY_CLASSES_ROOT to the user's classes).
 //
 // Behaviour callers rely on, as on the real platform:
 // - key paths and value names compare without regard to case; the stored case
@@ -95,6 +99,10 @@ PLATFORM_API LSTATUS RegQueryInfoKey(HKEY key, char* cls, DWORD* classLength, DW
                                      DWORD* maxSubKeyLength, DWORD* maxClassLength, DWORD* values,
                                      DWORD* maxValueNameLength, DWORD* maxValueLength,
                                      DWORD* securityDescriptorSize, FILETIME* lastWriteTime);
+
+// From now on, in this process, `key` (a predefined key) stands for the open
+// key `newKey`; a null newKey ends that. The caller may close newKey.
+PLATFORM_API LSTATUS RegOverridePredefKey(HKEY key, HKEY newKey);
 
 namespace plat {
 

@@ -77,6 +77,8 @@ SYSTEMTIME FromTicks(std::int64_t ticks) {
 
 }  // namespace
 
+std::uint64_t GetTickCount64() { return static_cast<std::uint64_t>(NowUtcTicks() / kTicksPerMillisecond); }
+
 void GetLocalTime(SYSTEMTIME* time) {
   if (time) *time = FromTicks(NowUtcTicks() + OffsetTicks());
 }

@@ -3,6 +3,7 @@
 // through the platform so that tests can fix them: by default the clock runs
 // (host clock), the time zone is UTC and the formats are "M/d/yyyy" and
 // "h:mm:ss tt"; a machine reset restores these defaults.
+#include <cstdint>
 #include <string>
 
 #include "platform/core/export.h"
@@ -27,6 +28,9 @@ PLATFORM_API BOOL SystemTimeToFileTime(const SYSTEMTIME* time, FILETIME* fileTim
 PLATFORM_API BOOL FileTimeToSystemTime(const FILETIME* fileTime, SYSTEMTIME* time);
 PLATFORM_API BOOL FileTimeToLocalFileTime(const FILETIME* utc, FILETIME* local);
 PLATFORM_API BOOL LocalFileTimeToFileTime(const FILETIME* local, FILETIME* utc);
+// Milliseconds of the machine's clock (it stands still while the time is
+// fixed, so timers wait for a test to move it on).
+PLATFORM_API std::uint64_t GetTickCount64();
 
 namespace plat {
 

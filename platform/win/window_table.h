@@ -21,6 +21,8 @@ struct WindowRecord {
   WindowProcedure proc;
   bool visible = false;
   bool iconic = false;
+  bool topmost = false;
+  int updates = 0;  // UpdateWindow calls
   bool destroying = false;  // WM_DESTROY sent; handle still valid
   bool destroyed = false;   // handle invalid; record kept while a dispatch runs
   int dispatchDepth = 0;

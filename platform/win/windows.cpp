@@ -364,6 +364,42 @@ BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL) {
   return TRUE;
 }
 
+BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int width, int height, UINT flags) {
+  WindowRecord* window = CheckedWindow(hwnd);
+  if (!window) return FALSE;
+  RECT& rect = window->rect;
+  if (!(flags & SWP_NOMOVE)) rect = RECT{x, y, x + (rect.right - rect.left), y + (rect.bottom - rect.top)};
+  if (!(flags & SWP_NOSIZE)) rect = RECT{rect.left, rect.top, rect.left + width, rect.top + height};
+  if (!(flags & SWP_NOZORDER)) {
+    if (insertAfter == HWND_TOPMOST) window->topmost = true;
+    else if (insertAfter == HWND_NOTOPMOST) window->topmost = false;
+  }
+  if (flags & SWP_SHOWWINDOW) ShowWindow(hwnd, SW_SHOW);
+  if (flags & SWP_HIDEWINDOW) ShowWindow(hwnd, SW_HIDE);
+  return TRUE;
+}
+
+BOOL UpdateWindow(HWND hwnd) {
+  WindowRecord* window = CheckedWindow(hwnd);
+  if (!window) return FALSE;
+  ++window->updates;
+  return TRUE;
+}
+
+namespace plat {
+
+bool IsTopmostWindow(HWND hwnd) {
+  const WindowRecord* window = LiveWindow(hwnd);
+  return window && window->topmost;
+}
+
+int WindowUpdateCount(HWND hwnd) {
+  const WindowRecord* window = LiveWindow(hwnd);
+  return window ? window->updates : 0;
+}
+
+}  // namespace plat
+
 int GetSystemMetrics(int index) {
   switch (index) {
     case SM_CXSCREEN: return plat::kScreenWidth;

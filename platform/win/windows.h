@@ -116,3 +116,30 @@ PLATFORM_API BOOL GetWindowRect(HWND hwnd, RECT* rect);
 // for a child.
 PLATFORM_API BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint);
 PLATFORM_API int GetSystemMetrics(int index);
+
+// Z order places and flags of SetWindowPos.
+#define HWND_TOP (reinterpret_cast<HWND>(static_cast<std::intptr_t>(0)))
+#define HWND_BOTTOM (reinterpret_cast<HWND>(static_cast<std::intptr_t>(1)))
+#define HWND_TOPMOST (reinterpret_cast<HWND>(static_cast<std::intptr_t>(-1)))
+#define HWND_NOTOPMOST (reinterpret_cast<HWND>(static_cast<std::intptr_t>(-2)))
+inline constexpr UINT SWP_NOSIZE = 0x0001;
+inline constexpr UINT SWP_NOMOVE = 0x0002;
+inline constexpr UINT SWP_NOZORDER = 0x0004;
+inline constexpr UINT SWP_NOACTIVATE = 0x0010;
+inline constexpr UINT SWP_SHOWWINDOW = 0x0040;
+inline constexpr UINT SWP_HIDEWINDOW = 0x0080;
+
+// Moves and sizes the window unless told not to; HWND_TOPMOST puts it above
+// every window that is not topmost, HWND_NOTOPMOST takes that away, other
+// places keep it. Shows or hides it on request.
+PLATFORM_API BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int width, int height, UINT flags);
+// Paints the window at once (the desktop counts these).
+PLATFORM_API BOOL UpdateWindow(HWND hwnd);
+
+namespace plat {
+
+// Whether a window is topmost; how often it was painted with UpdateWindow.
+PLATFORM_API bool IsTopmostWindow(HWND hwnd);
+PLATFORM_API int WindowUpdateCount(HWND hwnd);
+
+}  // namespace plat

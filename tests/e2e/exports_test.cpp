@@ -31,7 +31,7 @@ const Deliverable kDeliverables[] = {
     {"qnGridoraV8i.so", "addin/exports.map",
      {"DllGetClassObject", "DllCanUnloadNow", "DllRegisterServer", "DllUnregisterServer"}},
     {"GridoraPW.so", "pw/exports.map",
-     {"DllGetClassObject", "DllCanUnloadNow", "DllRegisterServer", "DllUnregisterServer", "InitializePW",
+     {"DllGetClassObject", "DllCanUnloadNow", "DllRegisterServer", "DllUnregisterServer", "DllInstall", "InitializePW",
       "OpenWorkbookFromPWDatasource2", "GetActiveWorkbookGuidFromPWServer2", "OperateDocument2",
       "OpenDocumentFromProjectWiseServer", "SelectDocumentFromProjectWiseServer", "OnShutdown"}},
 };

@@ -81,14 +81,19 @@ class TableReceiverEndToEndTest : public MachineTest {
       plat::ProcessScope scope(cad_);
       Entry<StopFn>(receiver_, "TableReceiver_Stop")();
     }
-    for (HMODULE module : modules_) EXPECT_TRUE(FreeLibrary(module));
+    // Each process frees what it loaded; an ended process let go of its own.
+    for (const auto& [process, module] : modules_) {
+      if (!plat::ProcessExists(process)) continue;
+      plat::ProcessScope scope(process);
+      EXPECT_TRUE(FreeLibrary(module));
+    }
     MachineTest::TearDown();
   }
   HMODULE Load(const char* fileName) {
     const std::string path = plat::WindowsPathFromHost(std::string(GRIDORA_BIN_DIR) + "/" + fileName);
     HMODULE module = LoadLibrary(path.c_str());
     EXPECT_NE(module, nullptr) << fileName << ": " << plat::LastModuleLoadError();
-    if (module) modules_.push_back(module);
+    if (module) modules_.emplace_back(plat::CurrentProcess(), module);
     return module;
   }
 
@@ -96,7 +101,7 @@ class TableReceiverEndToEndTest : public MachineTest {
   plat::ProcessId excel_ = 0;
   HMODULE receiver_ = nullptr;
   HMODULE sender_ = nullptr;
-  std::vector<HMODULE> modules_;
+  std::vector<std::pair<plat::ProcessId, HMODULE>> modules_;
 };
 
 TEST_F(TableReceiverEndToEndTest, ReceivedTableIsStoredLinkedAndReadBackFromTheSavedFile) {

@@ -118,13 +118,18 @@ class TransferEndToEndTest : public MachineTest {
       plat::ProcessScope scope(excel_);
       Entry<DisconnectSenderFn>(senderModule_, "TransferSender_Disconnect")();
     }
-    for (HMODULE module : modules_) EXPECT_TRUE(FreeLibrary(module));
+    // Each process frees what it loaded; an ended process let go of its own.
+    for (const auto& [process, module] : modules_) {
+      if (!plat::ProcessExists(process)) continue;
+      plat::ProcessScope scope(process);
+      EXPECT_TRUE(FreeLibrary(module));
+    }
     MachineTest::TearDown();
   }
   HMODULE Load(const char* fileName) {
     HMODULE module = LoadLibrary(BinaryPath(fileName).c_str());
     EXPECT_NE(module, nullptr) << fileName << ": " << plat::LastModuleLoadError();
-    if (module) modules_.push_back(module);
+    if (module) modules_.emplace_back(plat::CurrentProcess(), module);
     return module;
   }
 
@@ -132,7 +137,7 @@ class TransferEndToEndTest : public MachineTest {
   plat::ProcessId excel_ = 0;
   HMODULE receiverModule_ = nullptr;
   HMODULE senderModule_ = nullptr;
-  std::vector<HMODULE> modules_;
+  std::vector<std::pair<plat::ProcessId, HMODULE>> modules_;
 };
 
 TEST_F(TransferEndToEndTest, AreaArrivesIntactAndInOrderInTheCadProcess) {

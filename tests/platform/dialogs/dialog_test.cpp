@@ -7,7 +7,9 @@
 #include "platform/core/errors.h"
 #include "platform/dialogs/dialog.h"
 #include "platform/dialogs/user_driver.h"
+#include "platform/win/drives.h"
 #include "platform/win/last_error.h"
+#include "platform/win/modules.h"
 #include "tests/support/machine_fixture.h"
 
 namespace {
@@ -218,6 +220,36 @@ TEST_F(DialogTest, DoModalLetsTheUserDriverAnswerAndDestroysTheDialog) {
   CDialog missing("IDD_NOT_THERE");
   EXPECT_EQ(missing.DoModal(), -1);
   plat::SetUserDriver(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Two libraries carry a template of one name: each dialog class gets its own
+// library's template, whichever registered last.
+using DialogTemplatesPerLibrary = gridora::testing::MachineTest;
+
+TEST_F(DialogTemplatesPerLibrary, EachLibraryFindsItsOwnTemplate) {
+  DialogTemplate mine{"IDD_SHARED_BY_TWO_LIBRARIES", "program's dialog", false};
+  plat::RegisterDialogTemplate(mine);
+  HMODULE probe = LoadLibrary((plat::WindowsPathFromHost(GRIDORA_BIN_DIR) + "\\dialog_template_probe.so").c_str());
+  ASSERT_NE(probe, nullptr) << plat::LastModuleLoadError();
+  auto probeDialog = reinterpret_cast<int (*)(char*, int)>(GetProcAddress(probe, "ProbeDialogControls"));
+  ASSERT_NE(probeDialog, nullptr);
+
+  char caption[64] = {};
+  EXPECT_EQ(probeDialog(caption, sizeof caption), 1);
+  EXPECT_STREQ(caption, "probe library's dialog");
+
+  class ProgramDialog : public CDialog {};
+  ProgramDialog dialog;
+  ASSERT_TRUE(dialog.Create("idd_shared_by_two_libraries"));
+  GetWindowText(dialog.GetSafeHwnd(), caption, sizeof caption);
+  EXPECT_STREQ(caption, "program's dialog");
+  EXPECT_TRUE(plat::ChildWindows(dialog.GetSafeHwnd()).empty());
+  dialog.DestroyWindow();
+  EXPECT_TRUE(FreeLibrary(probe));
 }
 
 }  // namespace

@@ -49,3 +49,18 @@ TEST_F(ProgressCtrlTest, OperationsAnswerThePreviousValueAndKeepThePositionInRan
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ProgressCtrlTest, MarqueeRunsAtItsIntervalUntilStopped) {
+  EXPECT_EQ(plat::ProgressMarqueeInterval(bar_.GetSafeHwnd()), 0u);
+  EXPECT_TRUE(bar_.SetMarquee(TRUE, 30));
+  EXPECT_EQ(plat::ProgressMarqueeInterval(bar_.GetSafeHwnd()), 30u);
+  EXPECT_TRUE(bar_.SetMarquee(TRUE, 0));  // 0: the control's own interval
+  EXPECT_EQ(plat::ProgressMarqueeInterval(bar_.GetSafeHwnd()), 30u);
+  EXPECT_TRUE(bar_.SetMarquee(FALSE, 50));
+  EXPECT_EQ(plat::ProgressMarqueeInterval(bar_.GetSafeHwnd()), 0u);
+  EXPECT_EQ(bar_.GetPos(), 0);  // the marquee leaves the position alone
+}
+
+}  // namespace

@@ -8,6 +8,7 @@
 #include "platform/core/machine.h"
 #include "platform/win/drives.h"
 #include "platform/win/last_error.h"
+#include "platform/win/processes.h"
 #include "tests/support/machine_fixture.h"
 
 namespace {
@@ -155,6 +156,36 @@ TEST_F(ModulesTest, ModuleHandleExFailures) {
   EXPECT_FALSE(GetModuleHandleEx(GET_MODULE_HANDLE_EX_FLAG_PIN | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
                                  nullptr, &found));
   EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+}
+
+}  // namespace
+
+namespace {
+
+// Each simulated process holds its own references: a library loaded in one is
+// not known to another, and an ending process lets go of its own.
+TEST_F(ModulesTest, ModulesBelongToTheProcessThatLoadedThem) {
+  const plat::ProcessId excel = plat::CreateProcess("EXCEL.EXE");
+  const plat::ProcessId cad = plat::CreateProcess("ustation.exe");
+  HMODULE inExcel = nullptr;
+  {
+    plat::ProcessScope scope(excel);
+    inExcel = LoadLibrary(ProbeWindowsPath(".dll").c_str());
+    ASSERT_NE(inExcel, nullptr) << plat::LastModuleLoadError();
+    EXPECT_EQ(LoadLibrary("module_probe.dll"), inExcel);  // two references here
+  }
+  {
+    plat::ProcessScope scope(cad);
+    ExpectProbeNotLoaded(inExcel);
+    EXPECT_EQ(LoadLibrary(ProbeWindowsPath(".dll").c_str()), inExcel);  // the same mapping
+  }
+  ASSERT_TRUE(plat::EndProcess(excel));
+  {
+    plat::ProcessScope scope(cad);
+    EXPECT_EQ(GetModuleHandle("module_probe.dll"), inExcel);
+    EXPECT_TRUE(FreeLibrary(inExcel));
+    ExpectProbeNotLoaded(inExcel);
+  }
 }
 
 }  // namespace

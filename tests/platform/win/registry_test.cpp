@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/win/processes.h"
 #include "tests/support/machine_fixture.h"
 
 namespace {
@@ -321,6 +322,76 @@ TEST_F(PersistentRegistryTest, DamagedFileGivesAnEmptyRegistryAndIsKept) {
 TEST_F(PersistentRegistryTest, InMemoryMachineWritesNoFile) {
   RegCloseKey(Create(HKEY_CURRENT_USER, "Software\\Test"));
   EXPECT_FALSE(std::filesystem::exists(plat::RegistryFilePath()));
+}
+
+}  // namespace
+
+namespace {
+
+// Reads a text value through HKEY_CLASSES_ROOT; "<missing>" when the key or
+// the value is not there.
+std::string ClassesText(const char* path) {
+  HKEY key = nullptr;
+  if (RegOpenKeyEx(HKEY_CLASSES_ROOT, path, 0, KEY_READ, &key) != ERROR_SUCCESS) return "<no key>";
+  char buffer[64] = {};
+  DWORD size = sizeof buffer;
+  const LSTATUS status = RegQueryValueEx(key, nullptr, nullptr, nullptr, reinterpret_cast<BYTE*>(buffer), &size);
+  RegCloseKey(key);
+  return status == ERROR_SUCCESS ? buffer : "<missing>";
+}
+
+TEST_F(RegistryTest, ClassesRootShowsTheUsersClassesOverTheMachines) {
+  HKEY machine = Create(HKEY_LOCAL_MACHINE, "SOFTWARE\\Classes\\Both.Class");
+  HKEY user = Create(HKEY_CURRENT_USER, "Software\\Classes\\Both.Class");
+  HKEY machineOnly = Create(HKEY_LOCAL_MACHINE, "SOFTWARE\\Classes\\Machine.Class");
+  HKEY userOnly = Create(HKEY_CURRENT_USER, "Software\\Classes\\User.Class");
+  SetString(machine, nullptr, "machine");
+  SetString(user, nullptr, "user");
+  SetString(machineOnly, nullptr, "machine only");
+  SetString(userOnly, nullptr, "user only");
+  for (HKEY key : {machine, user, machineOnly, userOnly}) RegCloseKey(key);
+
+  EXPECT_EQ(ClassesText("both.class"), "user");
+  EXPECT_EQ(ClassesText("Machine.Class"), "machine only");
+  EXPECT_EQ(ClassesText("User.Class"), "user only");
+
+  // A new key goes to the machine's classes; deleting a key the user has
+  // removes the user's, and the machine's shows again.
+  HKEY made = Create(HKEY_CLASSES_ROOT, "New.Class");
+  RegCloseKey(made);
+  HKEY check = nullptr;
+  EXPECT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, "SOFTWARE\\Classes\\New.Class", 0, KEY_READ, &check), ERROR_SUCCESS);
+  RegCloseKey(check);
+  EXPECT_EQ(RegDeleteKey(HKEY_CLASSES_ROOT, "Both.Class"), ERROR_SUCCESS);
+  EXPECT_EQ(ClassesText("Both.Class"), "machine");
+  EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Classes\\Both.Class", 0, KEY_READ, &check),
+            ERROR_FILE_NOT_FOUND);
+}
+
+TEST_F(RegistryTest, AnOverriddenClassesRootWritesToTheGivenKeyInThisProcessOnly) {
+  HKEY userClasses = Create(HKEY_CURRENT_USER, "Software\\Classes");
+  ASSERT_EQ(RegOverridePredefKey(HKEY_CLASSES_ROOT, userClasses), ERROR_SUCCESS);
+  RegCloseKey(userClasses);  // the override keeps the key
+  HKEY made = Create(HKEY_CLASSES_ROOT, "PerUser.Class");
+  SetString(made, nullptr, "per user");
+  RegCloseKey(made);
+  const plat::ProcessId other = plat::CreateProcess("other.exe");
+  {
+    plat::ProcessScope scope(other);
+    HKEY elsewhere = Create(HKEY_CLASSES_ROOT, "Other.Class");
+    RegCloseKey(elsewhere);
+  }
+  ASSERT_EQ(RegOverridePredefKey(HKEY_CLASSES_ROOT, nullptr), ERROR_SUCCESS);
+
+  HKEY check = nullptr;
+  EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Classes\\PerUser.Class", 0, KEY_READ, &check), ERROR_SUCCESS);
+  RegCloseKey(check);
+  EXPECT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, "SOFTWARE\\Classes\\PerUser.Class", 0, KEY_READ, &check),
+            ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, "SOFTWARE\\Classes\\Other.Class", 0, KEY_READ, &check), ERROR_SUCCESS);
+  RegCloseKey(check);
+  EXPECT_EQ(ClassesText("PerUser.Class"), "per user");
+  EXPECT_EQ(RegOverridePredefKey(kMarkerKey, nullptr), ERROR_INVALID_HANDLE);
 }
 
 }  // namespace

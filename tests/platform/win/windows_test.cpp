@@ -220,3 +220,44 @@ TEST_F(WindowsTest, ClassNameIsCopiedAsWindowTextIs) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WindowsTest, SetWindowPosMovesSizesAndStacksAsToldAndUpdateWindowIsCounted) {
+  HWND hwnd = plat::CreateProcWindow(nullptr, "placed", nullptr, nullptr);
+  ASSERT_TRUE(MoveWindow(hwnd, 10, 20, 100, 50, FALSE));
+  struct Step {
+    HWND after;
+    int x, y, width, height;
+    UINT flags;
+    RECT rect;
+    bool topmost;
+  };
+  const Step steps[] = {
+      {HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE, {10, 20, 110, 70}, true},
+      {HWND_TOP, 5, 6, 0, 0, SWP_NOSIZE, {5, 6, 105, 56}, true},
+      {HWND_NOTOPMOST, 0, 0, 30, 40, SWP_NOMOVE | SWP_NOZORDER, {5, 6, 35, 46}, true},
+      {HWND_NOTOPMOST, 1, 2, 3, 4, 0, {1, 2, 4, 6}, false},
+  };
+  for (const Step& step : steps) {
+    ASSERT_TRUE(SetWindowPos(hwnd, step.after, step.x, step.y, step.width, step.height, step.flags));
+    RECT rect{};
+    GetWindowRect(hwnd, &rect);
+    EXPECT_EQ(std::vector<LONG>({rect.left, rect.top, rect.right, rect.bottom}),
+              std::vector<LONG>({step.rect.left, step.rect.top, step.rect.right, step.rect.bottom}));
+    EXPECT_EQ(plat::IsTopmostWindow(hwnd), step.topmost);
+  }
+  EXPECT_FALSE(IsWindowVisible(hwnd));
+  SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW);
+  EXPECT_TRUE(IsWindowVisible(hwnd));
+
+  EXPECT_EQ(plat::WindowUpdateCount(hwnd), 0);
+  EXPECT_TRUE(UpdateWindow(hwnd));
+  EXPECT_TRUE(UpdateWindow(hwnd));
+  EXPECT_EQ(plat::WindowUpdateCount(hwnd), 2);
+  DestroyWindow(hwnd);
+  EXPECT_FALSE(UpdateWindow(hwnd));
+  EXPECT_FALSE(SetWindowPos(hwnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE));
+}
+
+}  // namespace

@@ -1,0 +1,279 @@
+// The check of the active workbook's document before a ribbon import, with
+// the component's built library bound through its exports (Excel lists the
+// component but does not connect it), a real store, and the CAD library's
+// receiver recording the document strings it is sent.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "addin/component_binding.h"
+#include "common/pw_confirm_dialog.h"
+#include "platform/core/textconv.h"
+#include "platform/excel/excel_application.h"
+#include "platform/win/processes.h"
+#include "platform/pw/client_api.h"
+#include "platform/pw/pw_errors.h"
+#include "platform/pw/store_admin.h"
+#include "platform/pw/store_dialogs.h"
+#include "platform/win/drives.h"
+#include "platform/win/files.h"
+#include "platform/win/modules.h"
+#include "platform/win/registry.h"
+#include "tests/addin/addin_excel_fixture.h"
+
+namespace {
+
+using gridora::testing::AddinExcelTest;
+
+constexpr char16_t kPassword[] = u"Alice-Secret-7301";
+
+std::string Built(const char* fileName) {
+  return plat::WindowsPathFromHost(std::string(GRIDORA_BIN_DIR) + "/" + fileName);
+}
+
+// Answers the store's dialogs, message boxes and the confirmation dialog.
+class CheckUser : public plat::pw::ScriptedStoreUser {
+ public:
+  int AnswerMessageBox(const plat::MessageBoxRecord& box) override {
+    boxes.push_back(box.text);
+    return boxAnswer ? boxAnswer : UserDriver::AnswerMessageBox(box);
+  }
+  int boxAnswer = 0;  // 0: the default button
+  std::intptr_t RunModalDialog(const char*, CDialog& dialog) override {
+    std::string text;
+    dialog.GetDlgItem(IDC_PW_CONFIRM_TEXT)->GetWindowText(text);
+    dialogs.push_back(text);
+    dialog.SendMessage(WM_COMMAND, static_cast<WPARAM>(button), 0);
+    return button == IDCANCEL ? IDCANCEL : IDOK;
+  }
+  int button = IDCANCEL;
+  std::vector<std::string> boxes;
+  std::vector<std::string> dialogs;
+};
+
+void SetLoadBehavior(HKEY root, DWORD value) {
+  HKEY key = nullptr;
+  if (RegOpenKeyEx(root, "Software\\Microsoft\\Office\\Excel\\Addins\\GridoraPW.Connect", 0, KEY_WRITE, &key) !=
+      ERROR_SUCCESS)
+    return;
+  RegSetValueEx(key, "LoadBehavior", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+  RegCloseKey(key);
+}
+
+class DocumentCheckTest : public AddinExcelTest {
+ protected:
+  void SetUp() override {
+    AddinExcelTest::SetUp();
+    checkUser_ = std::make_shared<CheckUser>();
+    plat::SetUserDriver(checkUser_);
+    // Installed and registered, but not loaded by Excel.
+    HMODULE library = LoadLibrary(Built("GridoraPW.so").c_str());
+    ASSERT_NE(library, nullptr);
+    ASSERT_EQ(reinterpret_cast<HRESULT (*)()>(GetProcAddress(library, "DllRegisterServer"))(), S_OK);
+    FreeLibrary(library);
+    if (!ConnectedByExcel()) {
+      SetLoadBehavior(HKEY_LOCAL_MACHINE, 0);
+      SetLoadBehavior(HKEY_CURRENT_USER, 0);
+    }
+    HKEY key = nullptr;
+    RegCreateKeyEx(HKEY_LOCAL_MACHINE, "SOFTWARE\\Velmora\\VelmoraQNV8i\\Gridora", 0, nullptr, 0, KEY_WRITE, nullptr,
+                   &key, nullptr);
+    const std::string path = Built("GridoraPW.so");
+    RegSetValueEx(key, "GridoraPWPath", 0, REG_SZ, reinterpret_cast<const BYTE*>(path.c_str()),
+                  static_cast<DWORD>(path.size() + 1));
+    RegCloseKey(key);
+
+    StartExcel();
+    StartReceiver();
+    ASSERT_EQ(Connect(), S_OK);
+    MakeStore();
+    if (!ConnectedByExcel()) {
+      ASSERT_EQ(addin_->OnStartupComplete(), S_OK);
+      ASSERT_NE(addin_->ComponentModule(), nullptr);
+    }
+    // The component works in the process whose client it started.
+    clientProcess_ = ConnectedByExcel() ? plat::RunningExcelProcesses().at(0) : plat::CurrentProcess();
+    plat::ProcessScope scope(clientProcess_);
+    checkUser_->QueueLogin({u"Bridges", u"alice", kPassword});
+    WCHAR datasource[257] = {};
+    ASSERT_EQ(aaApi_LoginDlg(0, datasource, 256, nullptr, nullptr, nullptr), 1);
+  }
+  // Whether Excel connects the component at its start (the object path).
+  virtual bool ConnectedByExcel() const { return false; }
+
+  // A workbook document saved by Excel itself.
+  void MakeStore() {
+    COleDispatchDriver book = NewBook();
+    VARIANT path = plat::MakeVariantBstr("C:\\seed.xlsx");
+    book.InvokeHelper(excel_dispid::kSaveAs, DISPATCH_METHOD, VT_EMPTY, nullptr, {path});
+    VariantClear(&path);
+    book.InvokeHelper(excel_dispid::kClose, DISPATCH_METHOD, VT_EMPTY, nullptr, {});
+    const LONG bridges = plat::pw::AddDatasource(u"Bridges");
+    plat::pw::AddUser(u"alice", kPassword);
+    document_ = plat::pw::AddDocumentFromFile(plat::pw::AddFolder(bridges, 0, u"Deck"), "C:\\seed.xlsx");
+    OLECHAR guid[39] = {};
+    StringFromGUID2(document_, guid, 39);
+    documentString_ = "Bridges*" + plat::Utf16ToUtf8(guid);
+  }
+
+  // Alice holds the document and its local copy is Excel's active workbook.
+  void HoldAndOpen() {
+    plat::ProcessScope scope(clientProcess_);
+    WCHAR path[260] = {};
+    ASSERT_TRUE(aaApi_GUIDCheckOutDocument(&document_, nullptr, path, 260));
+    local_ = plat::Utf16ToUtf8(path);
+    if (!opened_) OpenBookAt(local_);
+    opened_ = true;
+  }
+  void OpenBookAt(const std::string& path) {
+    COleDispatchDriver books = Child(app_, excel_dispid::kWorkbooks);
+    VARIANT name = plat::MakeVariantBstr(path);
+    IDispatch* book = nullptr;
+    books.InvokeHelper(excel_dispid::kOpen, DISPATCH_METHOD, VT_DISPATCH, &book, {name});
+    VariantClear(&name);
+    COleDispatchDriver release(book);
+  }
+  int Check() {
+    CApplication application(app_.m_lpDispatch, FALSE);
+    return CheckProjectWiseDocument(application, addin_->ComponentModule(), addin_->SenderWindow());
+  }
+
+  std::shared_ptr<CheckUser> checkUser_;
+  plat::ProcessId clientProcess_ = 0;
+  GUID document_{};
+  std::string documentString_;
+  std::string local_;
+  bool opened_ = false;
+};
+
+TEST_F(DocumentCheckTest, TheExportPathAsOneDecisionTable) {
+  struct Case {
+    const char* what;
+    int button;
+    const char* failCall;  // the store refuses this call, or null
+    int result;
+    bool marked;           // "?" after the string sent the second time
+    bool stillHeld;
+    std::vector<std::string> boxes;
+  };
+  const Case cases[] = {
+      {"check in", IDOK, nullptr, kDocumentCheckGoOn, true, false, {}},
+      {"update server copy", IDC_PW_UPDATE_SERVER_COPY, nullptr, kDocumentCheckGoOn, false, false, {}},
+      {"free", IDC_PW_FREE, nullptr, kDocumentCheckGoOn, true, false, {}},
+      {"cancel still frees", IDCANCEL, nullptr, kDocumentCheckGoOn, false, false, {}},
+      {"a failed check-in is not marked", IDOK, "aaApi_GUIDCheckInDocumentLeaveCopy", kDocumentCheckGoOn, false, true,
+       {"Cannot check in " + documentString_ + ": " +
+        plat::Utf16ToUtf8(plat::pw::ErrorTextOf(plat::pw::kErrorFile)) + "."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HoldAndOpen();
+    receiver_->Clear();
+    checkUser_->boxes.clear();
+    checkUser_->dialogs.clear();
+    checkUser_->button = c.button;
+    if (c.failCall) plat::pw::FailNext(c.failCall, plat::pw::kErrorFile);
+    EXPECT_EQ(Check(), c.result);
+    EXPECT_EQ(checkUser_->dialogs, std::vector<std::string>{"Document: seed.xlsx"});
+    EXPECT_EQ(receiver_->Texts(), (std::vector<std::string>{documentString_, documentString_ + (c.marked ? "?" : "")}));
+    EXPECT_EQ(checkUser_->boxes, c.boxes);
+    EXPECT_EQ(plat::pw::StateOf(document_).holder != 0, c.stillHeld);
+    EXPECT_TRUE(PathFileExists(local_.c_str()));  // every answer leaves the copy
+    if (c.stillHeld) aaApi_GUIDFreeDocumentLeaveCopy(&document_, aaApi_GetCurrentUserId());
+  }
+}
+
+class ObjectCheckTest : public DocumentCheckTest {
+ protected:
+  bool ConnectedByExcel() const override { return true; }
+  // IConnect.bstrActiveWorkbookPath of the component Excel connected.
+  std::string PathPut() {
+    COleDispatchDriver addIns = Child(app_, excel_dispid::kCOMAddIns);
+    COleDispatchDriver item = Item(addIns, plat::MakeVariantBstr("GridoraPW.Connect"), excel_dispid::com_addins::kItem);
+    COleDispatchDriver connect = Child(item, excel_dispid::com_addin::kObject);
+    std::string path;
+    connect.GetProperty(4, VT_BSTR, &path);
+    return path;
+  }
+  void PutPath(const std::string& path) {
+    COleDispatchDriver addIns = Child(app_, excel_dispid::kCOMAddIns);
+    COleDispatchDriver item = Item(addIns, plat::MakeVariantBstr("GridoraPW.Connect"), excel_dispid::com_addins::kItem);
+    COleDispatchDriver connect = Child(item, excel_dispid::com_addin::kObject);
+    VARIANT value = plat::MakeVariantBstr(path);
+    connect.SetProperty(4, value);
+    VariantClear(&value);
+  }
+};
+
+TEST_F(ObjectCheckTest, TheObjectPathAsOneDecisionTable) {
+  struct Case {
+    const char* what;
+    int button;
+    const char* failCall;
+    bool marked;
+  };
+  const Case cases[] = {
+      {"check in", IDOK, nullptr, true},
+      {"update server copy", IDC_PW_UPDATE_SERVER_COPY, nullptr, false},
+      {"free", IDC_PW_FREE, nullptr, true},
+      {"cancel", IDCANCEL, nullptr, false},
+      {"a failed check-in is not marked", IDOK, "aaApi_GUIDCheckInDocumentLeaveCopy", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HoldAndOpen();
+    checkUser_->dialogs.clear();
+    checkUser_->boxes.clear();
+    checkUser_->button = c.button;
+    if (c.failCall) plat::pw::FailNext(c.failCall, plat::pw::kErrorFile);
+    EXPECT_EQ(Check(), kDocumentCheckGoOn);
+    EXPECT_EQ(checkUser_->dialogs, std::vector<std::string>{"Document: seed.xlsx"});
+    EXPECT_EQ(PathPut(), documentString_ + (c.marked ? "?" : ""));
+    EXPECT_EQ(checkUser_->boxes.size(), c.failCall ? 1u : 0u);
+    EXPECT_TRUE(receiver_->Texts().empty());  // the object path tells the CAD library through the object
+    plat::ProcessScope scope(clientProcess_);
+    if (c.failCall) aaApi_GUIDFreeDocumentLeaveCopy(&document_, aaApi_GetCurrentUserId());
+  }
+}
+
+TEST_F(ObjectCheckTest, AWorkbookOutsideTheStoreOffersTheLocalPath) {
+  OpenBookAt("C:\\seed.xlsx");
+  struct Case {
+    int answer;
+    int result;
+    std::string path;
+  };
+  const Case cases[] = {{IDNO, kDocumentCheckStop, ""}, {IDYES, kDocumentCheckGoOn, "C:\\seed.xlsx"}};
+  for (const Case& c : cases) {
+    PutPath("an earlier import's string");
+    checkUser_->boxes.clear();
+    checkUser_->boxAnswer = c.answer;
+    EXPECT_EQ(Check(), c.result);
+    EXPECT_EQ(checkUser_->boxes,
+              std::vector<std::string>{"Cannot find seed.xlsx on the active ProjectWise datasource. Are you sure you "
+                                       "want to use the local path of the workbook for the imported table?"});
+    EXPECT_TRUE(plat::EqualsNoCase(PathPut(), c.path)) << PathPut();
+  }
+}
+
+TEST_F(DocumentCheckTest, AWorkbookOutsideTheStoreStopsWithTheComponentsText) {
+  OpenBookAt("C:\\seed.xlsx");
+  EXPECT_EQ(Check(), kDocumentCheckStop);
+  EXPECT_EQ(checkUser_->boxes,
+            std::vector<std::string>{"*" + plat::Utf16ToUtf8(plat::pw::ErrorTextOf(plat::pw::kErrorNotADocument))});
+  EXPECT_TRUE(receiver_->Texts().empty());
+  EXPECT_TRUE(checkUser_->dialogs.empty());
+}
+
+TEST_F(DocumentCheckTest, UnregisteredComponentOrNoWorkbookLetsTheImportGoOn) {
+  EXPECT_EQ(Check(), kDocumentCheckGoOn);  // no workbook open
+  OpenBookAt("C:\\seed.xlsx");
+  RegDeleteTree(HKEY_CLASSES_ROOT, "CLSID\\{88CCE1C4-8A32-4DA2-8ED4-743FBB0E9BA5}");
+  EXPECT_EQ(Check(), kDocumentCheckGoOn);
+  EXPECT_TRUE(checkUser_->boxes.empty());
+  EXPECT_TRUE(checkUser_->dialogs.empty());
+}
+
+}  // namespace
