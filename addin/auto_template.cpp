@@ -30,15 +30,9 @@ void ShowWithPath(const char* format, const std::string& path, const std::string
 bool ReadTemplate(const std::string& path, CTableOptions& options) {
   try {
     CArchive archive(path, CArchive::load);
-    int fileVersion = 0;
-    if (!ReadOptionsFileHeader(archive, fileVersion)) {
-      ShowWithPath("Invalid options file %s.", path);
-      return false;
-    }
-    CTableOptions read(fileVersion);
-    read.Serialize(archive);
-    options = read;
-    return true;
+    if (ReadOptionsTemplate(archive, options)) return true;
+    ShowWithPath("Invalid options file %s.", path);
+    return false;
   } catch (const CFileException& error) {
     error.ReportError();
   } catch (const CArchiveException&) {
