@@ -22,7 +22,6 @@
 namespace {
 
 constexpr char kFuncState[] = "FuncState";
-constexpr char kUseGlobalOption[] = "UseGlobalOption";
 constexpr char kOptionsTitle[] = "Options";
 constexpr char kCurrentOptionsTitle[] = "Current Gridora Options";
 constexpr char kHelpFile[] = "Gridora.chm";
