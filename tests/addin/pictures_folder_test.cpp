@@ -59,6 +59,12 @@ TEST_F(PicturesFolderTest, AcceptedCreatedOrRefused) {
     plat::ClearMessageBoxes();
     CRegistry::SetString(kMainSection, "CurDrawingFolder", c.drawingFolder);
     std::string folder = c.typed;
+    const bool existed = c.created && PathIsDirectory(c.created);
+    EXPECT_EQ(CheckPicturesFolder(folder), c.accepted);
+    if (c.created) {
+      EXPECT_EQ(PathIsDirectory(c.created) != FALSE, existed);  // the check creates nothing
+    }
+    plat::ClearMessageBoxes();
     EXPECT_EQ(PreparePicturesFolder(folder), c.accepted);
     EXPECT_EQ(folder, c.stored);
     if (c.created) {
