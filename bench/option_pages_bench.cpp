@@ -4,6 +4,7 @@
 // library's block, and the row-height list of the size dialog loaded from
 // the registry, at 10,000 and 100,000 entries. Time per entry.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
