@@ -3,10 +3,13 @@
 // option templates saved and loaded.
 #include "tests/addin/options_sheet_fixture.h"
 
+#include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "addin/table_options.h"
 #include "platform/win/files.h"
+#include "platform/win/modules.h"
 
 namespace {
 
@@ -288,6 +291,62 @@ TEST_F(OptionTemplatesTest, LoadingByHandOverTheAutomaticTemplate) {
                                 EXPECT_EQ(Sheet().Title(), "Options");
                               }),
                               Click(IDCANCEL)});
+}
+
+// The document store's component, when the process has it loaded, offers a
+// template first; its local copy is deleted after the load.
+class ProjectWiseTemplateTest : public OptionTemplatesTest {
+ protected:
+  void SetUp() override {
+    OptionTemplatesTest::SetUp();
+    std::filesystem::create_directories(DriveC() / "PW");
+    std::filesystem::copy_file(std::string(GRIDORA_BIN_DIR) + "/pw_component_double.so", DriveC() / "PW" / "GridoraPW.so");
+    component_ = LoadLibrary("C:\\PW\\GridoraPW.dll");
+    ASSERT_NE(component_, nullptr);
+  }
+  void TearDown() override {
+    FreeLibrary(component_);
+    OptionTemplatesTest::TearDown();
+  }
+  HMODULE component_ = nullptr;
+};
+
+TEST_F(ProjectWiseTemplateTest, TheComponentsTemplateComesFirst) {
+  CTableOptions options;
+  options.BorderLayer = "FromStore";
+  plat::Expectation cancelled{plat::ExpectationKind::FileDialog};
+  cancelled.cancel = true;
+  const struct {
+    const char* name;
+    const char* answer;
+    bool loaded;
+    const char* box;
+  } cases[] = {{"a local copy", "C:\\PW\\copy.opt", true, nullptr},
+               {"nothing chosen", "", false, nullptr},
+               {"a missing file", "C:\\PW\\gone.opt", false, "Cannot find C:\\PW\\gone.opt."}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteTemplateFile("C:\\PW\\copy.opt", options);
+    CRegistry::SetRoot(HKEY_CURRENT_USER, "GridoraTests");
+    RegDeleteTree(HKEY_CURRENT_USER, "Software\\GridoraTests");
+    HKEY key = nullptr;
+    RegCreateKeyEx(HKEY_CURRENT_USER, "Software\\GridoraTests", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
+    RegSetValueEx(key, "PwLocalFile", 0, REG_SZ, reinterpret_cast<const BYTE*>(c.answer),
+                  static_cast<DWORD>(std::strlen(c.answer) + 1));
+    RegCloseKey(key);
+    CRegistry::SetRoot(HKEY_CURRENT_USER, "Velmora\\VelmoraQNV8i");
+    plat::ClearMessageBoxes();
+    std::vector<plat::UserAction> actions = {plat::ExpectNested(plat::MenuExpectation(kLoadFromFileCommand))};
+    if (!c.loaded) actions.push_back(plat::ExpectNested(cancelled));
+    actions.push_back(Click(kTemplateButtonId));
+    actions.push_back(Call([&](CDialog&) {
+      EXPECT_EQ(Text(*Sheet().GetPage(0), kBorderThin), c.loaded ? "FromStore" : "");
+    }));
+    actions.push_back(Click(IDCANCEL));
+    RunSheet(kFuncStateCreate, std::move(actions));
+    EXPECT_EQ(PathFileExists("C:\\PW\\copy.opt") != FALSE, !c.loaded);
+    EXPECT_EQ(Boxes(), c.box ? Texts{c.box} : Texts{});
+  }
 }
 
 }  // namespace
