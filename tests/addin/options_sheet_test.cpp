@@ -327,14 +327,12 @@ TEST_F(ProjectWiseTemplateTest, TheComponentsTemplateComesFirst) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     WriteTemplateFile("C:\\PW\\copy.opt", options);
-    CRegistry::SetRoot(HKEY_CURRENT_USER, "GridoraTests");
     RegDeleteTree(HKEY_CURRENT_USER, "Software\\GridoraTests");
     HKEY key = nullptr;
     RegCreateKeyEx(HKEY_CURRENT_USER, "Software\\GridoraTests", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
     RegSetValueEx(key, "PwLocalFile", 0, REG_SZ, reinterpret_cast<const BYTE*>(c.answer),
                   static_cast<DWORD>(std::strlen(c.answer) + 1));
     RegCloseKey(key);
-    CRegistry::SetRoot(HKEY_CURRENT_USER, "Velmora\\VelmoraQNV8i");
     plat::ClearMessageBoxes();
     std::vector<plat::UserAction> actions = {plat::ExpectNested(plat::MenuExpectation(kLoadFromFileCommand))};
     if (!c.loaded) actions.push_back(plat::ExpectNested(cancelled));

@@ -14,7 +14,7 @@
 #include "platform/dialogs/scripted_driver.h"
 #include "platform/win/msgbox.h"
 #include "platform/win/registry.h"
-#include "tests/support/machine_fixture.h"
+#include "tests/addin/options_sheet_fixture.h"
 
 namespace {
 
@@ -25,18 +25,8 @@ using plat::Key;
 using plat::Type;
 using plat::UserAction;
 
-class SizeDialogsTest : public gridora::testing::MachineTest {
+class SizeDialogsTest : public gridora::testing::OptionsSheetTest {
  protected:
-  void SetUp() override {
-    MachineTest::SetUp();
-    CRegistry::SetRoot(HKEY_CURRENT_USER, "Velmora\\VelmoraQNV8i");
-    driver_ = std::make_shared<plat::ScriptedUserDriver>();
-    plat::SetUserDriver(driver_);
-  }
-  void TearDown() override {
-    plat::SetUserDriver(nullptr);
-    MachineTest::TearDown();
-  }
   // Runs the dialog with the actions, ending with OK (or what the actions end with).
   template <class Dialog>
   std::intptr_t Run(Dialog& dialog, std::vector<UserAction> actions) {
@@ -50,15 +40,7 @@ class SizeDialogsTest : public gridora::testing::MachineTest {
     for (int row = 0; row < list.GetItemCount(); ++row) texts.push_back(list.GetItemText(row, column));
     return texts;
   }
-  static std::vector<std::string> Boxes() {
-    std::vector<std::string> texts;
-    for (const auto& box : plat::MessageBoxes()) texts.push_back(box.text);
-    return texts;
-  }
-  std::shared_ptr<plat::ScriptedUserDriver> driver_;
 };
-
-using Texts = std::vector<std::string>;
 
 TEST_F(SizeDialogsTest, FontSizesAreReadShownAndWrittenBack) {
   CRegistry::SetString(kMainSection, "FontSizes", "10:2.5*1.8;abc;12:3");
@@ -67,8 +49,7 @@ TEST_F(SizeDialogsTest, FontSizesAreReadShownAndWrittenBack) {
                  EXPECT_EQ(Column(dialog.List(), 0), (Texts{"10", "12"}));
                  EXPECT_EQ(Column(dialog.List(), 1), (Texts{"2.5", "3"}));
                  EXPECT_EQ(Column(dialog.List(), 2), (Texts{"1.8", ""}));
-                 CComboBox* points = static_cast<CComboBox*>(dialog.GetDlgItem(CFontSizesDialog::IDC_POINTS));
-                 EXPECT_EQ(points->GetCount(), 16);
+                 EXPECT_EQ(dialog.GetDlgItem(CFontSizesDialog::IDC_POINTS)->SendMessage(CB_GETCOUNT), 16);
                }),
                Click(IDOK)});
   EXPECT_EQ(CRegistry::GetString(kMainSection, "FontSizes", ""), "10:2.5*1.8;12:3*");
