@@ -18,6 +18,7 @@
 #include "platform/core/machine.h"
 #include "platform/win/file_mapping.h"
 #include "platform/win/handles.h"
+#include "platform/win/registry.h"
 
 namespace {
 

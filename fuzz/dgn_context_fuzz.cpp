@@ -17,6 +17,7 @@
 #include "fuzz/fuzz_machine.h"
 #include "platform/win/file_mapping.h"
 #include "platform/win/handles.h"
+#include "platform/win/registry.h"
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "addin/table_size_dialog.h"
 #include "common/registry.h"
 #include "fuzz/fuzz_machine.h"
+#include "platform/win/registry.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/dialogs/dc.h"
+#include "platform/dialogs/scripted_driver.h"
 #include "platform/dialogs/user_actions.h"
 #include "platform/win/gdi.h"
 #include "tests/support/machine_fixture.h"
@@ -105,7 +106,9 @@ TEST_F(PickerTest, DrawingAnItemInEachState) {
     ASSERT_EQ(calls.size(), c.calls.size()) << plat::DescribeCalls(calls);
     for (std::size_t i = 0; i < calls.size(); ++i) {
       EXPECT_EQ(calls[i].kind, c.calls[i].kind) << i;
-      if (calls[i].kind != DcCallKind::TextOut) EXPECT_EQ(calls[i].rect, c.calls[i].rect) << i;
+      if (calls[i].kind != DcCallKind::TextOut) {
+        EXPECT_EQ(calls[i].rect, c.calls[i].rect) << i;
+      }
       EXPECT_EQ(calls[i].colour, c.calls[i].colour) << i;
       EXPECT_EQ(calls[i].text, c.calls[i].text) << i;
       if (calls[i].kind == DcCallKind::TextOut) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "addin/option_dialog_templates.h"
 #include "addin/table_options.h"
 #include "platform/win/files.h"
 #include "platform/win/modules.h"
