@@ -148,7 +148,11 @@ TEST_F(OptionPagesTest, ScaleChoices) {
 }
 
 TEST_F(OptionPagesTest, TheTwoAutofitChoicesExcludeEachOther) {
-  RunSheet(kFuncStateCreate, {Page("Scale"), Click(1029), Call([&](CDialog&) {
+  // Font heights autofit by default, so the cells' autofit waits for another font choice.
+  RunSheet(kFuncStateCreate, {Page("Scale"), Call([&](CDialog&) {
+                                EXPECT_FALSE(PageOf(Sheet(), 2).GetDlgItem(1029)->IsWindowEnabled());
+                              }),
+                              Click(1035), Click(1029), Call([&](CDialog&) {
                                 CWnd& scale = PageOf(Sheet(), 2);
                                 EXPECT_FALSE(scale.GetDlgItem(1034)->IsWindowEnabled());
                                 EXPECT_FALSE(scale.GetDlgItem(243)->IsWindowEnabled());

@@ -53,10 +53,13 @@ class OptionsSheetTest : public MachineTest {
 
   // Runs a sheet of `mode` with the actions (which end it); the sheet's
   // result. `sheet` is made here so a test can look at it in a Call.
-  std::intptr_t RunSheet(int mode, std::vector<plat::UserAction> actions, const char* caption = "Options") {
+  // `shownAs` is the caption the user sees when it differs from the one given
+  // (an automatic template names itself in the title).
+  std::intptr_t RunSheet(int mode, std::vector<plat::UserAction> actions, const char* caption = "Options",
+                         const char* shownAs = nullptr) {
     sheet_ = std::make_unique<COptionsSheet>(caption, nullptr);
     sheet_->mode = mode;
-    driver_->ExpectModal(plat::DialogExpectation(caption, std::move(actions)));
+    driver_->ExpectModal(plat::DialogExpectation(shownAs ? shownAs : caption, std::move(actions)));
     const std::intptr_t result = sheet_->DoModal();
     driver_->Verify();
     return result;

@@ -213,6 +213,9 @@ TEST_F(OptionTemplatesTest, InvalidLoadsChangeNothing) {
 // dialogs' section; Cancel drops them; a version-3 template has none.
 TEST_F(OptionTemplatesTest, SizeListsOfALoadedTemplate) {
   CTableOptions options;
+  // Values every page accepts on OK.
+  options.CellDrawingUnits = options.CellExcelPoints = options.FontDrawingUnits = options.FontExcelPoints = 1;
+  options.PicturesFolder = "Pictures";
   options.ColumnWidths = "12;8";
   options.RowHeights = "15";
   options.FontSizes = "10:2*";
@@ -252,7 +255,8 @@ TEST_F(OptionTemplatesTest, TheAutomaticTemplate) {
                                 EXPECT_EQ(Sheet().Title(), "Options - auto.opt");
                                 EXPECT_EQ(Sheet().GetPage(4)->IsDlgButtonChecked(272), BST_CHECKED);
                               }),
-                              Click(IDCANCEL)});
+                              Click(IDCANCEL)},
+           "Options", "Options - auto.opt");
   RunSheet(kFuncStateEdit, {Call([&](CDialog&) { EXPECT_EQ(Text(*Sheet().GetPage(0), kBorderThin), ""); }),
                             Click(IDCANCEL)});
 
@@ -264,7 +268,8 @@ TEST_F(OptionTemplatesTest, TheAutomaticTemplate) {
                                 EXPECT_EQ(Text(*Sheet().GetPage(0), kBorderThin), "");
                                 EXPECT_EQ(Sheet().GetPage(4)->IsDlgButtonChecked(272), BST_CHECKED);
                               }),
-                              Click(IDCANCEL)});
+                              Click(IDCANCEL)},
+           "Options", "Options - auto.opt");
   EXPECT_EQ(Boxes().size(), 1u);
 
   DeleteFile("C:\\Templates\\auto.opt");
@@ -291,7 +296,8 @@ TEST_F(OptionTemplatesTest, LoadingByHandOverTheAutomaticTemplate) {
                                 EXPECT_EQ(Sheet().GetPage(4)->IsDlgButtonChecked(272), BST_UNCHECKED);
                                 EXPECT_EQ(Sheet().Title(), "Options");
                               }),
-                              Click(IDCANCEL)});
+                              Click(IDCANCEL)},
+           "Options", "Options - auto.opt");
 }
 
 // The document store's component, when the process has it loaded, offers a

@@ -127,16 +127,17 @@ TEST_F(EditableListTest, NoEditBelowTheFirstEditableColumnOrOffTheRows) {
   EXPECT_EQ(host_.seen[0], (Seen{WM_SUBITEM_BEGIN_EDIT, 0, 0}));
 }
 
-// The dialog goes while a cell is being edited: the edit's window goes with
-// the list and tells nobody (AddressSanitizer watches the objects).
-TEST_F(EditableListTest, ClosingWhileEditingTellsNobody) {
+// The dialog goes while a cell is being edited: the edit loses the focus and
+// commits once, as a click elsewhere would; its window goes with the list,
+// which it then tells nothing (AddressSanitizer watches the objects).
+TEST_F(EditableListTest, ClosingWhileEditingCommitsOnceAndEndsCleanly) {
   auto host = std::make_unique<ListHost>();
   ASSERT_TRUE(host->Create(kTemplate));
   plat::DoubleClickCell(host->GetSafeHwnd(), kList, 1, 1);
   ASSERT_TRUE(host->list.Editor().IsWindowVisible());
   host->seen.clear();
   host->DestroyWindow();
-  EXPECT_TRUE(host->seen.empty());
+  EXPECT_EQ(host->seen, (std::vector<Seen>{{WM_SUBITEM_END_EDIT, 1, 1}}));
   EXPECT_EQ(host->list.GetSafeHwnd(), nullptr);
   EXPECT_EQ(host->list.Editor().GetSafeHwnd(), nullptr);
   host.reset();
