@@ -54,6 +54,16 @@ TEST_F(OptionsSheetTest, PagesOfferTheCadLibrarysLevelsAndColours) {
                               Click(IDCANCEL)});
 }
 
+// Listed as a sorted combo lists them: letter case ignored, equal names in
+// the order the CAD library gave them.
+TEST_F(OptionsSheetTest, LevelsInTheOrderOfASortedCombo) {
+  WriteContext("b|*A|a|B|c|");
+  RunSheet(kFuncStateCreate, {Call([&](CDialog&) {
+                                EXPECT_EQ(Items(*Sheet().GetPage(1), 244), (Texts{"A", "a", "b", "B", "c"}));
+                              }),
+                              Click(IDCANCEL)});
+}
+
 TEST_F(OptionsSheetTest, WithoutTheBlockTheCombosStayEmptyAndThePickersUnnamed) {
   RunSheet(kFuncStateCreate, {Call([&](CDialog&) {
                                 CPropertyPage& text = *Sheet().GetPage(1);
