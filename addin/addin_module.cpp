@@ -159,3 +159,11 @@ GRIDORA_EXPORT HRESULT DllGetClassObject(REFCLSID clsid, REFIID iid, void** obje
 GRIDORA_EXPORT HRESULT DllRegisterServer() { return AddinModule().RegisterServer(); }
 
 GRIDORA_EXPORT HRESULT DllUnregisterServer() { return AddinModule().UnregisterServer(); }
+
+std::string AddinLibraryFolder() {
+  char path[MAX_PATH * 4] = {};
+  const DWORD length = GetModuleFileName(AddinModule().Instance(), path, sizeof path);
+  const std::string file(path, length);
+  const std::size_t slash = file.find_last_of('\\');
+  return slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
+}

@@ -3,6 +3,8 @@
 // the registration of the class, the type library and the add-in listing, the
 // lock count that live objects hold) and the application object that
 // initialises it when the library is loaded and ends it when it goes.
+#include <string>
+
 #include "platform/com/guid.h"
 #include "platform/core/wintypes.h"
 
@@ -30,6 +32,13 @@ class CAddinModule {
 };
 
 CAddinModule& AddinModule();
+
+// The help file, in the add-in's folder (or its installation folder).
+inline constexpr char kHelpFileName[] = "Gridora.chm";
+
+// The folder of the add-in's own file, with its trailing backslash; empty
+// when the module has no path.
+std::string AddinLibraryFolder();
 
 // The class library's application object of the add-in.
 class CXGridoraApp {

@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr char kAutoLoad[] = "AutoLoadOptTemplate";
-constexpr char kTemplateFile[] = "GridoraOptFile";
 constexpr std::size_t kMessageSize = 1024;
 
 void ShowWithPath(const char* format, const std::string& path, const std::string& detail = {}) {
@@ -30,15 +28,9 @@ void ShowWithPath(const char* format, const std::string& path, const std::string
 bool ReadTemplate(const std::string& path, CTableOptions& options) {
   try {
     CArchive archive(path, CArchive::load);
-    int fileVersion = 0;
-    if (!ReadOptionsFileHeader(archive, fileVersion)) {
-      ShowWithPath("Invalid options file %s.", path);
-      return false;
-    }
-    CTableOptions read(fileVersion);
-    read.Serialize(archive);
-    options = read;
-    return true;
+    if (ReadOptionsTemplate(archive, options)) return true;
+    ShowWithPath("Invalid options file %s.", path);
+    return false;
   } catch (const CFileException& error) {
     error.ReportError();
   } catch (const CArchiveException&) {
@@ -50,10 +42,10 @@ bool ReadTemplate(const std::string& path, CTableOptions& options) {
 }  // namespace
 
 void LoadAutomaticTemplate(CSignalDialog* sender) {
-  if (CRegistry::GetInt(kMainSection, kAutoLoad, 0) == 0) return;
-  const std::string path = CRegistry::GetString(kMainSection, kTemplateFile, "");
+  if (CRegistry::GetInt(kMainSection, kAutoLoadOptTemplate, 0) == 0) return;
+  const std::string path = CRegistry::GetString(kMainSection, kGridoraOptFile, "");
   if (path.empty()) return;
-  CRegistry::SetString(kMainSection, kTemplateFile, "");
+  CRegistry::SetString(kMainSection, kGridoraOptFile, "");
   if (!PathFileExists(path.c_str())) {
     ShowWithPath("Cannot find %s. %s", path, plat::SystemMessage(GetLastError()));
     return;
@@ -61,7 +53,7 @@ void LoadAutomaticTemplate(CSignalDialog* sender) {
   CTableOptions options;
   if (!ReadTemplate(path, options)) return;
   options.SaveToRegistry(1);
-  CRegistry::SetString(kMainSection, kTemplateFile, path.c_str());
+  CRegistry::SetString(kMainSection, kGridoraOptFile, path.c_str());
   if (sender) {
     char status[kMessageSize];
     std::snprintf(status, sizeof status, "%s is loaded.", path.c_str());

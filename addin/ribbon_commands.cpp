@@ -6,6 +6,7 @@
 #include "addin/option_keys.h"
 #include "addin/addin_steps.h"
 #include "addin/component_binding.h"
+#include "addin/option_sections.h"
 #include "addin/options_sheet.h"
 #include "addin/uti_func.h"
 #include "common/install_path.h"
@@ -22,21 +23,10 @@
 namespace {
 
 constexpr char kFuncState[] = "FuncState";
-constexpr char kUseGlobalOption[] = "UseGlobalOption";
 constexpr char kOptionsTitle[] = "Options";
 constexpr char kCurrentOptionsTitle[] = "Current Gridora Options";
-constexpr char kHelpFile[] = "Gridora.chm";
 constexpr int kWholeWorksheet = 0;
 constexpr int kSelectedRange = 1;
-
-// The folder of this library's own file.
-std::string LibraryFolder() {
-  char path[MAX_PATH * 4] = {};
-  const DWORD length = GetModuleFileName(AddinModule().Instance(), path, sizeof path);
-  const std::string file(path, length);
-  const std::size_t slash = file.find_last_of('\\');
-  return slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
-}
 
 }  // namespace
 
@@ -46,7 +36,7 @@ bool IsTempFileName(const std::string& name) { return CUtiFunc::IsTempFileName(n
 // value without a trailing backslash keeps its last component.
 std::string GetInstallFolder() {
   std::string folder = GetInstallPath();
-  if (folder.empty()) folder = LibraryFolder();
+  if (folder.empty()) folder = AddinLibraryFolder();
   AddTrailingBackslash(folder);
   return folder;
 }
@@ -95,8 +85,7 @@ HRESULT CXZQAddin::OnRibbonRangeImport(IDispatch*) {
 HRESULT CXZQAddin::OnRibbonOptions(IDispatch*) {
   try {
     const int funcState = CRegistry::GetInt(kMainSection, kFuncState, 0);
-    const bool tableOptions = funcState == kFuncStateEdit && CRegistry::GetInt(kMainSection, kUseGlobalOption, 0) == 0;
-    COptionsSheet sheet(tableOptions ? kCurrentOptionsTitle : kOptionsTitle, nullptr);
+    COptionsSheet sheet(option_sections::IsEditMode(funcState) ? kCurrentOptionsTitle : kOptionsTitle, nullptr);
     sheet.mode = funcState;
     sheet.DoModal();
   } catch (...) {
@@ -107,7 +96,7 @@ HRESULT CXZQAddin::OnRibbonOptions(IDispatch*) {
 
 HRESULT CXZQAddin::OnRibbonHelp(IDispatch*) {
   try {
-    ShellExecute(nullptr, "open", (GetInstallFolder() + kHelpFile).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    ShellExecute(nullptr, "open", (GetInstallFolder() + kHelpFileName).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
   } catch (...) {
     // The help file is not checked; nothing is reported.
   }

@@ -187,3 +187,22 @@ bool ReadOptionsFileHeader(CArchive& archive, int& fileVersion) {
   fileVersion = number;
   return plat::EqualsNoCase(signature, kOptionsFileSignature) && number <= kOptionsFileVersion;
 }
+
+void WriteOptionsFileHeader(CArchive& archive) {
+  archive << std::string_view(kOptionsFileSignature) << static_cast<LONG>(kOptionsFileVersion);
+}
+
+bool ReadOptionsTemplate(CArchive& archive, CTableOptions& options) {
+  int fileVersion = 0;
+  if (!ReadOptionsFileHeader(archive, fileVersion)) return false;
+  CTableOptions read(fileVersion);
+  read.Serialize(archive);
+  options = read;
+  return true;
+}
+
+void WriteOptionsTemplate(CArchive& archive, const CTableOptions& options) {
+  WriteOptionsFileHeader(archive);
+  CTableOptions copy = options;  // Serialize is the one entry for both directions
+  copy.Serialize(archive);
+}

@@ -84,3 +84,11 @@ class CTableOptions {
 // Reads a template's header: true when the signature is "Gridora MS Options"
 // (any case) and the version is at most 4, with the version in `version`.
 bool ReadOptionsFileHeader(CArchive& archive, int& version);
+// Writes the header of a template of version 4.
+void WriteOptionsFileHeader(CArchive& archive);
+// A whole template: false for a header that is not a template's (`options`
+// untouched). An early end raises the archive's end-of-file error, also
+// leaving `options` untouched: every item is read before anything is given.
+bool ReadOptionsTemplate(CArchive& archive, CTableOptions& options);
+// The header, then the body of version 4.
+void WriteOptionsTemplate(CArchive& archive, const CTableOptions& options);

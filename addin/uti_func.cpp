@@ -13,6 +13,7 @@ namespace {
 constexpr char kBackslash = '\\';
 constexpr const char* kCurrentFolder = ".\\";
 constexpr const char* kTempExtension = ".tmp";
+constexpr const char* kBlanks = " \t\r\n";
 
 // The documents folder's path, or empty when a shell step fails. The item list
 // is freed and the allocator released on every way out.
@@ -21,11 +22,7 @@ std::string DocumentsFolderPath() {
   if (FAILED(SHGetSpecialFolderLocation(nullptr, CSIDL_PERSONAL, &list)) || !list) return {};
   char path[MAX_PATH] = {};
   const BOOL found = SHGetPathFromIDList(list, path);
-  IMalloc* allocator = nullptr;
-  if (SUCCEEDED(SHGetMalloc(&allocator)) && allocator) {
-    allocator->Free(list);
-    allocator->Release();
-  }
+  CUtiFunc::FreeItemList(list);
   path[MAX_PATH - 1] = '\0';
   return found ? std::string(path) : std::string();
 }
@@ -63,4 +60,18 @@ bool CUtiFunc::IsTempFileName(const std::string& name) {
 
 void AddTrailingBackslash(std::string& path) {
   if (path.empty() || path.back() != kBackslash) path += kBackslash;
+}
+
+std::string CUtiFunc::Trim(const std::string& text) {
+  const std::size_t first = text.find_first_not_of(kBlanks);
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+}
+
+void CUtiFunc::FreeItemList(ITEMIDLIST* list) {
+  if (!list) return;
+  IMalloc* allocator = nullptr;
+  if (FAILED(SHGetMalloc(&allocator)) || !allocator) return;
+  allocator->Free(list);
+  allocator->Release();
 }

@@ -9,6 +9,7 @@
 #include "common/shared_uti_func.h"
 
 class CComboBox;
+struct ITEMIDLIST;
 
 // The weight combo entry that stands for the level's own weight.
 inline constexpr const char* kByLevelText = "ByLevel";
@@ -33,6 +34,10 @@ class CUtiFunc : public gridora::SharedUtiFunc {
   static void ShowNumber(long value);
   // Whether the workbook name ends with ".tmp", ignoring case.
   static bool IsTempFileName(const std::string& name);
+  // The text without blanks (space, tab, line ends) at both ends.
+  static std::string Trim(const std::string& text);
+  // Frees a shell item list with the shell's allocator; null is fine.
+  static void FreeItemList(ITEMIDLIST* list);
 
   // Level combos. The combo's text trimmed, 1; or 0 after the box naming the
   // characters that a level name may not hold.

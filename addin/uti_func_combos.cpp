@@ -16,14 +16,7 @@ namespace {
 constexpr const char* kInvalidLevelCharacters = "<>/\":?*|,=`";
 constexpr const char* kInvalidLevelMessage =
     "Invalid characters in layer name.\n\nThe following characters are not valid in layer names:\n";
-constexpr const char* kBlanks = " \t\r\n";
 constexpr char kActiveLevelMark = '*';
-
-std::string Trimmed(const std::string& text) {
-  const std::size_t first = text.find_first_not_of(kBlanks);
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
-}
 
 // -1 for "ByLevel" in any case or a negative number, else atoi of the text.
 int WeightOfText(const std::string& text) {
@@ -41,7 +34,7 @@ int CUtiFunc::IsValidLevelName(CComboBox& combo, std::string& text) {
     AfxMessageBox((std::string(kInvalidLevelMessage) + kInvalidLevelCharacters).c_str());
     return 0;
   }
-  text = Trimmed(shown);
+  text = Trim(shown);
   return 1;
 }
 

@@ -18,20 +18,13 @@ namespace {
 
 bool ReadTemplate(std::span<const BYTE> bytes, CTableOptions& options) {
   CArchive archive(bytes);
-  int version = 0;
-  if (!ReadOptionsFileHeader(archive, version)) return false;
-  CTableOptions read(version);
-  read.Serialize(archive);
-  options = read;
-  return true;
+  return ReadOptionsTemplate(archive, options);
 }
 
 std::vector<BYTE> WriteTemplate(const CTableOptions& options) {
   std::vector<BYTE> bytes;
   CArchive archive(bytes, CArchive::store);
-  archive << kOptionsFileSignature << static_cast<LONG>(kOptionsFileVersion);
-  CTableOptions copy = options;
-  copy.Serialize(archive);
+  WriteOptionsTemplate(archive, options);
   archive.Close();
   return bytes;
 }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 
+#include "common/dgn_context_mapping.h"
 #include "platform/core/wintypes.h"
 
 class CGridora;
@@ -21,9 +22,6 @@ extern std::int32_t MultiImportMode;
 // The open handle of "DgnContextMapping"; null when there is none.
 extern HANDLE ContextMappingHandle;
 
-inline constexpr char kContextMappingName[] = "44B6A251-3F73-4f4b-8A23-F17A5E2A3C5D";
-inline constexpr char kLevelListKey[] = "9E8AD1F9-1A5E-48c9-BB9E-20FBA39AA9DB";
-inline constexpr char kColorTableKey[] = "0D48CF1C-0FF1-4e58-B770-C6D63E9BF408";
 // The add-in's COM class and its library's base name.
 inline constexpr char kAddinClsidKey[] = "CLSID\\{E6857144-E272-44dc-A20B-6CEAA62B903E}";
 inline constexpr char kAddinName[] = "qnGridoraV8i";

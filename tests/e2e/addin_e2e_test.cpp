@@ -128,7 +128,7 @@ TEST_F(AddinEndToEndTest, RegisteredAddinConnectsAndItsButtonsReachTheirCommands
   EXPECT_EQ(AreaMessages()[2].lParam, 3);
 
   ASSERT_EQ(plat::PressRibbonButton(app_.m_lpDispatch, "Gridora_Options"), S_OK);
-  EXPECT_EQ(user_->shown, std::vector<std::string>{"IDD_GRIDORA_OPTIONS_SHEET"});
+  EXPECT_EQ(user_->shown, std::vector<std::string>{"Options"});  // a property sheet shows under its caption
   ASSERT_EQ(plat::PressRibbonButton(app_.m_lpDispatch, "Gridora_Help"), S_OK);
   ASSERT_FALSE(plat::ShellRequests().empty());
   EXPECT_NE(plat::ShellRequests().back().file.find("Gridora.chm"), std::string::npos);
