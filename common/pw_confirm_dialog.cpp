@@ -42,13 +42,13 @@ void CGridoraPWConfirmDialog::DoDataExchange(CDataExchange* dx) {
 }
 
 std::span<const MessageMapEntry> CGridoraPWConfirmDialog::GetMessageMap() const {
-  static const std::array<MessageMapEntry, 1> map = {OnMessage(WM_COMMAND, &CGridoraPWConfirmDialog::OnCommand)};
+  static const std::array<MessageMapEntry, 1> map = {OnMessage(WM_COMMAND, &CGridoraPWConfirmDialog::OnButtonCommand)};
   return map;
 }
 
 // Each of the three answers closes the dialog as OK with its code; Cancel
 // leaves the code as it was.
-LRESULT CGridoraPWConfirmDialog::OnCommand(WPARAM wParam, LPARAM) {
+LRESULT CGridoraPWConfirmDialog::OnButtonCommand(WPARAM wParam, LPARAM) {
   switch (LOWORD(wParam)) {
     case IDOK: m_nResult = kConfirmCheckIn; break;
     case IDC_PW_UPDATE_SERVER_COPY: m_nResult = kConfirmUpdateServerCopy; break;

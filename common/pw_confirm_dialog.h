@@ -29,5 +29,5 @@ class CGridoraPWConfirmDialog : public CDialog {
   std::span<const MessageMapEntry> GetMessageMap() const override;
 
  private:
-  LRESULT OnCommand(WPARAM wParam, LPARAM lParam);
+  LRESULT OnButtonCommand(WPARAM wParam, LPARAM lParam);
 };

@@ -54,7 +54,7 @@ __attribute__((noinline)) void RegisterDialogTemplate(const DialogTemplate& dial
 
 std::string NumberedTemplateName(UINT id) { return "#" + std::to_string(id); }
 
-const DialogTemplate* FindDialogTemplate(const std::string& name) { return FindTemplate(name); }
+const DialogTemplate* FindDialogTemplate(const std::string& name) { return FindTemplate(name, std::string()); }
 
 }  // namespace plat
 
