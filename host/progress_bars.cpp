@@ -18,7 +18,7 @@ void ProgressBars::OnRecord(const plat::cad::OutputRecord& record) {
       drawn_ = false;
       text_.clear();
       break;
-    default: break;
+    default: return;  // nothing drawn
   }
   std::fflush(out_);
 }

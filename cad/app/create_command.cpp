@@ -91,6 +91,7 @@ bool TakeNextQueuedTable() {
   MSElementDescrPtr cell = NewLinkedTableCell(link, true);
   CGridora& placed = *window.placedTables.emplace_back(std::move(table));
   CZQUtiMStation::OutputTableToDgn(placed, std::move(cell), nullptr);
+  ReleaseDrawnCells(placed);
   return true;
 }
 

@@ -3,6 +3,7 @@
 #include "cad/excel/output_to_dgn.h"
 
 #include <string>
+#include <vector>
 
 #include "cad/app/crash_handler.h"
 #include "cad/app/trace.h"
@@ -13,6 +14,7 @@
 #include "cad/model/options/func_state.h"
 #include "cad/model/options/gridora_setup.h"
 #include "cad/model/options/options_registry.h"
+#include "cad/model/table/gridora.h"
 #include "cad/model/table/xls_link_info.h"
 #include "cad/output/writer_state.h"
 #include "cad/output/zq_uti_mstation.h"
@@ -155,6 +157,7 @@ void OutputReceivedTable(CSignalDlg& window) {
   } else {
     Trace(__LINE__);
     CZQUtiMStation::OutputTableToDgn(CommandTable, std::move(cell), nullptr);
+    ReleaseDrawnCells(CommandTable);
   }
 }
 
@@ -169,6 +172,8 @@ MSElementDescrPtr NewLinkedTableCell(const xlslinkinfo& link, bool saveOptions) 
   if (mdlElmdscr_new(&made, nullptr, &header) != SUCCESS) return nullptr;
   return MSElementDescrPtr(made);
 }
+
+void ReleaseDrawnCells(CGridora& table) { std::vector<CGridoraRow>().swap(table.rows); }
 
 bool TakeWorkbookFileTime(xlslinkinfo& link) {
   CFileStatus status;

@@ -6,6 +6,7 @@
 
 #include "platform/cad/element_descr.h"
 
+class CGridora;
 struct xlslinkinfo;
 
 // A descriptor of a new table cell with the link (and, with `saveOptions`,
@@ -14,6 +15,10 @@ MSElementDescrPtr NewLinkedTableCell(const xlslinkinfo& link, bool saveOptions);
 // The link's last save time := its workbook file's modification time (local,
 // whole seconds) when the file exists; false, and the time kept, otherwise.
 bool TakeWorkbookFileTime(xlslinkinfo& link);
+// Lets go of a table's cells once they are drawn into the cell that follows
+// the cursor: placing it needs only its shapes and options, and a large table
+// is not held twice (cells and drawing) while the user places it.
+void ReleaseDrawnCells(CGridora& table);
 // The document-store string of the transfer's workbook: the receiver's
 // pwDocumentPath while the store's component is installed, else "".
 std::string WorkbookPathOnProjectWise(const std::string& pwDocumentPath);

@@ -1,5 +1,6 @@
 #include "cad/excel/table_receiver.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -26,6 +27,9 @@ static_assert(std::string_view(kReceiverCaption) == kReceiverWindowCaption);
 // The flags of WM_TABLE_END are its lParam's low byte.
 constexpr LPARAM kEndFlagsMask = 0xFF;
 // Shown when a WM_TABLE_BEGIN gives an area without cells.
+// A row's cells are reserved up front, so a row never grows by copies and
+// holds no spare cells; a very wide area reserves this many.
+constexpr std::int32_t kMostCellsReserved = 1024;
 constexpr char kIgnoredAreaFormat[] = "The table area of %lld rows and %lld columns is ignored.";
 
 // A row or column count of WM_TABLE_BEGIN: the sender's int, or nothing when
@@ -113,6 +117,7 @@ LRESULT CSignalDlg::OnBeginTable(WPARAM wParam, LPARAM lParam) {
   rowCount = *rows;
   cellsPerRow = *columns;
   cellsLeftInArea = std::int64_t{*rows} * *columns;
+  row.cells.reserve(static_cast<std::size_t>(std::min(cellsPerRow, kMostCellsReserved)));
   receiving = true;
   endFlags = 0;
   if (FuncState == kFuncStateCreate && ++areaCounter > 0) {
@@ -169,7 +174,8 @@ void CSignalDlg::CompleteRow(const CellTransferRecord& record) {
     currentTable->rows.push_back(std::move(row));
     currentTable->rangeAddress = record.areaAddress;
     currentTable->sheetName = record.sheetName;
-    row.cells.clear();
+    row.cells = {};
+    row.cells.reserve(static_cast<std::size_t>(std::min(cellsPerRow, kMostCellsReserved)));
   }
   cellCounter = 0;
 }

@@ -48,12 +48,17 @@ MSDialogP mdlDialog_openCompletionBar(const char* text) {
   return handle;
 }
 
+// An update that changes neither the text nor the percentage redraws nothing,
+// so it is not recorded (writers move their bar once per cell).
 void mdlDialog_updateCompletionBar(MSDialogP bar, const char* text, int percent) {
   MSDialog* open = Find(bar);
   if (open == nullptr) return;
-  if (text) open->state.text = text;
-  open->state.percent = std::clamp(percent, 0, 100);
-  Record(plat::cad::OutputKind::BarUpdate, open->state);
+  plat::cad::CompletionBarState& state = open->state;
+  const int clamped = std::clamp(percent, 0, 100);
+  if (clamped == state.percent && (!text || state.text == text)) return;
+  if (text) state.text = text;
+  state.percent = clamped;
+  Record(plat::cad::OutputKind::BarUpdate, state);
 }
 
 void mdlDialog_closeCompletionBar(MSDialogP bar) {

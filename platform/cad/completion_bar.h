@@ -1,6 +1,6 @@
 #pragma once
 // The CAD host's completion bar: a small progress window with a text and a
-// percentage. Each step is recorded in the transcript.
+// percentage. Each change is recorded in the transcript.
 #include <string>
 
 #include "platform/cad/mdl_types.h"
@@ -11,7 +11,8 @@ using MSDialogP = MSDialog*;
 // Opens a bar at 0 % with the text; never null.
 PLATFORM_API MSDialogP mdlDialog_openCompletionBar(const char* text);
 // Sets the percentage (clamped to 0..100) and, when the text is not null, the
-// text. A null or closed bar is ignored (callers pass 0 for "no bar").
+// text. A null or closed bar is ignored (callers pass 0 for "no bar"), and so
+// is an update that changes nothing.
 PLATFORM_API void mdlDialog_updateCompletionBar(MSDialogP bar, const char* text, int percent);
 // Closes the bar; a null or already closed bar is ignored.
 PLATFORM_API void mdlDialog_closeCompletionBar(MSDialogP bar);

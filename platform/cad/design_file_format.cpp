@@ -228,11 +228,15 @@ bool LoadRegisteredChunks(const ChunkMap& chunks) {
   return true;
 }
 
-void AppendChunk(le::Writer& out, const std::string& name, const std::vector<std::uint8_t>& payload) {
+void AppendChunkHeader(le::Writer& out, const std::string& name, std::span<const std::uint8_t> payload) {
   out.U16(static_cast<std::uint16_t>(name.size()));
   out.Raw({reinterpret_cast<const std::uint8_t*>(name.data()), name.size()});
   out.U64(payload.size());
   out.U32(detail::Crc32(payload));
+}
+
+void AppendChunk(le::Writer& out, const std::string& name, const std::vector<std::uint8_t>& payload) {
+  AppendChunkHeader(out, name, payload);
   out.Raw(payload);
 }
 
@@ -273,14 +277,25 @@ void RegisterFileChunk(const std::string& name, std::function<std::vector<std::u
   Handlers().push_back({name, std::move(save), std::move(load), std::move(reset)});
 }
 
+// The model chunk's payload becomes the image itself, the file header and
+// the chunk's header put in front of it: a drawing's bytes are held once, not
+// copied into a second buffer.
 std::vector<std::uint8_t> SaveDesignFileImage() {
-  le::Writer out;
-  out.Raw(kMagic);
-  out.U32(kFormatVersion);
-  out.U32(static_cast<std::uint32_t>(1 + Handlers().size()));
-  AppendChunk(out, kModelChunk, EncodeModel(detail::Active()));
-  for (const ChunkHandler& handler : Handlers()) AppendChunk(out, handler.name, handler.save());
-  return out.Take();
+  std::vector<std::uint8_t> image = EncodeModel(detail::Active());
+  le::Writer head;
+  head.Raw(kMagic);
+  head.U32(kFormatVersion);
+  head.U32(static_cast<std::uint32_t>(1 + Handlers().size()));
+  AppendChunkHeader(head, kModelChunk, image);
+  const std::vector<std::uint8_t> headBytes = head.Take();
+  image.insert(image.begin(), headBytes.begin(), headBytes.end());
+  for (const ChunkHandler& handler : Handlers()) {
+    le::Writer chunk;
+    AppendChunk(chunk, handler.name, handler.save());
+    const std::vector<std::uint8_t> chunkBytes = chunk.Take();
+    image.insert(image.end(), chunkBytes.begin(), chunkBytes.end());
+  }
+  return image;
 }
 
 int LoadDesignFileImage(std::span<const std::uint8_t> bytes, const std::string& windowsPath) {

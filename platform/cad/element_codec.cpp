@@ -13,6 +13,7 @@
 //   u32 linkage count + (u16 key, str16 text), u32 XAttribute count +
 //   (u16 major, u16 minor, u32 id, u32 size, bytes),
 //   u32 component count + component records.
+#include <array>
 #include <algorithm>
 #include <type_traits>
 
@@ -227,13 +228,28 @@ void WriteTree(le::Writer& out, const MSElementDescr& tree) {
 
 std::unique_ptr<MSElementDescr> ReadTree(le::Reader& in) { return ReadTreeAt(in, 0); }
 
-std::uint32_t Crc32(std::span<const std::uint8_t> data) {
+namespace {
+
+// The reflected CRC-32 of every byte value, so a checksum takes one lookup a
+// byte rather than eight shifts (design files run to megabytes).
+constexpr std::array<std::uint32_t, 256> MakeCrcTable() {
   constexpr std::uint32_t kPolynomial = 0xEDB88320u;
-  std::uint32_t crc = 0xFFFFFFFFu;
-  for (std::uint8_t byte : data) {
-    crc ^= byte;
+  std::array<std::uint32_t, 256> table{};
+  for (std::uint32_t value = 0; value < 256; ++value) {
+    std::uint32_t crc = value;
     for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (kPolynomial & (0u - (crc & 1u)));
+    table[value] = crc;
   }
+  return table;
+}
+
+constexpr std::array<std::uint32_t, 256> kCrcTable = MakeCrcTable();
+
+}  // namespace
+
+std::uint32_t Crc32(std::span<const std::uint8_t> data) {
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (std::uint8_t byte : data) crc = (crc >> 8) ^ kCrcTable[(crc ^ byte) & 0xFFu];
   return ~crc;
 }
 

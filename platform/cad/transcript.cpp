@@ -1,5 +1,7 @@
 #include "platform/cad/transcript.h"
 
+#include <memory>
+
 #include "platform/core/machine.h"
 
 namespace plat::cad {
@@ -10,15 +12,17 @@ std::vector<OutputRecord>& Records() {
   return records;
 }
 
-TranscriptListener& Listener() {
-  static TranscriptListener listener;
+// Shared, so a record holds the listener it calls while the listener may
+// replace itself, without copying the function for every record.
+std::shared_ptr<const TranscriptListener>& Listener() {
+  static std::shared_ptr<const TranscriptListener> listener;
   return listener;
 }
 
 const int registered = [] {
   RegisterResetHook([](const MachineOptions&) {
     Records().clear();
-    Listener() = nullptr;
+    Listener().reset();
   });
   return 0;
 }();
@@ -36,14 +40,19 @@ std::vector<std::string> TranscriptTexts(OutputKind kind) {
   return texts;
 }
 
-void SetTranscriptListener(TranscriptListener listener) { Listener() = std::move(listener); }
+void SetTranscriptListener(TranscriptListener listener) {
+  if (listener)
+    Listener() = std::make_shared<const TranscriptListener>(std::move(listener));
+  else
+    Listener().reset();
+}
 
 void AppendTranscript(OutputRecord record) {
-  const TranscriptListener listener = Listener();
+  const std::shared_ptr<const TranscriptListener> listener = Listener();
   if (!listener) return Records().push_back(std::move(record));
   // The listener gets its own copy: it may append (or clear) while it runs.
   Records().push_back(record);
-  listener(record);
+  (*listener)(record);
 }
 
 }  // namespace plat::cad

@@ -285,6 +285,23 @@ HRESULT DereferenceVariant(const VARIANT& source, VARIANT* direct) {
   return S_OK;
 }
 
+namespace {
+
+// Types whose every value converts to itself unchanged, so a change to the
+// same type is a plain copy (automation callers ask for the type the server
+// already gave in most calls).
+bool KeepsEveryValue(VARTYPE vt) {
+  switch (vt) {
+    case VT_I1: case VT_UI1: case VT_I2: case VT_UI2: case VT_I4: case VT_UI4: case VT_INT: case VT_UINT:
+    case VT_I8: case VT_UI8: case VT_R8:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
 }  // namespace plat
 
 HRESULT VariantChangeType(VARIANT* dest, const VARIANT* source, USHORT flags, VARTYPE vt) {
@@ -295,6 +312,13 @@ HRESULT VariantChangeType(VARIANT* dest, const VARIANT* source, USHORT flags, VA
   if ((vt & (VT_ARRAY | VT_BYREF)) || (direct.vt & VT_ARRAY)) {
     if (vt == direct.vt) return VariantCopy(dest, &direct);
     return (vt & VT_BYREF) ? DISP_E_BADVARTYPE : DISP_E_TYPEMISMATCH;
+  }
+  if (direct.vt == vt && plat::KeepsEveryValue(vt)) {
+    const VARIANT same = direct;  // holds no resource: `dest` may be the source
+    hr = VariantClear(dest);
+    if (FAILED(hr)) return hr;
+    *dest = same;
+    return S_OK;
   }
   plat::Scalar scalar;
   hr = plat::ReadScalar(direct, &scalar);

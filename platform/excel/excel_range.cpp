@@ -214,10 +214,18 @@ double ColumnsWidth(const xl::Workbook& book, const xl::Sheet& sheet, std::uint3
 double RowsHeight(const xl::Sheet& sheet, std::uint32_t first, std::uint32_t last) {
   const auto defaults = DefaultsOf(sheet);
   const double standard = xl::RowHeightPoints(std::nullopt, sheet.format.zeroHeight, defaults);
+  // The sorted row list is walked alongside the rows, so a cell's Top costs
+  // one addition a row above it rather than a search each.
+  auto info = std::lower_bound(sheet.rows.begin(), sheet.rows.end(), first,
+                               [](const xl::RowInfo& row, std::uint32_t number) { return row.row < number; });
   double total = 0;
   for (std::uint32_t row = first; row <= last; ++row) {
-    const xl::RowInfo* info = sheet.FindRow(row);
-    total += info ? xl::RowHeightPoints(info->height, info->hidden, defaults) : standard;
+    if (info != sheet.rows.end() && info->row == row) {
+      total += xl::RowHeightPoints(info->height, info->hidden, defaults);
+      ++info;
+    } else {
+      total += standard;
+    }
   }
   return total;
 }

@@ -112,8 +112,7 @@ HRESULT Font(DispatchObject& self, DispatchCall& call) {
   const xl::Workbook& book = range.Model();
   const xl::CellRange& area = range.First();
   std::vector<FontValues> fonts;
-  for (const xl::Cell& cell : range.Sheet().cells.Rows(area.first.row, area.last.row))
-    if (area.Contains({cell.row, cell.column})) AddTextFonts(book, cell, 0, SIZE_MAX, fonts);
+  for (const xl::Cell* cell : range.Sheet().StoredCells(area)) AddTextFonts(book, *cell, 0, SIZE_MAX, fonts);
   for (const std::uint32_t style : range.Sheet().EmptyCellStyles(area))
     fonts.push_back(FontValuesOf(book, book.styles.fonts[book.styles.cellFormats[style].font]));
   ReturnObject(call, new FontView(range.SharedSession(), std::move(fonts)));

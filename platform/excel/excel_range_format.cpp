@@ -286,8 +286,7 @@ std::vector<const xl::CellFormat*> CellFormats(const RangeView& range) {
   std::vector<const xl::CellFormat*> formats;
   const xl::CellRange& area = range.First();
   const auto& styles = range.Model().styles;
-  for (const xl::Cell& cell : range.Sheet().cells.Rows(area.first.row, area.last.row))
-    if (area.Contains({cell.row, cell.column})) formats.push_back(&styles.cellFormats[cell.style]);
+  for (const xl::Cell* cell : range.Sheet().StoredCells(area)) formats.push_back(&styles.cellFormats[cell->style]);
   for (const std::uint32_t style : range.Sheet().EmptyCellStyles(area)) formats.push_back(&styles.cellFormats[style]);
   return formats;
 }

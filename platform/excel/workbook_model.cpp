@@ -152,11 +152,20 @@ std::uint32_t Sheet::EmptyCellStyle(CellRef cell) const {
   return 0;
 }
 
-std::vector<std::uint32_t> Sheet::EmptyCellStyles(const CellRange& area) const {
-  const std::uint64_t width = area.last.column - area.first.column + 1;
+std::vector<const Cell*> Sheet::StoredCells(const CellRange& area) const {
   std::vector<const Cell*> stored;
+  if (area.first == area.last) {
+    if (const Cell* cell = cells.Find(area.first.row, area.first.column)) stored.push_back(cell);
+    return stored;
+  }
   for (const Cell& cell : cells.Rows(area.first.row, area.last.row))
     if (area.Contains({cell.row, cell.column})) stored.push_back(&cell);
+  return stored;
+}
+
+std::vector<std::uint32_t> Sheet::EmptyCellStyles(const CellRange& area) const {
+  const std::uint64_t width = area.last.column - area.first.column + 1;
+  const std::vector<const Cell*> stored = StoredCells(area);
   const std::uint64_t height = area.last.row - area.first.row + 1;
   std::vector<std::uint32_t> styles;
   if (stored.size() == width * height) return styles;

@@ -629,6 +629,9 @@ struct Sheet {
   PLATFORM_API const ColumnInfo* FindColumn(std::uint32_t column) const;
   PLATFORM_API const RowInfo* FindRow(std::uint32_t row) const;
   PLATFORM_API const Comment* FindComment(CellRef cell) const;
+  // The stored cells of `area`, in order; one cell is looked up, not found
+  // by walking its row (readers go cell by cell).
+  PLATFORM_API std::vector<const Cell*> StoredCells(const CellRange& area) const;
   // The style of a cell not stored: its row's when the row is formatted,
   // else its column's, else the default (0).
   PLATFORM_API std::uint32_t EmptyCellStyle(CellRef cell) const;

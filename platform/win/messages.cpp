@@ -71,8 +71,10 @@ class DispatchFrame {
 LRESULT SendCopyData(WindowRecord& window, WPARAM wParam, const COPYDATASTRUCT* data,
                      ProcessId sender) {
   if (!data) return DispatchToWindow(window, WM_COPYDATA, wParam, 0, sender);
-  std::vector<unsigned char> bytes(data->cbData);
-  if (data->cbData && data->lpData) std::memcpy(bytes.data(), data->lpData, data->cbData);
+  // Copied straight from the sender's bytes, not zeroed first.
+  const auto* from = static_cast<const unsigned char*>(data->lpData);
+  std::vector<unsigned char> bytes =
+      from ? std::vector<unsigned char>(from, from + data->cbData) : std::vector<unsigned char>(data->cbData);
   COPYDATASTRUCT copy{data->dwData, data->cbData, data->cbData ? bytes.data() : nullptr};
   return DispatchToWindow(window, WM_COPYDATA, wParam, reinterpret_cast<LPARAM>(&copy), sender);
 }

@@ -65,7 +65,7 @@ class HostImportTest : public ::testing::Test {
 
   // A sheet whose displayed texts differ from its stored values: a number
   // with two decimals and a percentage.
-  std::string Book() {
+  std::string Book(const char* item = "Steel") {
     gridora::testing::XlsxFixture book;
     lxw_worksheet* sheet = book.AddSheet("Costs");
     lxw_format* twoDecimals = book.AddFormat();
@@ -74,12 +74,28 @@ class HostImportTest : public ::testing::Test {
     format_set_num_format(percent, "0%");
     worksheet_write_string(sheet, 0, 0, "Item", nullptr);
     worksheet_write_string(sheet, 0, 1, "Cost", nullptr);
-    worksheet_write_string(sheet, 1, 0, "Steel", nullptr);
+    worksheet_write_string(sheet, 1, 0, item, nullptr);
     worksheet_write_number(sheet, 1, 1, 12.5, twoDecimals);
     worksheet_write_string(sheet, 2, 0, "Share", nullptr);
     worksheet_write_number(sheet, 2, 1, 0.25, percent);
     book.SaveTo(Path("book.xlsx"));
     return Path("book.xlsx");
+  }
+
+  // The sorted texts of the table cell at `position` of a saved drawing, read
+  // with this process's own machine.
+  std::vector<std::string> PlacedTexts(const std::string& drawing, UInt32 position) {
+    plat::MachineOptions options;
+    options.cDriveFolder = Path("reader");
+    plat::ResetMachine(options);
+    std::vector<std::string> texts;
+    if (plat::cad::OpenDesignFile(plat::WindowsPathFromHost(drawing)) != SUCCESS) return texts;
+    MSElementDescr* cell = nullptr;
+    if (mdlElmdscr_read(&cell, position, mdlModelRef_getActive(), FALSE, nullptr) == 0) return texts;
+    CollectTexts(*cell, texts);
+    mdlElmdscr_freeAll(&cell);
+    std::sort(texts.begin(), texts.end());
+    return texts;
   }
 
  private:
@@ -103,19 +119,37 @@ TEST_F(HostImportTest, ImportPlacesOneLinkedCellWithTheDisplayedTexts) {
   EXPECT_TRUE(fs::exists(Path("d.svg")));
   EXPECT_NE(FileText(Path("d.svg")).find("<svg"), std::string::npos);
 
-  // Read the placed cell back with this process's own machine.
-  plat::MachineOptions options;
-  options.cDriveFolder = Path("reader");
-  plat::ResetMachine(options);
-  ASSERT_EQ(plat::cad::OpenDesignFile(plat::WindowsPathFromHost(Path("d.dgn"))), SUCCESS);
   const UInt32 position = static_cast<UInt32>(std::stoul(out.substr(placed + placedLine.size())));
-  MSElementDescr* cell = nullptr;
-  ASSERT_NE(mdlElmdscr_read(&cell, position, mdlModelRef_getActive(), FALSE, nullptr), 0u);
-  std::vector<std::string> texts;
-  CollectTexts(*cell, texts);
-  mdlElmdscr_freeAll(&cell);
-  std::sort(texts.begin(), texts.end());
-  EXPECT_EQ(texts, (std::vector<std::string>{"12.50", "25%", "Cost", "Item", "Share", "Steel"}));
+  EXPECT_EQ(PlacedTexts(Path("d.dgn"), position),
+            (std::vector<std::string>{"12.50", "25%", "Cost", "Item", "Share", "Steel"}));
+}
+
+// Without a range the add-in sends the whole sheet (Finish): the link keeps
+// no range, and an update asks the add-in for the whole sheet again, so a
+// changed cell reaches the table; right after, the changed-only update skips
+// it.
+TEST_F(HostImportTest, AWholeSheetImportIsLinkedWithoutRangeAndUpdatesFromTheSheet) {
+  std::string out, err;
+  ASSERT_EQ(Host({"import", Book(), "--sheet", "Costs", "--origin", "5,7", "-o", Path("d.dgn")}, out, err), 0) << err;
+  const std::string link = ", origin (5, 7): workbook " + plat::WindowsPathFromHost(Path("book.xlsx")) +
+                           ", sheet Costs, range -, last saved ";
+  EXPECT_NE(out.find(link), std::string::npos) << out;
+  ASSERT_EQ(Host({"links", Path("d.dgn")}, out, err), 0) << err;
+  EXPECT_NE(out.find(link), std::string::npos) << out;
+
+  Book("Brass");
+  ASSERT_EQ(Host({"update", Path("d.dgn")}, out, err), 0) << err;
+  const std::string updatedLine = "\nupdated table at position ";
+  const std::size_t updated = out.find(updatedLine);
+  ASSERT_NE(updated, std::string::npos) << out;
+  EXPECT_NE(out.find(link, updated), std::string::npos) << out;
+  const UInt32 position = static_cast<UInt32>(std::stoul(out.substr(updated + updatedLine.size())));
+  EXPECT_EQ(PlacedTexts(Path("d.dgn"), position),
+            (std::vector<std::string>{"12.50", "25%", "Brass", "Cost", "Item", "Share"}));
+
+  ASSERT_EQ(Host({"update", Path("d.dgn"), "--changed-only"}, out, err), 0) << err;
+  EXPECT_NE(out.find("skipped: This Gridora object is up to date. Bypass file "), std::string::npos) << out;
+  EXPECT_EQ(out.find("updated table"), std::string::npos) << out;
 }
 
 // The README's main job: the example workbook's picture is kept in docs/

@@ -55,13 +55,15 @@ int NearestColorIndex(DWORD rgb, const ColorTable& table) {
 
 }  // namespace gridora
 
+// The model's whole colour table in one call: texts and fills look up a
+// colour for every cell.
 int NearestColorIndex(DWORD rgb) {
   gridora::ColorTable table{};
-  const DgnModelRefP model = mdlModelRef_getActive();
-  for (int index = 0; index < gridora::kColorTableSize; ++index) {
-    RGBColorDef entry;
-    if (mdlColor_elementColorToRGB(&entry, static_cast<UInt32>(index), model) != SUCCESS) continue;
-    table[index] = static_cast<DWORD>(entry.red | (entry.green << 8) | (entry.blue << 16));
-  }
+  RGBColorDef colors[gridora::kColorTableSize];
+  if (mdlColor_getColorTable(colors, mdlModelRef_getActive()) == SUCCESS)
+    for (int index = 0; index < gridora::kColorTableSize; ++index) {
+      const RGBColorDef& entry = colors[index];
+      table[index] = static_cast<DWORD>(entry.red | (entry.green << 8) | (entry.blue << 16));
+    }
   return gridora::NearestColorIndex(rgb, table);
 }

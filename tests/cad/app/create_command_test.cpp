@@ -1,8 +1,11 @@
 // The create command's data points: nothing before the table has arrived,
-// the received areas placed one after another, and a split table placed by
-// its two corners.
+// the received areas placed one after another with their pictures, and a
+// split table placed by its two corners.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,14 +20,18 @@
 #include "platform/cad/cad_host.h"
 #include "platform/cad/cells.h"
 #include "platform/cad/design_file.h"
+#include "platform/cad/rasters.h"
+#include "platform/cad/rotmatrix.h"
 #include "platform/cad/transcript.h"
 #include "platform/cad/units.h"
+#include "tests/support/fake_picture.h"
 #include "tests/support/machine_fixture.h"
 #include "tests/support/table_builder.h"
 #include "tests/support/table_cell.h"
 
 namespace {
 
+using gridora::testing::FakePicture;
 using gridora::testing::FillGrid;
 using gridora::testing::NewTableCell;
 using plat::cad::OutputKind;
@@ -65,6 +72,8 @@ class CreateAcceptTest : public gridora::testing::MachineTest {
     ReleaseEnvironment();
     CommandTable.setup.splitRowsToColumns = 0;
     CommandTable.setup.splitCornerCount = 0;
+    CommandTable.setup.rotation = RotMatrix{};
+    CommandTable.shapes.clear();
     SetCurrentSetup(nullptr);
     MachineTest::TearDown();
   }
@@ -108,6 +117,35 @@ TEST_F(CreateAcceptTest, ThreeAreasArePlacedByThreeDataPointsThenTheSessionEnds)
   EXPECT_EQ(PlacedOrigins(), (std::vector<std::pair<double, double>>(std::begin(points), std::end(points))));
   EXPECT_EQ(ReceiverWindow, nullptr);
   EXPECT_EQ(PlacementDescriptor, nullptr);
+}
+
+// Pictures are tagged with the placed cell's ID and the running number, in
+// upper-case hexadecimal, and turn about the data point with the table.
+TEST_F(CreateAcceptTest, ThePlacedTablesPicturesAreTaggedAndTurnedWithIt) {
+  std::ofstream(DriveC() / "picture.png") << "not really a picture";
+  mdlRMatrix_fromAngle(&CommandTable.setup.rotation, std::acos(-1.0) / 2);
+  CommandTable.AddShape(std::make_unique<FakePicture>("C:\\picture.png", 10, 0));  // UORs from the table origin
+  CommandTable.AddShape(std::make_unique<FakePicture>("C:\\picture.png", 0, 0));
+  PictureTagCounter = 0x1A;
+  TableArrives();
+
+  EXPECT_EQ(Accept(3, 4), 1);
+
+  const std::vector<UInt32> cells = plat::cad::ElementPositions(CELL_HEADER_ELM);
+  ASSERT_EQ(cells.size(), 1u);
+  MSElement cell;
+  ASSERT_EQ(mdlElement_read(&cell, mdlModelRef_getActive(), cells[0]), SUCCESS);
+  char id[32];
+  std::snprintf(id, sizeof id, "%llX", static_cast<unsigned long long>(mdlElement_getID(&cell)));
+  const std::vector<plat::cad::RasterState> rasters = plat::cad::AttachedRasters();
+  ASSERT_EQ(rasters.size(), 2u);
+  EXPECT_EQ(rasters[0].extended.kind, 3);
+  EXPECT_EQ(rasters[0].extended.text, std::string(id) + "_1A");
+  EXPECT_EQ(rasters[1].extended.text, std::string(id) + "_1B");
+  const DPoint3d p = Uors(3, 4);
+  EXPECT_NEAR(rasters[0].geo.origin.x, p.x, 1e-6);
+  EXPECT_NEAR(rasters[0].geo.origin.y, p.y + 10, 1e-6);
+  EXPECT_NEAR(rasters[0].geo.rotation, 90, 1e-9);
 }
 
 TEST_F(CreateAcceptTest, ASplitTableIsWrittenAtTheFirstCornerAndFurtherAreasDropped) {

@@ -1,11 +1,13 @@
 // The edit command's accept of a located table: a local workbook must exist,
-// document-store and web workbooks are not looked for.
+// document-store and web workbooks are not looked for; the table's scale is
+// taken without the scale factor the writer applies again.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "cad/app/acad_func.h"
 #include "cad/model/options/func_state.h"
+#include "cad/model/options/gridora_setup.h"
 #include "cad/model/table/xls_link_info.h"
 #include "cad/output/zq_uti_mstation.h"
 #include "platform/cad/cells.h"
@@ -25,14 +27,16 @@ class EditAcceptTest : public gridora::testing::SessionTest {
     RegisterAddinClass();
   }
   // A linked table to the workbook, made the current element as a locate makes it.
-  static void LocateTableLinkedTo(const std::string& workbook) {
+  // `scale` is the cell's; the options stored are the current setup's.
+  static void LocateTableLinkedTo(const std::string& workbook, DPoint3d scale = {1, 1, 1}) {
     MSElement header;
     ASSERT_EQ(mdlCell_create(&header, u"Cell_Gridora", nullptr, FALSE), SUCCESS);
+    header.scale = scale;
     xlslinkinfo link;
     link.workbookPath = workbook;
     link.sheet = "Sheet1";
     link.range = "$A$1:$B$2";
-    ASSERT_EQ(CZQUtiMStation::SaveXlsInfoToLinkage(&header, &link, false), 1);
+    ASSERT_EQ(CZQUtiMStation::SaveXlsInfoToLinkage(&header, &link, GetCurrentSetup() != nullptr), 1);
     ASSERT_NE(mdlElement_add(&header), 0u);
   }
 };
@@ -67,6 +71,28 @@ TEST_F(EditAcceptTest, OnlyALocalWorkbookIsLookedForOnDisk) {
     }
     ReleaseEnvironment();
   }
+}
+
+TEST_F(EditAcceptTest, ATableScaledByTheScaleFactorIsEditedAtScaleOne) {
+  MakeBook("C:\\books\\Linked.xlsx");
+  GridoraSetup stored;
+  stored.cellScaleOpt = kScaledSizes;
+  stored.cellDrawingUnits = 2;  // a scale factor of 2
+  stored.cellExcelPoints = 1;
+  SetCurrentSetup(&stored);
+  LocateTableLinkedTo("C:\\books\\Linked.xlsx", {2, 2, 1});
+  SetCurrentSetup(nullptr);
+  const DPoint3d point{};
+
+  CAcadFunc::EditGridora_Accept(&point, 1);
+
+  ASSERT_EQ(GetCurrentSetup(), &CommandTable.setup);
+  EXPECT_DOUBLE_EQ(CommandTable.setup.GetScaleFactor(), 2);
+  EXPECT_DOUBLE_EQ(CommandTable.setup.scale.x, 1);
+  EXPECT_DOUBLE_EQ(CommandTable.setup.scale.y, 1);
+  EXPECT_EQ(FuncState, kFuncStateEdit);
+  ReleaseEnvironment();
+  CommandTable.setup.Reset();
 }
 
 }  // namespace

@@ -159,6 +159,32 @@ TEST_F(UpdateCommandTest, AnUnchangedWorkbookIsSkippedOnlyWhenAsked) {
   EXPECT_TRUE(StillThere(table));
 }
 
+// The user cannot touch Excel while a table is updated, and can again before
+// the session ends.
+TEST_F(UpdateCommandTest, ExcelIgnoresTheUserOnlyWhileTablesAreUpdated) {
+  MakeBook(kBookPath);
+  const UInt32 table = AddLinkedTable(Link(kBookPath, "Sheet1", "A1:B2"), 0);
+  ASSERT_TRUE(plat::cad::SelectElement(table, nullptr));
+  plat::cad::ClearTranscript();
+  // Message-field texts shown while Excel runs, with its Interactive then.
+  std::vector<std::pair<std::string, bool>> seen;
+  plat::cad::SetTranscriptListener([&seen](const plat::cad::OutputRecord& record) {
+    if (record.kind == OutputKind::Message && ReceiverWindow && ReceiverWindow->excelApp.m_lpDispatch)
+      seen.emplace_back(record.text, xl::GetBool(ReceiverWindow->excelApp, id::kInteractive));
+  });
+
+  CAcadFunc::UpdateGridora_Selected(0);
+
+  plat::cad::SetTranscriptListener({});
+  const std::vector<std::pair<std::string, bool>> expected = {
+      {"Updating C:\\books\\Linked.xlsx[Sheet1].", false},
+      {kNoAddin, false},
+      {"Done!", true},
+  };
+  EXPECT_EQ(seen, expected);
+  ExpectSessionEnded();
+}
+
 TEST_F(UpdateCommandTest, TurningAutoUpdateFlipsTheStoredSwitch) {
   struct Step {
     int stored;

@@ -1,11 +1,14 @@
 // The output step of a finished transfer: a create's table at the cursor, an
-// edit's table replacing the old one only once it is written, and the host
-// restore when the add-in leaves.
+// edit's table replacing the old one only once it is written, what a failure
+// on the way shows, and the host restore when the add-in leaves.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "cad/app/crash_handler.h"
+#include "cad/app/trace.h"
 #include "cad/excel/excel_wrappers.h"
 #include "cad/excel/output_to_dgn.h"
 #include "cad/excel/table_receiver.h"
@@ -19,6 +22,9 @@
 #include "platform/cad/undo_groups.h"
 #include "platform/excel/excel_application.h"
 #include "platform/excel/excel_dispid.h"
+#include "platform/com/dispatch_object.h"
+#include "platform/excel/excel_errors.h"
+#include "platform/win/seh.h"
 #include "tests/support/session_fixture.h"
 #include "tests/support/table_builder.h"
 #include "tests/support/table_cell.h"
@@ -101,6 +107,86 @@ TEST_F(OutputStepTest, AnEditWithAnEmptyTableKeepsTheOldOne) {
   EXPECT_EQ(TableCells(), std::vector<UInt32>{old});
   EXPECT_EQ(PlacementDescriptor, nullptr);
   EXPECT_FALSE(plat::cad::TranscriptTexts(OutputKind::Error).empty());
+}
+
+// An application whose ActiveWorkbook fails in a way no automation error
+// describes: a crash, or an exception of no known kind.
+struct NotAnAutomationError {};
+class BrokenExcel final : public plat::DispatchObject {
+ public:
+  explicit BrokenExcel(bool crash) {
+    AddMember(id::kActiveWorkbook, "ActiveWorkbook", DISPATCH_PROPERTYGET, [crash](plat::DispatchCall&) -> HRESULT {
+      if (crash) {
+        const ULONG_PTR arguments[] = {0, 0};  // a read of address 0
+        RaiseException(EXCEPTION_ACCESS_VIOLATION, 0, 2, arguments);
+      }
+      throw NotAnAutomationError{};
+    });
+  }
+};
+
+void UseBrokenExcel(bool crash) {
+  auto* broken = new BrokenExcel(crash);
+  ReceiverWindow->excelApp.AttachDispatch(static_cast<IDispatch*>(broken));  // takes the reference
+}
+
+// Every failure shows where the step was and leaves the session and the
+// drawing as they were: the table is not offered, the window stays.
+TEST_F(OutputStepTest, AFailureShowsWhereTheStepWasAndKeepsTheSession) {
+  const _se_translator_function previous = _set_se_translator(nullptr);
+  InstallSeTranslator();
+  struct Case {
+    const char* name;
+    std::function<void()> breakIt;
+    OutputKind box;
+    std::function<std::string(int line)> text;  // the box's text (or report) for the recorded line
+  };
+  const Case cases[] = {
+      {"failed close", [] { plat::SetExcelMemberFailure("Workbook.Close", XL_E_METHOD_FAILED); },
+       OutputKind::MessageBox,
+       // The message text of an automation error is the system's text for its code.
+       [](int line) { return "CSignalDlg::OnOutputToDgn, " + std::to_string(line) + " - Unknown error 0x800A03EC"; }},
+      {"not an automation error", [] { UseBrokenExcel(false); }, OutputKind::MessageBox,
+       [](int line) {
+         return "Unknown error raise in OnOutputToDgn function: CSignalDlg::OnOutputToDgn, " + std::to_string(line) +
+                ".";
+       }},
+      {"crash", [] { UseBrokenExcel(true); }, OutputKind::AdvisoryBox,
+       [](int line) {
+         return "Catched the Exception in CSignalDlg::OnOutputToDgn: C0000005.\nCSignalDlg::OnOutputToDgn, " +
+                std::to_string(line) + "\n";
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ErrorTraceLine = 0;
+    c.breakIt();
+    plat::cad::ClearTranscript();
+
+    EXPECT_EQ(Output(), 1);
+
+    EXPECT_EQ(ErrorTraceFunction, "CSignalDlg::OnOutputToDgn");
+    EXPECT_GT(ErrorTraceLine, 0);
+    const auto& transcript = plat::cad::Transcript();
+    ASSERT_EQ(transcript.size(), 1u);
+    const plat::cad::OutputRecord& box = transcript[0];
+    EXPECT_EQ(box.kind, c.box);
+    EXPECT_EQ(box.dialogId, -97);
+    const std::string expected = c.text(ErrorTraceLine);
+    if (c.box == OutputKind::AdvisoryBox) {
+      EXPECT_EQ(box.text, "Please send this error to support@gridora.example.");
+      EXPECT_EQ(box.detail.substr(0, expected.size()), expected);
+    } else {
+      EXPECT_EQ(box.text, expected);
+    }
+    EXPECT_NE(ReceiverWindow, nullptr);
+    EXPECT_EQ(PlacementDescriptor, nullptr);
+    EXPECT_TRUE(TableCells().empty());
+    if (std::string(c.name) == "failed close") {
+      EXPECT_FALSE(plat::RunningExcelProcesses().empty());  // not quit
+    }
+  }
+  _set_se_translator(previous);
 }
 
 TEST_F(OutputStepTest, TheAddinLeavingEndsTheSessionWithoutTouchingTheDrawing) {

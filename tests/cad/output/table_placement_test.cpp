@@ -18,11 +18,13 @@
 #include "platform/cad/rasters.h"
 #include "platform/cad/rotmatrix.h"
 #include "platform/cad/units.h"
+#include "tests/support/fake_picture.h"
 #include "tests/support/table_builder.h"
 #include "tests/support/writer_fixture.h"
 
 namespace {
 
+using gridora::testing::FakePicture;
 using gridora::testing::GridCell;
 using gridora::testing::NewTableCell;
 using gridora::testing::SetFill;
@@ -33,33 +35,6 @@ double Uors(double masterUnits) {
   mdlCnv_masterUnitsToUors(&uors, masterUnits, nullptr);
   return uors;
 }
-
-// A picture that attaches a file as a raster with its lower left corner at
-// (dx, dy) UORs from the table origin.
-class FakePicture : public CGrdShape {
- public:
-  FakePicture(std::string path, double dx, double dy) : path_(std::move(path)), dx_(dx), dy_(dy) {
-    width = 30;
-    height = 15;
-  }
-  int OutputToDgn(MSElementDescr*) override {
-    ++calls;
-    if (mdlRaster_fileOpen(&raster_, path_.c_str(), nullptr, 1, 1) != SUCCESS) return 0;
-    RasterGeoReferenceInfo geo;
-    mdlRaster_geoReferenceInfoGet(raster_, &geo);
-    geo.origin = {dx_, dy_, 0};
-    mdlRaster_geoReferenceInfoSet(raster_, &geo, 1);
-    return 1;
-  }
-  bool IsPictureShape() const override { return true; }
-  RasterHandle GetRasterHandle() const override { return raster_; }
-  int calls = 0;
-
- private:
-  std::string path_;
-  double dx_, dy_;
-  RasterHandle raster_ = 0;
-};
 
 class PlacementTest : public WriterTest {
  protected:

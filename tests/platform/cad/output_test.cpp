@@ -110,7 +110,10 @@ TEST_F(CadOutputTest, CompletionBarLifecycle) {
   ASSERT_NE(bar, nullptr);
   EXPECT_EQ(plat::cad::OpenCompletionBarCount(), 1);
   mdlDialog_updateCompletionBar(bar, "Starting Excel...", 60);
+  mdlDialog_updateCompletionBar(bar, nullptr, 60);  // changes nothing: not recorded
+  mdlDialog_updateCompletionBar(bar, "Starting Excel...", 60);
   mdlDialog_updateCompletionBar(bar, nullptr, 150);  // keeps the text, clamps
+  mdlDialog_updateCompletionBar(bar, nullptr, 100);
   plat::cad::CompletionBarState state;
   ASSERT_TRUE(plat::cad::GetCompletionBar(bar, state));
   EXPECT_EQ(state.text, "Starting Excel...");
