@@ -78,6 +78,10 @@ class PLATFORM_API CFileException : public std::exception {
   CFileException(int cause, LONG osError, std::string fileName);
   const char* what() const noexcept override;
 
+  // The cause for a Win32 error code (genericException for codes it does not
+  // know).
+  static int OsErrorToException(LONG osError);
+
   // The class library's text for the cause, naming the file ("an unnamed
   // file" when there is none): "Access to C:\a.gfm was denied.".
   BOOL GetErrorMessage(std::string& text) const;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/archive/archive.h"
+#include "platform/core/errors.h"
 
 namespace {
 
@@ -42,4 +43,21 @@ int CFileException::ReportError(UINT type, UINT helpId) const {
   std::string text;
   GetErrorMessage(text);
   return AfxMessageBox(text.c_str(), type, helpId);
+}
+
+int CFileException::OsErrorToException(LONG osError) {
+  switch (static_cast<DWORD>(osError)) {
+    case ERROR_FILE_NOT_FOUND: return fileNotFound;
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME:
+    case ERROR_FILENAME_EXCED_RANGE: return badPath;
+    case ERROR_ACCESS_DENIED: return accessDenied;
+    case ERROR_INVALID_HANDLE: return invalidFile;
+    case ERROR_SHARING_VIOLATION: return sharingViolation;
+    case ERROR_DISK_FULL: return diskFull;
+    case ERROR_HANDLE_EOF: return endOfFile;
+    case ERROR_WRITE_FAULT: return hardIO;
+    default: return genericException;
+  }
 }
