@@ -8,6 +8,7 @@
 #include "platform/core/errors.h"
 #include "platform/core/machine.h"
 #include "platform/core/textconv.h"
+#include "platform/win/icons.h"
 #include "platform/win/last_error.h"
 #include "platform/win/messages.h"
 #include "platform/win/window_table.h"
@@ -180,9 +181,10 @@ using plat::CheckedWindow;
 using plat::LiveWindow;
 using plat::WindowRecord;
 
-LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM, LPARAM) {
+LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   // A window closed by the user is destroyed; everything else needs no answer.
   if (msg == WM_CLOSE) DestroyWindow(hwnd);
+  if (msg == WM_SETICON || msg == WM_GETICON) return plat::DefaultIconMessage(hwnd, msg, wParam, lParam);
   return 0;
 }
 
