@@ -9,8 +9,4 @@ void CAcadFunc::ManageFontMap() { plat::LogNotImplemented("CAcadFunc::ManageFont
 
 void CAcadFunc::ShowAbout() { plat::LogNotImplemented("CAcadFunc::ShowAbout"); }
 
-void CAcadFunc::ShowHelp() { plat::LogNotImplemented("CAcadFunc::ShowHelp"); }
-
 void RunUpdateCheckDialog() { plat::LogNotImplemented("CLiveUpdateDlg::DoModal"); }
-
-void SendSupportMail() { plat::LogNotImplemented("Product_Support mail"); }
