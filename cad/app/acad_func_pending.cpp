@@ -6,7 +6,3 @@
 void CAcadFunc::ManageLink() { plat::LogNotImplemented("CAcadFunc::ManageLink"); }
 
 void CAcadFunc::ManageFontMap() { plat::LogNotImplemented("CAcadFunc::ManageFontMap"); }
-
-void CAcadFunc::ShowAbout() { plat::LogNotImplemented("CAcadFunc::ShowAbout"); }
-
-void RunUpdateCheckDialog() { plat::LogNotImplemented("CLiveUpdateDlg::DoModal"); }

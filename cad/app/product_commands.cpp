@@ -1,7 +1,10 @@
 // The product commands' operations: the help file, the about box and the
 // update check (the support mail is support_mail.cpp).
 #include "cad/app/acad_func.h"
+#include "cad/dialogs/about_dlg.h"
+#include "cad/dialogs/live_update_dlg.h"
 #include "common/install_path.h"
+#include "platform/cad/cad_host.h"
 #include "platform/win/shell_execute.h"
 #include "platform/win/windows.h"
 
@@ -17,4 +20,14 @@ void CAcadFunc::ShowHelp() {
   if (path.back() != '\\') path += '\\';
   path += kHelpFileName;
   ShellExecute(nullptr, "open", path.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+}
+
+void CAcadFunc::ShowAbout() {
+  CAboutDlg dialog(CWnd::FromHandle(mdlNativeWindow_getMainHandle(0)));
+  dialog.DoModal();
+}
+
+void RunUpdateCheckDialog() {
+  CLiveUpdateDlg dialog(CWnd::FromHandle(mdlNativeWindow_getMainHandle(0)));
+  dialog.DoModal();
 }
