@@ -4,5 +4,3 @@
 #include "platform/core/machine.h"
 
 void CAcadFunc::ManageLink() { plat::LogNotImplemented("CAcadFunc::ManageLink"); }
-
-void CAcadFunc::ManageFontMap() { plat::LogNotImplemented("CAcadFunc::ManageFontMap"); }

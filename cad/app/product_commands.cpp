@@ -1,7 +1,8 @@
-// The product commands' operations: the help file, the about box and the
-// update check (the support mail is support_mail.cpp).
+// The product commands' operations: the help file, the about box, the
+// update check and the font map manager (the support mail is support_mail.cpp).
 #include "cad/app/acad_func.h"
 #include "cad/dialogs/about_dlg.h"
+#include "cad/dialogs/font_map_option_dlg.h"
 #include "cad/dialogs/live_update_dlg.h"
 #include "common/install_path.h"
 #include "platform/cad/cad_host.h"
@@ -29,5 +30,10 @@ void CAcadFunc::ShowAbout() {
 
 void RunUpdateCheckDialog() {
   CLiveUpdateDlg dialog(CWnd::FromHandle(mdlNativeWindow_getMainHandle(0)));
+  dialog.DoModal();
+}
+
+void CAcadFunc::ManageFontMap() {
+  CFontMapOptionDlg dialog(CWnd::FromHandle(mdlNativeWindow_getMainHandle(0)));
   dialog.DoModal();
 }
