@@ -109,6 +109,7 @@ void LoopbackServer::Answer(int connection) {
     std::lock_guard lock(mutex_);
     requests_.push_back(head.substr(0, head.find(kHeadEnd)));
   }
+  if (reply_.whileWaiting) reply_.whileWaiting();
   if (reply_.stall) {
     // Hold the connection until the client gives up or the server stops.
     while (!stopping_)

@@ -6,6 +6,7 @@
 // kLifetime, so a test that forgets it cannot hang the run.
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -19,6 +20,9 @@ class LoopbackServer {
     int status = 200;
     std::string body;
     bool stall = false;  // read the request, answer nothing
+    // Called on the server's thread after a request was read, before the
+    // answer: the client is waiting inside its request meanwhile.
+    std::function<void()> whileWaiting{};
   };
   static constexpr std::chrono::seconds kLifetime{60};
 
