@@ -5,6 +5,7 @@
 #include "cad/model/util/product_texts.h"
 #include "cad/model/util/uti_func.h"
 #include "common/registry.h"
+#include "platform/core/textconv.h"
 #include "platform/dialogs/button.h"
 #include "platform/dialogs/ddx.h"
 #include "platform/dialogs/dialog_template.h"

@@ -12,7 +12,9 @@
 #include "cad/model/options/options_registry.h"
 #include "common/registry.h"
 #include "platform/cad/cfgvar.h"
+#include "platform/dialogs/button.h"
 #include "platform/dialogs/dialog.h"
+#include "platform/dialogs/file_dialog.h"
 #include "platform/dialogs/list_ctrl.h"
 #include "platform/dialogs/scripted_driver.h"
 #include "platform/win/files.h"
@@ -32,7 +34,7 @@ class RecordingUser : public plat::ScriptedUserDriver {
 };
 
 class FontMapDialogTest : public MachineTest {
- protected:
+ public:
   static constexpr const char* kGoodFile = "C:\\Maps\\good.gfm";
   static constexpr const char* kDamagedFile = "C:\\Maps\\damaged.gfm";
   static constexpr const char* kMissingFile = "C:\\Maps\\missing.gfm";
@@ -57,10 +59,13 @@ class FontMapDialogTest : public MachineTest {
     plat::SetUserDriver(nullptr);
     MachineTest::TearDown();
   }
+
   static void SetMain(const char* name, int value) {
     SetOptionsRegistryRoot();
     CRegistry::SetInt(kMainSection, name, value);
   }
+
+ protected:
   static std::string MainText(const char* name) {
     SetOptionsRegistryRoot();
     return CRegistry::GetString(kMainSection, name, "<none>");
@@ -82,6 +87,14 @@ class FontMapDialogTest : public MachineTest {
     std::vector<std::string> texts;
     for (const plat::MessageBoxRecord& box : plat::MessageBoxes()) texts.push_back(box.text);
     return texts;
+  }
+  // Reads a control's text in the shown dialog (it must equal `text`).
+  static plat::UserAction ReadText(int control, std::string text) {
+    plat::UserAction action;
+    action.kind = plat::UserActionKind::ReadText;
+    action.control = control;
+    action.text = std::move(text);
+    return action;
   }
   static std::string Title(CDialog& dialog) {
     std::string title;

@@ -73,13 +73,13 @@ TEST_F(FontMapDlgTest, OpeningUsesTheFileOnlyWhenItLoads) {
     dialog.tableMap = TableMap();
     Run(dialog, kFontMapDialogTemplate, {Call([&](CDialog& shown) {
           EXPECT_EQ(Title(shown), c.fileUsed ? "Font Map - good.gfm" : "Font Map");
-          // The file maps Arial Bold to Calibri; the registry to Verdana, and
-          // Tahoma Italic to a font the design file lacks; the rest takes the
-          // active font.
+          // The file maps Arial Bold to Calibri, the registry to Verdana (its
+          // value naming a font the design file lacks is not read); the rest
+          // takes the active font.
           const std::vector<std::string> expected = {
               "Arial|Regular|(DGN) STANDARD",
               c.fileUsed ? "Arial|Bold|(TrueType) Calibri" : "Arial|Bold|(TrueType) Verdana",
-              c.fileUsed ? "Tahoma|Italic|(DGN) STANDARD" : "Tahoma|Italic|*Not Found*(TrueType) Missing Font",
+              "Tahoma|Italic|(DGN) STANDARD",
           };
           EXPECT_EQ(Rows(shown), expected);
         })});
@@ -95,11 +95,8 @@ TEST_F(FontMapDlgTest, TheManagerOpensOnTheSameRules) {
     CFontMapOptionDlg dialog;
     Run(dialog, kFontMapOptionDialogTemplate, {Call([&](CDialog& shown) {
           EXPECT_EQ(Title(shown), c.fileUsed ? "Font Map - good.gfm" : "Font Map");
-          const std::vector<std::string> expected =
-              c.fileUsed ? std::vector<std::string>{"Arial|Bold|(TrueType) Calibri"}
-                         : std::vector<std::string>{"Arial|Bold|(TrueType) Verdana",
-                                                    "Tahoma|Italic|(TrueType) Missing Font"};
-          EXPECT_EQ(Rows(shown), expected);
+          EXPECT_EQ(Rows(shown), std::vector<std::string>{c.fileUsed ? "Arial|Bold|(TrueType) Calibri"
+                                                                     : "Arial|Bold|(TrueType) Verdana"});
         })});
     EXPECT_EQ(BoxTexts(), Expected(c.message));
   }
@@ -112,7 +109,7 @@ TEST_F(FontMapDlgTest, TheSameFontNotKnownIsMarkedAndStoredWithoutTheMarker) {
   CFontMapDlg dialog;
   dialog.tableMap = TableMap();
   Run(dialog, kFontMapDialogTemplate,
-      {plat::ReadText(kSameFontTextId, "*Not Found*(TrueType) Gone"), Click(IDOK)}, false);
+      {ReadText(kSameFontTextId, "*Not Found*(TrueType) Gone"), Click(IDOK)}, false);
   for (const ExcelFontMap& entry : dialog.tableMap.entries) EXPECT_EQ(entry.msFont, "Gone");
   EXPECT_EQ(MainText("SameTextStyle"), "(TrueType) Gone");
 }

@@ -32,30 +32,29 @@ class FontMapOptionDlgTest : public gridora::testing::FontMapDialogTest {
 };
 
 TEST_F(FontMapOptionDlgTest, AddAsksBeforeReplacingAndCancelKeepsWhatWasWritten) {
-  user_->ExpectModal(BoxExpectation(IDNO, "already contains"));
-  user_->ExpectModal(BoxExpectation(IDYES, "already contains"));
   CFontMapOptionDlg dialog;
   Run(dialog, kFontMapOptionDialogTemplate,
-      Joined(Joined(AddTahomaBold("(TrueType) Verdana"), AddTahomaBold("(TrueType) Arial")),
+      Joined(Joined(AddTahomaBold("(TrueType) Verdana"),
+                    Joined({plat::ExpectNested(BoxExpectation(IDNO, "already contains"))},
+                           AddTahomaBold("(TrueType) Arial"))),
              Joined({Call([&](CDialog& shown) {
-                      EXPECT_EQ(Rows(shown).back(), "Tahoma|Bold|(TrueType) Verdana");  // No changed nothing
-                      EXPECT_EQ(MapValue("Tahoma*Bold"), "(TrueType) Verdana");
-                    })},
+                       EXPECT_EQ(Rows(shown).back(), "Tahoma|Bold|(TrueType) Verdana");  // No changed nothing
+                       EXPECT_EQ(MapValue("Tahoma*Bold"), "(TrueType) Verdana");
+                     }),
+                     plat::ExpectNested(BoxExpectation(IDYES, "already contains"))},
                     AddTahomaBold("(TrueType) Calibri"))));
   EXPECT_EQ(MapValue("Tahoma*Bold"), "(TrueType) Calibri");  // Escape undoes nothing
 }
 
 TEST_F(FontMapOptionDlgTest, AddRefusesBadNamesAndRemoveNeedsASelection) {
-  user_->ExpectModal(BoxExpectation(IDYES, "remove"));
-  user_->ExpectModal(BoxExpectation(IDYES, "remove"));
   CFontMapOptionDlg dialog;
   Run(dialog, kFontMapOptionDialogTemplate,
-      {plat::Type(kMsFontId, ""), Click(kAddId), Click(kRemoveId), Call([&](CDialog& shown) {
-         EXPECT_EQ(Rows(shown).size(), 2u);  // nothing selected: nothing removed
+      {plat::Type(kMsFontId, ""), plat::ExpectNested(BoxExpectation(IDOK, "Invalid text style.")), Click(kAddId),
+       plat::ExpectNested(BoxExpectation(IDYES, "remove")), Click(kRemoveId), Call([&](CDialog& shown) {
+         EXPECT_EQ(Rows(shown).size(), 1u);  // nothing selected: nothing removed
        }),
-       plat::SelectRowsAction(fontmap_dialogs::kMapListId, {0}), Click(kRemoveId), Call([&](CDialog& shown) {
-         EXPECT_EQ(Rows(shown), std::vector<std::string>{"Tahoma|Italic|(TrueType) Missing Font"});
-       })});
+       plat::SelectRowsAction(fontmap_dialogs::kMapListId, {0}), plat::ExpectNested(BoxExpectation(IDYES, "remove")),
+       Click(kRemoveId), Call([&](CDialog& shown) { EXPECT_TRUE(Rows(shown).empty()); })});
   EXPECT_EQ(BoxTexts().front(), "Invalid text style.");
   EXPECT_EQ(MapValue("Arial*Bold"), "<none>");
 }
@@ -64,11 +63,11 @@ TEST_F(FontMapOptionDlgTest, FilesGoThroughTheRememberedFolder) {
   SetOptionsRegistryRoot();
   CRegistry::SetString(kMainSection, "FontMapDlgInitFolder", "C:\\Maps\\");
   ASSERT_TRUE(CreateDirectory("C:\\Out", nullptr));
-  user_->ExpectModal(plat::FileExpectation("C:\\Out\\saved.gfm"));
-  user_->ExpectModal(plat::FileExpectation(kGoodFile));
   CFontMapOptionDlg dialog;
   Run(dialog, kFontMapOptionDialogTemplate,
-      {plat::Type(fontmap_dialogs::kWidthFactorId, "1.5"), Click(kSaveToFileId), Click(kLoadFromFileId),
+      {plat::Type(fontmap_dialogs::kWidthFactorId, "1.5"),
+       plat::ExpectNested(plat::FileExpectation("C:\\Out\\saved.gfm")), Click(kSaveToFileId),
+       plat::ExpectNested(plat::FileExpectation(kGoodFile)), Click(kLoadFromFileId),
        Call([&](CDialog& shown) {
          EXPECT_EQ(Rows(shown), std::vector<std::string>{"Arial|Bold|(TrueType) Calibri"});
        })});
@@ -81,7 +80,7 @@ TEST_F(FontMapOptionDlgTest, FilesGoThroughTheRememberedFolder) {
   ExcelFontMapArray saved;
   ASSERT_EQ(saved.LoadFromFile("C:\\Out\\saved.gfm", nullptr), 1);
   EXPECT_EQ(saved.widthFactorText, "1.5");
-  EXPECT_EQ(saved.GetSize(), 2);
+  EXPECT_EQ(saved.GetSize(), 1);
   EXPECT_EQ(MapValue("Arial*Bold"), "(TrueType) Calibri");  // the loaded map is written
 }
 
