@@ -1,9 +1,12 @@
 #include "platform/dialogs/control_windows.h"
 
+#include <algorithm>
 #include <map>
 
 #include "platform/core/textconv.h"
+#include "platform/dialogs/button.h"
 #include "platform/dialogs/combo_box.h"
+#include "platform/dialogs/list_ctrl.h"
 #include "platform/dialogs/progress_ctrl.h"
 
 namespace {
@@ -62,6 +65,28 @@ void ReadCombo(HWND hwnd, plat::ControlView& view) {
   view.selection = static_cast<int>(SendMessage(hwnd, CB_GETCURSEL, 0, 0));
 }
 
+void ReadList(HWND hwnd, plat::ControlView& view) {
+  CListCtrl list;
+  list.m_hWnd = hwnd;  // a reader only: never bound, so never destroys the window
+  for (int column = 0; column < list.GetColumnCount(); ++column) {
+    char heading[256] = {};
+    LVCOLUMN info;
+    info.mask = LVCF_TEXT;
+    info.pszText = heading;
+    info.cchTextMax = sizeof heading;
+    list.GetColumn(column, &info);
+    view.columns.emplace_back(heading);
+  }
+  for (int row = 0; row < list.GetItemCount(); ++row) {
+    std::vector<std::string> cells;
+    for (std::size_t column = 0; column < std::max<std::size_t>(1, view.columns.size()); ++column)
+      cells.push_back(list.GetItemText(row, static_cast<int>(column)));
+    view.rows.push_back(std::move(cells));
+    if (list.GetItemState(row, LVIS_SELECTED)) view.selectedRows.push_back(row);
+  }
+  list.m_hWnd = nullptr;
+}
+
 }  // namespace
 
 namespace plat {
@@ -71,8 +96,19 @@ void RegisterControlClass(const char* className, ControlProcedureFactory factory
 }
 
 HWND CreateControlWindow(HWND dialog, const DialogControl& control) {
-  return CreateChildWindow(control.className.c_str(), control.text.c_str(), dialog, control.id,
-                           ControlRect(control), ProcedureOf(control.className));
+  DWORD style = control.style;
+  if (control.visible) style |= WS_VISIBLE;
+  if (!control.enabled) style |= WS_DISABLED;
+  if (control.group) style |= WS_GROUP;
+  HWND hwnd = CreateControl(dialog, control.className.c_str(), control.text.c_str(), style, ControlRect(control),
+                            control.id);
+  if (hwnd) SendMessage(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(DialogFont()), FALSE);
+  return hwnd;
+}
+
+HWND CreateControl(HWND parent, const char* className, const char* text, DWORD style, const RECT& rect, int id) {
+  const std::string name = className ? className : "";
+  return CreateChildWindowEx(name.c_str(), text, style, parent, id, rect, ProcedureOf(name));
 }
 
 std::vector<ControlView> DialogControlsView(HWND dialog) {
@@ -83,9 +119,14 @@ std::vector<ControlView> DialogControlsView(HWND dialog) {
     view.className = ClassNameOf(hwnd);
     view.text = TextOf(hwnd);
     view.visible = IsWindowVisible(hwnd) != FALSE;
+    view.enabled = IsWindowEnabled(hwnd) != FALSE;
+    view.focused = GetFocus() == hwnd;
+    view.style = static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE));
     view.rect = RectInDialog(hwnd, dialog);
     if (EqualsNoCase(view.className, PROGRESS_CLASS)) ReadProgress(hwnd, view);
     if (EqualsNoCase(view.className, WC_COMBOBOX)) ReadCombo(hwnd, view);
+    if (EqualsNoCase(view.className, WC_BUTTON)) view.check = static_cast<UINT>(SendMessage(hwnd, BM_GETCHECK, 0, 0));
+    if (EqualsNoCase(view.className, WC_LISTVIEW)) ReadList(hwnd, view);
     views.push_back(view);
   }
   return views;

@@ -29,8 +29,13 @@ WindowProcedure StatefulControlProcedure() {
   };
 }
 
-// Creates the window of a template control in `dialog`.
+// Creates the window of a template control in `dialog` (shown, enabled and
+// grouped as the template says, in the dialog font).
 PLATFORM_API HWND CreateControlWindow(HWND dialog, const DialogControl& control);
+// Creates a control at run time: `rect` in pixels of the parent's client
+// area; WS_VISIBLE, WS_DISABLED and WS_GROUP in `style` as for any window.
+PLATFORM_API HWND CreateControl(HWND parent, const char* className, const char* text, DWORD style, const RECT& rect,
+                                int id);
 
 // One control as a test sees it.
 struct PLATFORM_API ControlView {
@@ -38,7 +43,12 @@ struct PLATFORM_API ControlView {
   std::string className;
   std::string text;
   bool visible = false;
+  bool enabled = false;
+  bool focused = false;
+  DWORD style = 0;
   RECT rect{};  // pixels, relative to the dialog
+  // Buttons: BST_ state.
+  UINT check = 0;
   // Progress bars.
   int rangeLow = 0;
   int rangeHigh = 0;
@@ -47,6 +57,10 @@ struct PLATFORM_API ControlView {
   // Combo boxes.
   std::vector<std::string> items;
   int selection = -1;
+  // List views: the column headings, the rows' cells and the selected rows.
+  std::vector<std::string> columns;
+  std::vector<std::vector<std::string>> rows;
+  std::vector<int> selectedRows;
 };
 
 // The dialog's controls in creation order.

@@ -5,6 +5,7 @@
 #include "platform/core/errors.h"
 #include "platform/core/textconv.h"
 #include "platform/dialogs/control_windows.h"
+#include "platform/dialogs/edit_ctrl.h"
 #include "platform/dialogs/user_driver.h"
 #include "platform/win/last_error.h"
 
@@ -31,11 +32,27 @@ void RegisterDialogTemplate(const DialogTemplate& dialogTemplate) {
 
 std::string NumberedTemplateName(UINT id) { return "#" + std::to_string(id); }
 
+const DialogTemplate* FindDialogTemplate(const std::string& name) { return FindTemplate(name); }
+
 }  // namespace plat
 
 const char* CUserException::what() const noexcept { return "data exchange rejected a value"; }
 
-void CDataExchange::Fail() { throw CUserException(); }
+HWND CDataExchange::PrepareCtrl(int id) {
+  HWND control = ::GetDlgItem(m_pDlgWnd->GetSafeHwnd(), id);
+  if (!control) throw CUserException();
+  m_idLastControl = id;
+  return control;
+}
+
+HWND CDataExchange::PrepareEditCtrl(int id) { return PrepareCtrl(id); }
+
+void CDataExchange::Fail() {
+  // The user is taken to the control that failed.
+  if (CWnd* control = m_idLastControl ? m_pDlgWnd->GetDlgItem(m_idLastControl) : nullptr)
+    m_pDlgWnd->GotoDlgCtrl(control);
+  throw CUserException();
+}
 
 void DDX_Control(CDataExchange* dx, int id, CWnd& control) {
   if (control.GetSafeHwnd()) return;
@@ -50,7 +67,9 @@ CDialog::CDialog(const char* templateName, CWnd* parent)
 CDialog::CDialog(UINT templateId, CWnd* parent)
     : templateName_(plat::NumberedTemplateName(templateId)), parent_(parent) {}
 
-BOOL CDialog::Create(const char* templateName, CWnd* parent) {
+BOOL CDialog::Create(const char* templateName, CWnd* parent) { return CreateFromTemplate(templateName, parent, false); }
+
+BOOL CDialog::CreateFromTemplate(const char* templateName, CWnd* parent, bool child) {
   ended_ = false;
   const DialogTemplate* found = FindTemplate(templateName ? templateName : "");
   if (!found) {
@@ -61,17 +80,52 @@ BOOL CDialog::Create(const char* templateName, CWnd* parent) {
   parent_ = parent;
   // A copy: OnInitDialog may register templates.
   const DialogTemplate made = *found;
-  if (!CreateAttached(kDialogClassName, made.caption.c_str(), parent ? parent->GetSafeHwnd() : nullptr))
+  defaultId_ = static_cast<UINT>(made.defaultId);
+  const RECT area{0, 0, plat::DialogUnitsToPixelsX(made.width), plat::DialogUnitsToPixelsY(made.height)};
+  if (!CreateAttached(kDialogClassName, made.caption.c_str(), parent ? parent->GetSafeHwnd() : nullptr, child, area))
     return FALSE;
   HWND hwnd = m_hWnd;
-  ::MoveWindow(hwnd, 0, 0, plat::DialogUnitsToPixelsX(made.width),
-               plat::DialogUnitsToPixelsY(made.height), FALSE);
+  ::MoveWindow(hwnd, 0, 0, area.right, area.bottom, FALSE);
+  ::SendMessage(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(plat::DialogFont()), FALSE);
   for (const DialogControl& control : made.controls) plat::CreateControlWindow(hwnd, control);
-  SendMessage(WM_INITDIALOG, 0, 0);
+  const LRESULT focusDefault = SendMessage(WM_INITDIALOG, 0, 0);
   // OnInitDialog may have destroyed the dialog.
   if (!IsWindow(hwnd)) return FALSE;
   if (made.visible) ::ShowWindow(hwnd, SW_SHOW);
+  if (focusDefault && !child && !ended_) FocusFirstControl();
   return TRUE;
+}
+
+void CDialog::FocusFirstControl() {
+  HWND fallback = nullptr;
+  for (HWND control : plat::ChildWindows(m_hWnd)) {
+    if (!::IsWindowVisible(control) || !::IsWindowEnabled(control)) continue;
+    if (::GetWindowLong(control, GWL_STYLE) & WS_TABSTOP) {
+      ::SetFocus(control);
+      return;
+    }
+    char name[32];
+    ::GetClassName(control, name, sizeof name);
+    if (!fallback && !plat::EqualsNoCase(name, "Static")) fallback = control;
+  }
+  if (fallback) ::SetFocus(fallback);
+}
+
+void CDialog::GotoDlgCtrl(CWnd* control) {
+  if (!control) return;
+  control->SetFocus();
+  char name[32];
+  ::GetClassName(control->GetSafeHwnd(), name, sizeof name);
+  if (plat::EqualsNoCase(name, "Edit")) control->SendMessage(EM_SETSEL, 0, -1);
+}
+
+DWORD CDialog::GetDefID() const { return MAKEWPARAM(static_cast<WORD>(defaultId_), DC_HASDEFID); }
+void CDialog::SetDefID(UINT id) { defaultId_ = id; }
+
+void CDialog::MapDialogRect(RECT* rect) const {
+  if (!rect) return;
+  *rect = RECT{plat::DialogUnitsToPixelsX(rect->left), plat::DialogUnitsToPixelsY(rect->top),
+               plat::DialogUnitsToPixelsX(rect->right), plat::DialogUnitsToPixelsY(rect->bottom)};
 }
 
 BOOL CDialog::Create(UINT templateId, CWnd* parent) {
@@ -96,10 +150,19 @@ BOOL CDialog::UpdateData(BOOL saveAndValidate) {
 std::intptr_t CDialog::DoModal() {
   ended_ = false;
   if (!Create(templateName_.c_str(), parent_)) return -1;
+  return RunModal(templateName_);
+}
+
+std::intptr_t CDialog::RunModal(const std::string& name) {
   std::intptr_t result = result_;
-  if (!ended_) {
-    ::ShowWindow(m_hWnd, SW_SHOW);
-    result = plat::CurrentUserDriver().RunModalDialog(templateName_.c_str(), *this);
+  try {
+    if (!ended_) {
+      ::ShowWindow(m_hWnd, SW_SHOW);
+      result = plat::CurrentUserDriver().RunModalDialog(name.c_str(), *this);
+    }
+  } catch (...) {
+    if (m_hWnd) DestroyWindow();  // a failing driver leaves no dialog behind
+    throw;
   }
   if (m_hWnd) DestroyWindow();
   return result;

@@ -16,6 +16,9 @@
 // Window class name of dialogs.
 inline constexpr const char* kDialogClassName = "#32770";
 
+// DM_GETDEFID's mark in the high word.
+inline constexpr WORD DC_HASDEFID = 0x534B;
+
 // The error code for a template name that no library registered.
 inline constexpr DWORD ERROR_RESOURCE_NAME_NOT_FOUND = 1814;
 
@@ -27,6 +30,9 @@ PLATFORM_API void RegisterDialogTemplate(const DialogTemplate& dialogTemplate);
 
 // The name under which a numbered template is found ("#217").
 PLATFORM_API std::string NumberedTemplateName(UINT id);
+
+// The registered template of that name (letter case ignored); null when none.
+PLATFORM_API const DialogTemplate* FindDialogTemplate(const std::string& name);
 
 }  // namespace plat
 
@@ -42,6 +48,13 @@ class CDialog;
 struct PLATFORM_API CDataExchange {
   BOOL m_bSaveAndValidate;
   CDialog* m_pDlgWnd;
+  int m_idLastControl = 0;
+  // The control `id` for an exchange (remembered as the one to focus when
+  // the exchange fails); a missing control fails the exchange.
+  HWND PrepareCtrl(int id);
+  HWND PrepareEditCtrl(int id);
+  // Ends the exchange: the focus goes to the last prepared control (its text
+  // selected for an edit), and CUserException is thrown.
   [[noreturn]] void Fail();
 };
 
@@ -67,7 +80,7 @@ class PLATFORM_API CDialog : public CWnd {
   // constructor, shows it and lets the user driver work it; then destroys it.
   // Returns the driver's end code, the code of an EndDialog called during
   // initialisation, or -1 when the dialog cannot be created.
-  std::intptr_t DoModal();
+  virtual std::intptr_t DoModal();
 
   virtual BOOL OnInitDialog();
   // Runs the data exchange in the given direction; FALSE when it was rejected.
@@ -75,6 +88,18 @@ class PLATFORM_API CDialog : public CWnd {
   // Ends the dialog with a result; a modeless dialog is hidden, not destroyed.
   void EndDialog(int result);
   int Result() const { return result_; }
+  // Whether EndDialog was called since the dialog was last made.
+  bool Ended() const { return ended_; }
+  // The template the dialog was (or will be) made from.
+  const std::string& TemplateName() const { return templateName_; }
+
+  // Gives the focus to a control (selecting an edit's text).
+  void GotoDlgCtrl(CWnd* control);
+  // The button Enter presses; SetDefID changes it.
+  DWORD GetDefID() const;
+  void SetDefID(UINT id);
+  // Dialog units to pixels of this dialog's font.
+  void MapDialogRect(RECT* rect) const;
 
  protected:
   virtual void DoDataExchange(CDataExchange* dx);
@@ -82,10 +107,21 @@ class PLATFORM_API CDialog : public CWnd {
   virtual void OnCancel();
   LRESULT OnBuiltInMessage(UINT msg, WPARAM wParam, LPARAM lParam, bool* handled) override;
   LRESULT DefWindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+  // Makes the window and its controls from the template, as a child of
+  // `parent` when `child` (pages), else owned by it.
+  BOOL CreateFromTemplate(const char* templateName, CWnd* parent, bool child);
+  // Focuses the first enabled, visible tab stop (else the first enabled,
+  // visible control that is no static text).
+  void FocusFirstControl();
+  void MarkOpen() { ended_ = false; }
+  // Shows the made dialog, hands it to the user driver under `name` and
+  // destroys it: the end code.
+  std::intptr_t RunModal(const std::string& name);
 
  private:
   std::string templateName_;
   CWnd* parent_ = nullptr;
   int result_ = 0;
   bool ended_ = false;
+  UINT defaultId_ = 1;
 };

@@ -10,13 +10,17 @@
 
 struct DialogControl {
   int id = 0;
-  std::string className{};  // "Static", "msctls_progress32", "ComboBox", "Button", "Edit"
+  // "Static", "msctls_progress32", "ComboBox", "Button", "Edit", "SysListView32"
+  std::string className{};
   std::string text{};
-  DWORD style = 0;
+  DWORD style = 0;  // the control's own bits (BS_, ES_, CBS_, LVS_) and WS_TABSTOP
   int x = 0;  // dialog units, from the dialog's top left corner
   int y = 0;
   int width = 0;
   int height = 0;
+  bool visible = true;
+  bool enabled = true;
+  bool group = false;  // starts a group (WS_GROUP): radio buttons group up to the next
 };
 
 struct DialogTemplate {
@@ -28,6 +32,7 @@ struct DialogTemplate {
   std::string fontName{};
   int fontSize = 0;
   std::vector<DialogControl> controls{};  // in creation (tab) order
+  int defaultId = 1;  // the button Enter presses (IDOK unless the template says)
 };
 
 namespace plat {

@@ -45,6 +45,12 @@ int UserDriver::AnswerMessageBox(const MessageBoxRecord& box) { return DefaultMe
 
 std::intptr_t UserDriver::RunModalDialog(const char*, CDialog&) { return IDCANCEL; }
 
+bool UserDriver::AnswerFileDialog(const FileDialogRecord&, std::string*) { return false; }
+
+bool UserDriver::AnswerFolderDialog(const FolderDialogRecord&, std::string*) { return false; }
+
+UINT UserDriver::AnswerPopupMenu(const TrackedMenu&) { return 0; }
+
 bool UserDriver::RunBuiltinDialog(const char*, int, std::string*) { return false; }
 
 bool UserDriver::AnswerLoginDialog(pw::LoginDialog&) { return false; }

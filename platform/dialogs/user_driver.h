@@ -20,6 +20,10 @@ struct DocumentSelectDialog;  // platform/pw/store_dialogs.h
 
 namespace plat {
 
+struct FileDialogRecord;    // platform/dialogs/file_dialog.h
+struct FolderDialogRecord;  // platform/win/shell_browse.h
+struct TrackedMenu;         // platform/win/menus.h
+
 // One message box as the user saw it, and the answer.
 struct PLATFORM_API MessageBoxRecord {
   HWND owner = nullptr;
@@ -38,8 +42,16 @@ class PLATFORM_API UserDriver {
   // A modal dialog made from `templateName` is shown, `dialog` being its
   // object, initialised: the end code, as EndDialog would give it. The driver
   // may work the dialog's controls and handlers before it answers. The
-  // default closes it unchanged (IDCANCEL).
+  // default closes it unchanged (IDCANCEL). A modal property sheet comes
+  // here too, its caption as the template name.
   virtual std::intptr_t RunModalDialog(const char* templateName, CDialog& dialog);
+  // A file dialog: true for OK with `path` set to the chosen file. The
+  // default cancels.
+  virtual bool AnswerFileDialog(const FileDialogRecord& dialog, std::string* path);
+  // The folder browser: true for OK with `path` set. The default cancels.
+  virtual bool AnswerFolderDialog(const FolderDialogRecord& dialog, std::string* path);
+  // A tracked popup menu: the command picked, 0 for none (the default).
+  virtual UINT AnswerPopupMenu(const TrackedMenu& menu);
   // An application's own built-in dialog is shown (`application` its image
   // name, "EXCEL.EXE"; `dialogId` its number, 145 for Excel's Save As of a
   // workbook): true when the user confirms it, with `fileName` set where the

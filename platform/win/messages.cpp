@@ -98,9 +98,9 @@ LRESULT Deliver(const PostedMessage& posted) {
 LRESULT DispatchToWindow(WindowRecord& window, UINT msg, WPARAM wParam, LPARAM lParam,
                          ProcessId sender) {
   DispatchFrame frame(window, sender);
-  // The procedure is called through the record, which the frame keeps alive.
-  return window.proc ? window.proc(window.hwnd, msg, wParam, lParam)
-                     : DefWindowProc(window.hwnd, msg, wParam, lParam);
+  // The frame keeps the record alive, this copy the procedure.
+  const std::shared_ptr<WindowProcedure> proc = window.proc;
+  return proc && *proc ? (*proc)(window.hwnd, msg, wParam, lParam) : DefWindowProc(window.hwnd, msg, wParam, lParam);
 }
 
 void DiscardPostedMessages(HWND hwnd) {

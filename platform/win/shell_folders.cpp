@@ -1,5 +1,6 @@
 #include "platform/win/shell_folders.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <set>
@@ -151,11 +152,8 @@ HRESULT SHGetSpecialFolderLocation(HWND owner, int csidl, LPITEMIDLIST* list) {
   char path[MAX_PATH];
   const HRESULT result = SHGetFolderPath(owner, csidl, nullptr, SHGFP_TYPE_CURRENT, path);
   if (FAILED(result)) return result;
-  auto* made = static_cast<LPITEMIDLIST>(Allocator().Alloc(sizeof(ITEMIDLIST)));
-  if (!made) return E_OUTOFMEMORY;
-  std::memcpy(made->path, path, sizeof made->path);
-  *list = made;
-  return S_OK;
+  *list = plat::NewItemIdList(path);
+  return *list ? S_OK : E_OUTOFMEMORY;
 }
 
 BOOL SHGetPathFromIDList(LPCITEMIDLIST list, char* path) {
@@ -167,6 +165,10 @@ BOOL SHGetPathFromIDList(LPCITEMIDLIST list, char* path) {
   std::memcpy(path, list->path, sizeof list->path);
   return TRUE;
 }
+
+void CoTaskMemFree(void* block) { Allocator().Free(block); }
+
+void ILFree(LPITEMIDLIST list) { Allocator().Free(list); }
 
 HRESULT SHGetMalloc(IMalloc** allocator) {
   if (!allocator) return E_INVALIDARG;
@@ -182,6 +184,15 @@ void SetShellFolderFailure(int csidl) {
 }
 
 std::size_t LiveItemIdLists() { return State().blocks.size(); }
+
+LPITEMIDLIST NewItemIdList(const char* path) {
+  auto* made = static_cast<LPITEMIDLIST>(Allocator().Alloc(sizeof(ITEMIDLIST)));
+  if (!made) return nullptr;
+  const std::size_t length = path ? std::min(std::strlen(path), std::size_t{MAX_PATH - 1}) : 0;
+  std::memcpy(made->path, path ? path : "", length);
+  made->path[length] = '\0';
+  return made;
+}
 
 ULONG ShellAllocatorReferences() { return State().allocatorReferences; }
 

@@ -60,6 +60,9 @@ PLATFORM_API HRESULT SHGetSpecialFolderLocation(HWND owner, int csidl, LPITEMIDL
 PLATFORM_API BOOL SHGetPathFromIDList(LPCITEMIDLIST list, char* path);
 // S_OK and the allocator, with a reference the caller releases.
 PLATFORM_API HRESULT SHGetMalloc(IMalloc** allocator);
+// Frees a block of the shell's allocator (an item id list); null is ignored.
+PLATFORM_API void CoTaskMemFree(void* block);
+PLATFORM_API void ILFree(LPITEMIDLIST list);
 
 namespace plat {
 
@@ -68,6 +71,8 @@ namespace plat {
 PLATFORM_API void SetShellFolderFailure(int csidl);
 // Item id lists made and not yet freed.
 PLATFORM_API std::size_t LiveItemIdLists();
+// A new list for a path (cut to MAX_PATH - 1 bytes) from the shell's allocator.
+PLATFORM_API LPITEMIDLIST NewItemIdList(const char* path);
 // References held on the shell's allocator.
 PLATFORM_API ULONG ShellAllocatorReferences();
 

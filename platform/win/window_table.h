@@ -2,6 +2,7 @@
 // The machine's table of windows, shared by the window functions and the
 // message dispatcher (not part of the platform's public interface).
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/win/processes.h"
@@ -18,7 +19,12 @@ struct WindowRecord {
   int controlId = 0;
   RECT rect{};  // screen coordinates; a child's relative to its parent
   ProcessId process = 0;
-  WindowProcedure proc;
+  // Shared, so a dispatch keeps the procedure it runs alive when the window
+  // is subclassed meanwhile.
+  std::shared_ptr<WindowProcedure> proc;
+  DWORD style = 0;  // the window's own style bits, without WS_VISIBLE / WS_DISABLED
+  bool enabled = true;
+  WPARAM font = 0;  // WM_SETFONT's handle
   bool visible = false;
   bool iconic = false;
   bool destroying = false;  // WM_DESTROY sent; handle still valid
@@ -41,6 +47,14 @@ LRESULT DispatchToWindow(WindowRecord& window, UINT msg, WPARAM wParam, LPARAM l
 void EndDispatch(WindowRecord& window);
 
 void DestroyWindowsOfProcess(ProcessId process);
+
+// The window with the keyboard focus (null: none).
+HWND& FocusWindow();
+// Whether `hwnd` is `ancestor` or lies below it.
+bool IsSelfOrChild(HWND ancestor, HWND hwnd);
+// Moves the focus away from `hwnd` (or a window below it), to `to`, with
+// the focus messages; for hiding, disabling and destroying.
+void MoveFocusAway(HWND hwnd, HWND to);
 
 // Drops posted messages addressed to a destroyed window.
 void DiscardPostedMessages(HWND hwnd);

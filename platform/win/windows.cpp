@@ -25,6 +25,7 @@ struct WindowTable {
   std::map<std::uintptr_t, std::unique_ptr<WindowRecord>> windows;  // creation order
   HWND foreground = nullptr;
   std::map<ProcessId, HWND> active;
+  HWND focus = nullptr;
 };
 
 WindowTable& Table() {
@@ -58,6 +59,7 @@ WindowRecord* CheckedWindow(HWND hwnd) {
 void ForgetHandle(HWND hwnd) {
   WindowTable& table = Table();
   if (table.foreground == hwnd) table.foreground = nullptr;
+  if (table.focus == hwnd) table.focus = nullptr;
   for (auto& [process, active] : table.active)
     if (active == hwnd) active = nullptr;
   DiscardPostedMessages(hwnd);
@@ -83,6 +85,7 @@ void Destroy(WindowRecord& window) {
     }
   }
   HWND hwnd = window.hwnd;
+  if (Table().focus == hwnd) MoveFocusAway(hwnd, nullptr);
   window.visible = false;  // hidden by moving, as a top-level window is: no WM_SHOWWINDOW
   DispatchToWindow(window, WM_DESTROY, 0, 0, CurrentProcess());
   DispatchToWindow(window, WM_NCDESTROY, 0, 0, CurrentProcess());
@@ -114,6 +117,8 @@ void DestroyWindowsOfProcess(ProcessId process) {
     if (WindowRecord* window = LiveWindow(hwnd); window && !window->destroying) Destroy(*window);
 }
 
+HWND& FocusWindow() { return Table().focus; }
+
 void EndDispatch(WindowRecord& window) {
   --window.dispatchDepth;
   ReleaseIfUnused(window);
@@ -139,6 +144,11 @@ HWND CreateWindowRecord(std::unique_ptr<WindowRecord> record) {
 
 HWND CreateChildWindow(const char* className, const char* text, HWND parent, int id,
                        const RECT& rect, WindowProcedure procedure) {
+  return CreateChildWindowEx(className, text, WS_VISIBLE, parent, id, rect, std::move(procedure));
+}
+
+HWND CreateChildWindowEx(const char* className, const char* text, DWORD style, HWND parent, int id,
+                         const RECT& rect, WindowProcedure procedure) {
   if (!CheckedWindow(parent)) return nullptr;
   auto record = std::make_unique<WindowRecord>();
   record->className = className ? className : "";
@@ -147,9 +157,19 @@ HWND CreateChildWindow(const char* className, const char* text, HWND parent, int
   record->parent = parent;
   record->controlId = id;
   record->rect = rect;
-  record->visible = true;  // shown with its parent
-  record->proc = std::move(procedure);
+  record->style = (style & ~(WS_VISIBLE | WS_DISABLED)) | WS_CHILD;
+  record->visible = (style & WS_VISIBLE) != 0;  // shown with its parent
+  record->enabled = (style & WS_DISABLED) == 0;
+  record->proc = std::make_shared<WindowProcedure>(std::move(procedure));
   return CreateWindowRecord(std::move(record));
+}
+
+WindowProcedure SetWindowProcedure(HWND hwnd, WindowProcedure procedure) {
+  WindowRecord* window = CheckedWindow(hwnd);
+  if (!window) return nullptr;
+  WindowProcedure old = window->proc ? *window->proc : WindowProcedure{};
+  window->proc = std::make_shared<WindowProcedure>(std::move(procedure));
+  return old;
 }
 
 HWND CreateProcWindow(const char* className, const char* caption, HWND owner,
@@ -159,7 +179,8 @@ HWND CreateProcWindow(const char* className, const char* caption, HWND owner,
   record->className = className ? className : "";
   record->caption = caption ? caption : "";
   record->owner = owner;
-  record->proc = std::move(procedure);
+  record->style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+  record->proc = std::make_shared<WindowProcedure>(std::move(procedure));
   return CreateWindowRecord(std::move(record));
 }
 
@@ -181,11 +202,36 @@ using plat::CheckedWindow;
 using plat::LiveWindow;
 using plat::WindowRecord;
 
+namespace plat {
+namespace {
+
+LRESULT CopyTextFor(HWND hwnd, WPARAM maxCount, LPARAM buffer) {
+  return GetWindowText(hwnd, reinterpret_cast<char*>(buffer), static_cast<int>(maxCount));
+}
+
+}  // namespace
+}  // namespace plat
+
 LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  // A window closed by the user is destroyed; everything else needs no answer.
-  if (msg == WM_CLOSE) DestroyWindow(hwnd);
-  if (msg == WM_SETICON || msg == WM_GETICON) return plat::DefaultIconMessage(hwnd, msg, wParam, lParam);
-  return 0;
+  WindowRecord* window = LiveWindow(hwnd);
+  switch (msg) {
+    case WM_CLOSE:  // a window closed by the user is destroyed
+      DestroyWindow(hwnd);
+      return 0;
+    case WM_SETICON:
+    case WM_GETICON: return plat::DefaultIconMessage(hwnd, msg, wParam, lParam);
+    case WM_SETTEXT:
+      if (!window) return FALSE;
+      window->caption = lParam ? reinterpret_cast<const char*>(lParam) : "";
+      return TRUE;
+    case WM_GETTEXT: return plat::CopyTextFor(hwnd, wParam, lParam);
+    case WM_GETTEXTLENGTH: return GetWindowTextLength(hwnd);
+    case WM_SETFONT:
+      if (window) window->font = wParam;
+      return 0;
+    case WM_GETFONT: return window ? static_cast<LRESULT>(window->font) : 0;
+    default: return 0;  // everything else needs no answer
+  }
 }
 
 HWND FindWindow(const char* className, const char* caption) {
@@ -229,6 +275,8 @@ BOOL ShowWindow(HWND hwnd, int command) {
     default:
       break;
   }
+  if (!visible && window->visible && plat::IsSelfOrChild(hwnd, plat::FocusWindow()))
+    plat::MoveFocusAway(hwnd, window->parent);  // hiding the focus gives it to the parent
   if (visible != window->visible) {
     window->visible = visible;
     plat::DispatchToWindow(*window, WM_SHOWWINDOW, visible ? TRUE : FALSE, 0, plat::CurrentProcess());
@@ -295,9 +343,9 @@ int GetWindowTextLength(HWND hwnd) {
 }
 
 BOOL SetWindowText(HWND hwnd, const char* text) {
-  WindowRecord* window = CheckedWindow(hwnd);
-  if (!window) return FALSE;
-  window->caption = text ? text : "";
+  if (!CheckedWindow(hwnd)) return FALSE;
+  // Through the window's procedure: an edit control notifies its parent.
+  SendMessage(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text ? text : ""));
   return TRUE;
 }
 
@@ -367,9 +415,19 @@ BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL) {
 }
 
 int GetSystemMetrics(int index) {
+  // The classic scheme at 96 dpi; 0 for the indexes not listed.
   switch (index) {
     case SM_CXSCREEN: return plat::kScreenWidth;
     case SM_CYSCREEN: return plat::kScreenHeight;
+    case SM_CXVSCROLL: case SM_CYHSCROLL: return 17;
+    case SM_CYCAPTION: return 19;
+    case SM_CXBORDER: case SM_CYBORDER: return 1;
+    case SM_CXDLGFRAME: case SM_CYDLGFRAME: return 3;
+    case SM_CXICON: case SM_CYICON: return 32;
+    case SM_CYMENU: return 19;
+    case SM_CXDOUBLECLK: case SM_CYDOUBLECLK: return 4;
+    case SM_CXEDGE: case SM_CYEDGE: return 2;
+    case SM_CXSMICON: case SM_CYSMICON: return 16;
     default: return 0;
   }
 }

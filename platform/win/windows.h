@@ -26,9 +26,45 @@ inline constexpr int SW_SHOWNA = 8;
 inline constexpr int SW_RESTORE = 9;
 inline constexpr int SW_SHOWDEFAULT = 10;
 
-// Screen metrics.
+// System metrics (GetSystemMetrics answers fixed values, see windows.cpp).
 inline constexpr int SM_CXSCREEN = 0;
 inline constexpr int SM_CYSCREEN = 1;
+inline constexpr int SM_CXVSCROLL = 2;
+inline constexpr int SM_CYHSCROLL = 3;
+inline constexpr int SM_CYCAPTION = 4;
+inline constexpr int SM_CXBORDER = 5;
+inline constexpr int SM_CYBORDER = 6;
+inline constexpr int SM_CXDLGFRAME = 7;
+inline constexpr int SM_CYDLGFRAME = 8;
+inline constexpr int SM_CXICON = 11;
+inline constexpr int SM_CYICON = 12;
+inline constexpr int SM_CYMENU = 15;
+inline constexpr int SM_CXDOUBLECLK = 36;
+inline constexpr int SM_CYDOUBLECLK = 37;
+inline constexpr int SM_CXEDGE = 45;
+inline constexpr int SM_CYEDGE = 46;
+inline constexpr int SM_CXSMICON = 49;
+inline constexpr int SM_CYSMICON = 50;
+
+// Window styles.
+inline constexpr DWORD WS_OVERLAPPED = 0x00000000;
+inline constexpr DWORD WS_POPUP = 0x80000000;
+inline constexpr DWORD WS_CHILD = 0x40000000;
+inline constexpr DWORD WS_VISIBLE = 0x10000000;
+inline constexpr DWORD WS_DISABLED = 0x08000000;
+inline constexpr DWORD WS_CAPTION = 0x00C00000;
+inline constexpr DWORD WS_BORDER = 0x00800000;
+inline constexpr DWORD WS_VSCROLL = 0x00200000;
+inline constexpr DWORD WS_HSCROLL = 0x00100000;
+inline constexpr DWORD WS_SYSMENU = 0x00080000;
+inline constexpr DWORD WS_GROUP = 0x00020000;
+inline constexpr DWORD WS_TABSTOP = 0x00010000;
+inline constexpr DWORD WS_EX_CLIENTEDGE = 0x00000200;
+
+// GetWindowLong indexes.
+inline constexpr int GWL_STYLE = -16;
+inline constexpr int GWL_EXSTYLE = -20;
+inline constexpr int GWL_ID = -12;
 
 struct RECT {
   LONG left = 0;
@@ -36,6 +72,21 @@ struct RECT {
   LONG right = 0;
   LONG bottom = 0;
 };
+
+struct POINT {
+  LONG x = 0;
+  LONG y = 0;
+};
+
+inline bool operator==(const RECT& a, const RECT& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+inline bool operator==(const POINT& a, const POINT& b) { return a.x == b.x && a.y == b.y; }
+
+PLATFORM_API BOOL PtInRect(const RECT* rect, POINT point);
+PLATFORM_API BOOL SetRect(RECT* rect, int left, int top, int right, int bottom);
+PLATFORM_API BOOL OffsetRect(RECT* rect, int dx, int dy);
+PLATFORM_API BOOL InflateRect(RECT* rect, int dx, int dy);
 
 namespace plat {
 
@@ -55,6 +106,17 @@ PLATFORM_API HWND CreateProcWindow(const char* className, const char* caption, H
 // goes with the parent. Null with ERROR_INVALID_WINDOW_HANDLE for a bad parent.
 PLATFORM_API HWND CreateChildWindow(const char* className, const char* text, HWND parent, int id,
                                     const RECT& rect, WindowProcedure procedure);
+
+// A child window with a style (WS_VISIBLE and WS_DISABLED decide whether it
+// starts shown and enabled; WS_GROUP starts a group, the other bits are the
+// control's own) and a text.
+PLATFORM_API HWND CreateChildWindowEx(const char* className, const char* text, DWORD style,
+                                      HWND parent, int id, const RECT& rect, WindowProcedure procedure);
+
+// Replaces the window's procedure and hands back the old one, which the new
+// one calls for what it leaves to it (subclassing). Null procedure for a bad
+// handle.
+PLATFORM_API WindowProcedure SetWindowProcedure(HWND hwnd, WindowProcedure procedure);
 
 // The live child windows of `parent`, in creation order.
 PLATFORM_API std::vector<HWND> ChildWindows(HWND parent);
@@ -116,3 +178,35 @@ PLATFORM_API BOOL GetWindowRect(HWND hwnd, RECT* rect);
 // for a child.
 PLATFORM_API BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint);
 PLATFORM_API int GetSystemMetrics(int index);
+
+// The style bits (WS_VISIBLE and WS_DISABLED reflect the window's state) or
+// the control id. SetWindowLong answers the old value; changing WS_VISIBLE or
+// WS_DISABLED this way changes the state without messages.
+PLATFORM_API LONG GetWindowLong(HWND hwnd, int index);
+PLATFORM_API LONG SetWindowLong(HWND hwnd, int index, LONG value);
+
+// Sends WM_ENABLE on a change. Nonzero when the window was disabled before.
+// Disabling the window that has the focus leaves the focus nowhere.
+PLATFORM_API BOOL EnableWindow(HWND hwnd, BOOL enable);
+// A child is enabled only while its parent is.
+PLATFORM_API BOOL IsWindowEnabled(HWND hwnd);
+
+// Gives the keyboard focus to a window: WM_KILLFOCUS to the old one (wParam:
+// the new), then WM_SETFOCUS to the new one (wParam: the old). Answers the
+// window that had it. Null (focus unchanged) for a bad handle or a window
+// being destroyed; null as the argument takes the focus away.
+// Hiding the focus window (or a window holding it) gives the focus to the
+// hidden window's parent; destroying it leaves the focus nowhere.
+PLATFORM_API HWND SetFocus(HWND hwnd);
+PLATFORM_API HWND GetFocus();
+
+// The client area: windows of the desktop have no frame, so it is the
+// window's rectangle moved to (0, 0), and client coordinates count from the
+// window's top left corner.
+PLATFORM_API BOOL GetClientRect(HWND hwnd, RECT* rect);
+PLATFORM_API BOOL ScreenToClient(HWND hwnd, POINT* point);
+PLATFORM_API BOOL ClientToScreen(HWND hwnd, POINT* point);
+// Moves `count` points from `from`'s client coordinates into `to`'s (null:
+// the screen); answers the horizontal move in the low word, the vertical in
+// the high word.
+PLATFORM_API int MapWindowPoints(HWND from, HWND to, POINT* points, UINT count);

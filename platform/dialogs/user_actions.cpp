@@ -1,0 +1,194 @@
+#include "platform/dialogs/user_actions.h"
+
+#include "platform/core/textconv.h"
+#include "platform/dialogs/button.h"
+#include "platform/dialogs/combo_box.h"
+#include "platform/dialogs/edit_ctrl.h"
+#include "platform/dialogs/list_ctrl.h"
+#include "platform/dialogs/property_sheet.h"
+#include "platform/dialogs/wnd.h"
+
+namespace plat {
+namespace {
+
+std::string TextOf(HWND hwnd) {
+  std::string text(static_cast<std::size_t>(GetWindowTextLength(hwnd)) + 1, '\0');
+  text.resize(static_cast<std::size_t>(GetWindowText(hwnd, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+
+std::string ClassOf(HWND hwnd) {
+  char name[64];
+  GetClassName(hwnd, name, sizeof name);
+  return name;
+}
+
+bool IsClass(HWND hwnd, const char* name) { return EqualsNoCase(ClassOf(hwnd), name); }
+
+[[noreturn]] void Refuse(HWND dialog, int id, const std::string& why) {
+  throw UserActionError("dialog '" + TextOf(dialog) + "': control " + std::to_string(id) + " " + why);
+}
+
+DWORD StyleOf(HWND hwnd) { return static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE)); }
+
+// The property sheet's active page, when `dialog` is a sheet.
+HWND ActivePageOf(HWND dialog) {
+  auto* sheet = dynamic_cast<CPropertySheet*>(CWnd::FromHandle(dialog));
+  CPropertyPage* page = sheet ? sheet->GetActivePage() : nullptr;
+  return page ? page->GetSafeHwnd() : nullptr;
+}
+
+HWND CheckedList(HWND dialog, int id) {
+  HWND list = UsableControl(dialog, id);
+  if (!IsClass(list, WC_LISTVIEW)) Refuse(dialog, id, "is no list");
+  return list;
+}
+
+HWND CheckedCombo(HWND dialog, int id) {
+  HWND combo = UsableControl(dialog, id);
+  if (!IsClass(combo, WC_COMBOBOX)) Refuse(dialog, id, "is no combo box");
+  return combo;
+}
+
+void Command(HWND control, UINT code) {
+  SendMessage(GetParent(control), WM_COMMAND, MAKEWPARAM(static_cast<WORD>(GetDlgCtrlID(control)), static_cast<WORD>(code)),
+              reinterpret_cast<LPARAM>(control));
+}
+
+// The middle of a list cell, in the list's client coordinates.
+LPARAM CellPoint(HWND dialog, HWND list, int id, int row, int column) {
+  RECT rect{LVIR_LABEL, column, 0, 0};
+  if (row < 0 || !SendMessage(list, LVM_GETSUBITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&rect)))
+    Refuse(dialog, id, "has no cell " + std::to_string(row) + "," + std::to_string(column));
+  return MAKELPARAM(static_cast<WORD>((rect.left + rect.right) / 2), static_cast<WORD>((rect.top + rect.bottom) / 2));
+}
+
+// The button Enter presses: a focused push button, else the default one.
+int EnterButton(HWND dialog, HWND focus) {
+  if (focus && IsClass(focus, WC_BUTTON) && IsChild(dialog, focus)) {
+    const DWORD kind = StyleOf(focus) & BS_TYPEMASK;
+    if (kind == BS_PUSHBUTTON || kind == BS_DEFPUSHBUTTON) return GetDlgCtrlID(focus);
+  }
+  auto* object = dynamic_cast<CDialog*>(CWnd::FromHandle(dialog));
+  return object ? LOWORD(object->GetDefID()) : IDOK;
+}
+
+}  // namespace
+
+HWND UsableControl(HWND dialog, int id) {
+  if (!IsWindow(dialog)) throw UserActionError("the dialog is gone");
+  HWND control = GetDlgItem(dialog, id);
+  if (!control) {
+    if (HWND page = ActivePageOf(dialog)) control = GetDlgItem(page, id);
+  }
+  if (!control) Refuse(dialog, id, "is missing");
+  if (!IsWindowVisible(control)) Refuse(dialog, id, "is hidden");
+  if (!IsWindowEnabled(control)) Refuse(dialog, id, "is disabled");
+  return control;
+}
+
+void ClickControl(HWND dialog, int id) {
+  HWND control = UsableControl(dialog, id);
+  if (IsClass(control, WC_BUTTON)) SendMessage(control, BM_CLICK, 0, 0);
+  else SetFocus(control);
+}
+
+void TypeText(HWND dialog, int id, const std::string& text) {
+  HWND control = UsableControl(dialog, id);
+  if (IsClass(control, WC_COMBOBOX)) {
+    if ((StyleOf(control) & CBS_TYPEMASK) == CBS_DROPDOWNLIST) Refuse(dialog, id, "has no field to type in");
+    SetFocus(control);
+    SendMessage(control, CB_SETCURSEL, static_cast<WPARAM>(static_cast<std::intptr_t>(-1)), 0);
+    SetWindowText(control, text.c_str());
+    Command(control, CBN_EDITCHANGE);
+    return;
+  }
+  if (!IsClass(control, WC_EDIT)) Refuse(dialog, id, "takes no typing");
+  if (StyleOf(control) & ES_READONLY) Refuse(dialog, id, "is read-only");
+  SetFocus(control);
+  SendMessage(control, EM_SETSEL, 0, -1);
+  SendMessage(control, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+void PickIndex(HWND dialog, int id, int index) {
+  HWND combo = CheckedCombo(dialog, id);
+  if (index < 0 || index >= static_cast<int>(SendMessage(combo, CB_GETCOUNT, 0, 0)))
+    Refuse(dialog, id, "has no entry " + std::to_string(index));
+  SetFocus(combo);
+  SendMessage(combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+  Command(combo, CBN_SELENDOK);
+  Command(combo, CBN_SELCHANGE);
+}
+
+void PickItem(HWND dialog, int id, const std::string& text) {
+  HWND combo = CheckedCombo(dialog, id);
+  const auto all = static_cast<WPARAM>(static_cast<std::intptr_t>(-1));
+  const auto index = static_cast<int>(SendMessage(combo, CB_FINDSTRINGEXACT, all, reinterpret_cast<LPARAM>(text.c_str())));
+  if (index < 0) Refuse(dialog, id, "has no entry '" + text + "'");
+  PickIndex(dialog, id, index);
+}
+
+void SelectRows(HWND dialog, int id, const std::vector<int>& rows) {
+  HWND list = CheckedList(dialog, id);
+  bool first = true;
+  for (int row : rows) {
+    const LPARAM point = CellPoint(dialog, list, id, row, 0);
+    SendMessage(list, WM_LBUTTONDOWN, first ? MK_LBUTTON : MK_LBUTTON | MK_CONTROL, point);
+    first = false;
+  }
+}
+
+void DoubleClickCell(HWND dialog, int id, int row, int column) {
+  HWND list = CheckedList(dialog, id);
+  const LPARAM point = CellPoint(dialog, list, id, row, column);
+  SendMessage(list, WM_LBUTTONDOWN, MK_LBUTTON, point);
+  if (IsWindow(list)) SendMessage(list, WM_LBUTTONDBLCLK, MK_LBUTTON, point);
+}
+
+void PressKey(HWND dialog, UINT key) {
+  if (!IsWindow(dialog)) throw UserActionError("the dialog is gone");
+  HWND focus = GetFocus();
+  if (!focus || (focus != dialog && !IsChild(dialog, focus))) focus = dialog;
+  MSG msg{focus, WM_KEYDOWN, key, 0};
+  // From the focus up to the dialog, each object may take the key.
+  for (HWND at = focus; at; at = at == dialog ? nullptr : GetParent(at))
+    if (CWnd* object = CWnd::FromHandle(at); object && object->PreTranslateMessage(&msg)) return;
+  if (key == VK_RETURN) {
+    const int button = EnterButton(dialog, focus);
+    HWND control = GetDlgItem(dialog, button);
+    if (control && !IsWindowEnabled(control)) return;  // a disabled default button does nothing
+    SendMessage(dialog, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(button), BN_CLICKED), reinterpret_cast<LPARAM>(control));
+  } else if (key == VK_ESCAPE) {
+    SendMessage(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDCANCEL)));
+  } else {
+    SendMessage(focus, WM_KEYDOWN, key, 0);
+  }
+}
+
+void ChoosePage(HWND sheetWindow, const std::string& tab) {
+  auto* sheet = dynamic_cast<CPropertySheet*>(CWnd::FromHandle(sheetWindow));
+  if (!sheet) throw UserActionError("dialog '" + TextOf(sheetWindow) + "' has no pages");
+  int index = -1;
+  for (int i = 0; i < sheet->GetPageCount(); ++i)
+    if (EqualsNoCase(sheet->GetPage(i)->TabText(), tab) || std::to_string(i) == tab) index = i;
+  if (index < 0) throw UserActionError("dialog '" + TextOf(sheetWindow) + "' has no page '" + tab + "'");
+  if (!sheet->SetActivePage(index)) throw UserActionError("page '" + tab + "' could not be shown: the page left refused");
+}
+
+std::vector<DcCall> RenderComboItem(HWND dialog, int id, int item, UINT state) {
+  HWND combo = CheckedCombo(dialog, id);
+  if (!(StyleOf(combo) & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE))) Refuse(dialog, id, "is not owner-drawn");
+  RECT bounds{};
+  GetWindowRect(combo, &bounds);
+  const LONG top = item < 0 ? 0 : item * kComboItemHeight;
+  HDC dc = CreateRecordingDC();
+  DRAWITEMSTRUCT draw{ODT_COMBOBOX, static_cast<UINT>(id), static_cast<UINT>(item), ODA_DRAWENTIRE, state, combo, dc,
+                      RECT{0, top, bounds.right - bounds.left, top + kComboItemHeight},
+                      static_cast<ULONG_PTR>(SendMessage(combo, CB_GETITEMDATA, static_cast<WPARAM>(item), 0))};
+  SendMessage(GetParent(combo), WM_DRAWITEM, static_cast<WPARAM>(id), reinterpret_cast<LPARAM>(&draw));
+  std::vector<DcCall> calls = RecordedCalls(dc);
+  ReleaseRecordingDC(dc);
+  return calls;
+}
+
+}  // namespace plat
