@@ -162,11 +162,9 @@ TEST_F(ProductDialogsTest, TheAboutBoxNamesProductVersionAndYear) {
                                                      "Gridora version 5.69\n"
                                                      "Copyright (C) 2031 Velmora. All rights reserved.");
                                            EXPECT_NE(Text(dialog, kAboutNoticeId), "");
-                                           for (WPARAM size : {ICON_SMALL, ICON_BIG}) {
-                                             const auto icon = reinterpret_cast<HICON>(
-                                                 dialog.SendMessage(WM_GETICON, size, 0));
-                                             EXPECT_EQ(plat::IconResourceName(icon), kAboutIconResource);
-                                           }
+                                           for (BOOL big : {FALSE, TRUE})
+                                             EXPECT_EQ(plat::IconResourceName(dialog.GetIcon(big)),
+                                                       kAboutIconResource);
                                          }),
                                                                  Click(IDOK)}));
   EXPECT_EQ(Product_About(), 1);
