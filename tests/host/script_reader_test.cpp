@@ -126,7 +126,7 @@ TEST(ScriptReaderTest, ReadsDialogBlocksWithTheirActionsAndNestedBlocks) {
       "dialog Options\n"
       "  page \"Object & Font\"\n"
       "  type 253 \"\"\n"
-      "  dialog #217\n"
+      "  dialog \"#217\"\n"
       "    rows 256 0 2\n"
       "    key escape\n"
       "  end\n"
