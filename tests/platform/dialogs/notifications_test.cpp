@@ -179,3 +179,59 @@ TEST_F(NotificationsTest, UnusableControlsFailTheUserActionLoudly) {
 }
 
 }  // namespace
+
+namespace {
+
+// An editor made at run time over a list, as an in-place cell editor is:
+// focus handlers from the map, the key taken before the dialog sees it.
+class CellEditor : public CEdit {
+ public:
+  std::vector<std::string>* log = nullptr;
+  void OnSetFocus(CWnd* oldWnd) {
+    CEdit::OnSetFocus(oldWnd);
+    SetSel(0, -1);
+    log->push_back("editor focus");
+  }
+  void OnKillFocus(CWnd* newWnd) {
+    CEdit::OnKillFocus(newWnd);
+    ShowWindow(SW_HIDE);
+    std::string text;
+    GetWindowText(text);
+    log->push_back("editor left with " + text);
+  }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CellEditor, CEdit)
+  ON_WM_SETFOCUS()
+  ON_WM_KILLFOCUS()
+END_MESSAGE_MAP()
+
+TEST_F(NotificationsTest, FocusHandlersOfAControlMadeAtRunTime) {
+  CellEditor editor;
+  editor.log = &dialog_.log;
+  const RECT cell{50, 36, 130, 52};
+  ASSERT_TRUE(editor.Create(WS_CHILD | WS_BORDER | ES_AUTOHSCROLL, cell, &List(), 3999));
+  editor.SetFont(List().GetFont());
+  EXPECT_EQ(editor.GetParent(), &List());
+  EXPECT_FALSE(editor.IsWindowVisible());  // made hidden
+  editor.SetWindowText("2.5");
+  editor.ShowWindow(SW_SHOW);
+  editor.SetFocus();
+  int start = 0, end = 0;
+  editor.GetSel(start, end);
+  EXPECT_EQ(std::make_pair(start, end), std::make_pair(0, 3));
+  plat::ClickControl(Hwnd(), ids::kCheck);  // leaving by a click elsewhere
+  EXPECT_EQ(dialog_.log, (std::vector<std::string>{"editor focus", "editor left with 2.5", "check clicked"}));
+  EXPECT_FALSE(editor.IsWindowVisible());
+
+  editor.ShowWindow(SW_SHOW);
+  editor.SetFocus();
+  dialog_.log.clear();
+  dialog_.DestroyWindow();  // closing while editing
+  EXPECT_EQ(dialog_.log, std::vector<std::string>{"editor left with 2.5"});
+  EXPECT_EQ(GetFocus(), nullptr);
+  EXPECT_FALSE(IsWindow(editor.GetSafeHwnd()));
+}
+
+}  // namespace
