@@ -47,6 +47,13 @@ class PLATFORM_API CArchiveException : public std::exception {
   CArchiveException(int cause, std::string fileName, std::string detail);
   const char* what() const noexcept override;
 
+  // The text the user is shown for the cause, naming the file ("an unnamed
+  // file" for memory): "Attempted to read past the end of C:\a.opt while
+  // loading.".
+  BOOL GetErrorMessage(std::string& text) const;
+  // Shows that text in the class library's message box; the button pressed.
+  int ReportError(UINT type = MB_OK, UINT helpId = 0) const;
+
   int m_cause;
   std::string m_strFileName;  // Windows path of the file; empty for memory
 
