@@ -33,11 +33,15 @@ int RunScript(const HostArgs& args) {
   ScriptActions actions(session, std::filesystem::absolute(args.target).parent_path().string());
   for (const ScriptCommand& command : parse.commands) {
     try {
-      actions.Run(command);
-      Pump();
+      actions.Perform(command);
     } catch (const HostError& error) {
       throw HostError(At(args.target, command.line) + error.what());
     }
+  }
+  try {
+    actions.Finish();  // nothing told ahead may be left unmet
+  } catch (const HostError& error) {
+    throw HostError(args.target + ": " + error.what());
   }
   return kExitSuccess;
 }

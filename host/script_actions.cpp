@@ -5,7 +5,10 @@
 #include "host/drawing.h"
 #include "host/host_error.h"
 #include "host/host_machine.h"
+#include "host/number_text.h"
 #include "host/user_input.h"
+#include "platform/dialogs/owner_draw.h"
+#include "platform/win/messages.h"
 #include "platform/cad/input.h"
 #include "platform/cad/selection.h"
 #include "platform/cad/undo_groups.h"
@@ -28,9 +31,31 @@ void ScriptActions::Run(const ScriptCommand& command) {
     case ScriptVerb::SelectAll:
     case ScriptVerb::SelectNone:
     case ScriptVerb::SelectAt: return RunSelect(command);
-    case ScriptVerb::Answer: return Answer(command.text);
+    case ScriptVerb::Answer: return Answer(command.text, command.line);
     case ScriptVerb::Expect: return Expect(command.text);
+    case ScriptVerb::Dialog:
+    case ScriptVerb::File:
+    case ScriptVerb::Folder:
+    case ScriptVerb::Menu: return session_.User().ExpectModal(ExpectationOf(command));
     default: return RunExcel(command);
+  }
+}
+
+void ScriptActions::Perform(const ScriptCommand& command) {
+  try {
+    Run(command);
+    Pump();
+    session_.User().ThrowFailure();
+  } catch (const plat::UserActionError& error) {
+    throw HostError(error.what());
+  }
+}
+
+void ScriptActions::Finish() {
+  try {
+    session_.User().Verify();
+  } catch (const plat::UserActionError& error) {
+    throw HostError(error.what());
   }
 }
 
@@ -61,10 +86,108 @@ void ScriptActions::RunSelect(const ScriptCommand& command) {
   }
 }
 
-void ScriptActions::Answer(const std::string& button) {
+void ScriptActions::Answer(const std::string& button, int line) {
   int id = 0;
   if (!ButtonId(button, id)) throw HostError("'" + button + "' is no button");
-  session_.User().QueueAnswer(id);
+  session_.User().QueueAnswer(id, line);
+}
+
+namespace {
+
+UINT KeyOf(const std::string& name) { return name == "enter" ? VK_RETURN : VK_ESCAPE; }
+
+UINT RenderState(const std::string& words) {
+  UINT state = 0;
+  if (words.find("selected") != std::string::npos) state |= ODS_SELECTED;
+  if (words.find("focus") != std::string::npos) state |= ODS_FOCUS;
+  if (words.find("disabled") != std::string::npos) state |= ODS_DISABLED;
+  return state;
+}
+
+int Number(const ScriptCommand& command, std::size_t index) {
+  return index < command.numbers.size() ? command.numbers[index] : 0;
+}
+
+}  // namespace
+
+plat::Expectation ScriptActions::ExpectationOf(const ScriptCommand& command) {
+  plat::Expectation expectation;
+  expectation.line = command.line;
+  switch (command.verb) {
+    case ScriptVerb::Dialog:
+      expectation.key = command.text;
+      for (const ScriptCommand& line : command.body) expectation.actions.push_back(ActionOf(line));
+      break;
+    case ScriptVerb::File:
+    case ScriptVerb::Folder:
+      expectation.kind = command.verb == ScriptVerb::File ? plat::ExpectationKind::FileDialog
+                                                          : plat::ExpectationKind::FolderDialog;
+      expectation.cancel = command.cancel;
+      if (!command.cancel) expectation.path = WindowsPath(PathOf(command.text));
+      break;
+    case ScriptVerb::Menu: {
+      expectation.kind = plat::ExpectationKind::Menu;
+      int id = 0;
+      if (ParseInteger(command.text, id) && id > 0) expectation.command = static_cast<UINT>(id);
+      else expectation.key = command.text;
+      break;
+    }
+    default: {  // answer
+      int id = 0;
+      if (!ButtonId(command.text, id)) throw HostError("'" + command.text + "' is no button");
+      expectation = plat::BoxExpectation(id);
+      expectation.line = command.line;
+      break;
+    }
+  }
+  return expectation;
+}
+
+plat::UserAction ScriptActions::ActionOf(const ScriptCommand& command) {
+  using Kind = plat::UserActionKind;
+  plat::UserAction action;
+  action.control = Number(command, 0);
+  action.text = command.text;
+  switch (command.verb) {
+    case ScriptVerb::Click: action.kind = Kind::Click; break;
+    case ScriptVerb::Type: action.kind = Kind::Type; break;
+    case ScriptVerb::Pick: action.kind = Kind::Pick; break;
+    case ScriptVerb::Rows:
+    case ScriptVerb::SeeSelection:
+      action.kind = command.verb == ScriptVerb::Rows ? Kind::SelectRows : Kind::ReadSelection;
+      action.rows.assign(command.numbers.begin() + 1, command.numbers.end());
+      break;
+    case ScriptVerb::DoubleClick:
+    case ScriptVerb::SeeCell:
+      action.kind = command.verb == ScriptVerb::DoubleClick ? Kind::DoubleClickCell : Kind::ReadCell;
+      action.row = Number(command, 1);
+      action.column = Number(command, 2);
+      break;
+    case ScriptVerb::Key: action.kind = Kind::Key; action.key = KeyOf(command.text); break;
+    case ScriptVerb::Page: action.kind = Kind::Page; break;
+    case ScriptVerb::Render:
+      action.kind = Kind::Render;
+      action.index = Number(command, 1);
+      action.state = RenderState(command.text);
+      break;
+    case ScriptVerb::See: action.kind = Kind::ReadText; break;
+    case ScriptVerb::SeeCheck:
+    case ScriptVerb::SeeCount:
+      action.kind = command.verb == ScriptVerb::SeeCheck ? Kind::ReadCheck : Kind::ReadCount;
+      action.index = Number(command, 1);
+      break;
+    case ScriptVerb::Expect:
+      // Checked while the dialog is shown; a miss fails as the dialog's.
+      return plat::Call([this, text = command.text](CDialog&) {
+        try {
+          Expect(text);
+        } catch (const HostError& error) {
+          throw plat::UserActionError(error.what());
+        }
+      });
+    default: return plat::ExpectNested(ExpectationOf(command));
+  }
+  return action;
 }
 
 void ScriptActions::Expect(const std::string& text) {

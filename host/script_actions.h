@@ -6,6 +6,7 @@
 #include "host/excel_user.h"
 #include "host/host_session.h"
 #include "host/script_reader.h"
+#include "platform/dialogs/scripted_driver.h"
 
 namespace gridora::host {
 
@@ -15,14 +16,26 @@ class ScriptActions {
       : session_(session), folder_(std::move(scriptFolder)) {}
   // Runs one command; throws HostError saying what failed.
   void Run(const ScriptCommand& command);
+  // Runs one command as a script line: then delivers the posted messages;
+  // a failure of the user's (also one the program caught and went past)
+  // throws HostError.
+  void Perform(const ScriptCommand& command);
+  // At the script's end: throws HostError for what was told ahead and never
+  // came.
+  void Finish();
 
  private:
   // A script's path as a host path.
   std::string PathOf(const std::string& scriptPath) const;
   void RunExcel(const ScriptCommand& command);
   void RunSelect(const ScriptCommand& command);
-  void Answer(const std::string& button);
+  void Answer(const std::string& button, int line);
   void Expect(const std::string& text);
+  // What the user will meet (dialog, file, folder, menu, answer), as the
+  // platform's scripted user takes it.
+  plat::Expectation ExpectationOf(const ScriptCommand& command);
+  // One line of a dialog block.
+  plat::UserAction ActionOf(const ScriptCommand& command);
 
   HostSession& session_;
   std::string folder_;

@@ -1,5 +1,6 @@
 #include "host/script_reader.h"
 
+#include <initializer_list>
 #include <optional>
 
 #include "host/number_text.h"
@@ -15,7 +16,13 @@ enum class Shape {
   WordText,   // one word, then a text
   PointView,  // X Y [VIEW]
   Point,      // X Y
+  Action,     // ID, whole numbers, a text (by the spec's counts and text rule)
+  Choice,     // a text, or the word "cancel"
 };
+
+enum class TextRule { None, Optional, Required };
+
+constexpr int kAny = 1 << 20;
 
 struct VerbSpec {
   const char* first;
@@ -23,6 +30,9 @@ struct VerbSpec {
   ScriptVerb verb;
   Shape shape;
   const char* what;  // what the arguments are, for messages
+  int minNumbers = 0;  // Action: whole numbers after the id
+  int maxNumbers = 0;
+  TextRule text = TextRule::None;
 };
 
 // Two-word forms come before the one-word form of the same first word.
@@ -47,7 +57,29 @@ constexpr VerbSpec kVerbs[] = {
     {"excel", "press", ScriptVerb::ExcelPress, Shape::Text, "BUTTON"},
     {"answer", nullptr, ScriptVerb::Answer, Shape::Word, "BUTTON"},
     {"expect", nullptr, ScriptVerb::Expect, Shape::Text, "TEXT"},
+    {"dialog", nullptr, ScriptVerb::Dialog, Shape::Text, "KEY"},
+    {"file", nullptr, ScriptVerb::File, Shape::Choice, "PATH or cancel"},
+    {"folder", nullptr, ScriptVerb::Folder, Shape::Choice, "PATH or cancel"},
+    {"menu", nullptr, ScriptVerb::Menu, Shape::Text, "ITEM"},
+    {"click", nullptr, ScriptVerb::Click, Shape::Action, "ID"},
+    {"type", nullptr, ScriptVerb::Type, Shape::Action, "ID TEXT", 0, 0, TextRule::Optional},
+    {"pick", nullptr, ScriptVerb::Pick, Shape::Action, "ID TEXT", 0, 0, TextRule::Required},
+    {"rows", nullptr, ScriptVerb::Rows, Shape::Action, "ID ROW...", 1, kAny},
+    {"dblclick", nullptr, ScriptVerb::DoubleClick, Shape::Action, "ID ROW COLUMN", 2, 2},
+    {"key", nullptr, ScriptVerb::Key, Shape::Word, "enter or escape"},
+    {"page", nullptr, ScriptVerb::Page, Shape::Text, "TAB"},
+    {"render", nullptr, ScriptVerb::Render, Shape::Action, "ID ITEM [selected] [focus] [disabled]", 1, 1,
+     TextRule::Optional},
+    {"see", nullptr, ScriptVerb::See, Shape::Action, "ID TEXT", 0, 0, TextRule::Optional},
+    {"see-check", nullptr, ScriptVerb::SeeCheck, Shape::Action, "ID STATE", 1, 1},
+    {"see-cell", nullptr, ScriptVerb::SeeCell, Shape::Action, "ID ROW COLUMN TEXT", 2, 2, TextRule::Optional},
+    {"see-count", nullptr, ScriptVerb::SeeCount, Shape::Action, "ID COUNT", 1, 1},
+    {"see-selection", nullptr, ScriptVerb::SeeSelection, Shape::Action, "ID [ROW...]", 0, kAny},
 };
+
+constexpr const char* kKeys[] = {"enter", "escape"};
+constexpr const char* kRenderStates[] = {"selected", "focus", "disabled"};
+constexpr const char* kCancel = "cancel";
 
 struct Word {
   std::string text;
@@ -121,6 +153,39 @@ bool ReadPoint(const std::vector<Word>& args, bool withView, ScriptCommand& comm
   return true;
 }
 
+bool OneOf(const std::string& word, std::initializer_list<const char*> words) {
+  for (const char* known : words)
+    if (word == known) return true;
+  return false;
+}
+
+// ID, then the whole numbers the spec allows, then its text.
+bool ReadAction(const VerbSpec& spec, const std::vector<Word>& args, ScriptCommand& command, std::string& error) {
+  int number = 0;
+  if (args.empty() || args[0].quoted || !ParseInteger(args[0].text, number)) return false;
+  command.numbers.push_back(number);
+  std::size_t next = 1;
+  while (next < args.size() && static_cast<int>(next) - 1 < spec.maxNumbers && !args[next].quoted &&
+         ParseInteger(args[next].text, number)) {
+    command.numbers.push_back(number);
+    ++next;
+  }
+  if (static_cast<int>(next) - 1 < spec.minNumbers) return false;
+  command.text = Joined(args, next);
+  if (spec.text == TextRule::None && next < args.size()) {
+    error = "'" + args[next].text + "' is no whole number";
+    return false;
+  }
+  if (spec.text == TextRule::Required && command.text.empty()) return false;
+  if (spec.verb == ScriptVerb::Render)
+    for (std::size_t i = next; i < args.size(); ++i)
+      if (!OneOf(args[i].text, {kRenderStates[0], kRenderStates[1], kRenderStates[2]})) {
+        error = "'" + args[i].text + "' is not selected, focus or disabled";
+        return false;
+      }
+  return true;
+}
+
 // Reads the arguments of a command by its shape; false with `error` set.
 bool ReadArguments(const VerbSpec& spec, const std::vector<Word>& args, ScriptCommand& command,
                    std::string& error) {
@@ -132,7 +197,12 @@ bool ReadArguments(const VerbSpec& spec, const std::vector<Word>& args, ScriptCo
     case Shape::Word:
       if (args.size() != 1 || args[0].text.empty()) return false;
       command.text = args[0].text;
-      return true;
+      return spec.verb != ScriptVerb::Key || OneOf(command.text, {kKeys[0], kKeys[1]});
+    case Shape::Choice:
+      command.cancel = args.size() == 1 && !args[0].quoted && args[0].text == kCancel;
+      command.text = command.cancel ? "" : Joined(args, 0);
+      return command.cancel || !command.text.empty();
+    case Shape::Action: return ReadAction(spec, args, command, error);
     case Shape::WordText:
       if (args.size() < 2 || args[0].text.empty()) return false;
       command.text = args[0].text;
@@ -173,8 +243,62 @@ std::string ScriptVerbWords(ScriptVerb verb) {
   return "";
 }
 
+bool IsDialogAction(ScriptVerb verb) { return verb >= ScriptVerb::Click; }
+
+namespace {
+
+// What a dialog block may hold besides the actions.
+bool AllowedInBlock(ScriptVerb verb) {
+  return IsDialogAction(verb) || verb == ScriptVerb::Dialog || verb == ScriptVerb::File ||
+         verb == ScriptVerb::Folder || verb == ScriptVerb::Menu || verb == ScriptVerb::Answer ||
+         verb == ScriptVerb::Expect;
+}
+
+// Reads the scripts' lines, keeping the dialog blocks open on a stack.
+class BlockReader {
+ public:
+  explicit BlockReader(ScriptParse& parse) : parse_(parse) {}
+
+  // One line's words; false with the error set.
+  bool Take(const std::vector<Word>& words, int line, std::string& error) {
+    if (!words[0].quoted && words[0].text == "end") {
+      if (words.size() > 1) return error = "'end' takes nothing more", false;
+      if (open_.empty()) return error = "'end' without a dialog block", false;
+      ScriptCommand closed = std::move(open_.back());
+      open_.pop_back();
+      Place(std::move(closed));
+      return true;
+    }
+    ScriptCommand command;
+    command.line = line;
+    if (!ReadCommand(words, command, error)) return false;
+    const std::string name = ScriptVerbWords(command.verb);
+    if (open_.empty() && IsDialogAction(command.verb))
+      return error = "'" + name + "' is done in a dialog: only inside a dialog block", false;
+    if (!open_.empty() && !AllowedInBlock(command.verb))
+      return error = "'" + name + "' cannot be inside a dialog block", false;
+    if (command.verb == ScriptVerb::Dialog) open_.push_back(std::move(command));
+    else Place(std::move(command));
+    return true;
+  }
+
+  // The line of a block left open at the end; 0 when none.
+  int OpenBlockLine() const { return open_.empty() ? 0 : open_.back().line; }
+
+ private:
+  void Place(ScriptCommand command) {
+    (open_.empty() ? parse_.commands : open_.back().body).push_back(std::move(command));
+  }
+
+  ScriptParse& parse_;
+  std::vector<ScriptCommand> open_;
+};
+
+}  // namespace
+
 ScriptParse ReadScript(std::string_view text) {
   ScriptParse parse;
+  BlockReader blocks(parse);
   int lineNumber = 0;
   while (!text.empty()) {
     const std::size_t end = text.find('\n');
@@ -183,15 +307,16 @@ ScriptParse ReadScript(std::string_view text) {
     ++lineNumber;
     std::string error;
     const auto words = SplitWords(line, error);
-    ScriptCommand command;
-    command.line = lineNumber;
     if (words && words->empty()) continue;
-    if (!words || !ReadCommand(*words, command, error)) {
+    if (!words || !blocks.Take(*words, lineNumber, error)) {
       parse.errorLine = lineNumber;
       parse.error = error;
       return parse;
     }
-    parse.commands.push_back(std::move(command));
+  }
+  if (const int open = blocks.OpenBlockLine()) {
+    parse.errorLine = lineNumber;
+    parse.error = "the dialog block of line " + std::to_string(open) + " has no 'end'";
   }
   return parse;
 }

@@ -32,6 +32,25 @@ enum class ScriptVerb {
   ExcelPress,   // excel press BUTTON
   Answer,       // answer BUTTON
   Expect,       // expect TEXT
+  // What the user will meet, told ahead (at the top or inside a dialog block):
+  Dialog,  // dialog KEY ... end: a modal dialog or sheet and what to do in it
+  File,    // file PATH | file cancel
+  Folder,  // folder PATH | folder cancel
+  Menu,    // menu ITEM: the command's number or the item's text
+  // What the user does in a dialog (only inside a dialog block):
+  Click,         // click ID
+  Type,          // type ID TEXT
+  Pick,          // pick ID TEXT
+  Rows,          // rows ID ROW...
+  DoubleClick,   // dblclick ID ROW COLUMN
+  Key,           // key enter|escape
+  Page,          // page TAB
+  Render,        // render ID ITEM [selected] [focus] [disabled]
+  See,           // see ID TEXT
+  SeeCheck,      // see-check ID STATE
+  SeeCell,       // see-cell ID ROW COLUMN TEXT
+  SeeCount,      // see-count ID COUNT
+  SeeSelection,  // see-selection ID [ROW...]
 };
 
 struct ScriptCommand {
@@ -42,6 +61,9 @@ struct ScriptCommand {
   double x = 0;       // points: master units
   double y = 0;
   int view = kDefaultView;
+  std::vector<int> numbers;  // dialog actions: the control id, then rows, cells, counts
+  bool cancel = false;       // file, folder: cancel the dialog
+  std::vector<ScriptCommand> body;  // dialog: its lines, in order
 };
 
 struct ScriptParse {
@@ -49,6 +71,9 @@ struct ScriptParse {
   int errorLine = 0;  // 0: no error
   std::string error;
 };
+
+// Whether a verb is one of the actions that only a dialog block may hold.
+bool IsDialogAction(ScriptVerb verb);
 
 // Reads the whole script; stops at the first line it cannot read.
 ScriptParse ReadScript(std::string_view text);

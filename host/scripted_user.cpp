@@ -32,16 +32,25 @@ const char* ButtonName(int id) {
   return "?";
 }
 
-int ScriptedUser::AnswerMessageBox(const plat::MessageBoxRecord& box) {
-  int answer = plat::DefaultMessageBoxAnswer(box.type);
-  if (!answers_.empty()) {
-    answer = answers_.front();
-    answers_.pop_front();
-  }
+void ScriptedUser::QueueAnswer(int id, int line) {
+  plat::Expectation answer = plat::BoxExpectation(id);
+  answer.line = line;
+  ExpectModal(answer);
+}
+
+void ScriptedUser::SawMessageBox(const plat::MessageBoxRecord& box, int answer) {
   bars_.Line(BoxLine(box.caption, box.text, answer == IDOK ? nullptr : ButtonName(answer)));
   if (!box.caption.empty()) seen_.push_back(box.caption);
   seen_.push_back(box.text);
-  return answer;
+}
+
+void ScriptedUser::SawRendering(const std::string& text) {
+  std::size_t start = 0;
+  for (std::size_t end = text.find('\n'); end != std::string::npos; start = end + 1, end = text.find('\n', start)) {
+    const std::string line = text.substr(start, end - start);
+    bars_.Line("drawn: " + line);
+    seen_.push_back(line);
+  }
 }
 
 void ScriptedUser::Saw(const plat::cad::OutputRecord& record) {

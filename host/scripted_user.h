@@ -1,15 +1,15 @@
 #pragma once
-// The user as the host plays them: answers the next box as a script said
-// (else presses its default button), prints every box, and notes what was
-// shown so a script can expect it. Modal dialogs and built-in dialogs are
-// cancelled, as the default user does.
-#include <deque>
+// The user as the host plays them: the scripted user of the platform
+// (platform/dialogs/scripted_driver.h), answering what the script told ahead,
+// that also prints every box and rendering and notes what was shown so a
+// script can expect it. Built-in dialogs are cancelled, as the default user
+// does.
 #include <string>
 #include <vector>
 
 #include "host/progress_bars.h"
 #include "platform/cad/transcript.h"
-#include "platform/dialogs/user_driver.h"
+#include "platform/dialogs/scripted_driver.h"
 
 namespace gridora::host {
 
@@ -18,25 +18,27 @@ namespace gridora::host {
 bool ButtonId(const std::string& name, int& id);
 const char* ButtonName(int id);
 
-class ScriptedUser : public plat::UserDriver {
+class ScriptedUser : public plat::ScriptedUserDriver {
  public:
   explicit ScriptedUser(ProgressBars& bars) : bars_(bars) {}
 
-  int AnswerMessageBox(const plat::MessageBoxRecord& box) override;
   // Called with each transcript record (texts a script may expect).
   void Saw(const plat::cad::OutputRecord& record);
 
-  // The next box gets this answer.
-  void QueueAnswer(int id) { answers_.push_back(id); }
+  // The next box gets this answer (in order with the other expectations).
+  void QueueAnswer(int id, int line = 0);
   // Whether `text` was shown (as part of a text) after what the last met
   // expectation found; a met expectation moves past the text it found.
   bool Expect(const std::string& text);
   // The texts an expectation would look through now, for a message.
   std::vector<std::string> SeenSinceMark() const;
 
+ protected:
+  void SawMessageBox(const plat::MessageBoxRecord& box, int answer) override;
+  void SawRendering(const std::string& text) override;
+
  private:
   ProgressBars& bars_;
-  std::deque<int> answers_;
   std::vector<std::string> seen_;
   std::size_t mark_ = 0;
 };

@@ -4,13 +4,3 @@
 #include "platform/core/machine.h"
 
 void CAcadFunc::ManageLink() { plat::LogNotImplemented("CAcadFunc::ManageLink"); }
-
-void CAcadFunc::ManageFontMap() { plat::LogNotImplemented("CAcadFunc::ManageFontMap"); }
-
-void CAcadFunc::ShowAbout() { plat::LogNotImplemented("CAcadFunc::ShowAbout"); }
-
-void CAcadFunc::ShowHelp() { plat::LogNotImplemented("CAcadFunc::ShowHelp"); }
-
-void RunUpdateCheckDialog() { plat::LogNotImplemented("CLiveUpdateDlg::DoModal"); }
-
-void SendSupportMail() { plat::LogNotImplemented("Product_Support mail"); }

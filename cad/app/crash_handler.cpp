@@ -1,10 +1,9 @@
 #include "cad/app/crash_handler.h"
 
 #include <cstdio>
-#include <memory>
 
+#include "cad/app/product_settings.h"
 #include "cad/app/trace.h"
-#include "platform/cad/cfgvar.h"
 #include "platform/cad/message_box.h"
 #include "platform/cad/output.h"
 
@@ -44,12 +43,7 @@ void TranslateSeException(unsigned int /*code*/, EXCEPTION_POINTERS* pointers) {
   throw win_seh_exception(pointers ? *pointers : EXCEPTION_POINTERS{});
 }
 
-std::string GetSupportAddress() {
-  std::unique_ptr<char, decltype(&mdlSystem_freeCfgVarBuffer)> value(
-      mdlSystem_getExpandedCfgVar(kSupportAddressCfgVar), &mdlSystem_freeCfgVarBuffer);
-  if (value && *value) return value.get();
-  return kDefaultSupportAddress;
-}
+std::string GetSupportAddress() { return ProductSetting(kSupportAddressCfgVar, kDefaultSupportAddress); }
 
 void ShowCrashReport(win_seh_exception& exception, const char* operation) {
   const std::string firstText = "Please send this error to " + GetSupportAddress() + ".";

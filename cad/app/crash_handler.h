@@ -21,9 +21,6 @@
 
 // The crash dump's file name, in the installation folder.
 inline constexpr char kCrashDumpFileName[] = "MdlGridora.dmp";
-// Configuration variable that names the support address, and its default.
-inline constexpr char kSupportAddressCfgVar[] = "VELMORA_ZQ_SUPPORT";
-inline constexpr char kDefaultSupportAddress[] = "support@gridora.example";
 
 class win_seh_exception : public std::exception {
  public:

@@ -12,8 +12,8 @@
 #include "common/registry_reals.h"
 #include "cad/model/util/uti_func.h"
 #include "cad/output/zq_uti_mstation.h"
+#include "platform/cad/cad_host.h"
 #include "platform/cad/output.h"
-#include "platform/dialogs/user_driver.h"
 #include "platform/win/files.h"
 
 namespace {
@@ -37,9 +37,9 @@ bool LoadAutoFontMap(ExcelFontMapArray& map, GridoraSetup& setup) {
 }
 
 void ShowFontMapDialog(CGridora& table) {
-  CFontMapDlg dialog;
+  CFontMapDlg dialog(CWnd::FromHandle(mdlNativeWindow_getMainHandle(0)));
   dialog.tableMap = table.setup.fontMap;
-  plat::CurrentUserDriver().RunModalDialog(kFontMapDialogTemplate, dialog);
+  dialog.DoModal();
   table.setup.fontMap = dialog.tableMap;
 }
 

@@ -47,6 +47,13 @@ class PLATFORM_API CArchiveException : public std::exception {
   CArchiveException(int cause, std::string fileName, std::string detail);
   const char* what() const noexcept override;
 
+  // The text the user is shown for the cause, naming the file ("an unnamed
+  // file" for memory): "Attempted to read past the end of C:\a.opt while
+  // loading.".
+  BOOL GetErrorMessage(std::string& text) const;
+  // Shows that text in the class library's message box; the button pressed.
+  int ReportError(UINT type = MB_OK, UINT helpId = 0) const;
+
   int m_cause;
   std::string m_strFileName;  // Windows path of the file; empty for memory
 
@@ -77,6 +84,10 @@ class PLATFORM_API CFileException : public std::exception {
   };
   CFileException(int cause, LONG osError, std::string fileName);
   const char* what() const noexcept override;
+
+  // The cause for a Win32 error code (genericException for codes it does not
+  // know).
+  static int OsErrorToException(LONG osError);
 
   // The class library's text for the cause, naming the file ("an unnamed
   // file" when there is none): "Access to C:\a.gfm was denied.".

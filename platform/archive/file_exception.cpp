@@ -1,8 +1,9 @@
-// The user-facing texts of file exceptions, worded as the class library words
-// them, with "%1" standing for the file.
+// The user-facing texts of file and archive exceptions, with "%1" standing
+// for the file.
 #include <string>
 
 #include "platform/archive/archive.h"
+#include "platform/core/errors.h"
 
 namespace {
 
@@ -28,18 +29,62 @@ const char* CauseText(int cause) {
   }
 }
 
+const char* ArchiveCauseText(int cause) {
+  switch (cause) {
+    case CArchiveException::readOnly: return "Attempted to write to %1 while it was open for reading.";
+    case CArchiveException::endOfFile: return "Attempted to read past the end of %1 while loading.";
+    case CArchiveException::writeOnly: return "Attempted to read from %1 while it was open for writing.";
+    case CArchiveException::badIndex: return "%1 has a bad format.";
+    case CArchiveException::badClass: return "%1 contains an unexpected object.";
+    case CArchiveException::badSchema: return "%1 contains an incorrect version of an object.";
+    default: return "An unexpected error occurred while accessing %1.";
+  }
+}
+
+std::string WithFile(const char* pattern, const std::string& fileName) {
+  std::string text = pattern;
+  const std::size_t at = text.find(kFilePlaceholder);
+  text.replace(at, std::char_traits<char>::length(kFilePlaceholder), fileName.empty() ? kUnnamedFile : fileName);
+  return text;
+}
+
 }  // namespace
 
 BOOL CFileException::GetErrorMessage(std::string& text) const {
-  text = CauseText(m_cause);
-  const std::size_t at = text.find(kFilePlaceholder);
-  text.replace(at, std::char_traits<char>::length(kFilePlaceholder),
-               m_strFileName.empty() ? kUnnamedFile : m_strFileName);
+  text = WithFile(CauseText(m_cause), m_strFileName);
   return TRUE;
+}
+
+BOOL CArchiveException::GetErrorMessage(std::string& text) const {
+  text = WithFile(ArchiveCauseText(m_cause), m_strFileName);
+  return TRUE;
+}
+
+int CArchiveException::ReportError(UINT type, UINT helpId) const {
+  std::string text;
+  GetErrorMessage(text);
+  return AfxMessageBox(text.c_str(), type, helpId);
 }
 
 int CFileException::ReportError(UINT type, UINT helpId) const {
   std::string text;
   GetErrorMessage(text);
   return AfxMessageBox(text.c_str(), type, helpId);
+}
+
+int CFileException::OsErrorToException(LONG osError) {
+  switch (static_cast<DWORD>(osError)) {
+    case ERROR_FILE_NOT_FOUND: return fileNotFound;
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME:
+    case ERROR_FILENAME_EXCED_RANGE: return badPath;
+    case ERROR_ACCESS_DENIED: return accessDenied;
+    case ERROR_INVALID_HANDLE: return invalidFile;
+    case ERROR_SHARING_VIOLATION: return sharingViolation;
+    case ERROR_DISK_FULL: return diskFull;
+    case ERROR_HANDLE_EOF: return endOfFile;
+    case ERROR_WRITE_FAULT: return hardIO;
+    default: return genericException;
+  }
 }

@@ -53,10 +53,12 @@ UInt32 AddTree(std::unique_ptr<MSElementDescr> tree) {
   return added.filePos;
 }
 
-int DeleteAt(UInt32 filePos) {
+// Deletes the element at `filePos`; with `display` it is erased from the views.
+int DeleteAt(UInt32 filePos, BoolInt display) {
   DgnModelRefStruct& model = Active();
   ElementRefStruct* ref = FindLive(model, filePos);
   if (!ref) return ERROR;
+  if (display) plat::cad::detail::NoteDisplay(ref->tree->el.elementId, ERASE);
   ref->deleted = true;
   ++model.liveChanges;
   Log(model, UndoAction::Delete, *ref);
@@ -110,8 +112,7 @@ UInt32 mdlElement_rewrite(MSElement* element, const MSElement*, UInt32 filePos) 
 }
 
 int mdlElement_undoableDelete(MSElement*, UInt32 filePos, BoolInt display) {
-  if (display) ++FileState().displayCount;
-  return DeleteAt(filePos);
+  return DeleteAt(filePos, display);
 }
 
 UInt32 mdlElement_getFilePos(int which, DgnModelRefP* model) {
@@ -164,8 +165,7 @@ UInt32 mdlElmdscr_rewrite(MSElementDescr* newDescr, const MSElementDescr*, UInt3
 }
 
 int mdlElmdscr_undoableDelete(MSElementDescr*, UInt32 filePos, BoolInt display) {
-  if (display) ++FileState().displayCount;
-  return DeleteAt(filePos);
+  return DeleteAt(filePos, display);
 }
 
 DgnCacheP mdlModelRef_getCache(DgnModelRefP model) {
@@ -244,7 +244,9 @@ std::vector<UInt32> ElementPositions(int type) {
 
 void SetCurrentFilePos(UInt32 filePos) { detail::FileState().currentFilePos = filePos; }
 
-int DisplayCount() { return detail::FileState().displayCount; }
+int DisplayCount() { return static_cast<int>(detail::FileState().displays.size()); }
+
+const std::vector<DisplayRecord>& DisplayLog() { return detail::FileState().displays; }
 
 std::string ActiveDesignFilePath() { return detail::FileState().path; }
 

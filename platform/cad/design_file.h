@@ -124,7 +124,17 @@ PLATFORM_API int UndoLastChange();
 PLATFORM_API std::vector<UInt32> ElementPositions(int type = 0);
 // Sets the current element (what a locate found) for mdlElement_getFilePos.
 PLATFORM_API void SetCurrentFilePos(UInt32 filePos);
-// Number of mdlElmdscr_display calls since the machine was reset.
+// One draw in the views: the element drawn (its root's ID; 0 for an element
+// not in a model) and the draw mode (NORMALDRAW, ERASE, HILITE, TEMPDRAW...).
+struct DisplayRecord {
+  ElementID elementId;
+  int drawMode;
+  bool operator==(const DisplayRecord&) const = default;
+};
+// Every draw since the machine was reset, in order: mdlElement_display,
+// mdlElmdscr_display and the erase of an undoable delete with display.
+PLATFORM_API const std::vector<DisplayRecord>& DisplayLog();
+// The number of those draws.
 PLATFORM_API int DisplayCount();
 
 }  // namespace plat::cad

@@ -31,7 +31,7 @@ const bool kRegistered = [] {
     std::filesystem::create_directories(std::filesystem::path(CDriveFolder()) / "Drawings",
                                         ignored);
     NewDesignFile(kDefaultDesignFile);
-    FileState().displayCount = 0;
+    FileState().displays.clear();
   });
   return true;
 }();
@@ -42,6 +42,8 @@ DesignFileState& FileState() {
   static DesignFileState state;
   return state;
 }
+
+void NoteDisplay(ElementID id, int drawMode) { FileState().displays.push_back({id, drawMode}); }
 
 DgnModelRefStruct& Active() {
   DesignFileState& state = FileState();

@@ -88,12 +88,14 @@ struct DesignFileState {
   std::string path = kDefaultDesignFile;
   std::unique_ptr<DgnModelRefStruct> model;
   UInt32 currentFilePos = 0;
-  int displayCount = 0;
+  std::vector<plat::cad::DisplayRecord> displays;  // what was drawn, in order
   std::string lastError;
 };
 
 // The process's design file state; the model is made on first use.
 DesignFileState& FileState();
+// Notes a draw of the element `id` in `drawMode` in the display log.
+void NoteDisplay(ElementID id, int drawMode);
 DgnModelRefStruct& Active();
 // The model a call names: null means the active model.
 DgnModelRefStruct& ModelOf(DgnModelRefP model);

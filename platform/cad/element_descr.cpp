@@ -149,7 +149,16 @@ int mdlElmdscr_transform(MSElementDescr* descr, const Transform* transform) {
 
 int mdlElmdscr_display(const MSElementDescr* descr, DgnModelRefP, int drawMode) {
   if (!descr) return ERROR;
-  ++plat::cad::detail::FileState().displayCount;
+  plat::cad::detail::NoteDisplay(descr->el.elementId, drawMode);
   plat::cad::detail::RecordDisplay(*descr, drawMode);
+  return SUCCESS;
+}
+
+int mdlElement_display(const MSElement* element, DgnModelRefP, int drawMode) {
+  if (!element) return ERROR;
+  plat::cad::detail::NoteDisplay(element->elementId, drawMode);
+  MSElementDescr alone;
+  alone.el = *element;
+  plat::cad::detail::RecordDisplay(alone, drawMode);
   return SUCCESS;
 }

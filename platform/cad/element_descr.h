@@ -52,11 +52,13 @@ PLATFORM_API int mdlElmdscr_setProperties(MSElementDescr* descr, const LevelID* 
 // Transforms every element of the tree; a cell keeps its origin, rotation and
 // scale in step (origin moved, rotation and scale taken from the transform).
 PLATFORM_API int mdlElmdscr_transform(MSElementDescr* descr, const Transform* transform);
-// Draws the descriptor in the views; the stand-in counts the draws
-// (plat::cad::DisplayCount). While a command's dynamics run, what is drawn in
+// Draws the descriptor in the views; the stand-in logs each draw
+// (plat::cad::DisplayLog). While a command's dynamics run, what is drawn in
 // TEMPDRAW (input.h) is kept as a copy in plat::cad::DynamicsFrame().
 PLATFORM_API int mdlElmdscr_display(const MSElementDescr* descr, DgnModelRefP model,
                                     int drawMode);
+// Draws one element, logged and kept by dynamics as mdlElmdscr_display does.
+PLATFORM_API int mdlElement_display(const MSElement* element, DgnModelRefP model, int drawMode);
 
 // Adds the whole tree to the active model. Returns the new file position, or 0.
 // Every element gets an element ID (the descriptor's elements are updated).

@@ -100,10 +100,8 @@ HWND CreateControlWindow(HWND dialog, const DialogControl& control) {
   if (control.visible) style |= WS_VISIBLE;
   if (!control.enabled) style |= WS_DISABLED;
   if (control.group) style |= WS_GROUP;
-  HWND hwnd = CreateControl(dialog, control.className.c_str(), control.text.c_str(), style, ControlRect(control),
-                            control.id);
-  if (hwnd) SendMessage(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(DialogFont()), FALSE);
-  return hwnd;
+  return CreateControl(dialog, control.className.c_str(), control.text.c_str(), style, ControlRect(control),
+                       control.id);
 }
 
 HWND CreateControl(HWND parent, const char* className, const char* text, DWORD style, const RECT& rect, int id) {

@@ -30,7 +30,7 @@ WindowProcedure StatefulControlProcedure() {
 }
 
 // Creates the window of a template control in `dialog` (shown, enabled and
-// grouped as the template says, in the dialog font).
+// grouped as the template says).
 PLATFORM_API HWND CreateControlWindow(HWND dialog, const DialogControl& control);
 // Creates a control at run time: `rect` in pixels of the parent's client
 // area; WS_VISIBLE, WS_DISABLED and WS_GROUP in `style` as for any window.

@@ -108,8 +108,13 @@ BOOL CDialog::CreateFromTemplate(const char* templateName, CWnd* parent, bool ch
     return FALSE;
   HWND hwnd = m_hWnd;
   ::MoveWindow(hwnd, 0, 0, area.right, area.bottom, FALSE);
-  ::SendMessage(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(plat::DialogFont()), FALSE);
-  for (const DialogControl& control : made.controls) plat::CreateControlWindow(hwnd, control);
+  // A template that names a font gives it to the dialog and its controls.
+  const bool withFont = !made.fontName.empty() || made.fontSize > 0;
+  if (withFont) ::SendMessage(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(plat::DialogFont()), FALSE);
+  for (const DialogControl& control : made.controls) {
+    HWND created = plat::CreateControlWindow(hwnd, control);
+    if (created && withFont) ::SendMessage(created, WM_SETFONT, reinterpret_cast<WPARAM>(plat::DialogFont()), FALSE);
+  }
   const LRESULT focusDefault = SendMessage(WM_INITDIALOG, 0, 0);
   // OnInitDialog may have destroyed the dialog.
   if (!IsWindow(hwnd)) return FALSE;

@@ -161,6 +161,13 @@ void ScriptedUserDriver::Verify() {
   if (!failure.empty()) throw UserActionError(failure);
 }
 
+void ScriptedUserDriver::ThrowFailure() {
+  if (failure_.empty()) return;
+  const std::string failure = std::move(failure_);
+  failure_.clear();
+  throw UserActionError(failure);
+}
+
 void ScriptedUserDriver::Fail(const std::string& message) {
   if (failure_.empty()) failure_ = message;
   throw UserActionError(message);
@@ -191,10 +198,11 @@ int ScriptedUserDriver::AnswerMessageBox(const MessageBoxRecord& box) {
 std::intptr_t ScriptedUserDriver::RunModalDialog(const char* templateName, CDialog& dialog) {
   const std::string name = templateName ? templateName : "";
   const std::string caption = WindowText(dialog.GetSafeHwnd());
-  if (pending_.empty() || pending_.front().kind != ExpectationKind::Dialog ||
-      (!EqualsNoCase(pending_.front().key, name) && !EqualsNoCase(pending_.front().key, caption)))
-    Next(ExpectationKind::Dialog, "dialog '" + caption + "' (" + name + ")");  // fails with the reason
-  const Expectation expectation = Next(ExpectationKind::Dialog, caption);
+  const std::string what = "dialog '" + caption + "' (" + name + ")";
+  if (!pending_.empty() && pending_.front().kind == ExpectationKind::Dialog &&
+      !EqualsNoCase(pending_.front().key, name) && !EqualsNoCase(pending_.front().key, caption))
+    Fail("unexpected " + what + "; expected " + Describe(pending_.front()));
+  const Expectation expectation = Next(ExpectationKind::Dialog, what);
   for (const UserAction& action : expectation.actions) {
     if (dialog.Ended() || !dialog.GetSafeHwnd())
       Fail("dialog '" + caption + "' closed before all its actions (" + Describe(expectation) + ")");

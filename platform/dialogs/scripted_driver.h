@@ -102,6 +102,9 @@ class PLATFORM_API ScriptedUserDriver : public UserDriver {
   // never met. Clears both.
   void Verify();
   bool HasPending() const { return !pending_.empty(); }
+  // Throws the first failure kept since the last call (and forgets it);
+  // nothing when there was none. Expectations stay.
+  void ThrowFailure();
 
   int AnswerMessageBox(const MessageBoxRecord& box) override;
   std::intptr_t RunModalDialog(const char* templateName, CDialog& dialog) override;

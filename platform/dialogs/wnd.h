@@ -14,6 +14,7 @@
 #include "platform/core/wintypes.h"
 #include "platform/dialogs/gdi_objects.h"
 #include "platform/dialogs/message_map.h"
+#include "platform/win/icons.h"
 #include "platform/win/messages.h"
 #include "platform/win/windows.h"
 
@@ -52,6 +53,16 @@ class PLATFORM_API CWnd {
   // coordinates. WS_VISIBLE in `style` shows it.
   BOOL Create(const char* className, const char* windowName, DWORD style, const RECT& rect, CWnd* parent,
               UINT id);
+
+  // The window's big or small icon, through WM_SETICON / WM_GETICON: the
+  // previous one, or the current one.
+  HICON SetIcon(HICON icon, BOOL bigIcon) {
+    return reinterpret_cast<HICON>(
+        SendMessage(WM_SETICON, bigIcon ? ICON_BIG : ICON_SMALL, reinterpret_cast<LPARAM>(icon)));
+  }
+  HICON GetIcon(BOOL bigIcon) const {
+    return reinterpret_cast<HICON>(::SendMessage(m_hWnd, WM_GETICON, bigIcon ? ICON_BIG : ICON_SMALL, 0));
+  }
 
   CWnd* GetParent() const;
   int GetDlgCtrlID() const;

@@ -19,6 +19,19 @@ struct PLATFORM_API CFileStatus {
 
 class PLATFORM_API CFile {
  public:
+  // Open flags of the class library's files.
+  enum OpenFlags : UINT {
+    modeRead = 0x0000,
+    modeWrite = 0x0001,
+    modeReadWrite = 0x0002,
+    shareDenyWrite = 0x0020,
+    shareDenyNone = 0x0040,
+    modeCreate = 0x1000,
+    modeNoTruncate = 0x2000,
+    typeText = 0x4000,
+    typeBinary = 0x8000,
+  };
+
   // FALSE when nothing exists at the path (the status untouched); a folder
   // has a status too.
   static BOOL GetStatus(const char* fileName, CFileStatus& status);

@@ -70,15 +70,19 @@ void* LockResource(HGLOBAL data) { return reinterpret_cast<void*>(data); }
 namespace plat {
 
 void RegisterResource(const void* anchor, const char* type, WORD id, std::vector<BYTE> bytes) {
+  RegisterResource(anchor, type, MAKEINTRESOURCE(id), std::move(bytes));
+}
+
+void RegisterResource(const void* anchor, const char* type, const char* name, std::vector<BYTE> bytes) {
   const std::string library = HostPathOfAddress(anchor);
   const std::string typeKey = KeyOf(type);
-  const std::string name = KeyOf(MAKEINTRESOURCE(id));
+  const std::string nameKey = KeyOf(name);
   for (Resource& resource : Resources())
-    if (resource.library == library && resource.type == typeKey && resource.name == name) {
+    if (resource.library == library && resource.type == typeKey && resource.name == nameKey) {
       resource.bytes = std::move(bytes);
       return;
     }
-  Resources().push_back({library, typeKey, name, std::move(bytes)});
+  Resources().push_back({library, typeKey, nameKey, std::move(bytes)});
 }
 
 }  // namespace plat

@@ -42,5 +42,8 @@ namespace plat {
 // Adds (or replaces) a resource of the library holding `anchor`, any address
 // inside it (a function or a static object of the library).
 PLATFORM_API void RegisterResource(const void* anchor, const char* type, WORD id, std::vector<BYTE> bytes);
+// The same for a resource named by a text (compared without regard to case).
+PLATFORM_API void RegisterResource(const void* anchor, const char* type, const char* name,
+                                   std::vector<BYTE> bytes);
 
 }  // namespace plat

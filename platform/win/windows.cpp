@@ -8,6 +8,7 @@
 #include "platform/core/errors.h"
 #include "platform/core/machine.h"
 #include "platform/core/textconv.h"
+#include "platform/win/icons.h"
 #include "platform/win/last_error.h"
 #include "platform/win/messages.h"
 #include "platform/win/window_table.h"
@@ -217,6 +218,8 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:  // a window closed by the user is destroyed
       DestroyWindow(hwnd);
       return 0;
+    case WM_SETICON:
+    case WM_GETICON: return plat::DefaultIconMessage(hwnd, msg, wParam, lParam);
     case WM_SETTEXT:
       if (!window) return FALSE;
       window->caption = lParam ? reinterpret_cast<const char*>(lParam) : "";

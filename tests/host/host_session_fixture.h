@@ -38,10 +38,17 @@ class HostSessionTest : public ::testing::Test {
     const host::ScriptParse parse = host::ReadScript(script);
     if (parse.errorLine) return "line " + std::to_string(parse.errorLine) + ": " + parse.error;
     try {
-      for (const host::ScriptCommand& command : parse.commands) {
-        actions_->Run(command);
-        host::Pump();
-      }
+      for (const host::ScriptCommand& command : parse.commands) actions_->Perform(command);
+    } catch (const host::HostError& error) {
+      return error.what();
+    }
+    return "";
+  }
+
+  // "" when everything told ahead came, else why not.
+  std::string Finish() {
+    try {
+      actions_->Finish();
     } catch (const host::HostError& error) {
       return error.what();
     }

@@ -10,6 +10,10 @@
 #include "platform/cad/message_box.h"
 #include "platform/cad/output.h"
 #include "platform/cad/selection.h"
+#include "platform/dialogs/button.h"
+#include "platform/dialogs/ddx.h"
+#include "platform/dialogs/edit_ctrl.h"
+#include "platform/dialogs/scripted_driver.h"
 #include "platform/win/msgbox.h"
 #include "platform/excel/xlsx_reader.h"
 #include "platform/win/drives.h"
@@ -116,6 +120,40 @@ TEST_F(ScriptActionsTest, TheUserEditsAWorkbookInExcel) {
 TEST_F(ScriptActionsTest, ExcelActionsNeedARunningExcel) {
   EXPECT_EQ(Run("excel sheet Sheet1"), "sheet 'Sheet1': no Excel is running");
   EXPECT_EQ(Run("excel press Finish"), "button 'Finish': no Excel is running");
+}
+
+// A dialog a library would show, with a text field and OK.
+class NameDialog : public CDialog {
+ public:
+  static constexpr const char* kTemplate = "IDD_NAME_TEST";
+  static constexpr int kName = 30;
+  NameDialog() : CDialog(kTemplate) {
+    DialogTemplate made{kTemplate, "Name", false, 120, 60};
+    made.controls = {{IDOK, "Button", "OK", BS_DEFPUSHBUTTON, 60, 40, 50, 14},
+                     {kName, "Edit", "", ES_AUTOHSCROLL, 10, 10, 100, 12}};
+    plat::RegisterDialogTemplate(made);
+  }
+  std::string name = "old";
+
+ protected:
+  void DoDataExchange(CDataExchange* dx) override { DDX_Text(dx, kName, name); }
+};
+
+TEST_F(ScriptActionsTest, ADialogBlockWorksTheDialogWhenItComes) {
+  ASSERT_EQ(Run("dialog name\n  see 30 old\n  type 30 \"Walls 2\"\n  key enter\nend"), "");
+  NameDialog dialog;
+  EXPECT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_EQ(dialog.name, "Walls 2");
+  EXPECT_EQ(Finish(), "");
+}
+
+TEST_F(ScriptActionsTest, WhatWasToldAheadAndNeverCameFailsAtTheEnd) {
+  ASSERT_EQ(Run("answer no\nfile out/a.opt"), "");
+  EXPECT_EQ(Finish(), "expected message box (line 1) never came");
+  ASSERT_EQ(Run("dialog Name\n  see 30 new\n  key escape\nend"), "");
+  NameDialog dialog;
+  EXPECT_THROW(dialog.DoModal(), plat::UserActionError);
+  EXPECT_EQ(Finish(), "control 30 of 'Name' shows 'old', expected 'new'");
 }
 
 }  // namespace

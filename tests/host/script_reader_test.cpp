@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 using gridora::host::ReadScript;
@@ -116,6 +118,76 @@ TEST(ScriptReaderTest, StopsAtTheFirstLineItCannotReadAndSaysWhy) {
     EXPECT_EQ(parse.errorLine, c.line) << c.script;
     EXPECT_EQ(parse.error, c.error) << c.script;
   }
+}
+
+TEST(ScriptReaderTest, ReadsDialogBlocksWithTheirActionsAndNestedBlocks) {
+  const auto parse = ReadScript(
+      "file cancel\n"
+      "dialog Options\n"
+      "  page \"Object & Font\"\n"
+      "  type 253 \"\"\n"
+      "  dialog \"#217\"\n"
+      "    rows 256 0 2\n"
+      "    key escape\n"
+      "  end\n"
+      "  see-cell 256 1 2 2.5\n"
+      "  render 272 4 selected focus\n"
+      "  menu Save to file\n"
+      "end\n"
+      "keyin GRIDORA CREATE\n");
+  ASSERT_EQ(parse.error, "");
+  ASSERT_EQ(parse.commands.size(), 3u);
+  EXPECT_EQ(parse.commands[0].verb, ScriptVerb::File);
+  EXPECT_TRUE(parse.commands[0].cancel);
+  const ScriptCommand& options = parse.commands[1];
+  EXPECT_EQ(options.verb, ScriptVerb::Dialog);
+  EXPECT_EQ(options.text, "Options");
+  EXPECT_EQ(options.line, 2);
+  ASSERT_EQ(options.body.size(), 6u);
+  EXPECT_EQ(options.body[0].text, "Object & Font");
+  EXPECT_EQ(options.body[1].numbers, std::vector<int>{253});
+  EXPECT_EQ(options.body[1].text, "");
+  const ScriptCommand& sizes = options.body[2];
+  EXPECT_EQ(sizes.text, "#217");
+  ASSERT_EQ(sizes.body.size(), 2u);
+  EXPECT_EQ(sizes.body[0].numbers, (std::vector<int>{256, 0, 2}));
+  EXPECT_EQ(sizes.body[1].text, "escape");
+  EXPECT_EQ(options.body[3].numbers, (std::vector<int>{256, 1, 2}));
+  EXPECT_EQ(options.body[3].text, "2.5");  // the cell's text, though a number
+  EXPECT_EQ(options.body[4].numbers, (std::vector<int>{272, 4}));
+  EXPECT_EQ(options.body[4].text, "selected focus");
+  EXPECT_EQ(options.body[5].text, "Save to file");
+  EXPECT_EQ(parse.commands[2].line, 13);
+}
+
+TEST(ScriptReaderTest, DialogLinesBelongInBlocksAndBlocksClose) {
+  struct Case {
+    const char* script;
+    int line;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"click 1", 1, "'click' is done in a dialog: only inside a dialog block"},
+      {"dialog X\nkeyin GRIDORA CREATE\nend", 2, "'keyin' cannot be inside a dialog block"},
+      {"end", 1, "'end' without a dialog block"},
+      {"dialog X\nend now", 2, "'end' takes nothing more"},
+      {"dialog X\n  click 1\n\n", 3, "the dialog block of line 1 has no 'end'"},
+      {"dialog X\nclick one\nend", 2, "'click' takes ID"},
+      {"dialog X\nclick 1 2\nend", 2, "'2' is no whole number"},
+      {"dialog X\nrows 5\nend", 2, "'rows' takes ID ROW..."},
+      {"dialog X\ndblclick 5 1\nend", 2, "'dblclick' takes ID ROW COLUMN"},
+      {"dialog X\npick 5\nend", 2, "'pick' takes ID TEXT"},
+      {"dialog X\nkey space\nend", 2, "'key' takes enter or escape"},
+      {"dialog X\nrender 5 1 pressed\nend", 2, "'pressed' is not selected, focus or disabled"},
+      {"file", 1, "'file' takes PATH or cancel"},
+      {"dialog", 1, "'dialog' takes KEY"},
+  };
+  for (const Case& c : cases) {
+    const auto parse = ReadScript(c.script);
+    EXPECT_EQ(parse.errorLine, c.line) << c.script;
+    EXPECT_EQ(parse.error, c.error) << c.script;
+  }
+  EXPECT_EQ(ReadScript("file \"cancel\"").commands.at(0).cancel, false);  // a file named so
 }
 
 }  // namespace

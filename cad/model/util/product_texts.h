@@ -4,6 +4,11 @@ namespace gridora {
 
 // The caption of the library's message boxes.
 inline constexpr char kProductTitle[] = "Velmora Gridora for Power Products V8i";
+// The product's name, the version of this build and the edition, as the
+// about box, the update check and the support mail give them.
+inline constexpr char kProductName[] = "Gridora";
+inline constexpr char kProductVersion[] = "5.69";
+inline constexpr char kProductEdition[] = "for Power Products V8i";
 // What a command says when its Excel session cannot be set up.
 inline constexpr char kInitFailed[] = "Failed to initialize environment.";
 

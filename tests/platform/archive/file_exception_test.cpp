@@ -37,4 +37,26 @@ TEST_F(FileExceptionTest, ReportErrorShowsTheCausesTextNamingTheFile) {
   }
 }
 
+TEST_F(FileExceptionTest, AnArchiveExceptionReportsItsCauseNamingTheFile) {
+  struct Case {
+    int cause;
+    const char* file;
+    const char* text;
+  };
+  const Case cases[] = {
+      {CArchiveException::endOfFile, "C:\\t.opt", "Attempted to read past the end of C:\\t.opt while loading."},
+      {CArchiveException::badSchema, "C:\\t.opt", "C:\\t.opt contains an incorrect version of an object."},
+      {CArchiveException::endOfFile, "", "Attempted to read past the end of an unnamed file while loading."},
+      {CArchiveException::genericException, "C:\\t.opt", "An unexpected error occurred while accessing C:\\t.opt."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    plat::ClearMessageBoxes();
+    const CArchiveException error(c.cause, c.file, "detail for the log");
+    EXPECT_EQ(error.ReportError(), IDOK);
+    ASSERT_EQ(plat::MessageBoxes().size(), 1u);
+    EXPECT_EQ(plat::MessageBoxes()[0].text, c.text);
+  }
+}
+
 }  // namespace

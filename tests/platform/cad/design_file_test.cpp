@@ -38,6 +38,7 @@ class DesignFileTest : public gridora::testing::MachineTest {
     MSElement shape;
     ASSERT_EQ(mdlShape_create(&shape, nullptr, square, 4, FILL_NONE), SUCCESS);
     deletedPos_ = mdlElement_add(&shape);
+    deletedId_ = shape.elementId;
     ASSERT_EQ(mdlElement_undoableDelete(&shape, deletedPos_, TRUE), SUCCESS);
   }
 
@@ -45,7 +46,7 @@ class DesignFileTest : public gridora::testing::MachineTest {
 
   MSElement line_;
   UInt32 linePos_ = 0, cellPos_ = 0, deletedPos_ = 0;
-  ElementID cellId_ = 0;
+  ElementID cellId_ = 0, deletedId_ = 0;
 };
 
 TEST_F(DesignFileTest, FreshMachineHasAnEmptyUntitledFile) {
@@ -241,6 +242,32 @@ TEST_F(DesignFileTest, RegisteredChunksTravelWithTheFileAllOrNothing) {
   EXPECT_EQ(plat::cad::OpenDesignFile(kDrawing), DGNFILE_ERROR_DAMAGED);
   EXPECT_EQ(first, std::vector<std::uint8_t>{9});  // put back after the refusal
   refuseSecond = false;
+}
+
+TEST_F(DesignFileTest, EveryDrawIsLoggedWithTheElementAndItsMode) {
+  BuildModel();  // the shape's delete with display erases it
+  MSElementDescr* cell = nullptr;
+  ASSERT_NE(mdlElmdscr_read(&cell, cellPos_, nullptr, FALSE, nullptr), 0u);
+  MSElementDescrPtr owned(cell);
+  MSElement unadded;
+  const DPoint3d ends[2] = {{0, 0, 0}, {1, 1, 0}};
+  ASSERT_EQ(mdlLine_create(&unadded, nullptr, ends), SUCCESS);
+
+  EXPECT_EQ(mdlElmdscr_display(cell, nullptr, HILITE), SUCCESS);
+  EXPECT_EQ(mdlElement_display(&line_, nullptr, NORMALDRAW), SUCCESS);
+  EXPECT_EQ(mdlElement_display(&unadded, nullptr, ERASE), SUCCESS);
+  EXPECT_EQ(mdlElement_display(nullptr, nullptr, NORMALDRAW), ERROR);
+  ASSERT_EQ(mdlElement_undoableDelete(nullptr, linePos_, FALSE), SUCCESS);  // no draw
+
+  const std::vector<plat::cad::DisplayRecord> expected = {
+      {deletedId_, ERASE},
+      {cellId_, HILITE},
+      {line_.elementId, NORMALDRAW},
+      {0, ERASE},
+  };
+  EXPECT_NE(deletedId_, 0u);
+  EXPECT_EQ(plat::cad::DisplayLog(), expected);
+  EXPECT_EQ(plat::cad::DisplayCount(), 4);
 }
 
 }  // namespace

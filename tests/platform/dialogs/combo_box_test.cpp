@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/dialogs/combo_box.h"
 #include "platform/dialogs/dialog.h"
@@ -74,6 +75,64 @@ TEST_F(ComboBoxTest, EntriesAreInsertedDeletedAndCleared) {
   EXPECT_EQ(Text(), "12");  // an edit-style combo takes any text
   combo_.ResetContent();
   EXPECT_EQ(combo_.GetCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+class SortedComboTest : public gridora::testing::MachineTest {
+ protected:
+  void SetUp() override {
+    MachineTest::SetUp();
+    gridora::testing::MakeOneControlDialog(dialog_, combo_, WC_COMBOBOX, CBS_DROPDOWNLIST | CBS_SORT);
+  }
+  std::vector<std::string> Items() const {
+    std::vector<std::string> items;
+    for (int index = 0; index < combo_.GetCount(); ++index) {
+      std::string item;
+      combo_.GetLBText(index, item);
+      items.push_back(item);
+    }
+    return items;
+  }
+  CDialog dialog_;
+  CComboBox combo_;
+};
+
+TEST_F(SortedComboTest, AddStringSortsWithoutCaseAndInsertStringNever) {
+  struct Case {
+    const char* text;
+    int index;
+  };
+  const Case cases[] = {{"Walls", 0}, {"default", 0}, {"Doors", 1}, {"walls", 3}, {"", 0}, {"Zeta", 5}};
+  for (const Case& c : cases) EXPECT_EQ(combo_.AddString(c.text), c.index) << c.text;
+  EXPECT_EQ(Items(), (std::vector<std::string>{"", "default", "Doors", "Walls", "walls", "Zeta"}));
+  EXPECT_EQ(combo_.InsertString(0, "zz"), 0);  // where it is told
+  EXPECT_EQ(combo_.InsertString(-1, "aa"), 7);
+}
+
+TEST_F(SortedComboTest, ItemDataFollowsItsEntry) {
+  combo_.SetItemData(combo_.AddString("m"), 13);
+  combo_.SetItemData(combo_.AddString("b"), 2);
+  combo_.AddString("a");  // moves both down
+  EXPECT_EQ(combo_.GetItemData(1), 2U);
+  EXPECT_EQ(combo_.GetItemData(2), 13U);
+  EXPECT_EQ(combo_.DeleteString(1), 2);
+  EXPECT_EQ(combo_.GetItemData(1), 13U);
+  EXPECT_EQ(combo_.GetItemData(5), static_cast<DWORD_PTR>(CB_ERR));
+}
+
+TEST_F(SortedComboTest, SelectingOutOfRangeLeavesNoSelectionAndNoText) {
+  for (const char* item : {"a", "b"}) combo_.AddString(item);
+  for (int index : {-1, 2, 50}) {
+    ASSERT_EQ(combo_.SetCurSel(1), 1);
+    EXPECT_EQ(combo_.SetCurSel(index), CB_ERR) << index;
+    EXPECT_EQ(combo_.GetCurSel(), CB_ERR);
+    std::string text;
+    combo_.GetWindowText(text);
+    EXPECT_EQ(text, "");
+  }
 }
 
 }  // namespace

@@ -1,0 +1,195 @@
+// The font map manager: adding and removing fonts, font map files through
+// the file dialog and through the document-management component (a double
+// installed under the component's file name).
+#include "cad/dialogs/font_map_option_dlg.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "cad/dialogs/font_map_dialogs.h"
+#include "platform/win/drives.h"
+#include "platform/win/registry.h"
+#include "tests/support/font_map_dialog_fixture.h"
+
+namespace {
+
+using plat::BoxExpectation;
+using plat::Call;
+using plat::Click;
+
+class FontMapOptionDlgTest : public gridora::testing::FontMapDialogTest {
+ protected:
+  // Chooses Tahoma Bold mapped to `display` and presses "&Add".
+  static std::vector<plat::UserAction> AddTahomaBold(const char* display) {
+    return {plat::Pick(kFaceNameId, "Tahoma"), plat::Pick(kFaceStyleId, "Bold"), plat::Type(kMsFontId, display),
+            Click(kAddId)};
+  }
+  static std::vector<plat::UserAction> Joined(std::vector<plat::UserAction> first, std::vector<plat::UserAction> more) {
+    first.insert(first.end(), more.begin(), more.end());
+    return first;
+  }
+};
+
+TEST_F(FontMapOptionDlgTest, AddAsksBeforeReplacingAndCancelKeepsWhatWasWritten) {
+  CFontMapOptionDlg dialog;
+  Run(dialog, kFontMapOptionDialogTemplate,
+      Joined(Joined(AddTahomaBold("(TrueType) Verdana"),
+                    Joined({plat::ExpectNested(BoxExpectation(IDNO, "already contains"))},
+                           AddTahomaBold("(TrueType) Arial"))),
+             Joined({Call([&](CDialog& shown) {
+                       EXPECT_EQ(Rows(shown).back(), "Tahoma|Bold|(TrueType) Verdana");  // No changed nothing
+                       EXPECT_EQ(MapValue("Tahoma*Bold"), "(TrueType) Verdana");
+                     }),
+                     plat::ExpectNested(BoxExpectation(IDYES, "already contains"))},
+                    AddTahomaBold("(TrueType) Calibri"))));
+  EXPECT_EQ(MapValue("Tahoma*Bold"), "(TrueType) Calibri");  // Escape undoes nothing
+}
+
+TEST_F(FontMapOptionDlgTest, AddRefusesBadNamesAndRemoveNeedsASelection) {
+  CFontMapOptionDlg dialog;
+  Run(dialog, kFontMapOptionDialogTemplate,
+      {plat::Type(kMsFontId, ""), plat::ExpectNested(BoxExpectation(IDOK, "Invalid text style.")), Click(kAddId),
+       plat::ExpectNested(BoxExpectation(IDYES, "remove")), Click(kRemoveId), Call([&](CDialog& shown) {
+         EXPECT_EQ(Rows(shown).size(), 1u);  // nothing selected: nothing removed
+       }),
+       plat::SelectRowsAction(fontmap_dialogs::kMapListId, {0}), plat::ExpectNested(BoxExpectation(IDYES, "remove")),
+       Click(kRemoveId), Call([&](CDialog& shown) { EXPECT_TRUE(Rows(shown).empty()); })});
+  EXPECT_EQ(BoxTexts().front(), "Invalid text style.");
+  EXPECT_EQ(MapValue("Arial*Bold"), "<none>");
+}
+
+TEST_F(FontMapOptionDlgTest, FilesGoThroughTheRememberedFolder) {
+  SetOptionsRegistryRoot();
+  CRegistry::SetString(kMainSection, "FontMapDlgInitFolder", "C:\\Maps\\");
+  ASSERT_TRUE(CreateDirectory("C:\\Out", nullptr));
+  CFontMapOptionDlg dialog;
+  Run(dialog, kFontMapOptionDialogTemplate,
+      {plat::Type(fontmap_dialogs::kWidthFactorId, "1.5"),
+       plat::ExpectNested(plat::FileExpectation("C:\\Out\\saved.gfm")), Click(kSaveToFileId),
+       plat::ExpectNested(plat::FileExpectation(kGoodFile)), Click(kLoadFromFileId),
+       Call([&](CDialog& shown) {
+         EXPECT_EQ(Rows(shown), std::vector<std::string>{"Arial|Bold|(TrueType) Calibri"});
+       })});
+  ASSERT_EQ(user_->fileDialogs.size(), 2u);
+  EXPECT_FALSE(user_->fileDialogs[0].open);
+  EXPECT_EQ(user_->fileDialogs[0].initialFolder, "C:\\Maps\\");
+  EXPECT_EQ(user_->fileDialogs[0].fileName, "Untitled");
+  EXPECT_EQ(user_->fileDialogs[1].initialFolder, "C:\\Out\\");  // remembered from the save
+  EXPECT_EQ(MainText("FontMapDlgInitFolder"), "C:\\Maps\\");    // then from the load
+  ExcelFontMapArray saved;
+  ASSERT_EQ(saved.LoadFromFile("C:\\Out\\saved.gfm", nullptr), 1);
+  EXPECT_EQ(saved.widthFactorText, "1.5");
+  EXPECT_EQ(saved.GetSize(), 1);
+  EXPECT_EQ(MapValue("Arial*Bold"), "(TrueType) Calibri");  // the loaded map is written
+}
+
+// The component's load against a double: each case sets GridoraPWPath (null:
+// none), what is at that path, and the double's answer.
+class ComponentLoadTest : public gridora::testing::FontMapDialogTest {
+ protected:
+  static void SetComponentPath(const char* value) {
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, "SOFTWARE\\Velmora\\VelmoraQNV8i\\Gridora", 0, nullptr, 0,
+                             KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    RegSetValueEx(key, "GridoraPWPath", 0, REG_SZ, reinterpret_cast<const BYTE*>(value),
+                  static_cast<DWORD>(strlen(value) + 1));
+    RegCloseKey(key);
+  }
+  static void SetAnswer(DWORD result, const std::string& fileName) {
+    HKEY key = nullptr;
+    RegCreateKeyEx(HKEY_CURRENT_USER, "Software\\GridoraTests\\PickerDouble", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                   &key, nullptr);
+    RegSetValueEx(key, "Result", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&result), sizeof result);
+    RegSetValueEx(key, "FileName", 0, REG_SZ, reinterpret_cast<const BYTE*>(fileName.c_str()),
+                  static_cast<DWORD>(fileName.size() + 1));
+    RegCloseKey(key);
+  }
+  static DWORD Seen(const char* name) {
+    HKEY key = nullptr;
+    DWORD value = 0, size = sizeof value;
+    if (RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\GridoraTests\\PickerDouble", 0, KEY_QUERY_VALUE, &key) ==
+        ERROR_SUCCESS) {
+      RegQueryValueEx(key, name, nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size);
+      RegCloseKey(key);
+    }
+    return value;
+  }
+  // Installs a built module under the component's name in `folder` on C:.
+  void Install(const char* module, const char* folder) {
+    std::filesystem::create_directories(DriveC() / folder);
+    std::filesystem::copy_file(std::string(GRIDORA_BIN_DIR) + "/" + module + ".so", DriveC() / folder / "GridoraPW.dll",
+                               std::filesystem::copy_options::overwrite_existing);
+  }
+  // Copies the good map to a fetched local file and answers with it.
+  void FetchGood(const char* name) {
+    std::filesystem::copy_file(DriveC() / "Maps" / "good.gfm", DriveC() / "Maps" / name,
+                               std::filesystem::copy_options::overwrite_existing);
+    SetAnswer(1, std::string("C:\\Maps\\") + name);
+  }
+  int LoadThroughComponent() {
+    int result = -1;
+    CFontMapOptionDlg dialog;
+    Run(dialog, kFontMapOptionDialogTemplate, {Call([&](CDialog& shown) {
+          result = static_cast<CFontMapOptionDlg&>(shown).LoadFontMapFromProjectWise();
+          rows_ = Rows(shown);
+        })});
+    return result;
+  }
+
+  std::vector<std::string> rows_;
+};
+
+TEST_F(ComponentLoadTest, EveryWayItFailsGivesZero) {
+  EXPECT_EQ(LoadThroughComponent(), 0);  // no value
+  EXPECT_TRUE(BoxTexts().empty());
+  SetComponentPath("C:\\PW\\GridoraPW.dll");
+  EXPECT_EQ(LoadThroughComponent(), 0);
+  EXPECT_EQ(BoxTexts().back(), "Cannot find C:\\PW\\GridoraPW.dll.");
+  ASSERT_TRUE(CreateDirectory("C:\\PW", nullptr));
+  const char text[] = "no library";
+  ASSERT_TRUE(plat::WriteWholeFile("C:\\PW\\GridoraPW.dll", text, sizeof text));
+  EXPECT_EQ(LoadThroughComponent(), 0);
+  EXPECT_EQ(BoxTexts().back(), "Failed to Load C:\\PW\\GridoraPW.dll: 193.");
+  Install("module_probe", "PW");  // a library without the export
+  plat::ClearMessageBoxes();
+  EXPECT_EQ(LoadThroughComponent(), 0);
+  EXPECT_TRUE(BoxTexts().empty());
+}
+
+TEST_F(ComponentLoadTest, TheDoublesAnswers) {
+  Install("pw_picker_double", "Double");
+  SetComponentPath("C:\\Double");  // a folder still finds the file in it
+  SetAnswer(0, "");
+  EXPECT_EQ(LoadThroughComponent(), 0);
+  EXPECT_EQ(Seen("SeenMode"), 2u);
+  EXPECT_EQ(Seen("SeenSize"), 260u);
+  SetComponentPath("C:\\Double\\GridoraPW.dll");
+  SetAnswer(1, "");
+  EXPECT_EQ(LoadThroughComponent(), 0);
+  EXPECT_EQ(BoxTexts().back(), "Cannot find .");
+  SetAnswer(1, "C:\\Maps\\fetched-missing.gfm");
+  EXPECT_EQ(LoadThroughComponent(), 0);
+  EXPECT_EQ(BoxTexts().back(), "Cannot find C:\\Maps\\fetched-missing.gfm.");
+  SetAnswer(1, kDamagedFile);
+  EXPECT_EQ(LoadThroughComponent(), 0);
+  EXPECT_FALSE(PathFileExists(kDamagedFile));  // deleted although it did not load
+  FetchGood("fetched.gfm");
+  EXPECT_EQ(LoadThroughComponent(), 1);
+  EXPECT_EQ(rows_, std::vector<std::string>{"Arial|Bold|(TrueType) Calibri"});
+  EXPECT_FALSE(PathFileExists("C:\\Maps\\fetched.gfm"));
+  EXPECT_EQ(MapValue("Arial*Bold"), "(TrueType) Calibri");
+}
+
+TEST_F(ComponentLoadTest, ALoadedMapEndsTheLoadButton) {
+  Install("pw_picker_double", "Double");
+  SetComponentPath("C:\\Double\\GridoraPW.dll");
+  FetchGood("fetched.gfm");
+  CFontMapOptionDlg dialog;
+  Run(dialog, kFontMapOptionDialogTemplate, {Click(kLoadFromFileId)});  // no file dialog expected
+  EXPECT_TRUE(user_->fileDialogs.empty());
+  EXPECT_EQ(MapValue("Arial*Bold"), "(TrueType) Calibri");
+}
+
+}  // namespace

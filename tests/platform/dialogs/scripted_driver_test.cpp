@@ -1,0 +1,218 @@
+// The scripted user: expectations answered in order, nested modals, the key
+// path, and the loud failures.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/dialogs/file_dialog.h"
+#include "platform/dialogs/menu.h"
+#include "platform/dialogs/scripted_driver.h"
+#include "platform/win/msgbox.h"
+#include "tests/platform/dialogs/logging_dialog.h"
+#include "tests/support/machine_fixture.h"
+
+namespace {
+
+using gridora::testing::LoggingDialog;
+namespace ids = gridora::testing;
+
+// An edit that takes Enter itself, as an in-place editor does.
+class EnterTakingEdit : public CEdit {
+ public:
+  int enters = 0;
+  BOOL PreTranslateMessage(MSG* msg) override {
+    if (msg->message != WM_KEYDOWN || msg->wParam != VK_RETURN) return CEdit::PreTranslateMessage(msg);
+    ++enters;
+    return TRUE;
+  }
+};
+
+class KeyDialog : public LoggingDialog {
+ public:
+  EnterTakingEdit edit;
+
+ protected:
+  void DoDataExchange(CDataExchange* dx) override { DDX_Control(dx, ids::kEdit, edit); }
+};
+
+// Opens a nested modal from its push button.
+class OpeningDialog : public LoggingDialog {
+ public:
+  std::intptr_t nestedResult = 0;
+  std::string chosenFile;
+
+ protected:
+  void OnOpenNested() {
+    LoggingDialog nested;
+    nestedResult = nested.DoModal();
+    CFileDialog files(TRUE, "opt");
+    if (files.DoModal() == IDOK) chosenFile = files.GetPathName();
+  }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(OpeningDialog, LoggingDialog)
+  ON_BN_CLICKED(ids::kPushButton, &OpeningDialog::OnOpenNested)
+END_MESSAGE_MAP()
+
+class ScriptedDriverTest : public gridora::testing::MachineTest {
+ protected:
+  void SetUp() override {
+    MachineTest::SetUp();
+    plat::RegisterDialogTemplate(gridora::testing::LoggingTemplate());
+    driver_ = std::make_shared<plat::ScriptedUserDriver>();
+    plat::SetUserDriver(driver_);
+  }
+  std::shared_ptr<plat::ScriptedUserDriver> driver_;
+};
+
+TEST_F(ScriptedDriverTest, KeysGoFromTheFocusUpThenToTheDialog) {
+  struct Case {
+    const char* name;
+    std::vector<plat::UserAction> actions;
+    std::intptr_t result;
+    int enters;  // taken by the edit's PreTranslateMessage
+    std::vector<std::string> log;
+  };
+  const auto stillOpen = plat::Call([](CDialog& dialog) { EXPECT_FALSE(dialog.Ended()); });
+  const Case cases[] = {
+      {"escape cancels", {plat::Key(VK_ESCAPE)}, IDCANCEL, 0, {}},
+      {"enter presses the default button", {plat::Click(ids::kCheck), plat::Key(VK_RETURN)}, IDOK, 0,
+       {"check clicked"}},
+      {"a consumed enter never closes",
+       {plat::Click(ids::kEdit), plat::Key(VK_RETURN), plat::Key(VK_RETURN), stillOpen, plat::Key(VK_ESCAPE)},
+       IDCANCEL, 2, {}},
+      {"enter with the default button disabled does nothing",
+       {plat::Call([](CDialog& dialog) { dialog.GetDlgItem(IDOK)->EnableWindow(FALSE); }), plat::Key(VK_RETURN),
+        stillOpen, plat::Key(VK_ESCAPE)},
+       IDCANCEL, 0, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    driver_->ExpectModal(plat::DialogExpectation("Logging", c.actions));
+    KeyDialog dialog;
+    EXPECT_EQ(dialog.DoModal(), c.result);
+    EXPECT_EQ(dialog.edit.enters, c.enters);
+    EXPECT_EQ(dialog.log, c.log);
+    EXPECT_NO_THROW(driver_->Verify());
+    EXPECT_FALSE(IsWindow(dialog.GetSafeHwnd()));
+  }
+}
+
+TEST_F(ScriptedDriverTest, EnterOnAFocusedPushButtonPressesItNotTheDefault) {
+  KeyDialog dialog;
+  driver_->ExpectModal(plat::DialogExpectation(
+      "Logging", {plat::Call([](CDialog& shown) { ::SetFocus(shown.GetDlgItem(ids::kPushButton)->GetSafeHwnd()); }),
+                  plat::Key(VK_RETURN), plat::Call([](CDialog& shown) { EXPECT_FALSE(shown.Ended()); }),
+                  plat::Key(VK_ESCAPE)}));
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+  EXPECT_EQ(dialog.log, std::vector<std::string>{"push"});
+}
+
+TEST_F(ScriptedDriverTest, NestedModalsAreAnsweredByTheirExpectations) {
+  OpeningDialog dialog;
+  driver_->ExpectModal(plat::DialogExpectation(
+      "logging", {plat::ExpectNested(plat::DialogExpectation(ids::kLoggingTemplate, {plat::Click(IDOK)})),
+                  plat::ExpectNested(plat::FileExpectation("C:\\data\\table")), plat::Click(ids::kPushButton),
+                  plat::Click(IDCANCEL)}));
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+  EXPECT_EQ(dialog.nestedResult, IDOK);
+  EXPECT_EQ(dialog.chosenFile, "C:\\data\\table.opt");  // the default extension added
+  EXPECT_NO_THROW(driver_->Verify());
+}
+
+TEST_F(ScriptedDriverTest, WhatDoesNotGoAsExpectedFailsLoudly) {
+  struct Case {
+    const char* name;
+    std::vector<plat::Expectation> expectations;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"no expectation", {}, "unexpected dialog 'Logging'"},
+      {"another dialog expected", {plat::DialogExpectation("Font Size Map", {})}, "expected dialog 'Font Size Map'"},
+      {"a file dialog expected", {plat::FileExpectation("C:\\x")}, "expected file dialog"},
+      {"left open", {plat::DialogExpectation("Logging", {plat::Click(ids::kCheck)})}, "still open"},
+      {"closed early", {plat::DialogExpectation("Logging", {plat::Click(IDOK), plat::Click(ids::kCheck)})},
+       "closed before"},
+      {"hidden control", {plat::DialogExpectation("Logging", {plat::Click(ids::kHiddenButton)})}, "is hidden"},
+      {"nested never opened",
+       {plat::DialogExpectation("Logging", {plat::ExpectNested(plat::MenuExpectation(5)), plat::Click(IDOK)})},
+       "expected menu never came"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const plat::Expectation& expectation : c.expectations) driver_->ExpectModal(expectation);
+    LoggingDialog dialog;
+    try {
+      dialog.DoModal();
+      driver_->Verify();
+      ADD_FAILURE() << "no failure";
+    } catch (const plat::UserActionError& error) {
+      EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
+    }
+    EXPECT_FALSE(IsWindow(dialog.GetSafeHwnd()));
+    try {
+      driver_->Verify();  // cleared
+    } catch (...) {
+    }
+  }
+}
+
+TEST_F(ScriptedDriverTest, AFailureSwallowedByTheProgramIsThrownAgainByVerify) {
+  LoggingDialog dialog;
+  try {
+    dialog.DoModal();  // nothing expected
+  } catch (...) {
+    // a library that catches everything
+  }
+  EXPECT_THROW(driver_->Verify(), plat::UserActionError);
+  EXPECT_NO_THROW(driver_->Verify());
+}
+
+TEST_F(ScriptedDriverTest, MessageBoxesTakeTheirAnswerOrTheDefault) {
+  driver_->ExpectModal(plat::BoxExpectation(IDNO, "replace"));
+  EXPECT_EQ(MessageBox(nullptr, "Do you want to replace it?", "Gridora", MB_YESNO), IDNO);
+  EXPECT_EQ(MessageBox(nullptr, "Do you want to replace it?", "Gridora", MB_YESNO), IDYES);
+  driver_->ExpectModal(plat::BoxExpectation(IDCANCEL));
+  EXPECT_THROW(MessageBox(nullptr, "Done.", "Gridora", MB_OK), plat::UserActionError);
+}
+
+TEST_F(ScriptedDriverTest, APopupMenuPicksByCommandOrText) {
+  plat::RegisterMenuTemplate({"#216", {{"", 0, 0, {{"&Load from file", 32768}, {"&Save to file", 32769, MF_GRAYED}}}}});
+  LoggingDialog owner;
+  ASSERT_TRUE(owner.Create(ids::kLoggingTemplate));
+  struct Case {
+    plat::Expectation expectation;
+    BOOL tracked;
+    const char* failure;
+  };
+  plat::Expectation byText{plat::ExpectationKind::Menu, "Load from file"};
+  const Case cases[] = {
+      {plat::MenuExpectation(32768), TRUE, nullptr},
+      {byText, TRUE, nullptr},
+      {plat::MenuExpectation(32769), FALSE, "disabled"},
+      {plat::MenuExpectation(5), FALSE, "no item 5"},
+  };
+  for (const Case& c : cases) {
+    driver_->ExpectModal(c.expectation);
+    CMenu menu;
+    ASSERT_TRUE(menu.LoadMenu(216));
+    if (c.failure) {
+      try {
+        menu.GetSubMenu(0)->TrackPopupMenu(TPM_LEFTBUTTON, 10, 20, &owner);
+        ADD_FAILURE() << "no failure";
+      } catch (const plat::UserActionError& error) {
+        EXPECT_NE(std::string(error.what()).find(c.failure), std::string::npos) << error.what();
+      }
+      EXPECT_THROW(driver_->Verify(), plat::UserActionError);
+      continue;
+    }
+    owner.log.clear();
+    EXPECT_EQ(menu.GetSubMenu(0)->TrackPopupMenu(TPM_LEFTBUTTON, 10, 20, &owner), c.tracked);
+    EXPECT_EQ(owner.log, std::vector<std::string>{});  // 32768 has no entry in this map
+  }
+  EXPECT_EQ(plat::OpenMenuCount(), 0);
+}
+
+}  // namespace
