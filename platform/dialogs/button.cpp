@@ -58,12 +58,6 @@ const bool kRegistered = [] {
   return true;
 }();
 
-bool IsButton(HWND hwnd) {
-  char name[16];
-  GetClassName(hwnd, name, sizeof name);
-  return plat::EqualsNoCase(name, WC_BUTTON);
-}
-
 }  // namespace
 
 namespace plat {
@@ -83,7 +77,7 @@ std::vector<HWND> RadioGroup(HWND button) {
       if (std::find(group.begin(), group.end(), button) != group.end()) break;
       group.clear();
     }
-    if (sibling == button || (IsButton(sibling) && IsRadioButtonStyle(style))) group.push_back(sibling);
+    if (sibling == button || (IsWindowClass(sibling, WC_BUTTON) && IsRadioButtonStyle(style))) group.push_back(sibling);
   }
   return group;
 }

@@ -30,12 +30,6 @@ std::string ClassNameOf(HWND hwnd) {
   return name;
 }
 
-std::string TextOf(HWND hwnd) {
-  std::string text(static_cast<std::size_t>(GetWindowTextLength(hwnd)) + 1, '\0');
-  text.resize(static_cast<std::size_t>(GetWindowText(hwnd, text.data(), static_cast<int>(text.size()))));
-  return text;
-}
-
 RECT RectInDialog(HWND hwnd, HWND dialog) {
   RECT control{}, owner{};
   GetWindowRect(hwnd, &control);
@@ -115,16 +109,16 @@ std::vector<ControlView> DialogControlsView(HWND dialog) {
     ControlView view;
     view.id = GetDlgCtrlID(hwnd);
     view.className = ClassNameOf(hwnd);
-    view.text = TextOf(hwnd);
+    view.text = WindowTextOf(hwnd);
     view.visible = IsWindowVisible(hwnd) != FALSE;
     view.enabled = IsWindowEnabled(hwnd) != FALSE;
     view.focused = GetFocus() == hwnd;
     view.style = static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE));
     view.rect = RectInDialog(hwnd, dialog);
-    if (EqualsNoCase(view.className, PROGRESS_CLASS)) ReadProgress(hwnd, view);
-    if (EqualsNoCase(view.className, WC_COMBOBOX)) ReadCombo(hwnd, view);
-    if (EqualsNoCase(view.className, WC_BUTTON)) view.check = static_cast<UINT>(SendMessage(hwnd, BM_GETCHECK, 0, 0));
-    if (EqualsNoCase(view.className, WC_LISTVIEW)) ReadList(hwnd, view);
+    if (IsWindowClass(hwnd, PROGRESS_CLASS)) ReadProgress(hwnd, view);
+    if (IsWindowClass(hwnd, WC_COMBOBOX)) ReadCombo(hwnd, view);
+    if (IsWindowClass(hwnd, WC_BUTTON)) view.check = static_cast<UINT>(SendMessage(hwnd, BM_GETCHECK, 0, 0));
+    if (IsWindowClass(hwnd, WC_LISTVIEW)) ReadList(hwnd, view);
     views.push_back(view);
   }
   return views;

@@ -14,15 +14,9 @@ namespace {
 
 constexpr const char* kBlanks = " \t";
 
-std::string TextOf(HWND control) {
-  std::string text(static_cast<std::size_t>(GetWindowTextLength(control)) + 1, '\0');
-  text.resize(static_cast<std::size_t>(GetWindowText(control, text.data(), static_cast<int>(text.size()))));
-  return text;
-}
-
 // The class library leaves an equal text alone (no flicker, no EN_CHANGE).
 void SetTextIfDifferent(HWND control, const std::string& text) {
-  if (TextOf(control) != text) SetWindowText(control, text.c_str());
+  if (plat::WindowTextOf(control) != text) SetWindowText(control, text.c_str());
 }
 
 std::string Trimmed(const std::string& text) {
@@ -63,20 +57,20 @@ bool DialogTextToDouble(const std::string& text, double* value) {
 
 void DDX_Text(CDataExchange* dx, int id, std::string& value) {
   HWND control = dx->PrepareEditCtrl(id);
-  if (dx->m_bSaveAndValidate) value = TextOf(control);
+  if (dx->m_bSaveAndValidate) value = plat::WindowTextOf(control);
   else SetTextIfDifferent(control, value);
 }
 
 void DDX_Text(CDataExchange* dx, int id, double& value) {
   HWND control = dx->PrepareEditCtrl(id);
   if (!dx->m_bSaveAndValidate) return SetTextIfDifferent(control, plat::DoubleToDialogText(value));
-  if (!plat::DialogTextToDouble(TextOf(control), &value)) Refuse(dx, plat::kDdxNotANumber);
+  if (!plat::DialogTextToDouble(plat::WindowTextOf(control), &value)) Refuse(dx, plat::kDdxNotANumber);
 }
 
 void DDX_Text(CDataExchange* dx, int id, int& value) {
   HWND control = dx->PrepareEditCtrl(id);
   if (!dx->m_bSaveAndValidate) return SetTextIfDifferent(control, std::to_string(value));
-  const std::string text = Trimmed(TextOf(control));
+  const std::string text = Trimmed(plat::WindowTextOf(control));
   const char* first = text.data() + (!text.empty() && text[0] == '+' ? 1 : 0);
   int parsed = 0;
   const auto result = std::from_chars(first, text.data() + text.size(), parsed);
@@ -113,7 +107,7 @@ void DDX_CBIndex(CDataExchange* dx, int id, int& index) {
 void DDX_CBString(CDataExchange* dx, int id, std::string& value) {
   HWND control = dx->PrepareCtrl(id);
   if (dx->m_bSaveAndValidate) {
-    value = TextOf(control);
+    value = plat::WindowTextOf(control);
     return;
   }
   const auto all = static_cast<WPARAM>(static_cast<std::intptr_t>(-1));

@@ -131,9 +131,7 @@ void CDialog::FocusFirstControl() {
       ::SetFocus(control);
       return;
     }
-    char name[32];
-    ::GetClassName(control, name, sizeof name);
-    if (!fallback && !plat::EqualsNoCase(name, "Static")) fallback = control;
+    if (!fallback && !plat::IsWindowClass(control, "Static")) fallback = control;
   }
   if (fallback) ::SetFocus(fallback);
 }
@@ -141,9 +139,7 @@ void CDialog::FocusFirstControl() {
 void CDialog::GotoDlgCtrl(CWnd* control) {
   if (!control) return;
   control->SetFocus();
-  char name[32];
-  ::GetClassName(control->GetSafeHwnd(), name, sizeof name);
-  if (plat::EqualsNoCase(name, "Edit")) control->SendMessage(EM_SETSEL, 0, -1);
+  if (plat::IsWindowClass(control->GetSafeHwnd(), WC_EDIT)) control->SendMessage(EM_SETSEL, 0, -1);
 }
 
 DWORD CDialog::GetDefID() const { return MAKEWPARAM(static_cast<WORD>(defaultId_), DC_HASDEFID); }

@@ -31,19 +31,13 @@ std::size_t ByteOffset(const std::string& text, int index) {
   return text.size();
 }
 
-std::string TextOf(HWND hwnd) {
-  std::string text(static_cast<std::size_t>(GetWindowTextLength(hwnd)) + 1, '\0');
-  text.resize(static_cast<std::size_t>(GetWindowText(hwnd, text.data(), static_cast<int>(text.size()))));
-  return text;
-}
-
 void NotifyChange(HWND hwnd) {
   SendMessage(GetParent(hwnd), WM_COMMAND, MAKEWPARAM(static_cast<WORD>(GetDlgCtrlID(hwnd)), EN_CHANGE),
               reinterpret_cast<LPARAM>(hwnd));
 }
 
 void SetSelection(EditState& state, HWND hwnd, WPARAM from, LPARAM to) {
-  const int length = Length(TextOf(hwnd));
+  const int length = Length(plat::WindowTextOf(hwnd));
   const auto start = static_cast<int>(static_cast<std::intptr_t>(from));
   const auto end = static_cast<int>(to);
   if (start < 0) {  // -1 removes the selection, the caret staying where it ends
@@ -56,7 +50,7 @@ void SetSelection(EditState& state, HWND hwnd, WPARAM from, LPARAM to) {
 }
 
 LRESULT ReplaceSelection(EditState& state, HWND hwnd, const char* replacement) {
-  std::string text = TextOf(hwnd);
+  std::string text = plat::WindowTextOf(hwnd);
   const std::size_t from = ByteOffset(text, state.start);
   const std::size_t to = ByteOffset(text, state.end);
   const std::string inserted = replacement ? replacement : "";

@@ -33,12 +33,6 @@ std::string Describe(const Expectation& expectation) {
   return text;
 }
 
-std::string WindowText(HWND hwnd) {
-  std::string text(static_cast<std::size_t>(GetWindowTextLength(hwnd)) + 1, '\0');
-  text.resize(static_cast<std::size_t>(GetWindowText(hwnd, text.data(), static_cast<int>(text.size()))));
-  return text;
-}
-
 std::string Hex(COLORREF colour) {
   char text[16];
   std::snprintf(text, sizeof text, "#%02x%02x%02x", GetRValue(colour), GetGValue(colour), GetBValue(colour));
@@ -197,7 +191,7 @@ int ScriptedUserDriver::AnswerMessageBox(const MessageBoxRecord& box) {
 
 std::intptr_t ScriptedUserDriver::RunModalDialog(const char* templateName, CDialog& dialog) {
   const std::string name = templateName ? templateName : "";
-  const std::string caption = WindowText(dialog.GetSafeHwnd());
+  const std::string caption = WindowTextOf(dialog.GetSafeHwnd());
   const std::string what = "dialog '" + caption + "' (" + name + ")";
   if (!pending_.empty() && pending_.front().kind == ExpectationKind::Dialog &&
       !EqualsNoCase(pending_.front().key, name) && !EqualsNoCase(pending_.front().key, caption))
@@ -267,11 +261,11 @@ void ScriptedUserDriver::RunAction(CDialog& dialog, const UserAction& action) {
 void ScriptedUserDriver::RunRead(CDialog& dialog, const UserAction& action) {
   HWND control = GetDlgItem(dialog.GetSafeHwnd(), action.control);
   if (!control) control = UsableControl(dialog.GetSafeHwnd(), action.control);  // a page's, or the loud failure
-  const std::string where = "control " + std::to_string(action.control) + " of '" + WindowText(dialog.GetSafeHwnd()) + "'";
+  const std::string where = "control " + std::to_string(action.control) + " of '" + WindowTextOf(dialog.GetSafeHwnd()) + "'";
   std::string seen;
   std::string wanted = action.text;
   switch (action.kind) {
-    case UserActionKind::ReadText: seen = WindowText(control); break;
+    case UserActionKind::ReadText: seen = WindowTextOf(control); break;
     case UserActionKind::ReadCheck:
       seen = std::to_string(SendMessage(control, BM_GETCHECK, 0, 0));
       wanted = std::to_string(action.index);
@@ -284,16 +278,12 @@ void ScriptedUserDriver::RunRead(CDialog& dialog, const UserAction& action) {
       break;
     }
     case UserActionKind::ReadCount: {
-      char name[32];
-      GetClassName(control, name, sizeof name);
-      seen = std::to_string(SendMessage(control, EqualsNoCase(name, WC_COMBOBOX) ? CB_GETCOUNT : LVM_GETITEMCOUNT, 0, 0));
+      seen = std::to_string(SendMessage(control, IsWindowClass(control, WC_COMBOBOX) ? CB_GETCOUNT : LVM_GETITEMCOUNT, 0, 0));
       wanted = std::to_string(action.index);
       break;
     }
     case UserActionKind::ReadSelection: {
-      char name[32];
-      GetClassName(control, name, sizeof name);
-      if (EqualsNoCase(name, WC_COMBOBOX)) {
+      if (IsWindowClass(control, WC_COMBOBOX)) {
         seen = std::to_string(SendMessage(control, CB_GETCURSEL, 0, 0));
       } else {
         for (int row = -1; (row = static_cast<int>(SendMessage(control, LVM_GETNEXTITEM, static_cast<WPARAM>(row), LVNI_SELECTED))) >= 0;)

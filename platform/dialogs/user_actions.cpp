@@ -11,22 +11,8 @@
 namespace plat {
 namespace {
 
-std::string TextOf(HWND hwnd) {
-  std::string text(static_cast<std::size_t>(GetWindowTextLength(hwnd)) + 1, '\0');
-  text.resize(static_cast<std::size_t>(GetWindowText(hwnd, text.data(), static_cast<int>(text.size()))));
-  return text;
-}
-
-std::string ClassOf(HWND hwnd) {
-  char name[64];
-  GetClassName(hwnd, name, sizeof name);
-  return name;
-}
-
-bool IsClass(HWND hwnd, const char* name) { return EqualsNoCase(ClassOf(hwnd), name); }
-
 [[noreturn]] void Refuse(HWND dialog, int id, const std::string& why) {
-  throw UserActionError("dialog '" + TextOf(dialog) + "': control " + std::to_string(id) + " " + why);
+  throw UserActionError("dialog '" + WindowTextOf(dialog) + "': control " + std::to_string(id) + " " + why);
 }
 
 DWORD StyleOf(HWND hwnd) { return static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE)); }
@@ -40,13 +26,13 @@ HWND ActivePageOf(HWND dialog) {
 
 HWND CheckedList(HWND dialog, int id) {
   HWND list = UsableControl(dialog, id);
-  if (!IsClass(list, WC_LISTVIEW)) Refuse(dialog, id, "is no list");
+  if (!IsWindowClass(list, WC_LISTVIEW)) Refuse(dialog, id, "is no list");
   return list;
 }
 
 HWND CheckedCombo(HWND dialog, int id) {
   HWND combo = UsableControl(dialog, id);
-  if (!IsClass(combo, WC_COMBOBOX)) Refuse(dialog, id, "is no combo box");
+  if (!IsWindowClass(combo, WC_COMBOBOX)) Refuse(dialog, id, "is no combo box");
   return combo;
 }
 
@@ -65,7 +51,7 @@ LPARAM CellPoint(HWND dialog, HWND list, int id, int row, int column) {
 
 // The button Enter presses: a focused push button, else the default one.
 int EnterButton(HWND dialog, HWND focus) {
-  if (focus && IsClass(focus, WC_BUTTON) && IsChild(dialog, focus)) {
+  if (focus && IsWindowClass(focus, WC_BUTTON) && IsChild(dialog, focus)) {
     const DWORD kind = StyleOf(focus) & BS_TYPEMASK;
     if (kind == BS_PUSHBUTTON || kind == BS_DEFPUSHBUTTON) return GetDlgCtrlID(focus);
   }
@@ -89,13 +75,13 @@ HWND UsableControl(HWND dialog, int id) {
 
 void ClickControl(HWND dialog, int id) {
   HWND control = UsableControl(dialog, id);
-  if (IsClass(control, WC_BUTTON)) SendMessage(control, BM_CLICK, 0, 0);
+  if (IsWindowClass(control, WC_BUTTON)) SendMessage(control, BM_CLICK, 0, 0);
   else SetFocus(control);
 }
 
 void TypeText(HWND dialog, int id, const std::string& text) {
   HWND control = UsableControl(dialog, id);
-  if (IsClass(control, WC_COMBOBOX)) {
+  if (IsWindowClass(control, WC_COMBOBOX)) {
     if ((StyleOf(control) & CBS_TYPEMASK) == CBS_DROPDOWNLIST) Refuse(dialog, id, "has no field to type in");
     SetFocus(control);
     SendMessage(control, CB_SETCURSEL, static_cast<WPARAM>(static_cast<std::intptr_t>(-1)), 0);
@@ -103,7 +89,7 @@ void TypeText(HWND dialog, int id, const std::string& text) {
     Command(control, CBN_EDITCHANGE);
     return;
   }
-  if (!IsClass(control, WC_EDIT)) Refuse(dialog, id, "takes no typing");
+  if (!IsWindowClass(control, WC_EDIT)) Refuse(dialog, id, "takes no typing");
   if (StyleOf(control) & ES_READONLY) Refuse(dialog, id, "is read-only");
   SetFocus(control);
   SendMessage(control, EM_SETSEL, 0, -1);
@@ -167,11 +153,11 @@ void PressKey(HWND dialog, UINT key) {
 
 void ChoosePage(HWND sheetWindow, const std::string& tab) {
   auto* sheet = dynamic_cast<CPropertySheet*>(CWnd::FromHandle(sheetWindow));
-  if (!sheet) throw UserActionError("dialog '" + TextOf(sheetWindow) + "' has no pages");
+  if (!sheet) throw UserActionError("dialog '" + WindowTextOf(sheetWindow) + "' has no pages");
   int index = -1;
   for (int i = 0; i < sheet->GetPageCount(); ++i)
     if (EqualsNoCase(sheet->GetPage(i)->TabText(), tab) || std::to_string(i) == tab) index = i;
-  if (index < 0) throw UserActionError("dialog '" + TextOf(sheetWindow) + "' has no page '" + tab + "'");
+  if (index < 0) throw UserActionError("dialog '" + WindowTextOf(sheetWindow) + "' has no page '" + tab + "'");
   if (!sheet->SetActivePage(index)) throw UserActionError("page '" + tab + "' could not be shown: the page left refused");
 }
 

@@ -95,12 +95,7 @@ BOOL CWnd::PostMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
 
 void CWnd::SetWindowText(const char* text) { ::SetWindowText(m_hWnd, text); }
 
-void CWnd::GetWindowText(std::string& text) const {
-  std::string buffer(static_cast<std::size_t>(::GetWindowTextLength(m_hWnd)) + 1, '\0');
-  const int copied = ::GetWindowText(m_hWnd, buffer.data(), static_cast<int>(buffer.size()));
-  buffer.resize(static_cast<std::size_t>(copied));
-  text = std::move(buffer);
-}
+void CWnd::GetWindowText(std::string& text) const { text = plat::WindowTextOf(m_hWnd); }
 
 int CWnd::GetWindowTextLength() const { return ::GetWindowTextLength(m_hWnd); }
 

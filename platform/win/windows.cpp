@@ -196,6 +196,16 @@ HWND WindowOwner(HWND hwnd) {
   return window ? window->owner : nullptr;
 }
 
+std::string WindowTextOf(HWND hwnd) {
+  WindowRecord* window = LiveWindow(hwnd);
+  return window ? window->caption : std::string();
+}
+
+bool IsWindowClass(HWND hwnd, const char* className) {
+  WindowRecord* window = LiveWindow(hwnd);
+  return window && className && EqualsNoCase(window->className, className);
+}
+
 }  // namespace plat
 
 using plat::CheckedWindow;

@@ -4,6 +4,7 @@
 // message number means different things to different windows (WM_USER + n), so
 // messages are always dispatched by target window.
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/core/export.h"
@@ -123,6 +124,11 @@ PLATFORM_API std::vector<HWND> ChildWindows(HWND parent);
 
 // Owner window given at creation (null when none or the handle is invalid).
 PLATFORM_API HWND WindowOwner(HWND hwnd);
+
+// The window's whole text (empty for a bad handle).
+PLATFORM_API std::string WindowTextOf(HWND hwnd);
+// Whether the window is of that class (letter case ignored).
+PLATFORM_API bool IsWindowClass(HWND hwnd, const char* className);
 
 }  // namespace plat
 

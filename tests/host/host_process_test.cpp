@@ -121,6 +121,13 @@ TEST_F(HostProcessTest, ScriptErrorsNameTheScriptLine) {
   EXPECT_EQ(missing.err, "gridora-host: " + Path("none.txt") + ": cannot read the script\n");
 }
 
+TEST_F(HostProcessTest, ADialogToldAheadThatNeverComesFailsTheScript) {
+  std::ofstream(Path("s.txt")) << "new d.dgn\ndialog Options\n  click 1\nend\nsave d.dgn\n";
+  const HostRun run = Host({"run", Path("s.txt")});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.err, "gridora-host: " + Path("s.txt") + ": expected dialog 'Options' (line 2) never came\n");
+}
+
 TEST_F(HostProcessTest, DrawingCommandsNameAMissingDrawing) {
   for (const char* command : {"update", "links"}) {
     const HostRun run = Host({command, Path("none.dgn")});

@@ -235,3 +235,51 @@ TEST_F(NotificationsTest, FocusHandlersOfAControlMadeAtRunTime) {
 }
 
 }  // namespace
+
+namespace {
+
+// A list that edits its cells itself: it fills itself when bound and takes
+// its own double clicks, as an editable list does.
+class SelfEditingList : public CListCtrl {
+ public:
+  std::vector<std::string> seen;
+  void OnDblClick(NMHDR* header, LRESULT* result) {
+    const auto* item = reinterpret_cast<NMITEMACTIVATE*>(header);
+    seen.push_back("edit " + std::to_string(item->iItem) + "," + std::to_string(item->iSubItem));
+    *result = 0;
+  }
+
+ protected:
+  void PreSubclassWindow() override {
+    CListCtrl::PreSubclassWindow();
+    InsertColumn(0, "Column", LVCFMT_CENTER, 50);
+    InsertColumn(1, "Width", LVCFMT_CENTER, 80);
+    InsertItem(0, "A");
+    seen.push_back(GetSafeHwnd() ? "bound" : "no window");
+  }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(SelfEditingList, CListCtrl)
+  ON_NOTIFY_REFLECT(NM_DBLCLK, &SelfEditingList::OnDblClick)
+END_MESSAGE_MAP()
+
+class BindingDialog : public LoggingDialog {
+ public:
+  SelfEditingList list;
+
+ protected:
+  void DoDataExchange(CDataExchange* dx) override { DDX_Control(dx, ids::kSingleList, list); }
+};
+
+TEST_F(NotificationsTest, AReflectedListNotificationStaysWithTheListBoundInTheExchange) {
+  BindingDialog bound;
+  ASSERT_TRUE(bound.Create(gridora::testing::kLoggingTemplate));
+  bound.ShowWindow(SW_SHOW);
+  ASSERT_EQ(bound.list.GetItemCount(), 1);
+  plat::DoubleClickCell(bound.GetSafeHwnd(), ids::kSingleList, 0, 1);
+  EXPECT_EQ(bound.list.seen, (std::vector<std::string>{"bound", "edit 0,1"}));
+  EXPECT_TRUE(bound.log.empty());  // NM_CLICK has no entry; NM_DBLCLK stayed with the list
+}
+
+}  // namespace
