@@ -44,8 +44,12 @@ void SaveDrawingAs(const std::string& hostPath) {
   Check(plat::cad::SaveDesignFileAs(WindowsPath(hostPath)), hostPath, "save");
 }
 
+// Pictures and charts placed with a table show in the picture, not only their
+// frames: the picture is for looking at what the import drew.
 void WriteSvg(const std::string& hostPath) {
-  const std::string svg = plat::cad::RenderModelSvg();
+  plat::cad::SvgOptions options;
+  options.embedRasters = true;
+  const std::string svg = plat::cad::RenderModelSvg(options);
   MakeFolderOf(hostPath);
   if (!plat::WriteWholeFile(WindowsPath(hostPath).c_str(), svg.data(), svg.size()))
     throw HostError(hostPath + ": cannot write the picture (error " + std::to_string(GetLastError()) + ")");

@@ -152,6 +152,24 @@ TEST_F(HostImportTest, AWholeSheetImportIsLinkedWithoutRangeAndUpdatesFromTheShe
   EXPECT_EQ(out.find("updated table"), std::string::npos) << out;
 }
 
+// A picture placed with the table shows in the SVG picture itself, not only
+// its frame.
+TEST_F(HostImportTest, TheSvgPictureShowsAnImportedPicture) {
+  gridora::testing::XlsxFixture book;
+  lxw_worksheet* sheet = book.AddSheet("Costs");
+  worksheet_write_string(sheet, 0, 0, "Item", nullptr);
+  worksheet_write_string(sheet, 3, 2, "End", nullptr);
+  book.AddPicture(1, "Picture 1", gridora::testing::SolidPng(8, 4, 0x2E75B6), "png", 10, 5, 40, 20);
+  book.SaveTo(Path("pictured.xlsx"));
+  std::string out, err;
+  ASSERT_EQ(Host({"import", Path("pictured.xlsx"), "--sheet", "Costs", "--range", "A1:C4", "-o", Path("d.dgn"),
+                  "--svg", Path("d.svg")},
+                 out, err),
+            0)
+      << err;
+  EXPECT_NE(FileText(Path("d.svg")).find("href=\"data:image/png;base64,"), std::string::npos);
+}
+
 // The README's main job: the example workbook's picture is kept in docs/
 // (GRIDORA_UPDATE_GOLDEN=1 rewrites it when the drawing changes on purpose).
 TEST_F(HostImportTest, ExampleImportDrawsTheKeptPicture) {
