@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/textconv.h"
@@ -30,11 +31,21 @@ bool Sorted(HWND hwnd) { return (static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYL
 
 // Where a sorted combo puts a new text: after the texts that sort before it
 // or equal it, letter case ignored.
+// After the last entry not greater than the text, ignoring case: a binary
+// search, so filling a sorted box stays linear in its size per entry.
 std::size_t SortedPlace(const ComboState& state, const char* text) {
-  const std::string key = plat::ToLowerAscii(text ? text : "");
-  std::size_t index = 0;
-  while (index < state.items.size() && plat::ToLowerAscii(state.items[index]) <= key) ++index;
-  return index;
+  const std::string_view key = text ? text : "";
+  // ASCII case only, bytes compared unsigned, as the texts' own ordering does.
+  const auto lower = [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte >= 'A' && byte <= 'Z' ? static_cast<unsigned char>(byte + ('a' - 'A')) : byte;
+  };
+  const auto less = [&](std::string_view a, const std::string& b) {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                        [&](char x, char y) { return lower(x) < lower(y); });
+  };
+  return static_cast<std::size_t>(std::upper_bound(state.items.begin(), state.items.end(), key, less) -
+                                  state.items.begin());
 }
 
 bool StartsWithNoCase(const std::string& text, const char* prefix) {
