@@ -188,10 +188,17 @@ TEST_F(DocumentCheckTest, TheExportPathAsOneDecisionTable) {
 class ObjectCheckTest : public DocumentCheckTest {
  protected:
   bool ConnectedByExcel() const override { return true; }
+  // COMAddIns.Item("GridoraPW.Connect").
+  static COleDispatchDriver ComponentItem(COleDispatchDriver& addIns) {
+    VARIANT key = plat::MakeVariantBstr("GridoraPW.Connect");
+    COleDispatchDriver item = Item(addIns, key, excel_dispid::com_addins::kItem);
+    VariantClear(&key);
+    return item;
+  }
   // IConnect.bstrActiveWorkbookPath of the component Excel connected.
   std::string PathPut() {
     COleDispatchDriver addIns = Child(app_, excel_dispid::kCOMAddIns);
-    COleDispatchDriver item = Item(addIns, plat::MakeVariantBstr("GridoraPW.Connect"), excel_dispid::com_addins::kItem);
+    COleDispatchDriver item = ComponentItem(addIns);
     COleDispatchDriver connect = Child(item, excel_dispid::com_addin::kObject);
     std::string path;
     connect.GetProperty(4, VT_BSTR, &path);
@@ -199,7 +206,7 @@ class ObjectCheckTest : public DocumentCheckTest {
   }
   void PutPath(const std::string& path) {
     COleDispatchDriver addIns = Child(app_, excel_dispid::kCOMAddIns);
-    COleDispatchDriver item = Item(addIns, plat::MakeVariantBstr("GridoraPW.Connect"), excel_dispid::com_addins::kItem);
+    COleDispatchDriver item = ComponentItem(addIns);
     COleDispatchDriver connect = Child(item, excel_dispid::com_addin::kObject);
     VARIANT value = plat::MakeVariantBstr(path);
     connect.SetProperty(4, value);

@@ -52,7 +52,11 @@ HRESULT Call(IDispatch* object, DISPID id, WORD flags, std::vector<VARIANT> args
   DISPID named = DISPID_PROPERTYPUT;
   DISPPARAMS params{reversed.data(), (flags & DISPATCH_PROPERTYPUT) ? &named : nullptr,
                     static_cast<UINT>(reversed.size()), (flags & DISPATCH_PROPERTYPUT) ? 1u : 0u};
-  return object->Invoke(id, IID_NULL, 0, flags, &params, result, nullptr, nullptr);
+  const HRESULT hr = object->Invoke(id, IID_NULL, 0, flags, &params, result, nullptr, nullptr);
+  // The caller's own values are the call's to free; out slots stay the caller's.
+  for (VARIANT& arg : args)
+    if (!(arg.vt & VT_BYREF)) VariantClear(&arg);
+  return hr;
 }
 
 VARIANT Text(const std::string& text) { return plat::MakeVariantBstr(text); }
