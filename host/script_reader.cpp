@@ -16,7 +16,7 @@ enum class Shape {
   WordText,   // one word, then a text
   PointView,  // X Y [VIEW]
   Point,      // X Y
-  Action,     // ID, whole numbers, a text (by the spec's counts and text rule)
+  Action,     // ID, whole numbers, a text (by the verb's counts and text rule)
   Choice,     // a text, or the word "cancel"
 };
 
@@ -159,7 +159,7 @@ bool OneOf(const std::string& word, std::initializer_list<const char*> words) {
   return false;
 }
 
-// ID, then the whole numbers the spec allows, then its text.
+// ID, then the whole numbers the verb allows, then its text.
 bool ReadAction(const VerbSpec& spec, const std::vector<Word>& args, ScriptCommand& command, std::string& error) {
   int number = 0;
   if (args.empty() || args[0].quoted || !ParseInteger(args[0].text, number)) return false;
