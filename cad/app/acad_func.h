@@ -1,9 +1,6 @@
 #pragma once
 // The table commands' operations that the entry points start. Each catches its
 // own errors (crash_handler.h); the entry points catch nothing.
-//
-// Those whose commands are still to come are in acad_func_pending.cpp: they
-// log "not implemented" and give their failure result.
 #include "platform/cad/mdl_types.h"
 #include "platform/com/dispatch_driver.h"
 

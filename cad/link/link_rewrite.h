@@ -17,6 +17,10 @@
 inline constexpr std::size_t kLinkRecordTextChars = 260;
 inline constexpr std::size_t kLinkLinkageTextChars = 259;
 
+// "The link information corrupted. Element Id: %ld." in a message box.
+inline constexpr char kLinkCorruptedFormat[] = "The link information corrupted. Element Id: %ld.";
+void ShowLinkCorrupted(ElementID id);
+
 enum class StoredLinkForm { None, Record, Linkages };
 
 // The form of the table at the file position of the active model: None when
