@@ -5,6 +5,8 @@
 // the command does before its dialog opens.
 // BM_ReplaceAllLink: the dialog's drawing-wide folder replacement, turned
 // back and forth between two folders, so that every run rewrites every table.
+// Each rewrite is kept in the model's undo log, so the runs are few and fixed:
+// the peak memory then shows the drawing and a few replacements' undo.
 //
 // Counters: per_table (time per table) and peak_rss_mb (the process's peak
 // resident memory so far, fixture included).
@@ -97,6 +99,6 @@ void BM_ReplaceAllLink(benchmark::State& state) {
   }
   SetCounters(state);
 }
-BENCHMARK(BM_ReplaceAllLink)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReplaceAllLink)->Arg(10000)->Arg(100000)->Iterations(4)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -55,9 +55,9 @@ bool RewriteLinkages(UInt32 filePos, Edit&& edit) {
 void ShowLinkCorrupted(ElementID id) { ShowNumbered(kLinkCorruptedFormat, static_cast<long long>(id)); }
 
 StoredLinkForm StoredLinkFormAt(UInt32 filePos) {
-  MSElement element;
-  if (mdlElement_read(&element, mdlModelRef_getActive(), filePos) != SUCCESS) return StoredLinkForm::None;
-  return HasLinkRecord(TableRefAt(filePos)) ? StoredLinkForm::Record : StoredLinkForm::Linkages;
+  const ElementRef element = TableRefAt(filePos);
+  if (!element) return StoredLinkForm::None;
+  return HasLinkRecord(element) ? StoredLinkForm::Record : StoredLinkForm::Linkages;
 }
 
 bool LinkTextsFit(StoredLinkForm form, std::initializer_list<const std::string*> texts) {
