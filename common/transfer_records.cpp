@@ -43,9 +43,9 @@ std::u16string_view WholeText16(std::u16string_view text, std::size_t units) {
 // Reads up to the first zero, never past the field's last position but one:
 // that position always holds the terminator, whether the sender wrote it or not.
 std::string GetText8(ConstBytes in, std::size_t offset, std::size_t width) {
-  std::string text;
-  for (std::size_t i = 0; i + 1 < width && in[offset + i] != 0; ++i) text += static_cast<char>(in[offset + i]);
-  return text;
+  const ConstBytes field = in.subspan(offset, width - 1);
+  const auto end = std::find(field.begin(), field.end(), std::uint8_t{0});
+  return std::string(field.begin(), end);
 }
 
 // --- one table of named fields per record -----------------------------------

@@ -26,10 +26,13 @@ constexpr char kReceiverCaption[] = "2815DA81-AD05-4739-A2AA-3929B1E3CF56";
 static_assert(std::string_view(kReceiverCaption) == kReceiverWindowCaption);
 // The flags of WM_TABLE_END are its lParam's low byte.
 constexpr LPARAM kEndFlagsMask = 0xFF;
-// Shown when a WM_TABLE_BEGIN gives an area without cells.
-// A row's cells are reserved up front, so a row never grows by copies and
-// holds no spare cells; a very wide area reserves this many.
+// A row's cells are reserved up front, so a row never grows by copies; a very
+// wide area reserves this many. One cell more is room for the sentinel that
+// the border parse appends to every row: without it each row of large cells
+// would be copied once more while the drawing is made.
 constexpr std::int32_t kMostCellsReserved = 1024;
+constexpr std::size_t kSentinelCells = 1;
+// Shown when a WM_TABLE_BEGIN gives an area without cells.
 constexpr char kIgnoredAreaFormat[] = "The table area of %lld rows and %lld columns is ignored.";
 
 // A row or column count of WM_TABLE_BEGIN: the sender's int, or nothing when
@@ -37,6 +40,10 @@ constexpr char kIgnoredAreaFormat[] = "The table area of %lld rows and %lld colu
 std::optional<std::int32_t> AreaCount(std::int64_t param) {
   if (param < 1 || param > std::numeric_limits<std::int32_t>::max()) return std::nullopt;
   return static_cast<std::int32_t>(param);
+}
+
+std::size_t RowCapacity(std::int32_t cellsPerRow) {
+  return static_cast<std::size_t>(std::min(cellsPerRow, kMostCellsReserved)) + kSentinelCells;
 }
 
 void ReportIgnoredArea(std::int64_t rows, std::int64_t columns) {
@@ -117,7 +124,7 @@ LRESULT CSignalDlg::OnBeginTable(WPARAM wParam, LPARAM lParam) {
   rowCount = *rows;
   cellsPerRow = *columns;
   cellsLeftInArea = std::int64_t{*rows} * *columns;
-  row.cells.reserve(static_cast<std::size_t>(std::min(cellsPerRow, kMostCellsReserved)));
+  row.cells.reserve(RowCapacity(cellsPerRow));
   receiving = true;
   endFlags = 0;
   if (FuncState == kFuncStateCreate && ++areaCounter > 0) {
@@ -161,11 +168,9 @@ void CSignalDlg::TakeCellRecord(const void* data, std::size_t size) {
   const auto record = DecodeCellRecord(data, size);
   if (!record || cellsLeftInArea <= 0) return;
   --cellsLeftInArea;
-  if (RecordMakesCell(*record)) {
-    CGrdCell cell;
-    ReadCellRecord(cell, *record);
-    row.cells.push_back(std::move(cell));
-  }
+  // Read straight into the row: a cell is large, and a moved copy would be
+  // written twice.
+  if (RecordMakesCell(*record)) ReadCellRecord(row.cells.emplace_back(), *record);
   if (++cellCounter >= cellsPerRow) CompleteRow(*record);
 }
 
@@ -175,7 +180,7 @@ void CSignalDlg::CompleteRow(const CellTransferRecord& record) {
     currentTable->rangeAddress = record.areaAddress;
     currentTable->sheetName = record.sheetName;
     row.cells = {};
-    row.cells.reserve(static_cast<std::size_t>(std::min(cellsPerRow, kMostCellsReserved)));
+    row.cells.reserve(RowCapacity(cellsPerRow));
   }
   cellCounter = 0;
 }

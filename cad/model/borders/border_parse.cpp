@@ -78,7 +78,7 @@ bool NeighbourLooksStronger(const CGrdBorder& own, const CGrdBorder& neighbour) 
 int CGrdCell::GetBorderKind(int excelEdge) const {
   const int index = CGrdBorders::IndexOfEdge(excelEdge);
   if (index < 0) return kNoBorderKind;
-  const std::string& name = borders_[index].dgnStyleName;
+  const std::string_view name = borders_[index].dgnStyleName;
   if (name.empty()) return kNoBorderKind;
   return plat::EqualsNoCase(name, kDoubleBorderStyle) ? kDoubleBorderKind : kSingleBorderKind;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // One Excel border of a cell with the DGN line style and weight derived from it.
 #include <cstdint>
-#include <string>
+#include <string_view>
 
 #include "cad/model/table/excel_enums.h"
 #include "platform/core/wintypes.h"
@@ -29,11 +29,13 @@ class CGrdBorder {
 
   // An empty style name means no border from here on.
   bool HasStyle() const { return !dgnStyleName.empty(); }
-  void ClearStyle() { dgnStyleName.clear(); }
+  void ClearStyle() { dgnStyleName = {}; }
 
   bool operator==(const CGrdBorder&) const = default;
 
-  std::string dgnStyleName;
+  // A name of the line style table (a text of static storage), or empty. A
+  // view keeps every cell's six borders small: a table holds them all.
+  std::string_view dgnStyleName;
   std::int32_t dgnStyleNumber = 0;
   std::int32_t color = kDefaultBorderColor;
   std::int32_t dgnWeight = 0;

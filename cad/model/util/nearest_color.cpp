@@ -56,8 +56,11 @@ int NearestColorIndex(DWORD rgb, const ColorTable& table) {
 }  // namespace gridora
 
 // The model's whole colour table in one call: texts and fills look up a
-// colour for every cell.
+// colour for every cell. Black and white do not depend on the table, so the
+// common black text skips reading it.
 int NearestColorIndex(DWORD rgb) {
+  if ((rgb & kWhite) == kBlack) return 0;
+  if ((rgb & kWhite) == kWhite) return kWhiteIndex;
   gridora::ColorTable table{};
   RGBColorDef colors[gridora::kColorTableSize];
   if (mdlColor_getColorTable(colors, mdlModelRef_getActive()) == SUCCESS)

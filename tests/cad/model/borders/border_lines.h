@@ -29,7 +29,7 @@ inline std::ostream& operator<<(std::ostream& out, const Segment& s) {
 inline std::vector<Segment> SortedSegments(const CGrdLineArray& lines) {
   std::vector<Segment> segments;
   for (const CGrdLine& line : lines)
-    segments.push_back({line.start.x, line.start.y, line.end.x, line.end.y, line.dgnStyleName, line.color});
+    segments.push_back({line.start.x, line.start.y, line.end.x, line.end.y, std::string(line.dgnStyleName), line.color});
   std::sort(segments.begin(), segments.end());
   return segments;
 }

@@ -135,7 +135,7 @@ CGrdLine RandomLine(std::mt19937& random, bool horizontal, int row, int column) 
   const char* styles[] = {"CONTINUOUS", "continuous", "DASHED"};
   CGrdLine line = Line(a, across, b, across, static_cast<int>(random() % 2), styles[random() % 3],
                        random() % 5 == 0 ? xlMedium : xlThin, row, column);
-  if (!horizontal) line = Line(across, a, across, b, line.color, line.dgnStyleName.c_str(), line.weight, row, column);
+  if (!horizontal) line = Line(across, a, across, b, line.color, line.dgnStyleName.data(), line.weight, row, column);
   if (random() % 25 == 0) line.end.y += 1.0;  // now and then a slanted one
   return line;
 }
