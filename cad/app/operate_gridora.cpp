@@ -306,10 +306,9 @@ int CAcadFunc::OperateGridora(COleDispatchDriver excel, xlslinkinfo& link, int o
     }
     COleDispatchDriver book = openWorkbook ? OpenLinkedWorkbook(job) : xl::GetObject(excel, id::kActiveWorkbook);
     if (!book.m_lpDispatch) return 0;
-    if (!ShowLinkedRange(job, book)) {
-      ReceiverWindow->currentTable = nullptr;
-      return 0;
-    }
+    // A failed item leaves the receiver's table as it was: the next item's
+    // area is still received.
+    if (!ShowLinkedRange(job, book)) return 0;
     ReceiverWindow->pendingLink = link;
     return ReceiveFromRange(job, book, local ? &status : nullptr, closeWorkbook != 0) ? 1 : 0;
   });
