@@ -130,6 +130,10 @@ TEST_F(MultiImportE2eTest, AFailingItemLeavesTheOthersToBePlaced) {
       {"last fails",
        {"C:\\Data\\A.xlsx*Sheet1*A1:B1", "C:\\Data\\B.xlsx*Sheet2*A1", "C:\\Data\\Gone.xlsx*Sheet1*"},
        {{"A1", "1"}, {"B2"}}},
+      // The failed item closed the workbook its neighbour shares.
+      {"failing item of a shared workbook",
+       {"C:\\Data\\A.xlsx*Sheet1*A1:B1", "C:\\Data\\A.xlsx*NoSheet*", "C:\\Data\\A.xlsx*Sheet2*A1"},
+       {{"A1", "1"}, {"A2"}}},
       {"all fail", {"C:\\Data\\Gone.xlsx*Sheet1*", "C:\\Data\\A.xlsx*NoSheet*"}, {}},
       {"empty list", {}, {}},
   };
