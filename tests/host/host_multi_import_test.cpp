@@ -2,7 +2,6 @@
 // the real libraries: the user lists three ranges of two workbooks, data
 // points place the tables, the drawing is saved and `links` lists them.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,19 +10,13 @@
 #include <vector>
 
 #include "platform/win/drives.h"
+#include "tests/support/host_child.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/xlsx_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string FileText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -63,13 +56,7 @@ class HostMultiImportTest : public ::testing::Test {
   }
 
   int Host(const std::vector<std::string>& args, std::string& out, std::string& err) {
-    std::string command = "'" GRIDORA_BIN_DIR "/gridora-host' --machine '" + Path("machine") + "'";
-    for (const std::string& arg : args) command += " '" + arg + "'";
-    command += " >'" + Path("out.txt") + "' 2>'" + Path("err.txt") + "'";
-    const int status = std::system(command.c_str());
-    out = FileText(folder_ / "out.txt");
-    err = FileText(folder_ / "err.txt");
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return gridora::testing::RunHostChild(folder_, args, out, err);
   }
   int RunScript(const std::string& script, std::string& out, std::string& err) {
     std::ofstream(Path("script.txt")) << script;
