@@ -28,6 +28,7 @@ inline constexpr KeyinEntry kKeyins[] = {
     {"GRIDORA HELP", "Product_Help"},
     {"GRIDORA CHECKUPDATE", "Product_CheckUpdate"},
     {"GRIDORA SUPPORT", "Product_Support"},
+    {"GRIDORA IMPORT MULTIPLE", "Gridora_ImportMultiTables"},
 };
 
 // Lower-case words joined by one blank, as the CAD host compares key-ins.

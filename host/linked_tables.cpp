@@ -3,10 +3,11 @@
 #include <cinttypes>
 #include <cstdio>
 
+#include "cad/model/table/xls_link_info.h"
+#include "cad/output/zq_uti_mstation.h"
 #include "platform/cad/cells.h"
 #include "platform/cad/design_file.h"
 #include "platform/cad/elements.h"
-#include "platform/cad/linkages.h"
 #include "platform/core/textconv.h"
 
 namespace gridora::host {
@@ -14,13 +15,6 @@ namespace {
 
 constexpr const char* kTableCellName = "Cell_Gridora";
 constexpr int kNameChars = 260;
-constexpr int kLinkageChars = 511;  // what the CAD library reads of a link text
-
-// Keys of the stored link's string linkages.
-constexpr UInt16 kRangeKey = 2;
-constexpr UInt16 kLastSaveTimeKey = 3;
-constexpr UInt16 kWorkbookKey = 4;
-constexpr UInt16 kSheetKey = 5;
 
 bool IsTableCell(const MSElement& element) {
   MSWChar name[kNameChars] = {};
@@ -29,21 +23,15 @@ bool IsTableCell(const MSElement& element) {
          plat::EqualsNoCase(plat::Utf16ToUtf8(name), kTableCellName);
 }
 
+// The link manager's reading: the link XAttribute when it has data, else the
+// string linkages; a document-store path without what follows its bar.
 void ReadLink(const MSElement& cell, LinkedTable& table) {
-  MSWChar text[kLinkageChars + 1];
-  UInt16 key = 0;
-  for (int index = 0; mdlLinkage_extractStringLinkageByIndex(&key, text, kLinkageChars, &cell, index) == SUCCESS;
-       ++index) {
-    const std::string value = plat::Utf16ToUtf8(text);
-    switch (key) {
-      case kRangeKey: table.range = value; break;
-      case kLastSaveTimeKey: table.lastSaved = value; break;
-      // A document-store path keeps its document's identity after a bar.
-      case kWorkbookKey: table.workbook = value.substr(0, value.find('|')); break;
-      case kSheetKey: table.sheet = value; break;
-      default: break;
-    }
-  }
+  xlslinkinfo link;
+  CZQUtiMStation::ReadTableLinkData(&cell, &link, false);
+  table.workbook = link.workbookPath;
+  table.sheet = link.sheet;
+  table.range = link.range;
+  if (link.lastSaveTime.GetStatus() == COleDateTime::valid) table.lastSaved = link.lastSaveTime.Format();
 }
 
 std::string Number(double value) {

@@ -1,7 +1,7 @@
 #pragma once
-// The linked tables of the active model as the host lists them, read from
-// each table cell's string linkages through the CAD host's calls (the host
-// does not link the CAD library's code).
+// The linked tables of the active model as the host lists them, each link
+// read as the CAD library's link manager reads it (its link XAttribute, else
+// its string linkages), by the library's own reader.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -17,7 +17,7 @@ struct LinkedTable {
   std::string workbook;
   std::string sheet;
   std::string range;
-  std::string lastSaved;  // as stored
+  std::string lastSaved;  // as the user's date format gives it; empty when unreadable
 };
 
 // Every "Cell_Gridora" cell of the active model with a stored workbook, in

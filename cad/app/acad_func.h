@@ -40,6 +40,12 @@ class CAcadFunc {
   // The multi-table import's form: receives the link's range into the
   // receiver's current table (set by the caller). 1 or 0.
   static int OperateGridora(COleDispatchDriver excel, xlslinkinfo& link, int openWorkbook, int closeWorkbook);
+  // The multi-table import: its start runs the command under the library's
+  // module state (1, or 0 after an exception); the command asks for the
+  // items, imports each through the add-in and leaves the received tables to
+  // the create command's data points (multi_import_command.cpp).
+  static int ImportMultiTables_Start();
+  static void ImportMultiTables_CallBack();
   // The add-in's ImportWorksheet (1: the selected range, 0: the whole sheet);
   // an automation failure comes back as a _com_error.
   static void InvokeAddinImportWorksheet(COleDispatchDriver& addin, int selectedRangeOnly);

@@ -140,3 +140,8 @@ int Product_Support() {
   SendSupportMail();
   return 1;
 }
+
+int Gridora_ImportMultiTables() {
+  AFX_MANAGE_STATE(AfxGetStaticModuleState());
+  return CAcadFunc::ImportMultiTables_Start();
+}

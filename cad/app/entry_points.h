@@ -30,3 +30,5 @@ GRIDORA_EXPORT int Product_About();
 GRIDORA_EXPORT int Product_Help();
 GRIDORA_EXPORT int Product_CheckUpdate();
 GRIDORA_EXPORT int Product_Support();
+// The multi-table import: CAcadFunc::ImportMultiTables_Start's result.
+GRIDORA_EXPORT int Gridora_ImportMultiTables();

@@ -23,6 +23,7 @@
 #include "platform/cad/design_file.h"
 #include "platform/cad/message_box.h"
 #include "platform/cad/output.h"
+#include "platform/core/textconv.h"
 #include "platform/excel/excel_dispid.h"
 #include "platform/win/file_status.h"
 #include "platform/win/files.h"
@@ -96,6 +97,21 @@ COleDispatchDriver OpenLinkedWorkbook(WorkbookJob& job) {
   IDispatch* opened = nullptr;
   books.InvokeHelper(id::kOpen, DISPATCH_METHOD, VT_DISPATCH, &opened, std::span<const VARIANT>(args));
   return COleDispatchDriver(opened);
+}
+
+// The workbook the previous item left open for this one: the active one,
+// unless a failure of that item closed it (then it is opened again).
+COleDispatchDriver ReusedWorkbook(WorkbookJob& job) {
+  COleDispatchDriver active;
+  try {
+    active = xl::GetObject(job.excel, id::kActiveWorkbook);
+  } catch (const std::exception&) {
+    return OpenLinkedWorkbook(job);
+  }
+  if (!active.m_lpDispatch) return OpenLinkedWorkbook(job);
+  if (job.form != WorkbookPathForm::kLocal || plat::EqualsNoCase(xl::GetText(active, id::kFullName), job.openPath))
+    return active;
+  return OpenLinkedWorkbook(job);
 }
 
 // Activates the linked sheet and selects the linked range; false, with the
@@ -304,12 +320,11 @@ int CAcadFunc::OperateGridora(COleDispatchDriver excel, xlslinkinfo& link, int o
         return 0;
       }
     }
-    COleDispatchDriver book = openWorkbook ? OpenLinkedWorkbook(job) : xl::GetObject(excel, id::kActiveWorkbook);
+    COleDispatchDriver book = openWorkbook ? OpenLinkedWorkbook(job) : ReusedWorkbook(job);
     if (!book.m_lpDispatch) return 0;
-    if (!ShowLinkedRange(job, book)) {
-      ReceiverWindow->currentTable = nullptr;
-      return 0;
-    }
+    // A failed item leaves the receiver's table as it was: the next item's
+    // area is still received.
+    if (!ShowLinkedRange(job, book)) return 0;
     ReceiverWindow->pendingLink = link;
     return ReceiveFromRange(job, book, local ? &status : nullptr, closeWorkbook != 0) ? 1 : 0;
   });

@@ -42,17 +42,23 @@ WorkbookPathForm FormOfWorkbookPath(const std::string& stored) {
   return WorkbookPathForm::kLocal;
 }
 
-bool OpenUpdateSession() {
-  if (!InitEnvironment(nullptr) || !ReceiverWindow) {
+bool OpenReceiverSession(CGridora* table, std::int32_t multiImportMode) {
+  if (!InitEnvironment(table) || !ReceiverWindow) {
     mdlDialog_openAdvisoryBox(DIALOGID_MsgBoxGeneric, kProductTitle, kInitFailed, MSGBOX_ICON_CRITICAL);
     ReleaseEnvironment();
     return false;
   }
+  MultiImportMode = multiImportMode;
   mdlOutput_printf(MSG_MESSAGE, "%s", kPreparing);
   if (!StartReceiverExcel()) {
     ReleaseEnvironment();
     return false;
   }
+  return true;
+}
+
+bool OpenUpdateSession() {
+  if (!OpenReceiverSession(nullptr, 0)) return false;
   xl::SetBool(ReceiverWindow->excelApp, id::kVisible, true);
   return true;
 }

@@ -33,6 +33,9 @@ inline constexpr DWORD LVS_TYPEMASK = 0x0003;
 
 inline constexpr DWORD LVS_EX_GRIDLINES = 0x00000001;
 inline constexpr DWORD LVS_EX_FULLROWSELECT = 0x00000020;
+// Tips are recorded as styles only: nothing here shows them.
+inline constexpr DWORD LVS_EX_INFOTIP = 0x00000400;
+inline constexpr DWORD LVS_EX_LABELTIP = 0x00004000;
 
 inline constexpr UINT LVM_FIRST = 0x1000;
 inline constexpr UINT LVM_GETITEMCOUNT = LVM_FIRST + 4;

@@ -27,7 +27,7 @@ const Deliverable kDeliverables[] = {
      {"InitApplicationDll", "UnloadApplicationDll", "IsAttachAppMenu", "Gridora_Create", "Gridora_Edit",
       "Gridora_Update", "Gridora_Update_Selected", "Gridora_Update_All", "Gridora_TurnAutoUpdate",
       "IsAutoUpdate", "Gridora_ManageLink", "Gridora_ManageFontMap", "Product_About", "Product_Help",
-      "Product_Support", "Product_CheckUpdate"}},
+      "Product_Support", "Product_CheckUpdate", "Gridora_ImportMultiTables"}},
     {"qnGridoraV8i.so", "addin/exports.map",
      {"DllGetClassObject", "DllCanUnloadNow", "DllRegisterServer", "DllUnregisterServer"}},
     {"GridoraPW.so", "pw/exports.map",

@@ -9,11 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "cad/link/table_link_records.h"
 #include "platform/cad/cells.h"
 #include "platform/cad/design_file.h"
 #include "platform/cad/element_descr.h"
 #include "platform/cad/geometry.h"
 #include "platform/cad/linkages.h"
+#include "platform/cad/xattributes.h"
 #include "platform/core/machine.h"
 #include "platform/win/drives.h"
 #include "tests/support/temp_folder.h"
@@ -136,9 +138,9 @@ TEST_F(HostProcessTest, DrawingCommandsNameAMissingDrawing) {
   }
 }
 
-// A drawing with two linked tables, a table cell without a workbook and
-// another cell, saved by this process on a machine of its own. The cells'
-// element IDs in order.
+// A drawing with three linked tables (the last linked by its XAttribute), a
+// table cell without a workbook and another cell, saved by this process on a
+// machine of its own. The cells' element IDs in order.
 void SaveDrawingWithTables(const std::string& machine, const std::string& drawing, std::vector<ElementID>& ids) {
   plat::MachineOptions options;
   options.cDriveFolder = machine;
@@ -155,6 +157,8 @@ void SaveDrawingWithTables(const std::string& machine, const std::string& drawin
       {u"other", {0, 0, 0}, {{4, u"C:\\Books\\other.xlsx"}}},
       {u"Cell_Gridora", {1, 1, 0}, {{2, u"A1:B2"}}},
       {u"CELL_GRIDORA", {-5, 2.5, 0}, {{4, u"pw:\\\\server\\Books\\plan.xlsx|{42}"}}},
+      // Its link XAttribute, which readers prefer, names another workbook.
+      {u"Cell_Gridora", {3, 4, 0}, {{4, u"C:\\Books\\old.xlsx"}}},
   };
   const DPoint3d ends[2] = {{0, 0, 0}, {1, 1, 0}};
   for (const Cell& cell : cells) {
@@ -169,13 +173,21 @@ void SaveDrawingWithTables(const std::string& machine, const std::string& drawin
     ids.push_back(descr->el.elementId);
     mdlElmdscr_freeAll(&descr);
   }
+  const ElementRef withAttribute = dgnCache_findElemByID(mdlModelRef_getCache(nullptr), ids.back());
+  EditElemHandle edit(withAttribute, nullptr);
+  const std::vector<std::uint8_t> record =
+      EncodeTableLinkRecord({"C:\\Books\\moved.xlsx|{7}", "Plan", "B2:C4", "not a date"});
+  ASSERT_EQ(edit.ScheduleWriteXAttribute(XAttributeHandlerId(kTableXAttributeMajor, kTableXAttributeMinor),
+                                         kTableLinkXAttributeId, UInt32(record.size()), record.data()),
+            SUCCESS);
+  ASSERT_EQ(edit.ReplaceInModel(withAttribute), SUCCESS);
   ASSERT_EQ(plat::cad::SaveDesignFile(), SUCCESS);
 }
 
 TEST_F(HostProcessTest, LinksListsTheStoredLinkOfEachLinkedTable) {
   std::vector<ElementID> ids;
   SaveDrawingWithTables(Path("maker"), Path("d.dgn"), ids);
-  ASSERT_EQ(ids.size(), 4u);
+  ASSERT_EQ(ids.size(), 5u);
   const HostRun run = Host({"links", Path("d.dgn")});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.out,
@@ -183,7 +195,9 @@ TEST_F(HostProcessTest, LinksListsTheStoredLinkOfEachLinkedTable) {
                 ", origin (10, 20): workbook C:\\Books\\costs.xlsx, sheet Costs, "
                 "range A1:C3, last saved 12/14/2026 10:30:05 AM\n"
                 "table at position 4, element ID " + std::to_string(ids[3]) +
-                ", origin (-5, 2.5): workbook pw:\\\\server\\Books\\plan.xlsx, sheet -, range -, last saved -\n");
+                ", origin (-5, 2.5): workbook pw:\\\\server\\Books\\plan.xlsx, sheet -, range -, last saved -\n"
+                "table at position 5, element ID " + std::to_string(ids[4]) +
+                ", origin (3, 4): workbook C:\\Books\\moved.xlsx, sheet Plan, range B2:C4, last saved -\n");
 
   plat::cad::NewDesignFile(plat::WindowsPathFromHost(Path("empty.dgn")));
   plat::cad::SaveDesignFile();

@@ -59,6 +59,8 @@ TEST_F(EntryPointsTest, ResultsAndTheCommandLeftRunning) {
       {"Product_Help", Product_Help, 1, CommandKind::Modify},
       {"Product_CheckUpdate", Product_CheckUpdate, 1, CommandKind::Modify},
       {"Product_Support", Product_Support, 1, CommandKind::Modify},
+      // The user cancels the list of ranges: the default command.
+      {"Gridora_ImportMultiTables", Gridora_ImportMultiTables, 1, CommandKind::Default},
   };
   for (const Case& c : cases) {
     StartSomeModifyCommand();
