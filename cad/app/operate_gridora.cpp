@@ -85,7 +85,7 @@ void CloseWithoutSaving(COleDispatchDriver& book) {
 // The opened workbook; no dispatch when the document store refused it.
 COleDispatchDriver OpenLinkedWorkbook(WorkbookJob& job) {
   if (job.form == WorkbookPathForm::kDocumentStore) {
-    if (!OpenWorkbookOnProjectWise(job.excel, job.link.workbookPath, kFetchCopyOut)) return {};
+    if (!CAcadFunc::OpenWorkbookOnProjectWise(job.excel, job.link.workbookPath, kFetchCopyOut)) return {};
     return xl::GetObject(job.excel, id::kActiveWorkbook);
   }
   const xl::TextArg path(job.openPath);
