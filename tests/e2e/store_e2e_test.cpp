@@ -1,0 +1,192 @@
+// A linked table whose workbook is a document of the store, with the real
+// libraries and store: the CAD library's Excel connects the add-in and the
+// document-management component, the component fetches the document, and the
+// store's state is checked after each step.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/pw_confirm_dialog.h"
+#include "platform/cad/cad_host.h"
+#include "platform/cad/cells.h"
+#include "platform/cad/design_file.h"
+#include "platform/cad/element_descr.h"
+#include "platform/cad/linkages.h"
+#include "platform/cad/transcript.h"
+#include "platform/com/guid.h"
+#include "platform/core/textconv.h"
+#include "platform/excel/ribbon.h"
+#include "platform/pw/store_admin.h"
+#include "platform/pw/store_dialogs.h"
+#include "platform/win/drives.h"
+#include "platform/win/files.h"
+#include "platform/win/modules.h"
+#include "platform/win/msgbox.h"
+#include "platform/win/processes.h"
+#include "tests/support/built_addin.h"
+#include "tests/support/locate_scene.h"
+#include "tests/support/machine_fixture.h"
+#include "tests/support/xlsx_fixture.h"
+
+namespace {
+
+using namespace gridora::testing;
+namespace id = excel_dispid;
+
+const std::string kLibrary = std::string(GRIDORA_BIN_DIR) + "/qnlGridora.so";
+constexpr char16_t kAlicePassword[] = u"Alice-Secret-7301";
+constexpr char16_t kBobPassword[] = u"Bob-Secret-4417";
+// Where alice's copies of the document go.
+constexpr char kAliceCopy[] = "C:\\users\\user\\AppData\\Local\\GridoraStore\\Bridges\\alice\\Projects\\Book.xlsx";
+
+// The user at the desktop: logs in as alice, answers boxes and the component's
+// confirmation dialog from queues, and notes what was shown.
+class DeskUser : public plat::pw::ScriptedStoreUser {
+ public:
+  int AnswerMessageBox(const plat::MessageBoxRecord& box) override {
+    boxes.push_back(box.text);
+    if (boxAnswers.empty()) return UserDriver::AnswerMessageBox(box);
+    const int answer = boxAnswers.front();
+    boxAnswers.pop_front();
+    return answer;
+  }
+  std::intptr_t RunModalDialog(const char* templateName, CDialog& dialog) override {
+    dialogs.push_back(templateName);
+    if (buttons.empty()) return UserDriver::RunModalDialog(templateName, dialog);
+    const int button = buttons.front();
+    buttons.pop_front();
+    dialog.SendMessage(WM_COMMAND, static_cast<WPARAM>(button), 0);
+    return button == IDCANCEL ? IDCANCEL : IDOK;
+  }
+  std::deque<int> boxAnswers;
+  std::deque<int> buttons;
+  std::vector<std::string> boxes;
+  std::vector<std::string> dialogs;
+};
+
+bool RegisterComponent() {
+  HMODULE library = LoadLibrary(BuiltFilePath("GridoraPW.dll").c_str());
+  if (!library) return false;
+  const auto registerServer = reinterpret_cast<HRESULT (*)()>(GetProcAddress(library, "DllRegisterServer"));
+  const bool registered = registerServer && registerServer() == S_OK;
+  FreeLibrary(library);
+  return registered;
+}
+
+std::vector<BYTE> BookBytes(const std::string& text, double number) {
+  XlsxFixture book;
+  lxw_worksheet* sheet = book.AddSheet("Sheet1");
+  worksheet_write_string(sheet, 0, 0, text.c_str(), nullptr);
+  worksheet_write_number(sheet, 0, 1, number, nullptr);
+  const std::filesystem::path file = std::filesystem::temp_directory_path() / "gridora-store-e2e-seed.xlsx";
+  book.SaveTo(file.string());
+  std::vector<BYTE> bytes;
+  plat::ReadWholeFile(plat::WindowsPathFromHost(file.string()).c_str(), bytes);
+  std::filesystem::remove(file);
+  return bytes;
+}
+
+bool LocalFileExists(const std::string& windowsPath) {
+  std::string host;
+  return plat::HostPathFromWindows(windowsPath, host) && std::filesystem::exists(host);
+}
+
+class StoreE2eTest : public MachineTest {
+ protected:
+  void SetUp() override {
+    MachineTest::SetUp();
+    const LONG bridges = plat::pw::AddDatasource(u"Bridges");
+    alice_ = plat::pw::AddUser(u"alice", kAlicePassword);
+    bob_ = plat::pw::AddUser(u"bob", kBobPassword);
+    const LONG projects = plat::pw::AddFolder(bridges, 0, u"Projects");
+    book_ = plat::pw::AddDocument(projects, u"Book.xlsx", BookBytes("Fresh", 42));
+    documentString_ = "Bridges*" + plat::GuidToString(book_);
+    ASSERT_TRUE(RegisterBuiltAddin());
+    ASSERT_TRUE(RegisterComponent());
+    std::filesystem::create_directories(DriveC() / "Drawings");
+    ASSERT_EQ(plat::cad::NewDesignFile("C:\\Drawings\\plan.dgn"), SUCCESS);
+    module_ = plat::cad::LoadApplication(plat::WindowsPathFromHost(kLibrary));
+    ASSERT_NE(module_, nullptr) << plat::LastModuleLoadError();
+    for (const char* keyin : {"Gridora_Update_All", "Gridora_Edit"})
+      ASSERT_TRUE(plat::cad::DefineKeyin(keyin, module_, keyin));
+    plat::SetUserDriver(user_);
+  }
+  void TearDown() override {
+    if (module_) plat::cad::UnloadApplication(module_);
+    EXPECT_EQ(plat::pw::OutstandingArrays(), 0u);
+    MachineTest::TearDown();
+  }
+
+  // A table cell linked to A1:B1 of `workbookPath`, at (5, 2) master units.
+  static UInt32 AddTable(const std::string& workbookPath) {
+    const DPoint3d origin = Uors(5, 2);
+    MSElement header;
+    SceneCall(mdlCell_create(&header, u"Cell_Gridora", &origin, FALSE), "mdlCell_create");
+    const std::u16string path = plat::Utf8ToUtf16(workbookPath);
+    const std::pair<UInt16, const char16_t*> keys[] = {{2, u"$A$1:$B$1"}, {5, u"Sheet1"}, {4, path.c_str()}};
+    for (const auto& [key, text] : keys)
+      SceneCall(mdlLinkage_appendStringLinkage(&header, key, text), "mdlLinkage_appendStringLinkage");
+    return AddSceneCellWithLine(header, 5);
+  }
+  static std::vector<std::string> CellTexts(UInt32 filePos) {
+    MSElementDescr* descr = nullptr;
+    std::vector<std::string> texts;
+    if (mdlElmdscr_read(&descr, filePos, mdlModelRef_getActive(), FALSE, nullptr) == 0) return texts;
+    CollectTexts(*descr, texts);
+    mdlElmdscr_freeAll(&descr);
+    return texts;
+  }
+  static void CollectTexts(const MSElementDescr& descr, std::vector<std::string>& texts) {
+    std::u16string_view text = descr.el.text;
+    if (text.starts_with(u'\uFEFF')) text.remove_prefix(1);
+    if (!text.empty()) texts.push_back(plat::Utf16ToUtf8(std::u16string(text)));
+    for (const auto& child : descr.components) CollectTexts(*child, texts);
+  }
+  static std::string StoredPath(UInt32 filePos) {
+    MSElement cell;
+    mdlElement_read(&cell, mdlModelRef_getActive(), filePos);
+    for (const auto& linkage : cell.stringLinkages)
+      if (linkage.key == kWorkbookPathKey) return plat::Utf16ToUtf8(linkage.text);
+    return "<none>";
+  }
+  static std::vector<UInt32> Tables() { return plat::cad::ElementPositions(CELL_HEADER_ELM); }
+  static std::vector<std::string> Messages() { return plat::cad::TranscriptTexts(plat::cad::OutputKind::Message); }
+  void QueueAliceLogin() { user_->QueueLogin({u"Bridges", u"alice", kAlicePassword}); }
+
+  std::shared_ptr<DeskUser> user_ = std::make_shared<DeskUser>();
+  HMODULE module_ = nullptr;
+  LONG alice_ = 0;
+  LONG bob_ = 0;
+  GUID book_{};
+  std::string documentString_;
+};
+
+// Another user's check-in changed the server copy: Update All copies the
+// document out, redraws the table with the change and deletes the copy; the
+// document stays free.
+TEST_F(StoreE2eTest, UpdateAllCopiesOutRedrawsAndDeletesTheCopy) {
+  AddTable(documentString_);
+  plat::pw::SetServerBytes(book_, BookBytes("Changed by bob", 7));
+  QueueAliceLogin();
+
+  plat::cad::SendKeyin("gridora_update_all");
+
+  const std::vector<UInt32> cells = Tables();
+  ASSERT_EQ(cells.size(), 1u) << ::testing::PrintToString(Messages()) << ::testing::PrintToString(user_->boxes);
+  EXPECT_EQ(CellTexts(cells[0]), (std::vector<std::string>{"Changed by bob", "7"}));
+  EXPECT_EQ(StoredPath(cells[0]), documentString_);
+  const plat::pw::DocumentState state = plat::pw::StateOf(book_);
+  EXPECT_EQ(state.holder, 0);
+  ASSERT_EQ(state.copyOuts.size(), 1u);
+  EXPECT_EQ(state.copyOuts[0].user, alice_);
+  EXPECT_EQ(state.copyOuts[0].path, kAliceCopy);
+  EXPECT_FALSE(LocalFileExists(kAliceCopy));
+  EXPECT_TRUE(plat::RunningExcelProcesses().empty());
+  EXPECT_EQ(user_->LoginsSeen().size(), 1u);
+}
+
+}  // namespace
