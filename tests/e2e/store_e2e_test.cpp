@@ -15,15 +15,19 @@
 #include "platform/cad/cells.h"
 #include "platform/cad/design_file.h"
 #include "platform/cad/element_descr.h"
+#include "platform/cad/input.h"
 #include "platform/cad/linkages.h"
 #include "platform/cad/transcript.h"
 #include "platform/com/guid.h"
 #include "platform/core/textconv.h"
 #include "platform/excel/ribbon.h"
+#include "platform/pw/pw_errors.h"
 #include "platform/pw/store_admin.h"
 #include "platform/pw/store_dialogs.h"
+#include "platform/pw/store_listing.h"
 #include "platform/win/drives.h"
 #include "platform/win/files.h"
+#include "platform/win/messages.h"
 #include "platform/win/modules.h"
 #include "platform/win/msgbox.h"
 #include "platform/win/processes.h"
@@ -156,6 +160,38 @@ class StoreE2eTest : public MachineTest {
   static std::vector<UInt32> Tables() { return plat::cad::ElementPositions(CELL_HEADER_ELM); }
   static std::vector<std::string> Messages() { return plat::cad::TranscriptTexts(plat::cad::OutputKind::Message); }
   void QueueAliceLogin() { user_->QueueLogin({u"Bridges", u"alice", kAlicePassword}); }
+  static std::vector<BYTE> LocalBytes() {
+    std::vector<BYTE> bytes;
+    return plat::ReadWholeFile(kAliceCopy, bytes) ? bytes : std::vector<BYTE>{};
+  }
+
+  // The edit command on the table: located, accepted; Excel opens its workbook.
+  static void EditTable() {
+    ASSERT_EQ(plat::cad::SendKeyin("gridora_edit"), 1);
+    plat::cad::SendDataPoint(Uors(5.5, 0), 1);
+    plat::cad::SendDataPoint(Uors(50, 0), 1);
+  }
+  // The user changes A1 in the edit's Excel and presses Finish; the table comes
+  // back to the drawing.
+  static void ChangeA1AndFinish(const char* text) {
+    IUnknown* running = nullptr;
+    ASSERT_EQ(GetActiveObject(CLSID_ExcelApplication, nullptr, &running), S_OK);
+    COleDispatchDriver app(static_cast<IDispatch*>(running));
+    IDispatch* sheet = nullptr;
+    app.GetProperty(id::kActiveSheet, VT_DISPATCH, &sheet);
+    COleDispatchDriver activeSheet(sheet);
+    VARIANT address = plat::MakeVariantBstr("A1");
+    IDispatch* range = nullptr;
+    activeSheet.InvokeHelper(id::kRange, DISPATCH_PROPERTYGET, VT_DISPATCH, &range, {address});
+    VariantClear(&address);
+    COleDispatchDriver cell(range);
+    VARIANT value = plat::MakeVariantBstr(text);
+    cell.SetProperty(id::kValue, value);
+    VariantClear(&value);
+    ASSERT_EQ(plat::PressRibbonButton(app.m_lpDispatch, "Gridora_Finish"), S_OK);
+    app.ReleaseDispatch();
+    plat::PumpMessages();
+  }
 
   std::shared_ptr<DeskUser> user_ = std::make_shared<DeskUser>();
   HMODULE module_ = nullptr;
@@ -187,6 +223,81 @@ TEST_F(StoreE2eTest, UpdateAllCopiesOutRedrawsAndDeletesTheCopy) {
   EXPECT_FALSE(LocalFileExists(kAliceCopy));
   EXPECT_TRUE(plat::RunningExcelProcesses().empty());
   EXPECT_EQ(user_->LoginsSeen().size(), 1u);
+}
+
+// Edit checks the document out; a change in Excel, Finish and Check In put it
+// back on the server, free, and the local copy goes once Excel has quit.
+// Then another user changes it, and Update All brings the change.
+TEST_F(StoreE2eTest, EditChecksOutAndCheckInPutsTheChangeOnTheServer) {
+  AddTable(documentString_);
+  const std::vector<BYTE> original = plat::pw::ServerBytes(book_);
+  QueueAliceLogin();
+
+  EditTable();
+  plat::pw::DocumentState state = plat::pw::StateOf(book_);
+  EXPECT_EQ(state.holder, alice_);
+  EXPECT_EQ(state.heldPath, kAliceCopy);
+  EXPECT_EQ(LocalBytes(), original);
+  EXPECT_EQ(user_->LoginsSeen().size(), 1u);
+  // The store's listing shows the holder as the host's store list prints it.
+  const plat::pw::StoreListing listing = plat::pw::ListStore();
+  ASSERT_EQ(listing.datasources.size(), 1u);
+  ASSERT_EQ(listing.datasources[0].documents.size(), 1u);
+  EXPECT_EQ(listing.datasources[0].documents[0].holder, "alice");
+  EXPECT_EQ(listing.datasources[0].documents[0].heldPath, kAliceCopy);
+
+  user_->buttons.push_back(IDOK);  // Check In
+  ChangeA1AndFinish("Edited");
+  EXPECT_EQ(user_->dialogs, std::vector<std::string>{"#215"}) << ::testing::PrintToString(user_->boxes);
+  std::vector<UInt32> cells = Tables();
+  ASSERT_EQ(cells.size(), 1u) << ::testing::PrintToString(Messages()) << ::testing::PrintToString(user_->boxes);
+  EXPECT_EQ(CellTexts(cells[0]), (std::vector<std::string>{"Edited", "42"}));
+  EXPECT_EQ(StoredPath(cells[0]), documentString_);
+  state = plat::pw::StateOf(book_);
+  EXPECT_EQ(state.holder, 0);
+  EXPECT_NE(plat::pw::ServerBytes(book_), original);
+  EXPECT_TRUE(plat::RunningExcelProcesses().empty());
+  EXPECT_FALSE(LocalFileExists(kAliceCopy));
+  EXPECT_TRUE(user_->boxes.empty()) << ::testing::PrintToString(user_->boxes);
+
+  const std::vector<BYTE> bobs = BookBytes("Changed by bob", 7);
+  plat::pw::SetServerBytes(book_, bobs);
+  EXPECT_EQ(plat::pw::ServerBytes(book_), bobs);
+  QueueAliceLogin();  // a new Excel, a new session
+  plat::cad::SendKeyin("gridora_update_all");
+  cells = Tables();
+  ASSERT_EQ(cells.size(), 1u) << ::testing::PrintToString(Messages());
+  EXPECT_EQ(CellTexts(cells[0]), (std::vector<std::string>{"Changed by bob", "7"})) << ::testing::PrintToString(Messages());
+  EXPECT_EQ(plat::pw::StateOf(book_).holder, 0);
+  EXPECT_FALSE(LocalFileExists(kAliceCopy));
+}
+
+// A check-in that fails is shown, the link gets no done mark, the copy stays
+// checked out and Excel's shutdown offers it again.
+TEST_F(StoreE2eTest, AFailedCheckInKeepsTheCopyAndOffersItAtExcelsShutdown) {
+  AddTable(documentString_);
+  const std::vector<BYTE> original = plat::pw::ServerBytes(book_);
+  QueueAliceLogin();
+  EditTable();
+  ASSERT_EQ(plat::pw::StateOf(book_).holder, alice_);
+
+  // Check In keeps a copy-out of the file, which the CAD library deletes.
+  plat::pw::FailNext("aaApi_GUIDCheckInDocumentLeaveCopy", plat::pw::kErrorFile);
+  user_->buttons = {IDOK, IDCANCEL};  // Check In; at Excel's shutdown, leave it
+  ChangeA1AndFinish("Edited");
+
+  std::vector<UInt32> cells = Tables();
+  ASSERT_EQ(cells.size(), 1u) << ::testing::PrintToString(Messages());
+  EXPECT_EQ(StoredPath(cells[0]), documentString_);
+  ASSERT_FALSE(user_->boxes.empty()) << ::testing::PrintToString(Messages()) << ::testing::PrintToString(user_->dialogs);
+  EXPECT_EQ(user_->boxes[0].rfind("Cannot check in " + documentString_ + ": ", 0), 0u)
+      << ::testing::PrintToString(user_->boxes);
+  EXPECT_EQ(user_->dialogs, (std::vector<std::string>{"#215", "#215"}));
+  const plat::pw::DocumentState state = plat::pw::StateOf(book_);
+  EXPECT_EQ(state.holder, alice_);
+  EXPECT_EQ(plat::pw::ServerBytes(book_), original);
+  EXPECT_TRUE(LocalFileExists(kAliceCopy));
+  EXPECT_TRUE(plat::RunningExcelProcesses().empty());
 }
 
 }  // namespace
