@@ -16,6 +16,7 @@
 #include "cad/model/options/options_registry.h"
 #include "cad/model/table/gridora.h"
 #include "cad/model/table/xls_link_info.h"
+#include "cad/model/util/format_text.h"
 #include "cad/output/writer_state.h"
 #include "cad/output/zq_uti_mstation.h"
 #include "platform/cad/cells.h"
@@ -66,14 +67,6 @@ struct WorkbookJob {
   const WorkbookStepTexts& texts;
 };
 
-template <class... Args>
-std::string Format(const char* format, Args... args) {
-  const int size = std::snprintf(nullptr, 0, format, args...);
-  std::string text(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
-  std::snprintf(text.data(), text.size() + 1, format, args...);
-  return text;
-}
-
 void CloseWithoutSaving(COleDispatchDriver& book) {
   VARIANT noSave{};
   noSave.vt = VT_I2;
@@ -113,7 +106,7 @@ bool ShowLinkedRange(WorkbookJob& job, COleDispatchDriver& book) {
     }
   } catch (const std::exception&) {
     CloseWithoutSaving(book);
-    mdlOutput_error(Format(kSheetMissingFormat, stored, link.sheet.c_str()).c_str());
+    mdlOutput_error(FormatText(kSheetMissingFormat, stored, link.sheet.c_str()).c_str());
     return false;
   }
   if (link.range.empty()) return true;
@@ -124,7 +117,7 @@ bool ShowLinkedRange(WorkbookJob& job, COleDispatchDriver& book) {
     xl::CallMethod(cells, id::kSelect);
   } catch (const std::exception&) {
     CloseWithoutSaving(book);
-    mdlOutput_error(Format(kRangeMissingFormat, stored, link.sheet.c_str(), link.range.c_str()).c_str());
+    mdlOutput_error(FormatText(kRangeMissingFormat, stored, link.sheet.c_str(), link.range.c_str()).c_str());
     return false;
   }
   return true;

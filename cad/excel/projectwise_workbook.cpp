@@ -9,6 +9,7 @@
 #include "cad/excel/excel_environment.h"
 #include "cad/excel/excel_wrappers.h"
 #include "cad/excel/table_receiver.h"
+#include "cad/model/util/format_text.h"
 #include "platform/cad/message_box.h"
 #include "platform/cad/output.h"
 #include "platform/com/bstr.h"
@@ -53,14 +54,6 @@ enum Step : int {
   kAddinTextEmptied = 2483,
 };
 
-template <class... Args>
-std::string Format(const char* format, Args... args) {
-  const int size = std::snprintf(nullptr, 0, format, args...);
-  std::string text(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
-  std::snprintf(text.data(), text.size() + 1, format, args...);
-  return text;
-}
-
 void ShowBox(const std::string& text) {
   mdlDialog_openMessageBox(DIALOGID_MsgBoxGeneric, text.c_str(), MSGBOX_ICON_INFORMATION);
 }
@@ -80,7 +73,7 @@ class ErrorText {
 };
 
 void ShowCannotOpen(const std::string& path, const std::string& reason) {
-  ShowBox(Format(kCannotOpenFormat, path.c_str(), reason.empty() ? kUnknownError : reason.c_str()));
+  ShowBox(FormatText(kCannotOpenFormat, path.c_str(), reason.empty() ? kUnknownError : reason.c_str()));
 }
 
 COleDispatchDriver FindAddin(COleDispatchDriver& addins, const char* progId) {
@@ -101,7 +94,7 @@ int ReportingFailures(const int& step, Body&& body) {
   } catch (const _com_error& e) {
     ShowBox(e.ErrorMessage());
   } catch (...) {
-    ShowBox(Format(kUnknownStepFormat, step));
+    ShowBox(FormatText(kUnknownStepFormat, step));
   }
   return 0;
 }
@@ -251,7 +244,7 @@ bool IsProjectWisePath(const std::string& path) { return path.find(kDocumentMark
 
 int CAcadFunc::OpenWorkbookOnProjectWise(COleDispatchDriver& excel, const std::string& path, int fetchFlags) {
   if (!ProjectWiseComponentInstalled()) {
-    ShowBox(Format(kNotInstalledFormat, path.c_str()));
+    ShowBox(FormatText(kNotInstalledFormat, path.c_str()));
     return 0;
   }
   if (!IsProjectWisePath(path)) {

@@ -32,6 +32,7 @@
 #include "platform/win/msgbox.h"
 #include "platform/win/processes.h"
 #include "tests/support/built_addin.h"
+#include "tests/support/linked_table_scene.h"
 #include "tests/support/locate_scene.h"
 #include "tests/support/machine_fixture.h"
 #include "tests/support/xlsx_fixture.h"
@@ -72,15 +73,6 @@ class DeskUser : public plat::pw::ScriptedStoreUser {
   std::vector<std::string> dialogs;
 };
 
-bool RegisterComponent() {
-  HMODULE library = LoadLibrary(BuiltFilePath("GridoraPW.dll").c_str());
-  if (!library) return false;
-  const auto registerServer = reinterpret_cast<HRESULT (*)()>(GetProcAddress(library, "DllRegisterServer"));
-  const bool registered = registerServer && registerServer() == S_OK;
-  FreeLibrary(library);
-  return registered;
-}
-
 std::vector<BYTE> BookBytes(const std::string& text, double number) {
   XlsxFixture book;
   lxw_worksheet* sheet = book.AddSheet("Sheet1");
@@ -110,7 +102,7 @@ class StoreE2eTest : public MachineTest {
     book_ = plat::pw::AddDocument(projects, u"Book.xlsx", BookBytes("Fresh", 42));
     documentString_ = "Bridges*" + plat::GuidToString(book_);
     ASSERT_TRUE(RegisterBuiltAddin());
-    ASSERT_TRUE(RegisterComponent());
+    ASSERT_TRUE(RegisterBuiltComponent());
     std::filesystem::create_directories(DriveC() / "Drawings");
     ASSERT_EQ(plat::cad::NewDesignFile("C:\\Drawings\\plan.dgn"), SUCCESS);
     module_ = plat::cad::LoadApplication(plat::WindowsPathFromHost(kLibrary));
@@ -125,37 +117,8 @@ class StoreE2eTest : public MachineTest {
     MachineTest::TearDown();
   }
 
-  // A table cell linked to A1:B1 of `workbookPath`, at (5, 2) master units.
   static UInt32 AddTable(const std::string& workbookPath) {
-    const DPoint3d origin = Uors(5, 2);
-    MSElement header;
-    SceneCall(mdlCell_create(&header, u"Cell_Gridora", &origin, FALSE), "mdlCell_create");
-    const std::u16string path = plat::Utf8ToUtf16(workbookPath);
-    const std::pair<UInt16, const char16_t*> keys[] = {{2, u"$A$1:$B$1"}, {5, u"Sheet1"}, {4, path.c_str()}};
-    for (const auto& [key, text] : keys)
-      SceneCall(mdlLinkage_appendStringLinkage(&header, key, text), "mdlLinkage_appendStringLinkage");
-    return AddSceneCellWithLine(header, 5);
-  }
-  static std::vector<std::string> CellTexts(UInt32 filePos) {
-    MSElementDescr* descr = nullptr;
-    std::vector<std::string> texts;
-    if (mdlElmdscr_read(&descr, filePos, mdlModelRef_getActive(), FALSE, nullptr) == 0) return texts;
-    CollectTexts(*descr, texts);
-    mdlElmdscr_freeAll(&descr);
-    return texts;
-  }
-  static void CollectTexts(const MSElementDescr& descr, std::vector<std::string>& texts) {
-    std::u16string_view text = descr.el.text;
-    if (text.starts_with(u'\uFEFF')) text.remove_prefix(1);
-    if (!text.empty()) texts.push_back(plat::Utf16ToUtf8(std::u16string(text)));
-    for (const auto& child : descr.components) CollectTexts(*child, texts);
-  }
-  static std::string StoredPath(UInt32 filePos) {
-    MSElement cell;
-    mdlElement_read(&cell, mdlModelRef_getActive(), filePos);
-    for (const auto& linkage : cell.stringLinkages)
-      if (linkage.key == kWorkbookPathKey) return plat::Utf16ToUtf8(linkage.text);
-    return "<none>";
+    return AddLinkedTable(plat::Utf8ToUtf16(workbookPath).c_str());
   }
   static std::vector<UInt32> Tables() { return plat::cad::ElementPositions(CELL_HEADER_ELM); }
   static std::vector<std::string> Messages() { return plat::cad::TranscriptTexts(plat::cad::OutputKind::Message); }
@@ -214,7 +177,7 @@ TEST_F(StoreE2eTest, UpdateAllCopiesOutRedrawsAndDeletesTheCopy) {
   const std::vector<UInt32> cells = Tables();
   ASSERT_EQ(cells.size(), 1u) << ::testing::PrintToString(Messages()) << ::testing::PrintToString(user_->boxes);
   EXPECT_EQ(CellTexts(cells[0]), (std::vector<std::string>{"Changed by bob", "7"}));
-  EXPECT_EQ(StoredPath(cells[0]), documentString_);
+  EXPECT_EQ(StoredWorkbookPath(cells[0]), documentString_);
   const plat::pw::DocumentState state = plat::pw::StateOf(book_);
   EXPECT_EQ(state.holder, 0);
   ASSERT_EQ(state.copyOuts.size(), 1u);
@@ -252,7 +215,7 @@ TEST_F(StoreE2eTest, EditChecksOutAndCheckInPutsTheChangeOnTheServer) {
   std::vector<UInt32> cells = Tables();
   ASSERT_EQ(cells.size(), 1u) << ::testing::PrintToString(Messages()) << ::testing::PrintToString(user_->boxes);
   EXPECT_EQ(CellTexts(cells[0]), (std::vector<std::string>{"Edited", "42"}));
-  EXPECT_EQ(StoredPath(cells[0]), documentString_);
+  EXPECT_EQ(StoredWorkbookPath(cells[0]), documentString_);
   state = plat::pw::StateOf(book_);
   EXPECT_EQ(state.holder, 0);
   EXPECT_NE(plat::pw::ServerBytes(book_), original);
@@ -288,7 +251,7 @@ TEST_F(StoreE2eTest, AFailedCheckInKeepsTheCopyAndOffersItAtExcelsShutdown) {
 
   std::vector<UInt32> cells = Tables();
   ASSERT_EQ(cells.size(), 1u) << ::testing::PrintToString(Messages());
-  EXPECT_EQ(StoredPath(cells[0]), documentString_);
+  EXPECT_EQ(StoredWorkbookPath(cells[0]), documentString_);
   ASSERT_FALSE(user_->boxes.empty()) << ::testing::PrintToString(Messages()) << ::testing::PrintToString(user_->dialogs);
   EXPECT_EQ(user_->boxes[0].rfind("Cannot check in " + documentString_ + ": ", 0), 0u)
       << ::testing::PrintToString(user_->boxes);
