@@ -204,8 +204,13 @@ class ProjectWiseWorkbookTest : public gridora::testing::MachineTest {
     InstallComponent();
     MakeScene();
   }
+  void TearDown() override {
+    LetSceneGo();
+    MachineTest::TearDown();
+  }
   // A new Excel with both add-ins connected, the component's opening.
   void MakeScene() {
+    LetSceneGo();
     s_.list = new FakeAddinList();
     excel_.AttachDispatch(new FakeExcel(s_.list));
     s_.component = s_.list->List(kComponentProgId);
@@ -215,7 +220,16 @@ class ProjectWiseWorkbookTest : public gridora::testing::MachineTest {
     s_.addin = s_.list->List(kAddinProgId);
     s_.addinObject = new FakeAddinObject();
     s_.addin->Publish(s_.addinObject);
+    // The test keeps both objects alive, also once a case publishes others.
+    s_.connect->AddRef();
+    s_.addinObject->AddRef();
     plat::cad::ClearTranscript();
+  }
+  void LetSceneGo() {
+    excel_.ReleaseDispatch();
+    if (s_.connect) s_.connect->Release();
+    if (s_.addinObject) s_.addinObject->Release();
+    s_ = Scene{};
   }
   static void InstallComponent() {
     HKEY key = nullptr;
@@ -325,7 +339,6 @@ INSTANTIATE_TEST_SUITE_P(
                    s.component->connected = false;
                    s.list->Unlist(kAddinProgId);
                    s.addin = nullptr;
-                   s.addinObject = nullptr;
                  },
                  kDocument, 0, {_com_error(DISP_E_BADINDEX).ErrorMessage()}, false, false}),
     [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
