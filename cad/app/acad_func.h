@@ -1,9 +1,6 @@
 #pragma once
 // The table commands' operations that the entry points start. Each catches its
 // own errors (crash_handler.h); the entry points catch nothing.
-//
-// Those whose commands are still to come are in acad_func_pending.cpp: they
-// log "not implemented" and give their failure result.
 #include <string>
 
 #include "platform/cad/mdl_types.h"
@@ -66,8 +63,18 @@ class CAcadFunc {
   // Turns automatic updating on or off.
   static void TurnAutoUpdate();
 
-  // The link manager and the font map manager.
+  // The link manager: the selected tables' links when a selection is
+  // active, else a locate command whose data point takes the located table's
+  // link; then the link manager's dialog.
   static void ManageLink();
+  static void ManageLink_CallBack();
+  static int ManageLink_Accept(const DPoint3d* point, int view);
+  static void ManageLink_Selected();
+  // Replaces a folder in the links of every table of the active model: the
+  // text is "OLD|NEW" (each side may be quoted). Reports each table in the
+  // message field.
+  static void ReplaceAllLink(const char* text);
+  // The font map manager.
   static void ManageFontMap();
 
   // The about box and the help file.

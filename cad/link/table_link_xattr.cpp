@@ -4,6 +4,7 @@
 
 #include "cad/model/options/gridora_setup.h"
 #include "cad/model/table/xls_link_info.h"
+#include "cad/link/link_rewrite.h"
 #include "cad/link/table_link_records.h"
 #include "cad/output/zq_uti_mstation.h"
 #include "platform/cad/design_file.h"
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr char kLinkCorrupted[] = "The link information corrupted. Element Id: ";
 constexpr char kPropertiesCorrupted[] = "The properties of the table corrupted. Element Id: ";
 
 const XAttributeHandlerId kHandler(kTableXAttributeMajor, kTableXAttributeMinor);
@@ -91,7 +91,7 @@ int CZQUtiMStation::ReadTableLinkData(const MSElement* cell, xlslinkinfo* link, 
   if (!element || !HasData(linkAttribute)) return ReadXlsInfoFromLinkage(cell, link, applyOptions);
   const auto record = DecodeTableLinkRecord(DataOf(linkAttribute));
   if (!record) {
-    ShowCorrupted(kLinkCorrupted, id);
+    ShowLinkCorrupted(id);
     return 0;
   }
   link->workbookPath = record->workbookPath.substr(0, record->workbookPath.find('|'));

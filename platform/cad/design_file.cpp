@@ -38,8 +38,7 @@ void Log(DgnModelRefStruct& model, UndoAction action, const ElementRefStruct& re
                         std::move(before)});
 }
 
-UInt32 AddTree(std::unique_ptr<MSElementDescr> tree) {
-  DgnModelRefStruct& model = Active();
+UInt32 AddTree(std::unique_ptr<MSElementDescr> tree, DgnModelRefStruct& model = Active()) {
   AssignIds(model, *tree, false);
   auto ref = std::make_unique<ElementRefStruct>();
   ref->filePos = model.nextFilePos++;
@@ -49,7 +48,7 @@ UInt32 AddTree(std::unique_ptr<MSElementDescr> tree) {
   ElementRefStruct& added = *ref;
   model.elements.emplace(added.filePos, std::move(ref));
   Log(model, UndoAction::Add, added);
-  FileState().currentFilePos = added.filePos;
+  if (&model == &Active()) FileState().currentFilePos = added.filePos;
   return added.filePos;
 }
 
@@ -78,14 +77,7 @@ int mdlModelRef_getFileName(DgnModelRefP model, MSWChar* name, int maxChars) {
   return SUCCESS;
 }
 
-UInt32 mdlElement_add(MSElement* element) {
-  if (!element || element->type == 0) return 0;
-  auto tree = std::make_unique<MSElementDescr>();
-  tree->el = *element;
-  const UInt32 filePos = AddTree(std::move(tree));
-  element->elementId = Active().elements.at(filePos)->tree->el.elementId;
-  return filePos;
-}
+UInt32 mdlElement_add(MSElement* element) { return plat::cad::AddElementToModel(nullptr, element); }
 
 int mdlElement_read(MSElement* element, DgnModelRefP model, UInt32 filePos) {
   ElementRefStruct* ref = FindLive(plat::cad::detail::ModelOf(model), filePos);
@@ -174,7 +166,15 @@ DgnCacheP mdlModelRef_getCache(DgnModelRefP model) {
 
 ElementRef dgnCache_findElemByID(DgnCacheP cache, ElementID id) {
   if (!cache || !cache->model || id == 0) return nullptr;
-  for (auto& [pos, ref] : cache->model->elements)
+  auto& elements = cache->model->elements;
+  for (auto it = elements.upper_bound(cache->indexedTo); it != elements.end(); ++it) {
+    cache->byId.emplace(it->second->tree->el.elementId, it->second.get());
+    cache->indexedTo = it->first;
+  }
+  const auto hit = cache->byId.find(id);
+  if (hit != cache->byId.end() && !hit->second->deleted && hit->second->tree->el.elementId == id) return hit->second;
+  // Not indexed as live: the walk decides, as it always did.
+  for (auto& [pos, ref] : elements)
     if (!ref->deleted && ref->tree->el.elementId == id) return ref.get();
   return nullptr;
 }
@@ -208,6 +208,16 @@ int mdlScan_file(UInt32* positions, int* count, int capacity, UInt32* scanPositi
 }
 
 namespace plat::cad {
+
+UInt32 AddElementToModel(DgnModelRefP model, MSElement* element) {
+  if (!element || element->type == 0) return 0;
+  DgnModelRefStruct& target = plat::cad::detail::ModelOf(model);
+  auto tree = std::make_unique<MSElementDescr>();
+  tree->el = *element;
+  const UInt32 filePos = AddTree(std::move(tree), target);
+  element->elementId = target.elements.at(filePos)->tree->el.elementId;
+  return filePos;
+}
 
 std::vector<UndoRecord> UndoLog() {
   std::vector<UndoRecord> log;

@@ -107,6 +107,12 @@ PLATFORM_API void RegisterFileChunk(const std::string& name,
                                     std::function<bool(std::span<const std::uint8_t>)> load,
                                     std::function<void()> reset);
 
+// Adds an element to a model the host holds, as mdlElement_add does to the
+// active one (null). Tests put elements into the level library this way, so
+// that a selection can name an element of another model than the active one;
+// such elements are not saved with the design file.
+PLATFORM_API UInt32 AddElementToModel(DgnModelRefP model, MSElement* element);
+
 // The undo log of the active model, oldest first.
 enum class UndoAction { Add, Modify, Delete };
 struct UndoRecord {

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/cad/colors.h"
@@ -50,6 +51,11 @@ struct ElementRefStruct {
 
 struct DgnCacheStruct {
   DgnModelRefStruct* model = nullptr;
+  // Element IDs of the top-level elements at positions up to `indexedTo`,
+  // filled on lookup: positions only grow and an element keeps its ID, so a
+  // lookup costs no walk over the model.
+  std::unordered_map<ElementID, ElementRefStruct*> byId;
+  UInt32 indexedTo = 0;
 };
 
 struct DgnModelRefStruct {

@@ -15,6 +15,7 @@
 #include "common/registry.h"
 #include "cad/model/options/options_registry.h"
 #include "platform/cad/design_file.h"
+#include "platform/cad/levels.h"
 #include "platform/cad/selection.h"
 #include "platform/cad/transcript.h"
 #include "platform/win/file_status.h"
@@ -131,6 +132,27 @@ TEST_F(UpdateCommandTest, AFailingTableSaysWhyAndStays) {
     EXPECT_EQ(Count(Texts(OutputKind::Message), "Done!"), 1);
     ExpectSessionEnded();
   }
+}
+
+// A table of another model is not the command's: its file position would
+// name a table of the active model, which must not be updated for it.
+TEST_F(UpdateCommandTest, ASelectedTableOfAnotherModelIsSkippedByUpdateSelected) {
+  const UInt32 table = AddLinkedTable(Link("C:\\books\\Gone.xlsx", "Sheet1", "A1:B2"), 0);
+  MSElement other;
+  ASSERT_EQ(mdlCell_create(&other, u"Cell_Gridora", nullptr, FALSE), SUCCESS);
+  const xlslinkinfo otherLink = Link("C:\\books\\Other.xlsx", "Sheet1", "A1:B2");
+  ASSERT_EQ(CZQUtiMStation::SaveXlsInfoToLinkage(&other, &otherLink, false), 1);
+  DgnModelRefP library = mdlLevelLibrary_getModelRefEx(nullptr);
+  ASSERT_EQ(plat::cad::AddElementToModel(library, &other), table);
+  ASSERT_TRUE(plat::cad::SelectElement(table, library));
+  plat::cad::ClearTranscript();
+
+  CAcadFunc::UpdateGridora_Selected(0);
+
+  EXPECT_EQ(Count(Texts(OutputKind::Message), "Unable to update. Cannot find C:\\books\\Gone.xlsx.\n"), 0);
+  EXPECT_EQ(Count(Texts(OutputKind::Message), "Done!"), 1);
+  EXPECT_TRUE(StillThere(table));
+  ExpectSessionEnded();
 }
 
 TEST_F(UpdateCommandTest, AnUnchangedWorkbookIsSkippedOnlyWhenAsked) {

@@ -270,4 +270,34 @@ TEST_F(DesignFileTest, EveryDrawIsLoggedWithTheElementAndItsMode) {
   EXPECT_EQ(plat::cad::DisplayCount(), 4);
 }
 
+// Lookups by ID between additions, deletions and undo, in the model whose
+// cache is asked.
+TEST_F(DesignFileTest, LookupByIdFollowsEveryChangeOfItsModel) {
+  BuildModel();
+  DgnCacheP cache = mdlModelRef_getCache(nullptr);
+  MSElement first = line_, second = line_;
+  const UInt32 firstPos = mdlElement_add(&first);
+  ASSERT_EQ(elementRef_getFilePos(dgnCache_findElemByID(cache, first.elementId)), firstPos);
+  const UInt32 secondPos = mdlElement_add(&second);  // added after a lookup
+  EXPECT_EQ(elementRef_getFilePos(dgnCache_findElemByID(cache, second.elementId)), secondPos);
+  ASSERT_EQ(mdlElement_undoableDelete(nullptr, firstPos, FALSE), SUCCESS);
+  EXPECT_EQ(dgnCache_findElemByID(cache, first.elementId), nullptr);
+  ASSERT_EQ(plat::cad::UndoLastChange(), SUCCESS);
+  EXPECT_EQ(elementRef_getFilePos(dgnCache_findElemByID(cache, first.elementId)), firstPos);
+  EXPECT_EQ(dgnCache_findElemByID(cache, second.elementId + 100), nullptr);
+
+  // An element of the level library: its position counts there only.
+  DgnModelRefP library = mdlLevelLibrary_getModelRefEx(nullptr);
+  MSElement other = line_;
+  const UInt32 otherPos = plat::cad::AddElementToModel(library, &other);
+  EXPECT_EQ(otherPos, 1u);
+  const ElementRef ref = dgnCache_findElemByID(mdlModelRef_getCache(library), other.elementId);
+  EXPECT_EQ(elementRef_getModelRef(ref), library);
+  EXPECT_EQ(elementRef_getFilePos(ref), otherPos);
+  MSElement read;
+  ASSERT_EQ(mdlElement_read(&read, library, otherPos), SUCCESS);
+  EXPECT_EQ(read.elementId, other.elementId);
+  EXPECT_EQ(plat::cad::ElementPositions(), (std::vector<UInt32>{linePos_, cellPos_, firstPos, secondPos}));
+}
+
 }  // namespace

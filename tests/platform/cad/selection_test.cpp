@@ -58,12 +58,29 @@ TEST_F(SelectionTest, DeletedElementsAndElementsOfAnotherFileLeaveTheSet) {
   ASSERT_EQ(mdlElement_undoableDelete(nullptr, a, FALSE), SUCCESS);
   EXPECT_EQ(plat::cad::SelectedElements(),
             (std::vector<std::pair<UInt32, DgnModelRefP>>{{b, mdlModelRef_getActive()}}));
-  // The level library holds no elements; another design file replaces the model.
+  // Not an element of the level library; another design file replaces the model.
   EXPECT_FALSE(plat::cad::SelectElement(b, mdlLevelLibrary_getModelRefEx(nullptr)));
   ASSERT_EQ(plat::cad::NewDesignFile("C:\\Drawings\\other.dgn"), SUCCESS);
   AddLine(0);
   AddLine(5);  // same position as b, in another model
   EXPECT_EQ(mdlSelect_numSelected(), 0);
+}
+
+TEST_F(SelectionTest, AnElementOfTheLevelLibraryIsSelectedWithItsModel) {
+  const UInt32 active = AddLine(0);
+  DgnModelRefP library = mdlLevelLibrary_getModelRefEx(nullptr);
+  DPoint3d points[2] = {{0, 0, 0}, {1, 0, 0}};
+  MSElement line;
+  ASSERT_EQ(mdlLine_create(&line, nullptr, points), SUCCESS);
+  const UInt32 other = plat::cad::AddElementToModel(library, &line);
+  ASSERT_EQ(other, active);  // the same position in another model
+  ASSERT_TRUE(plat::cad::SelectElement(other, library));
+  ElementRef ref = nullptr;
+  DgnModelRefP model = nullptr;
+  ASSERT_EQ(mdlSelect_getElement(0, &ref, &model), SUCCESS);
+  EXPECT_EQ(model, library);
+  EXPECT_EQ(elementRef_getElemID(ref), line.elementId);
+  EXPECT_TRUE(plat::cad::HighlightedElements().empty());  // only the active model's are lit
 }
 
 // The set is read by index once per element, so it must notice every way an
