@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "cad/dialogs/xls_link_man_dlg.h"
 #include "common/pw_confirm_dialog.h"
 #include "platform/cad/cad_host.h"
 #include "platform/cad/cells.h"
@@ -17,9 +18,11 @@
 #include "platform/cad/element_descr.h"
 #include "platform/cad/input.h"
 #include "platform/cad/linkages.h"
+#include "platform/cad/selection.h"
 #include "platform/cad/transcript.h"
 #include "platform/com/guid.h"
 #include "platform/core/textconv.h"
+#include "platform/dialogs/scripted_driver.h"
 #include "platform/excel/ribbon.h"
 #include "platform/pw/pw_errors.h"
 #include "platform/pw/store_admin.h"
@@ -31,6 +34,7 @@
 #include "platform/win/modules.h"
 #include "platform/win/msgbox.h"
 #include "platform/win/processes.h"
+#include "platform/win/registry.h"
 #include "tests/support/built_addin.h"
 #include "tests/support/linked_table_scene.h"
 #include "tests/support/locate_scene.h"
@@ -61,12 +65,15 @@ class DeskUser : public plat::pw::ScriptedStoreUser {
   }
   std::intptr_t RunModalDialog(const char* templateName, CDialog& dialog) override {
     dialogs.push_back(templateName);
+    if (std::string(templateName) == kLinkManagerDialogTemplate) return linkManager.RunModalDialog(templateName, dialog);
     if (buttons.empty()) return UserDriver::RunModalDialog(templateName, dialog);
     const int button = buttons.front();
     buttons.pop_front();
     dialog.SendMessage(WM_COMMAND, static_cast<WPARAM>(button), 0);
     return button == IDCANCEL ? IDCANCEL : IDOK;
   }
+  // What the user does in the link manager.
+  plat::ScriptedUserDriver linkManager;
   std::deque<int> boxAnswers;
   std::deque<int> buttons;
   std::vector<std::string> boxes;
@@ -107,7 +114,7 @@ class StoreE2eTest : public MachineTest {
     ASSERT_EQ(plat::cad::NewDesignFile("C:\\Drawings\\plan.dgn"), SUCCESS);
     module_ = plat::cad::LoadApplication(plat::WindowsPathFromHost(kLibrary));
     ASSERT_NE(module_, nullptr) << plat::LastModuleLoadError();
-    for (const char* keyin : {"Gridora_Update_All", "Gridora_Edit"})
+    for (const char* keyin : {"Gridora_Update_All", "Gridora_Edit", "Gridora_ManageLink"})
       ASSERT_TRUE(plat::cad::DefineKeyin(keyin, module_, keyin));
     plat::SetUserDriver(user_);
   }
@@ -188,20 +195,55 @@ TEST_F(StoreE2eTest, UpdateAllCopiesOutRedrawsAndDeletesTheCopy) {
   EXPECT_EQ(user_->LoginsSeen().size(), 1u);
 }
 
-// Edit checks the document out; a change in Excel, Finish and Check In put it
-// back on the server, free, and the local copy goes once Excel has quit.
-// Then another user changes it, and Update All brings the change.
-TEST_F(StoreE2eTest, EditChecksOutAndCheckInPutsTheChangeOnTheServer) {
-  AddTable(documentString_);
+// The installation names the component's library for the pickers.
+void RecordComponentPath() {
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyEx(HKEY_LOCAL_MACHINE, "SOFTWARE\\Velmora\\VelmoraQNV8i\\Gridora", 0, nullptr, 0, KEY_WRITE,
+                           nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+  const std::string path = BuiltFilePath("GridoraPW.so");
+  RegSetValueEx(key, "GridoraPWPath", 0, REG_SZ, reinterpret_cast<const BYTE*>(path.c_str()),
+                static_cast<DWORD>(path.size() + 1));
+  RegCloseKey(key);
+}
+
+// A table of a local workbook is re-pointed in the link manager to a document
+// picked from the store in the CAD process. Edit checks the document out; a
+// change in Excel, Finish and Check In put it back on the server, free, and
+// the local copy goes once Excel has quit. Then another user changes it, and
+// Update All brings the change.
+TEST_F(StoreE2eTest, ARepointedTableIsEditedCheckedInAndUpdated) {
+  RecordComponentPath();
+  const UInt32 local = AddTable("C:\\Data\\Book.xlsx");
   const std::vector<BYTE> original = plat::pw::ServerBytes(book_);
+
+  // The link manager over the selected table: Browse picks the document from
+  // the store (a login of the CAD process), Update re-points the link.
+  mdlSelect_allElements();
+  QueueAliceLogin();
+  user_->QueueSelection({u"Projects\\Book.xlsx"});
+  user_->linkManager.ExpectModal(plat::DialogExpectation(
+      kLinkManagerDialogTemplate, {plat::SelectRowsAction(kLinkListId, {0}), plat::Click(kLinkBrowseWorkbookId),
+                                   plat::Click(kLinkUpdateId), plat::Click(IDOK)}));
+  plat::cad::SendKeyin("gridora_managelink");
+  EXPECT_NO_THROW(user_->linkManager.Verify());
+  EXPECT_EQ(user_->SelectionsSeen().size(), 1u);
+  EXPECT_EQ(StoredWorkbookPath(local), documentString_) << ::testing::PrintToString(user_->boxes);
+  // Picking changes nothing in the store.
+  plat::pw::DocumentState state = plat::pw::StateOf(book_);
+  EXPECT_EQ(state.holder, 0);
+  EXPECT_TRUE(state.copyOuts.empty());
+  EXPECT_EQ(plat::pw::ServerBytes(book_), original);
+
+  // Excel's process logs in on its own.
   QueueAliceLogin();
 
   EditTable();
-  plat::pw::DocumentState state = plat::pw::StateOf(book_);
+  state = plat::pw::StateOf(book_);
   EXPECT_EQ(state.holder, alice_);
   EXPECT_EQ(state.heldPath, kAliceCopy);
   EXPECT_EQ(LocalBytes(), original);
-  EXPECT_EQ(user_->LoginsSeen().size(), 1u);
+  EXPECT_EQ(user_->LoginsSeen().size(), 2u);
   // The store's listing shows the holder as the host's store list prints it.
   const plat::pw::StoreListing listing = plat::pw::ListStore();
   ASSERT_EQ(listing.datasources.size(), 1u);
@@ -211,7 +253,8 @@ TEST_F(StoreE2eTest, EditChecksOutAndCheckInPutsTheChangeOnTheServer) {
 
   user_->buttons.push_back(IDOK);  // Check In
   ChangeA1AndFinish("Edited");
-  EXPECT_EQ(user_->dialogs, std::vector<std::string>{"#215"}) << ::testing::PrintToString(user_->boxes);
+  EXPECT_EQ(user_->dialogs, (std::vector<std::string>{kLinkManagerDialogTemplate, "#215"}))
+      << ::testing::PrintToString(user_->boxes);
   std::vector<UInt32> cells = Tables();
   ASSERT_EQ(cells.size(), 1u) << ::testing::PrintToString(Messages()) << ::testing::PrintToString(user_->boxes);
   EXPECT_EQ(CellTexts(cells[0]), (std::vector<std::string>{"Edited", "42"}));
