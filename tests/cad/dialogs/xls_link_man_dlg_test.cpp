@@ -163,6 +163,22 @@ TEST_F(LinkManagerDialogTest, ReplaceChangesEveryTableBelowTheOldFolder) {
   EXPECT_EQ(BoxTexts().back(), "Succeed to replace C:\\Old\\ with D:\\New\\Longer\\.");
 }
 
+// The reader refuses a damaged record first (with its box): that table is
+// passed over and the others are still replaced.
+TEST_F(LinkManagerDialogTest, ADamagedRecordIsPassedOverByTheReplacement) {
+  const UInt32 damaged = AddRecordTable(std::vector<std::uint8_t>(2090, 0), "C:\\Old\\d.xlsx");
+  const UInt32 good = AddLinkageTable(MakeLink("C:\\Old\\g.xlsx", "S", "A1"));
+  std::filesystem::create_directories(DriveC() / "New");
+  Run(CXlsLinkMan(), {Type(kLinkOldFolderId, "C:\\Old"), Type(kLinkNewFolderId, "C:\\New"), Click(kLinkReplaceId)});
+  MSElement element;
+  ASSERT_EQ(mdlElement_read(&element, mdlModelRef_getActive(), damaged), SUCCESS);
+  EXPECT_EQ(HostBoxes(), std::vector<std::string>{"The link information corrupted. Element Id: " +
+                                                  std::to_string(mdlElement_getID(&element)) + "."});
+  EXPECT_EQ(LinkageAt(damaged, 4), "C:\\Old\\d.xlsx");
+  EXPECT_EQ(LinkageAt(good, 4), "C:\\New\\g.xlsx");
+  EXPECT_EQ(BoxTexts().back(), "Succeed to replace C:\\Old\\ with C:\\New\\.");
+}
+
 TEST_F(LinkManagerDialogTest, ReplaceRefusesFoldersWithoutDriveAndAsksForAMissingOne) {
   const UInt32 a = AddLinkageTable(MakeLink("C:\\Old\\book.xlsx", "S", "A1"));
   std::filesystem::create_directories(DriveC() / "New");
