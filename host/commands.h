@@ -9,5 +9,6 @@ int RunImport(const HostArgs& args);
 int RunUpdate(const HostArgs& args);
 int RunLinks(const HostArgs& args);
 int RunScript(const HostArgs& args);
+int RunStore(const HostArgs& args);
 
 }  // namespace gridora::host

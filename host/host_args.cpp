@@ -105,6 +105,11 @@ HostArgs ParseArgs(const std::vector<std::string>& args) {
     parsed.kind = CommandKind::Version;
     return parsed;
   }
+  if (words.front() == "store") {
+    parsed.kind = CommandKind::Store;
+    parsed.store = ParseStoreWords({words.begin() + 1, words.end()});
+    return parsed;
+  }
   const CommandSpec& command = FindCommand(words.front());
   parsed.kind = command.kind;
   ParseCommandWords(command, {words.begin() + 1, words.end()}, parsed);
@@ -112,7 +117,7 @@ HostArgs ParseArgs(const std::vector<std::string>& args) {
 }
 
 std::string UsageText() {
-  return "Usage: gridora-host [--machine DIR] COMMAND ...\n"
+  return std::string("Usage: gridora-host [--machine DIR] COMMAND ...\n"
          "\n"
          "Plays the desktop for the Gridora libraries: the CAD host, the spreadsheet\n"
          "and the user. Paths are paths of this computer.\n"
@@ -122,7 +127,8 @@ std::string UsageText() {
          "  update DRAWING [--changed-only]\n"
          "                        update the drawing's linked tables from their workbooks\n"
          "  links DRAWING         list the drawing's linked tables\n"
-         "  run SCRIPT            run a script of user actions (docs/host-script.md)\n"
+         "  run SCRIPT            run a script of user actions (docs/host-script.md)\n") +
+         StoreUsageText() +
          "  --machine DIR         the folder that plays drive C: (default below the\n"
          "                        user's data folder)\n"
          "  --help                show this text\n"

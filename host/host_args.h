@@ -5,13 +5,16 @@
 //   update DRAWING [--changed-only]
 //   links DRAWING
 //   run SCRIPT
+//   store ... (store_args.h)
 // Paths are host paths. --machine may stand anywhere; each option once.
 #include <string>
 #include <vector>
 
+#include "host/store_args.h"
+
 namespace gridora::host {
 
-enum class CommandKind { Help, Version, Import, Update, Links, Run };
+enum class CommandKind { Help, Version, Import, Update, Links, Run, Store };
 
 struct HostArgs {
   CommandKind kind = CommandKind::Help;
@@ -24,6 +27,7 @@ struct HostArgs {
   double originX = 0;
   double originY = 0;
   bool changedOnly = false;
+  StoreCommand store;
 };
 
 // Throws UsageError naming what is wrong.

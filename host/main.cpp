@@ -20,6 +20,7 @@ int Dispatch(const HostArgs& args) {
     case CommandKind::Update: return RunUpdate(args);
     case CommandKind::Links: return RunLinks(args);
     case CommandKind::Run: return RunScript(args);
+    case CommandKind::Store: return RunStore(args);
   }
   return kExitUsage;
 }

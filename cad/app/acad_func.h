@@ -1,6 +1,8 @@
 #pragma once
 // The table commands' operations that the entry points start. Each catches its
 // own errors (crash_handler.h); the entry points catch nothing.
+#include <string>
+
 #include "platform/cad/mdl_types.h"
 #include "platform/com/dispatch_driver.h"
 
@@ -49,6 +51,21 @@ class CAcadFunc {
   // The add-in's ImportWorksheet (1: the selected range, 0: the whole sheet);
   // an automation failure comes back as a _com_error.
   static void InvokeAddinImportWorksheet(COleDispatchDriver& addin, int selectedRangeOnly);
+
+  // Opens a document-store workbook (datasource "*" {GUID}) in `excel` with
+  // the store's fetch flags (projectwise_workbook.h): 1 when it is open and
+  // active there, else 0 after a message. Only an exception while reading
+  // Excel's COMAddIns reaches the caller.
+  static int OpenWorkbookOnProjectWise(COleDispatchDriver& excel, const std::string& path, int fetchFlags);
+  // The add-in's OpenWorkbookFromPWDatasource: its HRESULT (S_OK opened,
+  // S_FALSE not), the error text into `errorText` (the caller frees it).
+  static HRESULT InvokeAddinOpenWorkbookFromPWDatasource(COleDispatchDriver& addin, const std::string& path,
+                                                         int fetchFlags, BSTR* errorText);
+  // The component's OpenWorkbookFromPWDatasource: non-zero when opened.
+  static LONG InvokePWOpenWorkbookFromPWDatasource(COleDispatchDriver& connect, const std::string& path,
+                                                   int fetchFlags, BSTR* errorText);
+  // The component's bstrActiveWorkbookPath.
+  static std::string InvokePWGetActiveWorkbookPath(COleDispatchDriver& connect);
   // Turns automatic updating on or off.
   static void TurnAutoUpdate();
 

@@ -16,6 +16,7 @@
 #include "cad/model/options/options_registry.h"
 #include "cad/model/table/gridora.h"
 #include "cad/model/table/xls_link_info.h"
+#include "cad/model/util/format_text.h"
 #include "cad/output/writer_state.h"
 #include "cad/output/zq_uti_mstation.h"
 #include "platform/cad/cells.h"
@@ -67,14 +68,6 @@ struct WorkbookJob {
   const WorkbookStepTexts& texts;
 };
 
-template <class... Args>
-std::string Format(const char* format, Args... args) {
-  const int size = std::snprintf(nullptr, 0, format, args...);
-  std::string text(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
-  std::snprintf(text.data(), text.size() + 1, format, args...);
-  return text;
-}
-
 void CloseWithoutSaving(COleDispatchDriver& book) {
   VARIANT noSave{};
   noSave.vt = VT_I2;
@@ -86,7 +79,7 @@ void CloseWithoutSaving(COleDispatchDriver& book) {
 // The opened workbook; no dispatch when the document store refused it.
 COleDispatchDriver OpenLinkedWorkbook(WorkbookJob& job) {
   if (job.form == WorkbookPathForm::kDocumentStore) {
-    if (!OpenWorkbookOnProjectWise(job.excel, job.link.workbookPath, kFetchCopyOut)) return {};
+    if (!CAcadFunc::OpenWorkbookOnProjectWise(job.excel, job.link.workbookPath, kFetchCopyOut)) return {};
     return xl::GetObject(job.excel, id::kActiveWorkbook);
   }
   const xl::TextArg path(job.openPath);
@@ -129,7 +122,7 @@ bool ShowLinkedRange(WorkbookJob& job, COleDispatchDriver& book) {
     }
   } catch (const std::exception&) {
     CloseWithoutSaving(book);
-    mdlOutput_error(Format(kSheetMissingFormat, stored, link.sheet.c_str()).c_str());
+    mdlOutput_error(FormatText(kSheetMissingFormat, stored, link.sheet.c_str()).c_str());
     return false;
   }
   if (link.range.empty()) return true;
@@ -140,7 +133,7 @@ bool ShowLinkedRange(WorkbookJob& job, COleDispatchDriver& book) {
     xl::CallMethod(cells, id::kSelect);
   } catch (const std::exception&) {
     CloseWithoutSaving(book);
-    mdlOutput_error(Format(kRangeMissingFormat, stored, link.sheet.c_str(), link.range.c_str()).c_str());
+    mdlOutput_error(FormatText(kRangeMissingFormat, stored, link.sheet.c_str(), link.range.c_str()).c_str());
     return false;
   }
   return true;

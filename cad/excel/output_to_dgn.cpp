@@ -184,11 +184,16 @@ bool TakeWorkbookFileTime(xlslinkinfo& link) {
   return true;
 }
 
-std::string CSignalDlg::GetWorkbookPathOnProjectWise() const {
-  return ProjectWiseComponentInstalled() ? pwDocumentPath : std::string();
-}
-
 LRESULT CSignalDlg::OnOutputToDgn(WPARAM, LPARAM) {
+  // The document-store string sent before this transfer is used up by its
+  // output, whatever that gives: a later transfer without one never takes it.
+  // An edit's output may destroy the window on the way.
+  struct DropDocumentPath {
+    CSignalDlg* window;
+    ~DropDocumentPath() {
+      if (ReceiverWindow == window) window->pwDocumentPath.clear();
+    }
+  } drop{this};
   ErrorTraceFunction = kOutputFunction;
   GridoraSetup& setup = CommandTable.setup;
   ReadSplitOption(setup);

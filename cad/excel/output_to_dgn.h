@@ -19,9 +19,6 @@ bool TakeWorkbookFileTime(xlslinkinfo& link);
 // the cursor: placing it needs only its shapes and options, and a large table
 // is not held twice (cells and drawing) while the user places it.
 void ReleaseDrawnCells(CGridora& table);
-// The document-store string of the transfer's workbook: the receiver's
-// pwDocumentPath while the store's component is installed, else "".
-std::string WorkbookPathOnProjectWise(const std::string& pwDocumentPath);
 // The workbook a new link names: the document-store string when it is one
 // (it holds "*"), without the trailing "?" marks the add-in appends once the
 // document was checked in or freed (then `deleteLocalCopy`); else Excel's

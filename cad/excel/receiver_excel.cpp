@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "cad/app/acad_func.h"
 #include "cad/excel/excel_environment.h"
 #include "cad/excel/excel_session_open.h"
 #include "cad/excel/excel_wrappers.h"
@@ -117,7 +118,7 @@ void ShowLinkedRange(COleDispatchDriver& excel, COleDispatchDriver& book, const 
 // The link's workbook; no dispatch when the document store refused it.
 COleDispatchDriver OpenLinkedBook(COleDispatchDriver& excel, const std::string& stored) {
   if (stored.find(kDocumentMark) != std::string::npos) {
-    if (!OpenWorkbookOnProjectWise(excel, stored, kFetchCheckOut)) return {};
+    if (!CAcadFunc::OpenWorkbookOnProjectWise(excel, stored, kFetchCheckOut)) return {};
     return xl::GetObject(excel, id::kActiveWorkbook);
   }
   const xl::TextArg path(CZQUtiMStation::ResolveWorkbookPath(stored));

@@ -145,7 +145,10 @@ LRESULT CSignalDlg::OnEndTable(WPARAM wParam, LPARAM lParam) {
     PostMessage(WM_RESTORE_HOST, wParam, lParam);
   } else if (!noAutoOutput && (endFlags & kTableEndFinished)) {
     PostMessage(WM_OUTPUT_TO_DGN, wParam, lParam);
+    return 0;  // the output step uses the transfer's document-store string
   }
+  // A document-store string belongs to the transfer it came before.
+  pwDocumentPath.clear();
   return 0;
 }
 

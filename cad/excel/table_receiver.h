@@ -59,7 +59,9 @@ class CSignalDlg : public CDialog {
   LRESULT OnOutputToDgn(WPARAM wParam, LPARAM lParam);
   // The add-in leaves without a table: the session ends. 0.
   LRESULT OnRestoreHost(WPARAM wParam, LPARAM lParam);
-  // The transfer's document-store string, or "" without the store's component.
+  // The document-store string of Excel's active workbook (projectwise_workbook.cpp):
+  // the component's bstrActiveWorkbookPath while its add-in is connected,
+  // else pwDocumentPath; "" without the component or after a failure.
   std::string GetWorkbookPathOnProjectWise() const;
 
   // Fills a cell from a cell record, field by field.
@@ -74,7 +76,8 @@ class CSignalDlg : public CDialog {
   // Tables of receivedTables that the create command has placed.
   std::vector<std::unique_ptr<CGridora>> placedTables;
   xlslinkinfo pendingLink;
-  // The last document-store string received between transfers.
+  // The document-store string received before the current transfer; dropped
+  // once that transfer's end is handled.
   std::string pwDocumentPath;
   COleDispatchDriver excelApp;
   // The process of the Excel in excelApp (TakeExcelProcess); 0 for none.

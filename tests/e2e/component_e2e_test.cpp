@@ -26,20 +26,11 @@ using namespace gridora::testing;
 constexpr DISPID kGetActiveWorkbookGuid = 2;
 constexpr DISPID kActiveWorkbookPath = 4;
 
-bool RegisterComponent() {
-  HMODULE library = LoadLibrary(BuiltFilePath("GridoraPW.dll").c_str());
-  if (!library) return false;
-  const auto registerServer = reinterpret_cast<HRESULT (*)()>(GetProcAddress(library, "DllRegisterServer"));
-  const bool registered = registerServer && registerServer() == S_OK;
-  FreeLibrary(library);
-  return registered;
-}
-
 using ComponentEndToEndTest = ExcelTest;
 
 TEST_F(ComponentEndToEndTest, ExcelConnectsTheComponentAndItsIConnectAnswers) {
   ASSERT_TRUE(RegisterBuiltAddin());
-  ASSERT_TRUE(RegisterComponent());
+  ASSERT_TRUE(RegisterBuiltComponent());
   COleDispatchDriver excel;
   ASSERT_TRUE(excel.CreateDispatch(kExcelApplicationProgId));
   EXPECT_TRUE(plat::ExcelAddinFailures().empty());

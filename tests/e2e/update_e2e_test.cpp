@@ -21,6 +21,7 @@
 #include "platform/win/modules.h"
 #include "platform/win/processes.h"
 #include "tests/support/built_addin.h"
+#include "tests/support/linked_table_scene.h"
 #include "tests/support/locate_scene.h"
 #include "tests/support/machine_fixture.h"
 #include "tests/support/xlsx_fixture.h"
@@ -54,39 +55,8 @@ class UpdateE2eTest : public MachineTest {
     if (module_) plat::cad::UnloadApplication(module_);
     MachineTest::TearDown();
   }
-  // A table cell linked to A1:B1 of the book, at (5, 2) master units.
   static UInt32 AddOldTable(const char16_t* workbookPath = u"C:\\Data\\Update.xlsx") {
-    const DPoint3d origin = Uors(5, 2);
-    MSElement header;
-    SceneCall(mdlCell_create(&header, u"Cell_Gridora", &origin, FALSE), "mdlCell_create");
-    const std::pair<UInt16, const char16_t*> keys[] = {{2, u"$A$1:$B$1"}, {5, u"Sheet1"}, {4, workbookPath}};
-    for (const auto& [key, text] : keys)
-      SceneCall(mdlLinkage_appendStringLinkage(&header, key, text), "mdlLinkage_appendStringLinkage");
-    return AddSceneCellWithLine(header, 5);
-  }
-  // The texts of the cell's tree, in order.
-  static std::vector<std::string> CellTexts(UInt32 filePos) {
-    MSElementDescr* descr = nullptr;
-    std::vector<std::string> texts;
-    if (mdlElmdscr_read(&descr, filePos, mdlModelRef_getActive(), FALSE, nullptr) == 0) return texts;
-    CollectTexts(*descr, texts);
-    mdlElmdscr_freeAll(&descr);
-    return texts;
-  }
-  static void CollectTexts(const MSElementDescr& descr, std::vector<std::string>& texts) {
-    // The writer marks its wide texts with a leading U+FEFF.
-    std::u16string_view text = descr.el.text;
-    if (text.starts_with(u'\uFEFF')) text.remove_prefix(1);
-    if (!text.empty()) texts.push_back(plat::Utf16ToUtf8(std::u16string(text)));
-    for (const auto& child : descr.components) CollectTexts(*child, texts);
-  }
-
-  static std::string StoredPath(UInt32 filePos) {
-    MSElement cell;
-    mdlElement_read(&cell, mdlModelRef_getActive(), filePos);
-    for (const auto& linkage : cell.stringLinkages)
-      if (linkage.key == kWorkbookPathKey) return plat::Utf16ToUtf8(linkage.text);
-    return "<none>";
+    return AddLinkedTable(workbookPath);
   }
   static std::vector<std::string> Messages() { return plat::cad::TranscriptTexts(plat::cad::OutputKind::Message); }
 
@@ -121,7 +91,7 @@ TEST_F(UpdateE2eTest, ARelativeLinkStaysAndIsUpToDateRightAfter) {
   plat::cad::SendKeyin("gridora_update_all");
   const std::vector<UInt32> cells = plat::cad::ElementPositions(CELL_HEADER_ELM);
   ASSERT_EQ(cells.size(), 1u) << ::testing::PrintToString(Messages());
-  EXPECT_EQ(StoredPath(cells[0]), "..\\Data\\Update.xlsx");
+  EXPECT_EQ(StoredWorkbookPath(cells[0]), "..\\Data\\Update.xlsx");
 
   plat::cad::ClearTranscript();
   mdlSelect_allElements();

@@ -22,13 +22,20 @@ inline std::string BuiltFilePath(const char* fileName) {
   return plat::WindowsPathFromHost(std::string(GRIDORA_BIN_DIR) + "/" + fileName);
 }
 
-// False when the library does not load or register.
-inline bool RegisterBuiltAddin() {
-  HMODULE library = LoadLibrary(BuiltFilePath("qnGridoraV8i.dll").c_str());
+// Runs a built library's DllRegisterServer; false when it does not load or
+// register.
+inline bool RunDllRegisterServer(const char* fileName) {
+  HMODULE library = LoadLibrary(BuiltFilePath(fileName).c_str());
   if (!library) return false;
   const auto registerServer = reinterpret_cast<HRESULT (*)()>(GetProcAddress(library, "DllRegisterServer"));
   const bool registered = registerServer && registerServer() == S_OK;
   FreeLibrary(library);
+  return registered;
+}
+
+// False when the library does not load or register.
+inline bool RegisterBuiltAddin() {
+  const bool registered = RunDllRegisterServer("qnGridoraV8i.dll");
   HKEY key = nullptr;
   const std::string listing = std::string(plat::kExcelAddinsKey) + "\\" + kBuiltAddinProgId;
   if (!registered || RegOpenKeyEx(HKEY_CURRENT_USER, listing.c_str(), 0, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS)
@@ -39,6 +46,10 @@ inline bool RegisterBuiltAddin() {
   RegCloseKey(key);
   return true;
 }
+
+// The document-management component registered by its own DllRegisterServer,
+// which lists it for Excel too.
+inline bool RegisterBuiltComponent() { return RunDllRegisterServer("GridoraPW.dll"); }
 
 // The running Excel with the workbook at `path` open; null when none runs.
 inline COleDispatchDriver OpenInRunningExcel(const char* path) {

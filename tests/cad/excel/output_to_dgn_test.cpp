@@ -84,6 +84,19 @@ TEST_F(OutputStepTest, ACreateLeavesTheTableAtTheCursorWithExcelGone) {
   EXPECT_EQ(ReceiverWindow->pendingLink.range, "$A$1:$B$2");
 }
 
+// The document string sent before a transfer is used up by its output, even
+// a failed one.
+TEST_F(OutputStepTest, TheOutputDropsTheTransfersDocumentString) {
+  ReceiverWindow->pwDocumentPath = "Datasource*{6F0A}";
+  EXPECT_EQ(Output(), 0);
+  ASSERT_NE(ReceiverWindow, nullptr);
+  EXPECT_EQ(ReceiverWindow->pwDocumentPath, "");
+  ReceiverWindow->pwDocumentPath = "Datasource*{6F0A}";
+  plat::SetExcelMemberFailure("Application.ActiveWorkbook", XL_E_METHOD_FAILED);
+  EXPECT_EQ(Output(), 1);
+  EXPECT_EQ(ReceiverWindow->pwDocumentPath, "");
+}
+
 TEST_F(OutputStepTest, AnEditReplacesTheOldTableUndoablyOnlyOnceTheNewOneIsWritten) {
   FuncState = kFuncStateEdit;
   const UInt32 old = AddOldTable();

@@ -235,6 +235,7 @@ class EndFlagsTest : public ReceiverTest, public ::testing::WithParamInterface<E
 TEST_P(EndFlagsTest, PostsTheStepTheFlagsAsk) {
   const EndCase& c = GetParam();
   dlg_->SetNoAutoOutput(c.noAutoOutput);
+  SendText(kCopyDataDocumentPath, "Datasource*{6F0A}");
   Begin(1, 1);
   End(c.flags);
   End(c.flags);  // a second end is ignored
@@ -244,6 +245,10 @@ TEST_P(EndFlagsTest, PostsTheStepTheFlagsAsk) {
     EXPECT_EQ(msg.lParam, c.flags);
   }
   EXPECT_EQ(posted, c.posted);
+  // The transfer's document string waits for its output step, else it goes:
+  // a later transfer without one never takes it.
+  const bool outputFollows = c.posted == std::vector<UINT>{WM_OUTPUT_TO_DGN};
+  EXPECT_EQ(dlg_->pwDocumentPath, outputFollows ? "Datasource*{6F0A}" : "");
   EXPECT_EQ(dlg_->IsAddinLeaving(), (c.flags & kTableEndDisconnecting) != 0);
   EXPECT_FALSE(dlg_->receiving);
 }

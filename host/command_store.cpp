@@ -1,0 +1,169 @@
+// gridora-host store: sets up the document store of the host's machine and
+// shows its state (store_args.h has the grammar). A password is read from the
+// environment or standard input only, never echoed, printed or logged.
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <string>
+
+#include "host/commands.h"
+#include "host/host_error.h"
+#include "host/host_machine.h"
+#include "platform/com/guid.h"
+#include "platform/core/textconv.h"
+#include "platform/pw/store_admin.h"
+#include "platform/pw/store_listing.h"
+
+namespace gridora::host {
+namespace {
+
+namespace fs = std::filesystem;
+namespace pw = plat::pw;
+
+constexpr char kPasswordVariable[] = "GRIDORA_STORE_PASSWORD";
+
+std::u16string Wide(const std::string& text) { return plat::Utf8ToUtf16(text); }
+
+// Turns the terminal's echo off while it lives (when standard input is one).
+class NoEcho {
+ public:
+  NoEcho() : active_(isatty(STDIN_FILENO) != 0 && tcgetattr(STDIN_FILENO, &saved_) == 0) {
+    if (!active_) return;
+    termios quiet = saved_;
+    quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+    tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
+    std::fputs("Password: ", stderr);
+  }
+  ~NoEcho() {
+    if (!active_) return;
+    tcsetattr(STDIN_FILENO, TCSANOW, &saved_);
+    std::fputs("\n", stderr);
+  }
+  NoEcho(const NoEcho&) = delete;
+  NoEcho& operator=(const NoEcho&) = delete;
+
+ private:
+  termios saved_{};
+  bool active_;
+};
+
+std::string ReadPassword() {
+  if (const char* fromEnvironment = std::getenv(kPasswordVariable)) return fromEnvironment;
+  std::string line;
+  {
+    NoEcho quiet;
+    std::getline(std::cin, line);
+  }
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return line;
+}
+
+LONG RequireDatasource(const std::string& name) {
+  const LONG datasource = pw::FindDatasource(Wide(name));
+  if (!datasource) throw HostError("no datasource " + name + " in the store (store init " + name + ")");
+  return datasource;
+}
+
+// The command's folder, made with its missing parents.
+LONG FolderOf(const StoreCommand& command) {
+  const LONG datasource = RequireDatasource(command.datasource);
+  LONG folder = 0;
+  for (const std::string& name : command.folders) {
+    const LONG found = pw::FindFolder(datasource, folder, Wide(name));
+    folder = found ? found : pw::AddFolder(datasource, folder, Wide(name));
+  }
+  return folder;
+}
+
+void Init(const std::string& name) {
+  if (pw::FindDatasource(Wide(name))) throw HostError("datasource " + name + " exists already");
+  pw::AddDatasource(Wide(name));
+  std::printf("datasource %s made\n", name.c_str());
+}
+
+void AddUser(const std::string& name) {
+  if (pw::FindUser(Wide(name))) throw HostError("user " + name + " exists already");
+  const std::string password = ReadPassword();
+  if (password.empty()) throw HostError(std::string("no password for ") + name + " (set " + kPasswordVariable +
+                                        " or give it on standard input)");
+  pw::AddUser(Wide(name), Wide(password));
+  std::printf("user %s added\n", name.c_str());
+}
+
+// A folder keeps one document of a name (without case).
+void RequireNewDocument(const StoreCommand& command, const std::string& fileName) {
+  std::string folderPath;
+  for (const std::string& name : command.folders) folderPath += (folderPath.empty() ? "" : "\\") + name;
+  const std::string wanted = plat::ToLowerAscii(folderPath + "\\" + fileName);
+  for (const pw::ListedDatasource& datasource : pw::ListStore().datasources) {
+    if (plat::ToLowerAscii(datasource.name) != plat::ToLowerAscii(command.datasource)) continue;
+    for (const pw::ListedDocument& document : datasource.documents)
+      if (plat::ToLowerAscii(document.folderPath + "\\" + document.fileName) == wanted)
+        throw HostError(command.datasource + "\\" + folderPath + " has a document " + fileName + " already");
+  }
+}
+
+void AddDocument(const StoreCommand& command) {
+  // Checked first, so a missing file makes no folders either.
+  if (!fs::is_regular_file(command.file)) throw HostError(command.file + ": no such file");
+  const std::string name = fs::path(command.file).filename().string();
+  RequireNewDocument(command, name);
+  const std::string file = WindowsPath(command.file);
+  const LONG folder = FolderOf(command);
+  const GUID guid = pw::AddDocumentFromFile(folder, file.c_str());
+  // The document string a link stores.
+  std::printf("%s*%s\n", command.datasource.c_str(), plat::GuidToString(guid).c_str());
+}
+
+std::string DocumentLine(const pw::ListedDocument& document) {
+  std::string line = "  " + document.guid + "  " + document.folderPath + "\\" + document.fileName;
+  line += document.holder.empty() ? "  free" : "  held by " + document.holder + " at " + document.heldPath;
+  for (const pw::ListedCopy& copy : document.copies) line += "; copied out by " + copy.user + " to " + copy.path;
+  return line;
+}
+
+void List() {
+  const pw::StoreListing listing = pw::ListStore();
+  if (listing.datasources.empty()) std::printf("no datasources\n");
+  for (const pw::ListedDatasource& datasource : listing.datasources) {
+    std::printf("datasource %s\n", datasource.name.c_str());
+    for (const std::string& folder : datasource.folders) std::printf("  folder %s\n", folder.c_str());
+    for (const pw::ListedDocument& document : datasource.documents)
+      std::printf("%s\n", DocumentLine(document).c_str());
+  }
+  std::string users;
+  for (const std::string& user : listing.users) users += (users.empty() ? " " : ", ") + user;
+  std::printf("users:%s\n", users.empty() ? " none" : users.c_str());
+}
+
+void Run(const StoreCommand& command) {
+  switch (command.verb) {
+    case StoreVerb::Init: Init(command.name); return;
+    case StoreVerb::AddUser: AddUser(command.name); return;
+    case StoreVerb::AddFolder:
+      FolderOf(command);
+      std::printf("folder %s made\n", command.folders.back().c_str());
+      return;
+    case StoreVerb::AddDocument: AddDocument(command); return;
+    case StoreVerb::List: List(); return;
+    case StoreVerb::None: return;
+  }
+}
+
+}  // namespace
+
+int RunStore(const HostArgs& args) {
+  StartMachine(args.machineDir);
+  try {
+    Run(args.store);
+  } catch (const pw::StoreError& error) {
+    throw HostError(std::string("store: ") + error.what());
+  }
+  return kExitSuccess;
+}
+
+}  // namespace gridora::host

@@ -1,0 +1,200 @@
+// gridora-host store: its words, the store it sets up on the host's machine,
+// what it shows, and that a password stays out of sight.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "host/commands.h"
+#include "host/host_args.h"
+#include "host/host_error.h"
+#include "platform/com/guid.h"
+#include "platform/core/errors.h"
+#include "platform/core/textconv.h"
+#include "platform/pw/store_admin.h"
+#include "platform/pw/store_listing.h"
+#include "tests/support/temp_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace gridora::host;
+
+TEST(StoreArgsTest, ReadsEachFormAndNamesWhatIsWrong) {
+  const StoreCommand init = ParseArgs({"store", "init", "Projects"}).store;
+  EXPECT_EQ(init.verb, StoreVerb::Init);
+  EXPECT_EQ(init.name, "Projects");
+  const HostArgs user = ParseArgs({"--machine", "m", "store", "user", "add", "alice"});
+  EXPECT_EQ(user.kind, CommandKind::Store);
+  EXPECT_EQ(user.machineDir, "m");
+  EXPECT_EQ(user.store.verb, StoreVerb::AddUser);
+  EXPECT_EQ(user.store.name, "alice");
+  const StoreCommand add = ParseArgs({"store", "add", "b.xlsx", "Projects\\Costs/2026"}).store;
+  EXPECT_EQ(add.verb, StoreVerb::AddDocument);
+  EXPECT_EQ(add.file, "b.xlsx");
+  EXPECT_EQ(add.datasource, "Projects");
+  EXPECT_EQ(add.folders, (std::vector<std::string>{"Costs", "2026"}));
+  EXPECT_EQ(ParseArgs({"store", "folder", "add", "P/F"}).store.verb, StoreVerb::AddFolder);
+  EXPECT_EQ(ParseArgs({"store", "list"}).store.verb, StoreVerb::List);
+
+  struct Case {
+    std::vector<std::string> words;
+    std::string error;
+  };
+  const Case cases[] = {
+      {{"store"}, "store needs init, user, folder, add or list"},
+      {{"store", "drop", "P"}, "unknown store command 'drop'"},
+      {{"store", "init"}, "expected: store init DATASOURCE"},
+      // A password never goes on the command line.
+      {{"store", "user", "add", "alice", "secret"}, "expected: store user add NAME"},
+      {{"store", "user", "remove", "alice"}, "expected: store user add NAME"},
+      {{"store", "add", "b.xlsx"}, "expected: store add FILE DATASOURCE/PATH"},
+      {{"store", "add", "b.xlsx", "Projects"}, "'Projects' names no folder below its datasource"},
+      {{"store", "add", "b.xlsx", "Projects//Costs"}, "'Projects//Costs' is no DATASOURCE/FOLDER path"},
+      {{"store", "folder", "add", "Projects/"}, "'Projects/' is no DATASOURCE/FOLDER path"},
+      {{"store", "list", "all"}, "expected: store list"},
+  };
+  for (const Case& c : cases) {
+    try {
+      ParseArgs(c.words);
+      ADD_FAILURE() << c.error;
+    } catch (const UsageError& error) {
+      EXPECT_EQ(std::string(error.what()), c.error);
+    }
+  }
+}
+
+class HostStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override { folder_ = gridora::testing::MakeTemporaryFolder("gridora-host-store"); }
+  void TearDown() override {
+    unsetenv("GRIDORA_STORE_PASSWORD");
+    std::error_code ignored;
+    fs::remove_all(folder_, ignored);
+  }
+  std::string Path(const std::string& name) const { return (folder_ / name).string(); }
+  std::string Machine() const { return Path("machine"); }
+
+  // Runs the command in this process: its output, or the error's text.
+  std::string Store(const std::vector<std::string>& words) {
+    std::vector<std::string> args = {"--machine", Machine(), "store"};
+    args.insert(args.end(), words.begin(), words.end());
+    ::testing::internal::CaptureStdout();
+    try {
+      RunStore(ParseArgs(args));
+    } catch (const HostError& error) {
+      ::testing::internal::GetCapturedStdout();
+      return std::string("error: ") + error.what();
+    }
+    return ::testing::internal::GetCapturedStdout();
+  }
+
+  fs::path folder_;
+};
+
+TEST_F(HostStoreTest, SetsUpAStoreAndListsIt) {
+  std::ofstream(Path("Book.xlsx")) << "book bytes";
+  EXPECT_EQ(Store({"init", "Projects"}), "datasource Projects made\n");
+  setenv("GRIDORA_STORE_PASSWORD", "alice-pass", 1);
+  EXPECT_EQ(Store({"user", "add", "alice"}), "user alice added\n");
+  EXPECT_EQ(Store({"folder", "add", "Projects/Empty"}), "folder Empty made\n");
+  const std::string added = Store({"add", Path("Book.xlsx"), "Projects\\Costs/2026"});
+  ASSERT_EQ(added.rfind("Projects*{", 0), 0u) << added;
+  const std::string guid = added.substr(9, added.size() - 10);
+
+  // The document string it printed names the document, with the file's bytes.
+  GUID document{};
+  ASSERT_EQ(CLSIDFromString(plat::Utf8ToUtf16(guid).c_str(), &document), S_OK);
+  const std::vector<BYTE> bytes = plat::pw::ServerBytes(document);
+  EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "book bytes");
+  EXPECT_EQ(plat::pw::StateOf(document).holder, 0);
+
+  // A second folder below an existing one reuses it.
+  EXPECT_EQ(Store({"folder", "add", "Projects/Costs/2027"}), "folder 2027 made\n");
+  EXPECT_EQ(Store({"list"}), "datasource Projects\n"
+                             "  folder Costs\n"
+                             "  folder Costs\\2026\n"
+                             "  folder Costs\\2027\n"
+                             "  folder Empty\n"
+                             "  " + guid + "  Costs\\2026\\Book.xlsx  free\n"
+                             "users: alice\n");
+}
+
+TEST_F(HostStoreTest, RefusalsNameTheCauseAndChangeNothing) {
+  std::ofstream(Path("Book.xlsx")) << "book bytes";
+  EXPECT_EQ(Store({"list"}), "no datasources\nusers: none\n");
+  Store({"init", "Projects"});
+  setenv("GRIDORA_STORE_PASSWORD", "pass", 1);
+  Store({"user", "add", "alice"});
+  Store({"add", Path("Book.xlsx"), "Projects/Costs"});
+  const std::string before = Store({"list"});
+
+  struct Case {
+    std::vector<std::string> words;
+    std::string error;
+  };
+  const Case cases[] = {
+      {{"init", "projects"}, "datasource projects exists already"},
+      {{"init", "Bad:Name"}, "store: "},
+      {{"user", "add", "ALICE"}, "user ALICE exists already"},
+      {{"add", Path("Missing.xlsx"), "Projects/New"}, Path("Missing.xlsx") + ": no such file"},
+      {{"add", Path("Book.xlsx"), "Other/Costs"}, "no datasource Other in the store (store init Other)"},
+      {{"add", Path("Book.xlsx"), "Projects/costs"}, "Projects\\costs has a document Book.xlsx already"},
+      {{"folder", "add", "Other/Costs"}, "no datasource Other in the store (store init Other)"},
+  };
+  for (const Case& c : cases) {
+    const std::string result = Store(c.words);
+    EXPECT_EQ(result.rfind("error: " + c.error, 0), 0u) << result;
+  }
+  EXPECT_EQ(Store({"list"}), before);
+}
+
+TEST_F(HostStoreTest, AUserNeedsAPassword) {
+  unsetenv("GRIDORA_STORE_PASSWORD");
+  std::ofstream(Path("empty.txt")) << "";
+  Store({"init", "Projects"});
+  // The child reads standard input: an empty one gives no password.
+  const std::string command = "'" GRIDORA_BIN_DIR "/gridora-host' --machine '" + Machine() +
+                              "' store user add bob <'" + Path("empty.txt") + "' 2>'" + Path("err.txt") + "'";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  std::ifstream err(Path("err.txt"));
+  std::string line;
+  std::getline(err, line);
+  EXPECT_EQ(line, "gridora-host: no password for bob (set GRIDORA_STORE_PASSWORD or give it on standard input)");
+  EXPECT_EQ(plat::pw::FindUser(u"bob"), 0);
+}
+
+// A password read from standard input is neither shown nor kept in the clear
+// anywhere on the machine.
+TEST_F(HostStoreTest, APasswordFromStandardInputStaysOutOfSight) {
+  unsetenv("GRIDORA_STORE_PASSWORD");
+  const std::string password = "S3cret-Passw0rd";
+  std::ofstream(Path("password.txt")) << password << "\n";
+  const std::string command = "'" GRIDORA_BIN_DIR "/gridora-host' --machine '" + Machine() +
+                              "' store init Projects >/dev/null && '" GRIDORA_BIN_DIR "/gridora-host' --machine '" +
+                              Machine() + "' store user add carol <'" + Path("password.txt") + "' >'" +
+                              Path("out.txt") + "' 2>&1";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 0);
+  std::ifstream out(Path("out.txt"));
+  std::stringstream shown;
+  shown << out.rdbuf();
+  EXPECT_EQ(shown.str(), "user carol added\n");
+  for (const auto& entry : fs::recursive_directory_iterator(Machine())) {
+    if (!entry.is_regular_file()) continue;
+    std::ifstream file(entry.path(), std::ios::binary);
+    std::stringstream content;
+    content << file.rdbuf();
+    EXPECT_EQ(content.str().find(password), std::string::npos) << entry.path();
+  }
+}
+
+}  // namespace
