@@ -219,6 +219,29 @@ TEST_F(OptionTemplatesTest, InvalidLoadsChangeNothing) {
   }
 }
 
+// The load's start folder is the remembered folder, or the automatic
+// template's; a folder text that does not fit the system's path length
+// gives none.
+TEST_F(OptionTemplatesTest, FolderTextsOfAPathsLengthOrMoreGiveNoStartFolder) {
+  const struct {
+    bool automatic;
+    std::size_t length;
+    bool given;
+  } cases[] = {{false, 259, true}, {false, 260, false}, {false, 300, false},
+               {true, 259, true},  {true, 260, false},  {true, 300, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.automatic ? "automatic template " : "remembered folder ") << c.length);
+    const std::string folder = "C:\\" + std::string(c.length - 3, 'f');
+    CRegistry::SetString(kMainSection, "OptionFileFolder", c.automatic ? "C:\\Templates" : folder.c_str());
+    CRegistry::SetInt(kMainSection, kAutoLoadOptTemplate, c.automatic ? 1 : 0);
+    CRegistry::SetString(kMainSection, kGridoraOptFile, c.automatic ? (folder + "\\auto.opt").c_str() : "");
+    RunSheet(kFuncStateCreate,
+             {plat::ExpectNested(plat::MenuExpectation(kLoadFromFileCommand)),
+              plat::ExpectNested(plat::StartingIn(plat::FileExpectation(""), c.given ? folder : "")),
+              Click(kTemplateButtonId), Click(IDCANCEL)});
+  }
+}
+
 // A version-4 template's size lists wait for OK and go into the size
 // dialogs' section; Cancel drops them; a version-3 template has none.
 TEST_F(OptionTemplatesTest, SizeListsOfALoadedTemplate) {
