@@ -1,13 +1,11 @@
 // gridora-host import as a child process with the real libraries: the
 // workbook's displayed texts end up in one linked table cell.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,6 +16,7 @@
 #include "platform/core/machine.h"
 #include "platform/core/textconv.h"
 #include "platform/win/drives.h"
+#include "tests/host/host_child.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/xlsx_fixture.h"
 
@@ -25,12 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string FileText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using gridora::testing::FileText;
 
 // Every text of the descriptor and its components, in order, without the
 // byte order mark the writer starts wide texts with.
@@ -54,13 +48,10 @@ class HostImportTest : public ::testing::Test {
   std::string Path(const std::string& name) const { return (folder_ / name).string(); }
 
   int Host(const std::vector<std::string>& args, std::string& out, std::string& err) {
-    std::string command = "'" GRIDORA_BIN_DIR "/gridora-host' --machine '" + Path("machine") + "'";
-    for (const std::string& arg : args) command += " '" + arg + "'";
-    command += " >'" + Path("out.txt") + "' 2>'" + Path("err.txt") + "'";
-    const int status = std::system(command.c_str());
-    out = FileText(folder_ / "out.txt");
-    err = FileText(folder_ / "err.txt");
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const gridora::testing::HostRun run = gridora::testing::RunHost(folder_, args);
+    out = run.out;
+    err = run.err;
+    return run.exitCode;
   }
 
   // A sheet whose displayed texts differ from its stored values: a number

@@ -1,11 +1,9 @@
 // gridora-host as the user starts it: a child process with its own machine,
 // judged by its exit code and what it prints.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,6 +14,7 @@
 #include "platform/cad/linkages.h"
 #include "platform/core/machine.h"
 #include "platform/win/drives.h"
+#include "tests/host/host_child.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/xlsx_fixture.h"
 
@@ -23,24 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct HostRun {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string FileText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-std::string Quoted(const std::string& word) {
-  std::string quoted = "'";
-  for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
+using gridora::testing::HostRun;
 
 class HostProcessTest : public ::testing::Test {
  protected:
@@ -53,17 +35,7 @@ class HostProcessTest : public ::testing::Test {
   }
 
   // Runs the host with its own machine in the test's folder.
-  HostRun Host(const std::vector<std::string>& args) {
-    std::string command = Quoted(GRIDORA_BIN_DIR "/gridora-host") + " --machine " + Quoted((folder_ / "machine").string());
-    for (const std::string& arg : args) command += " " + Quoted(arg);
-    command += " >" + Quoted((folder_ / "out.txt").string()) + " 2>" + Quoted((folder_ / "err.txt").string());
-    HostRun run;
-    const int status = std::system(command.c_str());
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.out = FileText(folder_ / "out.txt");
-    run.err = FileText(folder_ / "err.txt");
-    return run;
-  }
+  HostRun Host(const std::vector<std::string>& args) { return gridora::testing::RunHost(folder_, args); }
   std::string Path(const std::string& name) const { return (folder_ / name).string(); }
   // A workbook with one sheet, "Costs".
   std::string Book() {
