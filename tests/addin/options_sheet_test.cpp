@@ -3,14 +3,13 @@
 // option templates saved and loaded.
 #include "tests/addin/options_sheet_fixture.h"
 
-#include <cstring>
-#include <filesystem>
 #include <vector>
 
 #include "addin/option_dialog_templates.h"
 #include "addin/table_options.h"
 #include "platform/win/files.h"
 #include "platform/win/modules.h"
+#include "tests/support/picker_double.h"
 
 namespace {
 
@@ -334,13 +333,13 @@ TEST_F(OptionTemplatesTest, LoadingByHandOverTheAutomaticTemplate) {
 }
 
 // The document store's component, when the process has it loaded, offers a
-// template first; its local copy is deleted after the load.
+// template first (mode 2, a buffer of 260 characters); its local copy is
+// deleted after the load.
 class ProjectWiseTemplateTest : public OptionTemplatesTest {
  protected:
   void SetUp() override {
     OptionTemplatesTest::SetUp();
-    std::filesystem::create_directories(DriveC() / "PW");
-    std::filesystem::copy_file(std::string(GRIDORA_BIN_DIR) + "/pw_component_double.so", DriveC() / "PW" / "GridoraPW.so");
+    gridora::testing::InstallAsComponent("pw_picker_double", DriveC() / "PW");
     component_ = LoadLibrary("C:\\PW\\GridoraPW.dll");
     ASSERT_NE(component_, nullptr);
   }
@@ -354,34 +353,31 @@ class ProjectWiseTemplateTest : public OptionTemplatesTest {
 TEST_F(ProjectWiseTemplateTest, TheComponentsTemplateComesFirst) {
   CTableOptions options;
   options.BorderLayer = "FromStore";
-  plat::Expectation cancelled{plat::ExpectationKind::FileDialog};
-  cancelled.cancel = true;
   const struct {
     const char* name;
+    DWORD result;
     const char* answer;
     bool loaded;
     const char* box;
-  } cases[] = {{"a local copy", "C:\\PW\\copy.opt", true, nullptr},
-               {"nothing chosen", "", false, nullptr},
-               {"a missing file", "C:\\PW\\gone.opt", false, "Cannot find C:\\PW\\gone.opt."}};
+  } cases[] = {{"a local copy", 1, "C:\\PW\\copy.opt", true, nullptr},
+               {"nothing chosen", 0, "", false, nullptr},
+               {"a missing file", 1, "C:\\PW\\gone.opt", false, "Cannot find C:\\PW\\gone.opt."}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     WriteTemplateFile("C:\\PW\\copy.opt", options);
-    RegDeleteTree(HKEY_CURRENT_USER, "Software\\GridoraTests");
-    HKEY key = nullptr;
-    RegCreateKeyEx(HKEY_CURRENT_USER, "Software\\GridoraTests", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
-    RegSetValueEx(key, "PwLocalFile", 0, REG_SZ, reinterpret_cast<const BYTE*>(c.answer),
-                  static_cast<DWORD>(std::strlen(c.answer) + 1));
-    RegCloseKey(key);
+    RegDeleteTree(HKEY_CURRENT_USER, gridora::testing::kPickerDoubleKey);
+    gridora::testing::SetPickerAnswer(c.result, c.answer);
     plat::ClearMessageBoxes();
     std::vector<plat::UserAction> actions = {plat::ExpectNested(plat::MenuExpectation(kLoadFromFileCommand))};
-    if (!c.loaded) actions.push_back(plat::ExpectNested(cancelled));
+    if (!c.loaded) actions.push_back(plat::ExpectNested(plat::FileExpectation("")));  // the file dialog, cancelled
     actions.push_back(Click(kTemplateButtonId));
     actions.push_back(Call([&](CDialog&) {
       EXPECT_EQ(Text(*Sheet().GetPage(0), kBorderThin), c.loaded ? "FromStore" : "");
     }));
     actions.push_back(Click(IDCANCEL));
     RunSheet(kFuncStateCreate, std::move(actions));
+    EXPECT_EQ(gridora::testing::PickerSeen("SeenMode"), 2u);
+    EXPECT_EQ(gridora::testing::PickerSeen("SeenSize"), 260u);
     EXPECT_EQ(PathFileExists("C:\\PW\\copy.opt") != FALSE, !c.loaded);
     EXPECT_EQ(Boxes(), c.box ? Texts{c.box} : Texts{});
   }
