@@ -350,36 +350,57 @@ class ProjectWiseTemplateTest : public OptionTemplatesTest {
   HMODULE component_ = nullptr;
 };
 
+// Over an automatic template: the component's copy is deleted once it was
+// given, read or not, and only a template that was read clears the
+// automatic box.
 TEST_F(ProjectWiseTemplateTest, TheComponentsTemplateComesFirst) {
-  CTableOptions options;
-  options.BorderLayer = "FromStore";
+  CTableOptions automatic;
+  automatic.BorderLayer = "Auto";
+  WriteTemplateFile("C:\\Templates\\auto.opt", automatic);
+  CRegistry::SetInt(kMainSection, kAutoLoadOptTemplate, 1);
+  CRegistry::SetString(kMainSection, kGridoraOptFile, "C:\\Templates\\auto.opt");
+  CTableOptions fetched;
+  fetched.BorderLayer = "FromStore";
   const struct {
     const char* name;
     DWORD result;
     const char* answer;
-    bool loaded;
-    const char* box;
-  } cases[] = {{"a local copy", 1, "C:\\PW\\copy.opt", true, nullptr},
-               {"nothing chosen", 0, "", false, nullptr},
-               {"a missing file", 1, "C:\\PW\\gone.opt", false, "Cannot find C:\\PW\\gone.opt."}};
+    bool damaged;
+    const char* shown;  // the Border page's level afterwards
+    bool fileDialog;    // the component gave nothing: the file dialog follows (cancelled)
+    const char* box;    // the start of the one box shown, if any
+  } cases[] = {{"a local copy", 1, "C:\\PW\\copy.opt", false, "FromStore", false, nullptr},
+               {"a damaged copy", 1, "C:\\PW\\copy.opt", true, "Auto", false, "C:\\PW\\copy.opt is damaged: "},
+               {"nothing chosen", 0, "", false, "Auto", true, nullptr},
+               {"a missing file", 1, "C:\\PW\\gone.opt", false, "Auto", true, "Cannot find C:\\PW\\gone.opt."}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    WriteTemplateFile("C:\\PW\\copy.opt", options);
+    WriteTemplateFile("C:\\PW\\copy.opt", fetched);
+    if (c.damaged) {
+      std::vector<BYTE> bytes = FileBytes("C:\\PW\\copy.opt");
+      bytes.resize(bytes.size() - 3);
+      plat::WriteWholeFile("C:\\PW\\copy.opt", bytes.data(), bytes.size());
+    }
     RegDeleteTree(HKEY_CURRENT_USER, gridora::testing::kPickerDoubleKey);
     gridora::testing::SetPickerAnswer(c.result, c.answer);
     plat::ClearMessageBoxes();
     std::vector<plat::UserAction> actions = {plat::ExpectNested(plat::MenuExpectation(kLoadFromFileCommand))};
-    if (!c.loaded) actions.push_back(plat::ExpectNested(plat::FileExpectation("")));  // the file dialog, cancelled
+    if (c.fileDialog) actions.push_back(plat::ExpectNested(plat::FileExpectation("")));
     actions.push_back(Click(kTemplateButtonId));
     actions.push_back(Call([&](CDialog&) {
-      EXPECT_EQ(Text(*Sheet().GetPage(0), kBorderThin), c.loaded ? "FromStore" : "");
+      EXPECT_EQ(Text(*Sheet().GetPage(0), kBorderThin), c.shown);
+      const bool read = std::string(c.shown) == "FromStore";
+      EXPECT_EQ(Sheet().GetPage(4)->IsDlgButtonChecked(272), read ? BST_UNCHECKED : BST_CHECKED);
     }));
     actions.push_back(Click(IDCANCEL));
-    RunSheet(kFuncStateCreate, std::move(actions));
+    RunSheet(kFuncStateCreate, std::move(actions), "Options", "Options - auto.opt");
     EXPECT_EQ(gridora::testing::PickerSeen("SeenMode"), 2u);
     EXPECT_EQ(gridora::testing::PickerSeen("SeenSize"), 260u);
-    EXPECT_EQ(PathFileExists("C:\\PW\\copy.opt") != FALSE, !c.loaded);
-    EXPECT_EQ(Boxes(), c.box ? Texts{c.box} : Texts{});
+    EXPECT_EQ(PathFileExists("C:\\PW\\copy.opt") != FALSE, c.fileDialog);
+    ASSERT_EQ(Boxes().size(), c.box ? 1u : 0u);
+    if (c.box) {
+      EXPECT_EQ(Boxes()[0].rfind(c.box, 0), 0u) << Boxes()[0];
+    }
   }
 }
 
