@@ -1,6 +1,7 @@
 #pragma once
 // gridora-host as the user starts it: a child process with its machine kept
 // in a folder of the test's, judged by its exit code and what it prints.
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -9,6 +10,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/support/temp_folder.h"
 
 namespace gridora::testing {
 
@@ -46,5 +49,23 @@ inline HostRun RunHost(const std::filesystem::path& folder, const std::vector<st
   run.err = FileText(folder / "err.txt");
   return run;
 }
+
+// A test with a temporary folder of its own (removed afterwards) that holds
+// the host's machine and the test's files.
+class HostChildTest : public ::testing::Test {
+ protected:
+  explicit HostChildTest(const char* folderPrefix) : prefix_(folderPrefix) {}
+  void SetUp() override { folder_ = MakeTemporaryFolder(prefix_); }
+  void TearDown() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+  }
+  std::string Path(const std::string& name) const { return (folder_ / name).string(); }
+  HostRun Host(const std::vector<std::string>& args) const { return RunHost(folder_, args); }
+
+ private:
+  const char* prefix_;
+  std::filesystem::path folder_;
+};
 
 }  // namespace gridora::testing

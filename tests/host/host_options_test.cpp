@@ -22,13 +22,11 @@
 #include "platform/win/drives.h"
 #include "platform/win/registry.h"
 #include "tests/host/host_child.h"
-#include "tests/support/temp_folder.h"
 #include "tests/support/xlsx_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using gridora::testing::RunHost;
 
 constexpr char kOptionsKey[] = "Software\\Velmora\\VelmoraQNV8i\\Gridora";
 constexpr int kNamedColour = 5;
@@ -59,14 +57,9 @@ void SetValue(HKEY key, const char* name, DWORD number) {
   RegSetValueEx(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&number), sizeof number);
 }
 
-class HostOptionsTest : public ::testing::Test {
+class HostOptionsTest : public gridora::testing::HostChildTest {
  protected:
-  void SetUp() override { folder_ = gridora::testing::MakeTemporaryFolder("gridora-host-options"); }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(folder_, ignored);
-  }
-  std::string Path(const std::string& name) const { return (folder_ / name).string(); }
+  HostOptionsTest() : HostChildTest("gridora-host-options") {}
 
   // Starts this process's own machine on drive C: `drive` (a folder of the
   // test's); the host's registry is kept in its file there.
@@ -107,7 +100,7 @@ class HostOptionsTest : public ::testing::Test {
 
   void RunScript(const std::string& name, const std::string& script) {
     std::ofstream(Path(name), std::ios::binary) << script;
-    const gridora::testing::HostRun run = RunHost(folder_, {"run", Path(name)});
+    const gridora::testing::HostRun run = Host({"run", Path(name)});
     ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
   }
 
@@ -141,9 +134,6 @@ class HostOptionsTest : public ::testing::Test {
     }
     return tables;
   }
-
- private:
-  fs::path folder_;
 };
 
 // The user's choices: the Border page lists both levels and names colour 5

@@ -15,7 +15,6 @@
 #include "platform/core/machine.h"
 #include "platform/win/drives.h"
 #include "tests/host/host_child.h"
-#include "tests/support/temp_folder.h"
 #include "tests/support/xlsx_fixture.h"
 
 namespace {
@@ -24,19 +23,10 @@ namespace fs = std::filesystem;
 
 using gridora::testing::HostRun;
 
-class HostProcessTest : public ::testing::Test {
+class HostProcessTest : public gridora::testing::HostChildTest {
  protected:
-  void SetUp() override {
-    folder_ = gridora::testing::MakeTemporaryFolder("gridora-host-run");
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(folder_, ignored);
-  }
+  HostProcessTest() : HostChildTest("gridora-host-run") {}
 
-  // Runs the host with its own machine in the test's folder.
-  HostRun Host(const std::vector<std::string>& args) { return gridora::testing::RunHost(folder_, args); }
-  std::string Path(const std::string& name) const { return (folder_ / name).string(); }
   // A workbook with one sheet, "Costs".
   std::string Book() {
     gridora::testing::XlsxFixture book;
@@ -44,9 +34,6 @@ class HostProcessTest : public ::testing::Test {
     book.SaveTo(Path("book.xlsx"));
     return Path("book.xlsx");
   }
-
- private:
-  fs::path folder_;
 };
 
 TEST_F(HostProcessTest, CommandLineErrorsExitWithTwoAndTheUsage) {
