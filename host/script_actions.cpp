@@ -9,6 +9,7 @@
 #include "host/user_input.h"
 #include "platform/dialogs/owner_draw.h"
 #include "platform/win/messages.h"
+#include "platform/cad/cfgvar.h"
 #include "platform/cad/input.h"
 #include "platform/cad/selection.h"
 #include "platform/cad/undo_groups.h"
@@ -33,6 +34,10 @@ void ScriptActions::Run(const ScriptCommand& command) {
     case ScriptVerb::SelectAt: return RunSelect(command);
     case ScriptVerb::Answer: return Answer(command.text, command.line);
     case ScriptVerb::Expect: return Expect(command.text);
+    case ScriptVerb::CfgVar:
+      if (mdlSystem_defineCfgVar(command.text.c_str(), command.value.c_str()) != SUCCESS)
+        throw HostError("cannot define the configuration variable '" + command.text + "'");
+      return;
     case ScriptVerb::Dialog:
     case ScriptVerb::File:
     case ScriptVerb::Folder:

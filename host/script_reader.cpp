@@ -57,6 +57,7 @@ constexpr VerbSpec kVerbs[] = {
     {"excel", "press", ScriptVerb::ExcelPress, Shape::Text, "BUTTON"},
     {"answer", nullptr, ScriptVerb::Answer, Shape::Word, "BUTTON"},
     {"expect", nullptr, ScriptVerb::Expect, Shape::Text, "TEXT"},
+    {"cfgvar", nullptr, ScriptVerb::CfgVar, Shape::WordText, "NAME VALUE"},
     {"dialog", nullptr, ScriptVerb::Dialog, Shape::Text, "KEY"},
     {"file", nullptr, ScriptVerb::File, Shape::Choice, "PATH or cancel"},
     {"folder", nullptr, ScriptVerb::Folder, Shape::Choice, "PATH or cancel"},

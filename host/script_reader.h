@@ -32,6 +32,7 @@ enum class ScriptVerb {
   ExcelPress,   // excel press BUTTON
   Answer,       // answer BUTTON
   Expect,       // expect TEXT
+  CfgVar,       // cfgvar NAME VALUE: defines a configuration variable of the CAD host
   // What the user will meet, told ahead (at the top or inside a dialog block):
   Dialog,  // dialog KEY ... end: a modal dialog or sheet and what to do in it
   File,    // file PATH | file cancel

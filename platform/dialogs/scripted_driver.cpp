@@ -114,6 +114,17 @@ Expectation FileExpectation(std::string path) {
   return expectation;
 }
 
+Expectation FolderExpectation(std::string path) {
+  Expectation expectation = FileExpectation(std::move(path));
+  expectation.kind = ExpectationKind::FolderDialog;
+  return expectation;
+}
+
+Expectation StartingIn(Expectation expectation, std::string folder) {
+  expectation.startFolder = std::move(folder);
+  return expectation;
+}
+
 Expectation MenuExpectation(UINT command) {
   Expectation expectation{ExpectationKind::Menu};
   expectation.command = command;
@@ -210,15 +221,25 @@ std::intptr_t ScriptedUserDriver::RunModalDialog(const char* templateName, CDial
   return dialog.Result();
 }
 
+void ScriptedUserDriver::CheckStartFolder(const Expectation& expectation, const std::string& what,
+                                          const std::string& shown) {
+  if (expectation.startFolder && *expectation.startFolder != shown)
+    Fail(what + " starts in '" + shown + "', expected '" + *expectation.startFolder + "'");
+}
+
 bool ScriptedUserDriver::AnswerFileDialog(const FileDialogRecord& dialog, std::string* path) {
-  const Expectation expectation = Next(ExpectationKind::FileDialog, "file dialog '" + dialog.title + "'");
+  const std::string what = "file dialog '" + dialog.title + "'";
+  const Expectation expectation = Next(ExpectationKind::FileDialog, what);
+  CheckStartFolder(expectation, what, dialog.initialFolder);
   if (expectation.cancel) return false;
   if (path) *path = expectation.path;
   return true;
 }
 
 bool ScriptedUserDriver::AnswerFolderDialog(const FolderDialogRecord& dialog, std::string* path) {
-  const Expectation expectation = Next(ExpectationKind::FolderDialog, "folder dialog '" + dialog.title + "'");
+  const std::string what = "folder dialog '" + dialog.title + "'";
+  const Expectation expectation = Next(ExpectationKind::FolderDialog, what);
+  CheckStartFolder(expectation, what, dialog.startFolder);
   if (expectation.cancel) return false;
   if (path) *path = expectation.path;
   return true;

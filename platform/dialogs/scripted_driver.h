@@ -17,6 +17,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,9 @@ struct PLATFORM_API Expectation {
   std::vector<UserAction> actions{};  // Dialog
   bool cancel = false;                // File/Folder dialog: cancel instead
   std::string path{};                 // File/Folder dialog: the choice
+  // File/Folder dialog: the start folder it must show ("" for none); unset:
+  // not looked at. Another start folder fails the dialog.
+  std::optional<std::string> startFolder{};
   UINT command = 0;                   // Menu: the command (0: by `key`, the item's text)
   int answer = 0;                     // MessageBox: the button
   int line = 0;                       // where a script gave it, for messages
@@ -91,6 +95,11 @@ PLATFORM_API UserAction Call(std::function<void(CDialog&)> call);
 PLATFORM_API UserAction ExpectNested(Expectation expectation);
 PLATFORM_API Expectation DialogExpectation(std::string key, std::vector<UserAction> actions);
 PLATFORM_API Expectation FileExpectation(std::string path);
+// A folder browser's choice (empty: cancel).
+PLATFORM_API Expectation FolderExpectation(std::string path);
+// The expectation of a file or folder dialog that must start in `folder`
+// ("" for none).
+PLATFORM_API Expectation StartingIn(Expectation expectation, std::string folder);
 PLATFORM_API Expectation MenuExpectation(UINT command);
 PLATFORM_API Expectation BoxExpectation(int answer, std::string textPart = {});
 
@@ -125,6 +134,8 @@ class PLATFORM_API ScriptedUserDriver : public UserDriver {
   // failure) otherwise.
   Expectation Next(ExpectationKind kind, const std::string& what);
   [[noreturn]] void Fail(const std::string& message);
+  // Fails unless the dialog shows the start folder the expectation wants.
+  void CheckStartFolder(const Expectation& expectation, const std::string& what, const std::string& shown);
   void RunAction(CDialog& dialog, const UserAction& action);
   void RunRead(CDialog& dialog, const UserAction& action);
 

@@ -3,14 +3,13 @@
 // option templates saved and loaded.
 #include "tests/addin/options_sheet_fixture.h"
 
-#include <cstring>
-#include <filesystem>
 #include <vector>
 
 #include "addin/option_dialog_templates.h"
 #include "addin/table_options.h"
 #include "platform/win/files.h"
 #include "platform/win/modules.h"
+#include "tests/support/picker_double.h"
 
 namespace {
 
@@ -219,6 +218,29 @@ TEST_F(OptionTemplatesTest, InvalidLoadsChangeNothing) {
   }
 }
 
+// The load's start folder is the remembered folder, or the automatic
+// template's; a folder text that does not fit the system's path length
+// gives none.
+TEST_F(OptionTemplatesTest, FolderTextsOfAPathsLengthOrMoreGiveNoStartFolder) {
+  const struct {
+    bool automatic;
+    std::size_t length;
+    bool given;
+  } cases[] = {{false, 259, true}, {false, 260, false}, {false, 300, false},
+               {true, 259, true},  {true, 260, false},  {true, 300, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.automatic ? "automatic template " : "remembered folder ") << c.length);
+    const std::string folder = "C:\\" + std::string(c.length - 3, 'f');
+    CRegistry::SetString(kMainSection, "OptionFileFolder", c.automatic ? "C:\\Templates" : folder.c_str());
+    CRegistry::SetInt(kMainSection, kAutoLoadOptTemplate, c.automatic ? 1 : 0);
+    CRegistry::SetString(kMainSection, kGridoraOptFile, c.automatic ? (folder + "\\auto.opt").c_str() : "");
+    RunSheet(kFuncStateCreate,
+             {plat::ExpectNested(plat::MenuExpectation(kLoadFromFileCommand)),
+              plat::ExpectNested(plat::StartingIn(plat::FileExpectation(""), c.given ? folder : "")),
+              Click(kTemplateButtonId), Click(IDCANCEL)});
+  }
+}
+
 // A version-4 template's size lists wait for OK and go into the size
 // dialogs' section; Cancel drops them; a version-3 template has none.
 TEST_F(OptionTemplatesTest, SizeListsOfALoadedTemplate) {
@@ -311,13 +333,13 @@ TEST_F(OptionTemplatesTest, LoadingByHandOverTheAutomaticTemplate) {
 }
 
 // The document store's component, when the process has it loaded, offers a
-// template first; its local copy is deleted after the load.
+// template first (mode 2, a buffer of 260 characters); its local copy is
+// deleted after the load.
 class ProjectWiseTemplateTest : public OptionTemplatesTest {
  protected:
   void SetUp() override {
     OptionTemplatesTest::SetUp();
-    std::filesystem::create_directories(DriveC() / "PW");
-    std::filesystem::copy_file(std::string(GRIDORA_BIN_DIR) + "/pw_component_double.so", DriveC() / "PW" / "GridoraPW.so");
+    gridora::testing::InstallAsComponent("pw_picker_double", DriveC() / "PW");
     component_ = LoadLibrary("C:\\PW\\GridoraPW.dll");
     ASSERT_NE(component_, nullptr);
   }
@@ -328,39 +350,57 @@ class ProjectWiseTemplateTest : public OptionTemplatesTest {
   HMODULE component_ = nullptr;
 };
 
+// Over an automatic template: the component's copy is deleted once it was
+// given, read or not, and only a template that was read clears the
+// automatic box.
 TEST_F(ProjectWiseTemplateTest, TheComponentsTemplateComesFirst) {
-  CTableOptions options;
-  options.BorderLayer = "FromStore";
-  plat::Expectation cancelled{plat::ExpectationKind::FileDialog};
-  cancelled.cancel = true;
+  CTableOptions automatic;
+  automatic.BorderLayer = "Auto";
+  WriteTemplateFile("C:\\Templates\\auto.opt", automatic);
+  CRegistry::SetInt(kMainSection, kAutoLoadOptTemplate, 1);
+  CRegistry::SetString(kMainSection, kGridoraOptFile, "C:\\Templates\\auto.opt");
+  CTableOptions fetched;
+  fetched.BorderLayer = "FromStore";
   const struct {
     const char* name;
+    DWORD result;
     const char* answer;
-    bool loaded;
-    const char* box;
-  } cases[] = {{"a local copy", "C:\\PW\\copy.opt", true, nullptr},
-               {"nothing chosen", "", false, nullptr},
-               {"a missing file", "C:\\PW\\gone.opt", false, "Cannot find C:\\PW\\gone.opt."}};
+    bool damaged;
+    const char* shown;  // the Border page's level afterwards
+    bool fileDialog;    // the component gave nothing: the file dialog follows (cancelled)
+    const char* box;    // the start of the one box shown, if any
+  } cases[] = {{"a local copy", 1, "C:\\PW\\copy.opt", false, "FromStore", false, nullptr},
+               {"a damaged copy", 1, "C:\\PW\\copy.opt", true, "Auto", false, "C:\\PW\\copy.opt is damaged: "},
+               {"nothing chosen", 0, "", false, "Auto", true, nullptr},
+               {"a missing file", 1, "C:\\PW\\gone.opt", false, "Auto", true, "Cannot find C:\\PW\\gone.opt."}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    WriteTemplateFile("C:\\PW\\copy.opt", options);
-    RegDeleteTree(HKEY_CURRENT_USER, "Software\\GridoraTests");
-    HKEY key = nullptr;
-    RegCreateKeyEx(HKEY_CURRENT_USER, "Software\\GridoraTests", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
-    RegSetValueEx(key, "PwLocalFile", 0, REG_SZ, reinterpret_cast<const BYTE*>(c.answer),
-                  static_cast<DWORD>(std::strlen(c.answer) + 1));
-    RegCloseKey(key);
+    WriteTemplateFile("C:\\PW\\copy.opt", fetched);
+    if (c.damaged) {
+      std::vector<BYTE> bytes = FileBytes("C:\\PW\\copy.opt");
+      bytes.resize(bytes.size() - 3);
+      plat::WriteWholeFile("C:\\PW\\copy.opt", bytes.data(), bytes.size());
+    }
+    RegDeleteTree(HKEY_CURRENT_USER, gridora::testing::kPickerDoubleKey);
+    gridora::testing::SetPickerAnswer(c.result, c.answer);
     plat::ClearMessageBoxes();
     std::vector<plat::UserAction> actions = {plat::ExpectNested(plat::MenuExpectation(kLoadFromFileCommand))};
-    if (!c.loaded) actions.push_back(plat::ExpectNested(cancelled));
+    if (c.fileDialog) actions.push_back(plat::ExpectNested(plat::FileExpectation("")));
     actions.push_back(Click(kTemplateButtonId));
     actions.push_back(Call([&](CDialog&) {
-      EXPECT_EQ(Text(*Sheet().GetPage(0), kBorderThin), c.loaded ? "FromStore" : "");
+      EXPECT_EQ(Text(*Sheet().GetPage(0), kBorderThin), c.shown);
+      const bool read = std::string(c.shown) == "FromStore";
+      EXPECT_EQ(Sheet().GetPage(4)->IsDlgButtonChecked(272), read ? BST_UNCHECKED : BST_CHECKED);
     }));
     actions.push_back(Click(IDCANCEL));
-    RunSheet(kFuncStateCreate, std::move(actions));
-    EXPECT_EQ(PathFileExists("C:\\PW\\copy.opt") != FALSE, !c.loaded);
-    EXPECT_EQ(Boxes(), c.box ? Texts{c.box} : Texts{});
+    RunSheet(kFuncStateCreate, std::move(actions), "Options", "Options - auto.opt");
+    EXPECT_EQ(gridora::testing::PickerSeen("SeenMode"), 2u);
+    EXPECT_EQ(gridora::testing::PickerSeen("SeenSize"), 260u);
+    EXPECT_EQ(PathFileExists("C:\\PW\\copy.opt") != FALSE, c.fileDialog);
+    ASSERT_EQ(Boxes().size(), c.box ? 1u : 0u);
+    if (c.box) {
+      EXPECT_EQ(Boxes()[0].rfind(c.box, 0), 0u) << Boxes()[0];
+    }
   }
 }
 

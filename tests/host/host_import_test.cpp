@@ -16,13 +16,13 @@
 #include "platform/core/machine.h"
 #include "platform/core/textconv.h"
 #include "platform/win/drives.h"
-#include "tests/support/host_child.h"
-#include "tests/support/temp_folder.h"
+#include "tests/host/host_child.h"
 #include "tests/support/xlsx_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+
 using gridora::testing::FileText;
 
 // Every text of the descriptor and its components, in order, without the
@@ -37,17 +37,15 @@ void CollectTexts(const MSElementDescr& descr, std::vector<std::string>& texts) 
   for (const auto& component : descr.components) CollectTexts(*component, texts);
 }
 
-class HostImportTest : public ::testing::Test {
+class HostImportTest : public gridora::testing::HostChildTest {
  protected:
-  void SetUp() override { folder_ = gridora::testing::MakeTemporaryFolder("gridora-host-import"); }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(folder_, ignored);
-  }
-  std::string Path(const std::string& name) const { return (folder_ / name).string(); }
+  HostImportTest() : HostChildTest("gridora-host-import") {}
 
   int Host(const std::vector<std::string>& args, std::string& out, std::string& err) {
-    return gridora::testing::RunHostChild(folder_, args, out, err);
+    const gridora::testing::HostRun run = HostChildTest::Host(args);
+    out = run.out;
+    err = run.err;
+    return run.exitCode;
   }
 
   // A sheet whose displayed texts differ from its stored values: a number
@@ -84,9 +82,6 @@ class HostImportTest : public ::testing::Test {
     std::sort(texts.begin(), texts.end());
     return texts;
   }
-
- private:
-  fs::path folder_;
 };
 
 TEST_F(HostImportTest, ImportPlacesOneLinkedCellWithTheDisplayedTexts) {

@@ -18,8 +18,7 @@
 #include "platform/core/machine.h"
 #include "platform/core/textconv.h"
 #include "platform/win/drives.h"
-#include "tests/support/host_child.h"
-#include "tests/support/temp_folder.h"
+#include "tests/host/host_child.h"
 #include "tests/support/xlsx_fixture.h"
 
 namespace {
@@ -33,19 +32,15 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-class HostMultiImportTest : public ::testing::Test {
+class HostMultiImportTest : public gridora::testing::HostChildTest {
  protected:
+  HostMultiImportTest() : HostChildTest("gridora-host-multi") {}
   void SetUp() override {
-    folder_ = gridora::testing::MakeTemporaryFolder("gridora-host-multi");
-    fs::create_directories(folder_ / "books");
+    HostChildTest::SetUp();
+    fs::create_directories(Path("books"));
     SaveBook("North");
     SaveBook("South");
   }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(folder_, ignored);
-  }
-  std::string Path(const std::string& name) const { return (folder_ / name).string(); }
   // The book's Windows path as the user types it.
   std::string BookPath(const std::string& folder, const std::string& name) const {
     return plat::WindowsPathFromHost(Path(folder + "/" + name + ".xlsx"));
@@ -64,7 +59,10 @@ class HostMultiImportTest : public ::testing::Test {
   }
 
   int Host(const std::vector<std::string>& args, std::string& out, std::string& err) {
-    return gridora::testing::RunHostChild(folder_, args, out, err);
+    const gridora::testing::HostRun run = HostChildTest::Host(args);
+    out = run.out;
+    err = run.err;
+    return run.exitCode;
   }
   int RunScript(const std::string& script, std::string& out, std::string& err) {
     std::ofstream(Path("script.txt")) << script;
@@ -135,9 +133,6 @@ class HostMultiImportTest : public ::testing::Test {
     if (!text.empty()) texts.push_back(plat::Utf16ToUtf8(std::u16string(text)));
     for (const auto& child : descr.components) CollectTexts(*child, texts);
   }
-
- private:
-  fs::path folder_;
 };
 
 TEST_F(HostMultiImportTest, ThreeRangesOfTwoWorkbooksArePlacedAndListed) {

@@ -1,11 +1,9 @@
 // gridora-host as the user starts it: a child process with its own machine,
 // judged by its exit code and what it prints.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,55 +16,19 @@
 #include "platform/cad/xattributes.h"
 #include "platform/core/machine.h"
 #include "platform/win/drives.h"
-#include "tests/support/temp_folder.h"
+#include "tests/host/host_child.h"
 #include "tests/support/xlsx_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct HostRun {
-  int exitCode = -1;
-  std::string out;
-  std::string err;
-};
+using gridora::testing::HostRun;
 
-std::string FileText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-std::string Quoted(const std::string& word) {
-  std::string quoted = "'";
-  for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-class HostProcessTest : public ::testing::Test {
+class HostProcessTest : public gridora::testing::HostChildTest {
  protected:
-  void SetUp() override {
-    folder_ = gridora::testing::MakeTemporaryFolder("gridora-host-run");
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    fs::remove_all(folder_, ignored);
-  }
+  HostProcessTest() : HostChildTest("gridora-host-run") {}
 
-  // Runs the host with its own machine in the test's folder.
-  HostRun Host(const std::vector<std::string>& args) {
-    std::string command = Quoted(GRIDORA_BIN_DIR "/gridora-host") + " --machine " + Quoted((folder_ / "machine").string());
-    for (const std::string& arg : args) command += " " + Quoted(arg);
-    command += " >" + Quoted((folder_ / "out.txt").string()) + " 2>" + Quoted((folder_ / "err.txt").string());
-    HostRun run;
-    const int status = std::system(command.c_str());
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.out = FileText(folder_ / "out.txt");
-    run.err = FileText(folder_ / "err.txt");
-    return run;
-  }
-  std::string Path(const std::string& name) const { return (folder_ / name).string(); }
   // A workbook with one sheet, "Costs".
   std::string Book() {
     gridora::testing::XlsxFixture book;
@@ -74,9 +36,6 @@ class HostProcessTest : public ::testing::Test {
     book.SaveTo(Path("book.xlsx"));
     return Path("book.xlsx");
   }
-
- private:
-  fs::path folder_;
 };
 
 TEST_F(HostProcessTest, CommandLineErrorsExitWithTwoAndTheUsage) {

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/cad/cfgvar.h"
 #include "platform/cad/design_file.h"
 #include "platform/cad/geometry.h"
 #include "platform/cad/message_box.h"
@@ -80,6 +81,15 @@ TEST_F(ScriptActionsTest, ExpectSeesWhatWasShownSinceTheLastExpectation) {
   EXPECT_EQ(Run("expect Updating"), "expected 'Updating' was not shown; shown:\n  Done!");
   mdlOutput_message("Updating b.xlsx[Sheet1].");
   EXPECT_EQ(Run("expect Updating b\nexpect Done!"), "expected 'Done!' was not shown (nothing was)");
+}
+
+// Kept as written: a reference follows a later definition of the variable.
+TEST_F(ScriptActionsTest, CfgVarDefinesAVariableForTheRestOfTheRun) {
+  ASSERT_EQ(Run("cfgvar DIR Z:\\opt\ncfgvar VELMORA_ZQ_OPT \"$(DIR)\\a b.opt\"\ncfgvar dir Z:\\other"), "");
+  char* value = mdlSystem_getExpandedCfgVar("VELMORA_ZQ_OPT");
+  ASSERT_NE(value, nullptr);
+  EXPECT_STREQ(value, "Z:\\other\\a b.opt");
+  mdlSystem_freeCfgVarBuffer(value);
 }
 
 TEST_F(ScriptActionsTest, AnswerGoesToTheNextBoxOnly) {

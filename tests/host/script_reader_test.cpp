@@ -43,6 +43,8 @@ TEST(ScriptReaderTest, ReadsEveryCommand) {
       {"excel press Range Import", ScriptVerb::ExcelPress, "Range Import", ""},
       {"answer yes", ScriptVerb::Answer, "yes", ""},
       {"expect Done!", ScriptVerb::Expect, "Done!", ""},
+      {"cfgvar VELMORA_ZQ_OPT \"Z:\\opt files\\a.opt\"", ScriptVerb::CfgVar, "VELMORA_ZQ_OPT", "Z:\\opt files\\a.opt"},
+      {"cfgvar EMPTY \"\"", ScriptVerb::CfgVar, "EMPTY", ""},
       {"expect \"say \"\"hi\"\" # not a comment\"", ScriptVerb::Expect, "say \"hi\" # not a comment", ""},
       {"keyin GRIDORA CREATE # starts the command", ScriptVerb::Keyin, "GRIDORA CREATE", ""},
   };
@@ -111,6 +113,7 @@ TEST(ScriptReaderTest, StopsAtTheFirstLineItCannotReadAndSaysWhy) {
       {"excel range A1 B2", 1, "'excel range' takes RANGE"},
       {"excel set B2", 1, "'excel set' takes CELL VALUE"},
       {"answer yes no", 1, "'answer' takes BUTTON"},
+      {"cfgvar VELMORA_ZQ_OPT", 1, "'cfgvar' takes NAME VALUE"},
       {"expect \"open", 1, "a quote is not closed"},
   };
   for (const Case& c : cases) {

@@ -11,12 +11,15 @@
 #include "platform/win/drives.h"
 #include "platform/win/registry.h"
 #include "tests/support/font_map_dialog_fixture.h"
+#include "tests/support/picker_double.h"
 
 namespace {
 
 using plat::BoxExpectation;
 using plat::Call;
 using plat::Click;
+using gridora::testing::PickerSeen;
+using gridora::testing::SetPickerAnswer;
 
 class FontMapOptionDlgTest : public gridora::testing::FontMapDialogTest {
  protected:
@@ -97,36 +100,15 @@ class ComponentLoadTest : public gridora::testing::FontMapDialogTest {
                   static_cast<DWORD>(strlen(value) + 1));
     RegCloseKey(key);
   }
-  static void SetAnswer(DWORD result, const std::string& fileName) {
-    HKEY key = nullptr;
-    RegCreateKeyEx(HKEY_CURRENT_USER, "Software\\GridoraTests\\PickerDouble", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
-                   &key, nullptr);
-    RegSetValueEx(key, "Result", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&result), sizeof result);
-    RegSetValueEx(key, "FileName", 0, REG_SZ, reinterpret_cast<const BYTE*>(fileName.c_str()),
-                  static_cast<DWORD>(fileName.size() + 1));
-    RegCloseKey(key);
-  }
-  static DWORD Seen(const char* name) {
-    HKEY key = nullptr;
-    DWORD value = 0, size = sizeof value;
-    if (RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\GridoraTests\\PickerDouble", 0, KEY_QUERY_VALUE, &key) ==
-        ERROR_SUCCESS) {
-      RegQueryValueEx(key, name, nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size);
-      RegCloseKey(key);
-    }
-    return value;
-  }
   // Installs a built module under the component's name in `folder` on C:.
   void Install(const char* module, const char* folder) {
-    std::filesystem::create_directories(DriveC() / folder);
-    std::filesystem::copy_file(std::string(GRIDORA_BIN_DIR) + "/" + module + ".so", DriveC() / folder / "GridoraPW.dll",
-                               std::filesystem::copy_options::overwrite_existing);
+    gridora::testing::InstallAsComponent(module, DriveC() / folder);
   }
   // Copies the good map to a fetched local file and answers with it.
   void FetchGood(const char* name) {
     std::filesystem::copy_file(DriveC() / "Maps" / "good.gfm", DriveC() / "Maps" / name,
                                std::filesystem::copy_options::overwrite_existing);
-    SetAnswer(1, std::string("C:\\Maps\\") + name);
+    SetPickerAnswer(1, std::string("C:\\Maps\\") + name);
   }
   int LoadThroughComponent() {
     int result = -1;
@@ -161,18 +143,18 @@ TEST_F(ComponentLoadTest, EveryWayItFailsGivesZero) {
 TEST_F(ComponentLoadTest, TheDoublesAnswers) {
   Install("pw_picker_double", "Double");
   SetComponentPath("C:\\Double");  // a folder still finds the file in it
-  SetAnswer(0, "");
+  SetPickerAnswer(0, "");
   EXPECT_EQ(LoadThroughComponent(), 0);
-  EXPECT_EQ(Seen("SeenMode"), 2u);
-  EXPECT_EQ(Seen("SeenSize"), 260u);
+  EXPECT_EQ(PickerSeen("SeenMode"), 2u);
+  EXPECT_EQ(PickerSeen("SeenSize"), 260u);
   SetComponentPath("C:\\Double\\GridoraPW.dll");
-  SetAnswer(1, "");
+  SetPickerAnswer(1, "");
   EXPECT_EQ(LoadThroughComponent(), 0);
   EXPECT_EQ(BoxTexts().back(), "Cannot find .");
-  SetAnswer(1, "C:\\Maps\\fetched-missing.gfm");
+  SetPickerAnswer(1, "C:\\Maps\\fetched-missing.gfm");
   EXPECT_EQ(LoadThroughComponent(), 0);
   EXPECT_EQ(BoxTexts().back(), "Cannot find C:\\Maps\\fetched-missing.gfm.");
-  SetAnswer(1, kDamagedFile);
+  SetPickerAnswer(1, kDamagedFile);
   EXPECT_EQ(LoadThroughComponent(), 0);
   EXPECT_FALSE(PathFileExists(kDamagedFile));  // deleted although it did not load
   FetchGood("fetched.gfm");

@@ -9,6 +9,7 @@
 #include "platform/dialogs/menu.h"
 #include "platform/dialogs/scripted_driver.h"
 #include "platform/win/msgbox.h"
+#include "platform/win/shell_browse.h"
 #include "tests/platform/dialogs/logging_dialog.h"
 #include "tests/support/machine_fixture.h"
 
@@ -155,6 +156,70 @@ TEST_F(ScriptedDriverTest, WhatDoesNotGoAsExpectedFailsLoudly) {
     try {
       driver_->Verify();  // cleared
     } catch (...) {
+    }
+  }
+}
+
+int CALLBACK_StartIn(HWND hwnd, UINT msg, LPARAM, LPARAM data) {
+  if (msg == BFFM_INITIALIZED && data) SendMessage(hwnd, BFFM_SETSELECTION, TRUE, data);
+  return 0;
+}
+
+// A file dialog or folder browser that starts at `folder` (null: none given)
+// answered by `expectation`; the chosen path, "" when cancelled.
+std::string ShowStartingAt(const plat::Expectation& expectation, const char* folder) {
+  std::string chosen;
+  if (expectation.kind == plat::ExpectationKind::FileDialog) {
+    CFileDialog files(TRUE);
+    files.m_ofn.lpstrInitialDir = folder;
+    if (files.DoModal() == IDOK) chosen = files.GetPathName();
+    return chosen;
+  }
+  BROWSEINFO info;
+  info.lpfn = CALLBACK_StartIn;
+  info.lParam = reinterpret_cast<LPARAM>(folder);
+  if (PIDLIST_ABSOLUTE list = SHBrowseForFolder(&info)) {
+    char path[MAX_PATH] = {};
+    SHGetPathFromIDList(list, path);
+    CoTaskMemFree(list);
+    chosen = path;
+  }
+  return chosen;
+}
+
+// The start folder is checked only when the expectation names one; "" wants
+// none at all.
+TEST_F(ScriptedDriverTest, FileAndFolderDialogsStartWhereExpected) {
+  const plat::Expectation file = plat::FileExpectation("C:\\data\\a.txt");
+  const plat::Expectation folder = plat::FolderExpectation("C:\\pictures\\");
+  struct Case {
+    plat::Expectation expectation;
+    const char* shown;
+    const char* failure;  // null: answered
+  };
+  const Case cases[] = {
+      {file, "C:\\data", nullptr},
+      {plat::StartingIn(file, "C:\\data"), "C:\\data", nullptr},
+      {plat::StartingIn(file, ""), nullptr, nullptr},
+      {plat::StartingIn(file, "C:\\data"), "C:\\other", "file dialog 'Open' starts in 'C:\\other', expected 'C:\\data'"},
+      {plat::StartingIn(file, ""), "C:\\data", "file dialog 'Open' starts in 'C:\\data', expected ''"},
+      {plat::StartingIn(folder, "C:\\drawings"), "C:\\drawings", nullptr},
+      {plat::StartingIn(folder, "C:\\drawings"), nullptr, "starts in '', expected 'C:\\drawings'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown ? c.shown : "(none)");
+    driver_->ExpectModal(c.expectation);
+    if (!c.failure) {
+      EXPECT_EQ(ShowStartingAt(c.expectation, c.shown), c.expectation.path);
+      EXPECT_NO_THROW(driver_->Verify());
+      continue;
+    }
+    EXPECT_THROW(ShowStartingAt(c.expectation, c.shown), plat::UserActionError);
+    try {
+      driver_->Verify();
+      ADD_FAILURE() << "the failure was not kept";
+    } catch (const plat::UserActionError& error) {
+      EXPECT_NE(std::string(error.what()).find(c.failure), std::string::npos) << error.what();
     }
   }
 }
