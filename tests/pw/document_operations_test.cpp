@@ -112,6 +112,16 @@ TEST_F(OperationsTest, ACopyOutIsNotRememberedAndAHeldDocumentIsNotFetched) {
   EXPECT_EQ(state_.rememberedDocument, "");
   ASSERT_EQ(plat::pw::StateOf(book_).copyOuts.size(), 1u);
   EXPECT_EQ(plat::pw::StateOf(book_).copyOuts[0].user, alice_);
+
+  // Closed in Excel: the next open fetches the copy again over a stale file.
+  IDispatch* active = nullptr;
+  excel_.GetProperty(excel_dispid::kActiveWorkbook, VT_DISPATCH, &active);
+  COleDispatchDriver(active).InvokeHelper(excel_dispid::kClose, DISPATCH_METHOD, VT_EMPTY, nullptr, {});
+  ASSERT_EQ(OpenBooks(), 0);
+  ASSERT_TRUE(plat::WriteWholeFile(BookPathOf("alice").c_str(), "stale", 5));
+  ASSERT_EQ(OpenWorkbookFromPWDatasource(state_, bookString_, kFetchCopyOut, message), 1) << message;
+  EXPECT_EQ(FileBytes(BookPathOf("alice")), plat::pw::ServerBytes(book_));
+  EXPECT_EQ(OpenBooks(), 1);
 }
 
 TEST_F(OperationsTest, ActiveWorkbookStringOrTheFailureWithItsNumber) {
