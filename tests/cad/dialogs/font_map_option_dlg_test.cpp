@@ -8,7 +8,9 @@
 #include <filesystem>
 
 #include "cad/dialogs/font_map_dialogs.h"
+#include "platform/dialogs/combo_box.h"
 #include "platform/win/drives.h"
+#include "platform/win/font_families.h"
 #include "platform/win/registry.h"
 #include "tests/support/font_map_dialog_fixture.h"
 
@@ -30,6 +32,41 @@ class FontMapOptionDlgTest : public gridora::testing::FontMapDialogTest {
     return first;
   }
 };
+
+// The items of a combo box and its text, "item|item|...=text".
+std::string ComboView(CDialog& dialog, int id) {
+  auto* combo = static_cast<CComboBox*>(dialog.GetDlgItem(id));
+  std::string view;
+  for (int i = 0; i < combo->GetCount(); ++i) {
+    std::string item;
+    combo->GetLBText(i, item);
+    view += (i ? "|" : "") + item;
+  }
+  std::string text;
+  combo->GetWindowText(text);
+  return view + "=" + text;
+}
+
+// Installed families come once each however many character sets they have
+// (names compared without regard to case), Arial chosen; the styles in their
+// order; the design file's fonts in both font lists.
+TEST_F(FontMapOptionDlgTest, TheFontListsOfANewManager) {
+  plat::SetInstalledFonts({{"Tahoma", {ANSI_CHARSET}},
+                           {"Arial", {ANSI_CHARSET, GREEK_CHARSET, TURKISH_CHARSET}},
+                           {"ARIAL", {BALTIC_CHARSET}}});
+  CFontMapOptionDlg dialog;
+  Run(dialog, kFontMapOptionDialogTemplate, {Call([&](CDialog& shown) {
+        EXPECT_EQ(ComboView(shown, kFaceNameId), "Arial|Tahoma=Arial");
+        EXPECT_EQ(ComboView(shown, kFaceStyleId), "Regular|Italic|Bold|Bold Italic=Regular");
+        const std::string msFonts = ComboView(shown, kMsFontId);
+        EXPECT_NE(msFonts.find("*Active Font*"), std::string::npos) << msFonts;
+        EXPECT_NE(msFonts.find("(TrueType) Verdana"), std::string::npos) << msFonts;
+        EXPECT_EQ(msFonts.substr(msFonts.find('=')), "=(DGN) STANDARD");  // the active font
+        const std::string sameFonts = ComboView(shown, kSameFontId);
+        EXPECT_EQ(sameFonts.substr(0, sameFonts.find('=')), msFonts.substr(0, msFonts.find('=')));
+        EXPECT_EQ(sameFonts.substr(sameFonts.find('=')), "=*Active Font*");
+      })});
+}
 
 TEST_F(FontMapOptionDlgTest, AddAsksBeforeReplacingAndCancelKeepsWhatWasWritten) {
   CFontMapOptionDlg dialog;
