@@ -175,6 +175,19 @@ class ComponentLoadTest : public gridora::testing::FontMapDialogTest {
     return result;
   }
 
+  // The load's own boxes have the short caption (the file loader's keep the
+  // product's); those about the component itself the information icon.
+  static void ExpectCaptions() {
+    for (const plat::MessageBoxRecord& box : plat::MessageBoxes()) {
+      SCOPED_TRACE(box.text);
+      if (box.text.rfind("Invalid font map file", 0) == 0) continue;
+      EXPECT_EQ(box.caption, "Gridora");
+      if (box.text.find("GridoraPW.dll") != std::string::npos) {
+        EXPECT_EQ(box.type & MB_ICONINFORMATION, static_cast<UINT>(MB_ICONINFORMATION));
+      }
+    }
+  }
+
   std::vector<std::string> rows_;
 };
 
@@ -189,6 +202,7 @@ TEST_F(ComponentLoadTest, EveryWayItFailsGivesZero) {
   ASSERT_TRUE(plat::WriteWholeFile("C:\\PW\\GridoraPW.dll", text, sizeof text));
   EXPECT_EQ(LoadThroughComponent(), 0);
   EXPECT_EQ(BoxTexts().back(), "Failed to Load C:\\PW\\GridoraPW.dll: 193.");
+  ExpectCaptions();
   Install("module_probe", "PW");  // a library without the export
   plat::ClearMessageBoxes();
   EXPECT_EQ(LoadThroughComponent(), 0);
@@ -212,6 +226,7 @@ TEST_F(ComponentLoadTest, TheDoublesAnswers) {
   SetAnswer(1, kDamagedFile);
   EXPECT_EQ(LoadThroughComponent(), 0);
   EXPECT_FALSE(PathFileExists(kDamagedFile));  // deleted although it did not load
+  ExpectCaptions();
   FetchGood("fetched.gfm");
   EXPECT_EQ(LoadThroughComponent(), 1);
   EXPECT_EQ(rows_, std::vector<std::string>{"Arial|Bold|(TrueType) Calibri"});
