@@ -244,6 +244,22 @@ TEST_F(OperationsTest, RefusedStringsLoginFailuresAndOtherDocumentsKeepTheRememb
   EXPECT_EQ(state_.rememberedDocument, "");
 }
 
+// A session this process has open to the string's datasource is activated,
+// with its user, instead of a new login.
+TEST_F(OperationsTest, AnOpenSessionOfTheDatasourceIsActivatedWithoutADialog) {
+  LoginAlice();
+  WCHAR path[260] = {};
+  ASSERT_TRUE(aaApi_GUIDCheckOutDocument(&book_, nullptr, path, 260));
+  LoginAs(u"bob", kBobPassword, u"Tunnels");
+  ASSERT_EQ(aaApi_GetCurrentUserId(), bob_);
+  const std::size_t logins = user_->LoginsSeen().size();
+  EXPECT_EQ(OperateDocument(state_, bookString_, kOperateCheckIn), OperateResult::kDone);
+  EXPECT_EQ(user_->LoginsSeen().size(), logins);
+  EXPECT_EQ(aaApi_GetCurrentUserId(), alice_);
+  EXPECT_EQ(plat::pw::StateOf(book_).holder, 0);
+  EXPECT_TRUE(TakeBoxes().empty());
+}
+
 TEST_F(OperationsTest, TheLoginUsesTheOfficePreferenceOnlyForItsOwnDatasource) {
   struct Case {
     std::u16string preferred;
