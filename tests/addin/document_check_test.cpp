@@ -278,51 +278,44 @@ TEST_F(ObjectCheckTest, TheObjectPathAsOneDecisionTable) {
   }
 }
 
-TEST_F(ObjectCheckTest, AWorkbookOutsideTheStoreOffersTheLocalPath) {
+// A workbook the component cannot name offers the local path: Yes puts it,
+// No stops and leaves no earlier import's string. Outside the store the
+// question names the workbook; any other failure quotes the component's
+// message without its marks (here no datasource is active any more).
+TEST_F(ObjectCheckTest, AFailureOffersTheLocalPath) {
   OpenBookAt("C:\\seed.xlsx");
-  struct Case {
+  const std::string question = " Are you sure you want to use the local path of the workbook for the imported table?";
+  struct Cause {
+    const char* what;
+    bool dropSession;
+    std::string box;
+  };
+  const Cause causes[] = {
+      {"outside the store", false, "Cannot find seed.xlsx on the active ProjectWise datasource." + question},
+      {"no datasource", true, "No valid datasource." + question},
+  };
+  struct Answer {
     int answer;
     int result;
     std::string path;
   };
-  const Case cases[] = {{IDNO, kDocumentCheckStop, ""}, {IDYES, kDocumentCheckGoOn, "C:\\seed.xlsx"}};
-  for (const Case& c : cases) {
-    PutPath("an earlier import's string");
-    checkUser_->boxes.clear();
-    checkUser_->boxAnswer = c.answer;
-    EXPECT_EQ(Check(), c.result);
-    EXPECT_EQ(checkUser_->boxes,
-              std::vector<std::string>{"Cannot find seed.xlsx on the active ProjectWise datasource. Are you sure you "
-                                       "want to use the local path of the workbook for the imported table?"});
-    EXPECT_TRUE(plat::EqualsNoCase(PathPut(), c.path)) << PathPut();
-  }
-}
-
-// Any other failure of the component: its message without the marks, as a
-// question (here no datasource is active any more).
-TEST_F(ObjectCheckTest, AnotherFailureAsksWithTheComponentsMessage) {
-  OpenBookAt("C:\\seed.xlsx");
-  {
-    plat::ProcessScope scope(clientProcess_);
-    ASSERT_TRUE(aaApi_Uninitialize());  // the last one: the session goes
-    ASSERT_TRUE(aaApi_Initialize(1));
-  }
-  struct Case {
-    int answer;
-    int result;
-    std::string path;
-  };
-  const Case cases[] = {{IDNO, kDocumentCheckStop, ""}, {IDYES, kDocumentCheckGoOn, "C:\\seed.xlsx"}};
-  for (const Case& c : cases) {
-    PutPath("an earlier import's string");
-    checkUser_->boxes.clear();
-    checkUser_->boxAnswer = c.answer;
-    EXPECT_EQ(Check(), c.result);
-    EXPECT_EQ(checkUser_->boxes,
-              std::vector<std::string>{"No valid datasource. Are you sure you want to use the local path of the "
-                                       "workbook for the imported table?"});
-    EXPECT_TRUE(plat::EqualsNoCase(PathPut(), c.path)) << PathPut();
-    EXPECT_TRUE(checkUser_->dialogs.empty());
+  const Answer answers[] = {{IDNO, kDocumentCheckStop, ""}, {IDYES, kDocumentCheckGoOn, "C:\\seed.xlsx"}};
+  for (const Cause& cause : causes) {
+    SCOPED_TRACE(cause.what);
+    if (cause.dropSession) {
+      plat::ProcessScope scope(clientProcess_);
+      ASSERT_TRUE(aaApi_Uninitialize());  // the last one: the session goes
+      ASSERT_TRUE(aaApi_Initialize(1));
+    }
+    for (const Answer& a : answers) {
+      PutPath("an earlier import's string");
+      checkUser_->boxes.clear();
+      checkUser_->boxAnswer = a.answer;
+      EXPECT_EQ(Check(), a.result);
+      EXPECT_EQ(checkUser_->boxes, std::vector<std::string>{cause.box});
+      EXPECT_TRUE(plat::EqualsNoCase(PathPut(), a.path)) << PathPut();
+      EXPECT_TRUE(checkUser_->dialogs.empty());
+    }
   }
 }
 
