@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "addin/addin_identity.h"
 #include "addin/component_binding.h"
 #include "common/pw_confirm_dialog.h"
+#include "platform/com/invoke.h"
 #include "platform/core/textconv.h"
 #include "platform/excel/excel_application.h"
 #include "platform/win/processes.h"
@@ -135,9 +137,31 @@ class DocumentCheckTest : public AddinExcelTest {
     VariantClear(&name);
     COleDispatchDriver release(book);
   }
-  int Check() {
+  int Check() { return CheckWith(addin_->ComponentModule()); }
+  int CheckWith(HMODULE module) {
     CApplication application(app_.m_lpDispatch, FALSE);
-    return CheckProjectWiseDocument(application, addin_->ComponentModule(), addin_->SenderWindow());
+    return CheckProjectWiseDocument(application, module, addin_->SenderWindow());
+  }
+  // Types `text` into A1 of the active sheet, so the save the check makes
+  // changes the local copy.
+  void EditActiveSheet(const std::string& text) {
+    COleDispatchDriver sheet = Child(app_, excel_dispid::kActiveSheet);
+    VARIANT address = plat::MakeVariantBstr("A1");
+    IDispatch* cell = nullptr;
+    sheet.InvokeHelper(excel_dispid::kRange, DISPATCH_PROPERTYGET, VT_DISPATCH, &cell, {address});
+    VariantClear(&address);
+    COleDispatchDriver range(cell);
+    VARIANT value = plat::MakeVariantBstr(text);
+    range.SetProperty(excel_dispid::kValue, value);
+    VariantClear(&value);
+  }
+  // The server copy after a check: the saved local copy when it was checked
+  // in, else what it was before.
+  void ExpectServerCopy(bool checkedIn, const std::vector<BYTE>& before) {
+    std::vector<BYTE> local;
+    ASSERT_TRUE(plat::ReadWholeFile(local_.c_str(), local));
+    EXPECT_NE(local, before);  // the check saved the edit
+    EXPECT_EQ(plat::pw::ServerBytes(document_), checkedIn ? local : before);
   }
 
   std::shared_ptr<CheckUser> checkUser_;
@@ -156,20 +180,24 @@ TEST_F(DocumentCheckTest, TheExportPathAsOneDecisionTable) {
     int result;
     bool marked;           // "?" after the string sent the second time
     bool stillHeld;
+    bool checkedIn;        // the saved local copy became the server copy
     std::vector<std::string> boxes;
   };
   const Case cases[] = {
-      {"check in", IDOK, nullptr, kDocumentCheckGoOn, true, false, {}},
-      {"update server copy", IDC_PW_UPDATE_SERVER_COPY, nullptr, kDocumentCheckGoOn, false, false, {}},
-      {"free", IDC_PW_FREE, nullptr, kDocumentCheckGoOn, true, false, {}},
-      {"cancel still frees", IDCANCEL, nullptr, kDocumentCheckGoOn, false, false, {}},
+      {"check in", IDOK, nullptr, kDocumentCheckGoOn, true, false, true, {}},
+      {"update server copy", IDC_PW_UPDATE_SERVER_COPY, nullptr, kDocumentCheckGoOn, false, false, true, {}},
+      {"free", IDC_PW_FREE, nullptr, kDocumentCheckGoOn, true, false, false, {}},
+      {"cancel still frees", IDCANCEL, nullptr, kDocumentCheckGoOn, false, false, false, {}},
       {"a failed check-in is not marked", IDOK, "aaApi_GUIDCheckInDocumentLeaveCopy", kDocumentCheckGoOn, false, true,
+       false,
        {"Cannot check in " + documentString_ + ": " +
         plat::Utf16ToUtf8(plat::pw::ErrorTextOf(plat::pw::kErrorFile)) + "."}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     HoldAndOpen();
+    EditActiveSheet(c.what);
+    const std::vector<BYTE> before = plat::pw::ServerBytes(document_);
     receiver_->Clear();
     checkUser_->boxes.clear();
     checkUser_->dialogs.clear();
@@ -181,6 +209,7 @@ TEST_F(DocumentCheckTest, TheExportPathAsOneDecisionTable) {
     EXPECT_EQ(checkUser_->boxes, c.boxes);
     EXPECT_EQ(plat::pw::StateOf(document_).holder != 0, c.stillHeld);
     EXPECT_TRUE(PathFileExists(local_.c_str()));  // every answer leaves the copy
+    ExpectServerCopy(c.checkedIn, before);
     if (c.stillHeld) aaApi_GUIDFreeDocumentLeaveCopy(&document_, aaApi_GetCurrentUserId());
   }
 }
@@ -220,17 +249,20 @@ TEST_F(ObjectCheckTest, TheObjectPathAsOneDecisionTable) {
     int button;
     const char* failCall;
     bool marked;
+    bool checkedIn;
   };
   const Case cases[] = {
-      {"check in", IDOK, nullptr, true},
-      {"update server copy", IDC_PW_UPDATE_SERVER_COPY, nullptr, false},
-      {"free", IDC_PW_FREE, nullptr, true},
-      {"cancel", IDCANCEL, nullptr, false},
-      {"a failed check-in is not marked", IDOK, "aaApi_GUIDCheckInDocumentLeaveCopy", false},
+      {"check in", IDOK, nullptr, true, true},
+      {"update server copy", IDC_PW_UPDATE_SERVER_COPY, nullptr, false, true},
+      {"free", IDC_PW_FREE, nullptr, true, false},
+      {"cancel", IDCANCEL, nullptr, false, false},
+      {"a failed check-in is not marked", IDOK, "aaApi_GUIDCheckInDocumentLeaveCopy", false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     HoldAndOpen();
+    EditActiveSheet(c.what);
+    const std::vector<BYTE> before = plat::pw::ServerBytes(document_);
     checkUser_->dialogs.clear();
     checkUser_->boxes.clear();
     checkUser_->button = c.button;
@@ -240,28 +272,99 @@ TEST_F(ObjectCheckTest, TheObjectPathAsOneDecisionTable) {
     EXPECT_EQ(PathPut(), documentString_ + (c.marked ? "?" : ""));
     EXPECT_EQ(checkUser_->boxes.size(), c.failCall ? 1u : 0u);
     EXPECT_TRUE(receiver_->Texts().empty());  // the object path tells the CAD library through the object
+    ExpectServerCopy(c.checkedIn, before);
     plat::ProcessScope scope(clientProcess_);
     if (c.failCall) aaApi_GUIDFreeDocumentLeaveCopy(&document_, aaApi_GetCurrentUserId());
   }
 }
 
-TEST_F(ObjectCheckTest, AWorkbookOutsideTheStoreOffersTheLocalPath) {
+// A workbook the component cannot name offers the local path: Yes puts it,
+// No stops and leaves no earlier import's string. Outside the store the
+// question names the workbook; any other failure quotes the component's
+// message without its marks (here no datasource is active any more).
+TEST_F(ObjectCheckTest, AFailureOffersTheLocalPath) {
   OpenBookAt("C:\\seed.xlsx");
-  struct Case {
+  const std::string question = " Are you sure you want to use the local path of the workbook for the imported table?";
+  struct Cause {
+    const char* what;
+    bool dropSession;
+    std::string box;
+  };
+  const Cause causes[] = {
+      {"outside the store", false, "Cannot find seed.xlsx on the active ProjectWise datasource." + question},
+      {"no datasource", true, "No valid datasource." + question},
+  };
+  struct Answer {
     int answer;
     int result;
     std::string path;
   };
-  const Case cases[] = {{IDNO, kDocumentCheckStop, ""}, {IDYES, kDocumentCheckGoOn, "C:\\seed.xlsx"}};
+  const Answer answers[] = {{IDNO, kDocumentCheckStop, ""}, {IDYES, kDocumentCheckGoOn, "C:\\seed.xlsx"}};
+  for (const Cause& cause : causes) {
+    SCOPED_TRACE(cause.what);
+    if (cause.dropSession) {
+      plat::ProcessScope scope(clientProcess_);
+      ASSERT_TRUE(aaApi_Uninitialize());  // the last one: the session goes
+      ASSERT_TRUE(aaApi_Initialize(1));
+    }
+    for (const Answer& a : answers) {
+      PutPath("an earlier import's string");
+      checkUser_->boxes.clear();
+      checkUser_->boxAnswer = a.answer;
+      EXPECT_EQ(Check(), a.result);
+      EXPECT_EQ(checkUser_->boxes, std::vector<std::string>{cause.box});
+      EXPECT_TRUE(plat::EqualsNoCase(PathPut(), a.path)) << PathPut();
+      EXPECT_TRUE(checkUser_->dialogs.empty());
+    }
+  }
+}
+
+// Without the object and the library nothing is checked; a library without
+// the component's export stops the import.
+TEST_F(DocumentCheckTest, NeitherObjectNorLibraryOrALibraryWithoutTheExport) {
+  OpenBookAt("C:\\seed.xlsx");
+  EXPECT_EQ(CheckWith(nullptr), kDocumentCheckGoOn);
+  EXPECT_TRUE(checkUser_->boxes.empty());
+  HMODULE probe = LoadLibrary(Built("module_probe.so").c_str());
+  ASSERT_NE(probe, nullptr);
+  EXPECT_EQ(CheckWith(probe), kDocumentCheckStop);
+  FreeLibrary(probe);
+  EXPECT_EQ(checkUser_->boxes, std::vector<std::string>{"Cannot find GetActiveWorkbookGuidFromPWServer2 function."});
+  EXPECT_TRUE(checkUser_->dialogs.empty());
+  EXPECT_TRUE(receiver_->Texts().empty());
+}
+
+// The CAD library's request through the add-in's DISPID 7, late bound: S_OK
+// when the component opened the workbook (message untouched), else S_FALSE
+// with the component's message.
+TEST_F(DocumentCheckTest, OpenRequestsThroughTheAddinsInterface) {
+  struct Case {
+    std::string workbook;
+    long fetch;
+    HRESULT hr;
+    std::string message;
+    LONG books;  // open in Excel afterwards
+  };
+  const Case cases[] = {
+      {"Bridges*", 2, S_FALSE, "The workbook GUID is empty.", 0},
+      {documentString_, 1, S_FALSE, "Unknown fetch flag: 1", 0},
+      {documentString_, 2, S_OK, "(untouched)", 1},
+  };
   for (const Case& c : cases) {
-    PutPath("an earlier import's string");
-    checkUser_->boxes.clear();
-    checkUser_->boxAnswer = c.answer;
-    EXPECT_EQ(Check(), c.result);
-    EXPECT_EQ(checkUser_->boxes,
-              std::vector<std::string>{"Cannot find seed.xlsx on the active ProjectWise datasource. Are you sure you "
-                                       "want to use the local path of the workbook for the imported table?"});
-    EXPECT_TRUE(plat::EqualsNoCase(PathPut(), c.path)) << PathPut();
+    SCOPED_TRACE(c.workbook + " " + std::to_string(c.fetch));
+    BSTR message = plat::AllocBstr(std::string("(untouched)"));
+    VARIANT args[3] = {plat::MakeVariantBstr(c.workbook), plat::MakeVariantI4(c.fetch), {}};
+    args[2].vt = VT_BSTR | VT_BYREF;
+    args[2].pbstrVal = &message;
+    EXPECT_EQ(plat::CallMember(addin_, xzq_dispid::kOpenWorkbookFromPWDatasource, DISPATCH_METHOD, args, nullptr),
+              c.hr);
+    VariantClear(&args[0]);
+    EXPECT_EQ(plat::Utf16ToUtf8(message ? message : u""), c.message);
+    SysFreeString(message);
+    COleDispatchDriver books = Child(app_, excel_dispid::kWorkbooks);
+    LONG count = -1;
+    books.GetProperty(excel_dispid::kCount, VT_I4, &count);
+    EXPECT_EQ(count, c.books);
   }
 }
 

@@ -112,6 +112,16 @@ TEST_F(OperationsTest, ACopyOutIsNotRememberedAndAHeldDocumentIsNotFetched) {
   EXPECT_EQ(state_.rememberedDocument, "");
   ASSERT_EQ(plat::pw::StateOf(book_).copyOuts.size(), 1u);
   EXPECT_EQ(plat::pw::StateOf(book_).copyOuts[0].user, alice_);
+
+  // Closed in Excel: the next open fetches the copy again over a stale file.
+  IDispatch* active = nullptr;
+  excel_.GetProperty(excel_dispid::kActiveWorkbook, VT_DISPATCH, &active);
+  COleDispatchDriver(active).InvokeHelper(excel_dispid::kClose, DISPATCH_METHOD, VT_EMPTY, nullptr, {});
+  ASSERT_EQ(OpenBooks(), 0);
+  ASSERT_TRUE(plat::WriteWholeFile(BookPathOf("alice").c_str(), "stale", 5));
+  ASSERT_EQ(OpenWorkbookFromPWDatasource(state_, bookString_, kFetchCopyOut, message), 1) << message;
+  EXPECT_EQ(FileBytes(BookPathOf("alice")), plat::pw::ServerBytes(book_));
+  EXPECT_EQ(OpenBooks(), 1);
 }
 
 TEST_F(OperationsTest, ActiveWorkbookStringOrTheFailureWithItsNumber) {
@@ -232,6 +242,22 @@ TEST_F(OperationsTest, RefusedStringsLoginFailuresAndOtherDocumentsKeepTheRememb
   EXPECT_EQ(state_.rememberedDocument, bookString_);
   EXPECT_EQ(OperateDocument(state_, bookString_, kOperateFreeLeaveCopy), OperateResult::kDone);
   EXPECT_EQ(state_.rememberedDocument, "");
+}
+
+// A session this process has open to the string's datasource is activated,
+// with its user, instead of a new login.
+TEST_F(OperationsTest, AnOpenSessionOfTheDatasourceIsActivatedWithoutADialog) {
+  LoginAlice();
+  WCHAR path[260] = {};
+  ASSERT_TRUE(aaApi_GUIDCheckOutDocument(&book_, nullptr, path, 260));
+  LoginAs(u"bob", kBobPassword, u"Tunnels");
+  ASSERT_EQ(aaApi_GetCurrentUserId(), bob_);
+  const std::size_t logins = user_->LoginsSeen().size();
+  EXPECT_EQ(OperateDocument(state_, bookString_, kOperateCheckIn), OperateResult::kDone);
+  EXPECT_EQ(user_->LoginsSeen().size(), logins);
+  EXPECT_EQ(aaApi_GetCurrentUserId(), alice_);
+  EXPECT_EQ(plat::pw::StateOf(book_).holder, 0);
+  EXPECT_TRUE(TakeBoxes().empty());
 }
 
 TEST_F(OperationsTest, TheLoginUsesTheOfficePreferenceOnlyForItsOwnDatasource) {

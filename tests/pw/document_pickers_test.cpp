@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 
 #include "platform/core/byte_order.h"
 #include "platform/win/processes.h"
@@ -85,20 +86,22 @@ TEST_F(PickersTest, TheDocumentPickerGivesTheWholeStringOrNothing) {
   struct Case {
     const char* what;
     std::size_t size;
-    bool choose;
+    std::optional<std::u16string> chosen;  // unset: cancelled
     int result;
     std::u16string buffer;
   };
   const Case cases[] = {
-      {"fits", 60, true, 1, plat::Utf8ToUtf16(deckString)},
-      {"one short", deckString.size(), true, 0, u"untouched"},
-      {"cancelled", 60, false, 0, u"untouched"},
+      {"fits", 60, u"Projects\\Deck\\deck.xlsx", 1, plat::Utf8ToUtf16(deckString)},
+      {"one short", deckString.size(), u"Projects\\Deck\\deck.xlsx", 0, u"untouched"},
+      {"cancelled", 60, std::nullopt, 0, u"untouched"},
+      // OK with nothing chosen: the array holds only its closing null GUID.
+      {"no GUID", 60, u"Projects\\Deck\\none.xlsx", 0, u"untouched"},
   };
   LoginAlice();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     *user_ = plat::pw::ScriptedStoreUser{};
-    if (c.choose) user_->QueueSelection({u"Projects\\Deck\\deck.xlsx"});
+    if (c.chosen) user_->QueueSelection({*c.chosen});
     else user_->QueueSelectionCancel();
     WCHAR buffer[60] = u"untouched";
     EXPECT_EQ(SelectDocumentFromProjectWiseServer(nullptr, buffer, c.size), c.result);

@@ -114,6 +114,32 @@ TEST_F(FontMapDlgTest, TheSameFontNotKnownIsMarkedAndStoredWithoutTheMarker) {
   EXPECT_EQ(MainText("SameTextStyle"), "(TrueType) Gone");
 }
 
+// Rows the registry does not map take the default font; one the design file
+// lacks is marked in the list and read back without the marker at OK.
+TEST_F(FontMapDlgTest, AnUnknownDefaultFontIsMarkedInTheRowsAndStoredWithoutTheMarker) {
+  SetOptionsRegistryRoot();
+  CRegistry::SetString(kMainSection, "DefaultTextStyle", "(TrueType) Gone");
+  CFontMapDlg dialog;
+  dialog.tableMap = TableMap();
+  Run(dialog, kFontMapDialogTemplate,
+      {Call([&](CDialog& shown) {
+         const std::vector<std::string> expected = {
+             "Arial|Regular|*Not Found*(TrueType) Gone",
+             "Arial|Bold|(TrueType) Verdana",
+             "Tahoma|Italic|*Not Found*(TrueType) Gone",
+         };
+         EXPECT_EQ(Rows(shown), expected);
+       }),
+       Click(IDOK)},
+      false);
+  ASSERT_EQ(dialog.tableMap.GetSize(), 3);
+  for (int row : {0, 2}) {
+    EXPECT_EQ(dialog.tableMap[row].msFont, "Gone");
+    EXPECT_EQ(dialog.tableMap[row].FormatFontDisplayName(), "(TrueType) Gone");
+  }
+  EXPECT_EQ(dialog.tableMap[1].msFont, "Verdana");
+}
+
 TEST_F(FontMapDlgTest, EnabledStatesFollowTheTwoChecks) {
   CFontMapDlg dialog;
   dialog.tableMap = TableMap();
@@ -157,6 +183,43 @@ TEST_F(FontMapDlgTest, UpdateMapsEverySelectedRowAndWritesEach) {
       false);
   for (const char* name : {"Arial*Regular", "Arial*Bold", "Tahoma*Italic"}) EXPECT_EQ(MapValue(name), "(TrueType) Tahoma");
   for (const ExcelFontMap& entry : dialog.tableMap.entries) EXPECT_EQ(entry.fontNumber, 104);
+}
+
+// The table's dialog saves its rows and loads a file into the table's map
+// (the rows the file does not name keep their font), through the folder the
+// file dialogs remember.
+TEST_F(FontMapDlgTest, FilesApplyToTheTablesMapThroughTheRememberedFolder) {
+  SetOptionsRegistryRoot();
+  CRegistry::SetString(kMainSection, "FontMapDlgInitFolder", "C:\\Maps\\");
+  ASSERT_TRUE(CreateDirectory("C:\\Out", nullptr));
+  CFontMapDlg dialog;
+  dialog.tableMap = TableMap();
+  Run(dialog, kFontMapDialogTemplate,
+      {plat::Type(fontmap_dialogs::kWidthFactorId, "1.5"),
+       plat::ExpectNested(plat::FileExpectation("C:\\Out\\table.gfm")), Click(kSaveFileId),
+       plat::ExpectNested(plat::FileExpectation(kGoodFile)), Click(kLoadFileId), Call([&](CDialog& shown) {
+         const std::vector<std::string> expected = {
+             "Arial|Regular|(DGN) STANDARD",
+             "Arial|Bold|(TrueType) Calibri",
+             "Tahoma|Italic|(DGN) STANDARD",
+         };
+         EXPECT_EQ(Rows(shown), expected);
+       }),
+       Click(IDOK)},
+      false);
+  ASSERT_EQ(user_->fileDialogs.size(), 2u);
+  EXPECT_FALSE(user_->fileDialogs[0].open);
+  EXPECT_EQ(user_->fileDialogs[0].initialFolder, "C:\\Maps\\");
+  EXPECT_EQ(user_->fileDialogs[0].fileName, "Untitled");
+  EXPECT_TRUE(user_->fileDialogs[1].open);
+  EXPECT_EQ(user_->fileDialogs[1].initialFolder, "C:\\Out\\");
+  EXPECT_EQ(MainText("FontMapDlgInitFolder"), "C:\\Maps\\");
+  ExcelFontMapArray saved;
+  ASSERT_EQ(saved.LoadFromFile("C:\\Out\\table.gfm", nullptr), 1);
+  EXPECT_EQ(saved.GetSize(), 3);
+  EXPECT_EQ(saved.widthFactorText, "1.5");
+  EXPECT_EQ(MapValue("Arial*Bold"), "(TrueType) Calibri");  // the loaded entries are written
+  EXPECT_EQ(dialog.tableMap[1].msFont, "Calibri");
 }
 
 TEST_F(FontMapDlgTest, AWidthFactorThatIsNoUsableNumberIsStoredAsTheDefault) {

@@ -8,7 +8,9 @@
 #include <filesystem>
 
 #include "cad/dialogs/font_map_dialogs.h"
+#include "platform/dialogs/combo_box.h"
 #include "platform/win/drives.h"
+#include "platform/win/font_families.h"
 #include "platform/win/registry.h"
 #include "tests/support/font_map_dialog_fixture.h"
 #include "tests/support/picker_double.h"
@@ -33,6 +35,41 @@ class FontMapOptionDlgTest : public gridora::testing::FontMapDialogTest {
     return first;
   }
 };
+
+// The items of a combo box and its text, "item|item|...=text".
+std::string ComboView(CDialog& dialog, int id) {
+  auto* combo = static_cast<CComboBox*>(dialog.GetDlgItem(id));
+  std::string view;
+  for (int i = 0; i < combo->GetCount(); ++i) {
+    std::string item;
+    combo->GetLBText(i, item);
+    view += (i ? "|" : "") + item;
+  }
+  std::string text;
+  combo->GetWindowText(text);
+  return view + "=" + text;
+}
+
+// Installed families come once each however many character sets they have
+// (names compared without regard to case), Arial chosen; the styles in their
+// order; the design file's fonts in both font lists.
+TEST_F(FontMapOptionDlgTest, TheFontListsOfANewManager) {
+  plat::SetInstalledFonts({{"Tahoma", {ANSI_CHARSET}},
+                           {"Arial", {ANSI_CHARSET, GREEK_CHARSET, TURKISH_CHARSET}},
+                           {"ARIAL", {BALTIC_CHARSET}}});
+  CFontMapOptionDlg dialog;
+  Run(dialog, kFontMapOptionDialogTemplate, {Call([&](CDialog& shown) {
+        EXPECT_EQ(ComboView(shown, kFaceNameId), "Arial|Tahoma=Arial");
+        EXPECT_EQ(ComboView(shown, kFaceStyleId), "Regular|Italic|Bold|Bold Italic=Regular");
+        const std::string msFonts = ComboView(shown, kMsFontId);
+        EXPECT_NE(msFonts.find("*Active Font*"), std::string::npos) << msFonts;
+        EXPECT_NE(msFonts.find("(TrueType) Verdana"), std::string::npos) << msFonts;
+        EXPECT_EQ(msFonts.substr(msFonts.find('=')), "=(DGN) STANDARD");  // the active font
+        const std::string sameFonts = ComboView(shown, kSameFontId);
+        EXPECT_EQ(sameFonts.substr(0, sameFonts.find('=')), msFonts.substr(0, msFonts.find('=')));
+        EXPECT_EQ(sameFonts.substr(sameFonts.find('=')), "=*Active Font*");
+      })});
+}
 
 TEST_F(FontMapOptionDlgTest, AddAsksBeforeReplacingAndCancelKeepsWhatWasWritten) {
   CFontMapOptionDlg dialog;
@@ -120,6 +157,19 @@ class ComponentLoadTest : public gridora::testing::FontMapDialogTest {
     return result;
   }
 
+  // The load's own boxes have the short caption (the file loader's keep the
+  // product's); those about the component itself the information icon.
+  static void ExpectCaptions() {
+    for (const plat::MessageBoxRecord& box : plat::MessageBoxes()) {
+      SCOPED_TRACE(box.text);
+      if (box.text.rfind("Invalid font map file", 0) == 0) continue;
+      EXPECT_EQ(box.caption, "Gridora");
+      if (box.text.find("GridoraPW.dll") != std::string::npos) {
+        EXPECT_EQ(box.type & MB_ICONINFORMATION, static_cast<UINT>(MB_ICONINFORMATION));
+      }
+    }
+  }
+
   std::vector<std::string> rows_;
 };
 
@@ -134,6 +184,7 @@ TEST_F(ComponentLoadTest, EveryWayItFailsGivesZero) {
   ASSERT_TRUE(plat::WriteWholeFile("C:\\PW\\GridoraPW.dll", text, sizeof text));
   EXPECT_EQ(LoadThroughComponent(), 0);
   EXPECT_EQ(BoxTexts().back(), "Failed to Load C:\\PW\\GridoraPW.dll: 193.");
+  ExpectCaptions();
   Install("module_probe", "PW");  // a library without the export
   plat::ClearMessageBoxes();
   EXPECT_EQ(LoadThroughComponent(), 0);
@@ -157,6 +208,7 @@ TEST_F(ComponentLoadTest, TheDoublesAnswers) {
   SetPickerAnswer(1, kDamagedFile);
   EXPECT_EQ(LoadThroughComponent(), 0);
   EXPECT_FALSE(PathFileExists(kDamagedFile));  // deleted although it did not load
+  ExpectCaptions();
   FetchGood("fetched.gfm");
   EXPECT_EQ(LoadThroughComponent(), 1);
   EXPECT_EQ(rows_, std::vector<std::string>{"Arial|Bold|(TrueType) Calibri"});

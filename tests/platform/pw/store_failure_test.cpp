@@ -40,6 +40,8 @@ TEST_F(StoreFailureTest, AFailedCallChangesNothingOnDisk) {
       {"aaApi_GUIDFreeDocumentLeaveCopy", true, Cause::Injected},
       {"aaApi_GUIDGetDocumentCheckedOutFileName", true, Cause::Injected},
       {"aaApi_GetDocGuidsFromFileName", true, Cause::Injected},
+      {"aaApi_DocumentSelectDlg", false, Cause::Injected},
+      {"aaApi_DocumentSelectDlg", false, Cause::DiskFull},
   };
   WCHAR path[260] = {};
   const std::u16string deckPath = plat::Utf8ToUtf16(DeckPathOf("alice"));
@@ -59,6 +61,16 @@ TEST_F(StoreFailureTest, AFailedCallChangesNothingOnDisk) {
          const LONG result = aaApi_GetDocGuidsFromFileName(&guids, &count, deckPath.c_str());
          aaApi_Free(guids);
          return result == 0 ? TRUE : FALSE;
+       }},
+      // Local files of the chosen documents: copy-outs, which write.
+      {"aaApi_DocumentSelectDlg",
+       [&] {
+         user_->QueueSelection({u"Projects\\Deck\\deck.xlsx"});
+         AADOCSELECT_PARAM block{};
+         block.flags = AADOCSEL_LOCAL_FILES;
+         const LONG result = aaApi_DocumentSelectDlg(nullptr, &block);
+         aaApi_Free(block.fileNames);
+         return result == 1 ? TRUE : FALSE;
        }},
   };
   for (const auto& c : cases) {
