@@ -9,6 +9,7 @@
 #include "platform/cad/geometry.h"
 #include "platform/cad/levels.h"
 #include "platform/cad/linkages.h"
+#include "tests/support/design_chunk.h"
 #include "tests/support/machine_fixture.h"
 
 namespace {
@@ -242,6 +243,32 @@ TEST_F(DesignFileTest, RegisteredChunksTravelWithTheFileAllOrNothing) {
   EXPECT_EQ(plat::cad::OpenDesignFile(kDrawing), DGNFILE_ERROR_DAMAGED);
   EXPECT_EQ(first, std::vector<std::uint8_t>{9});  // put back after the refusal
   refuseSecond = false;
+}
+
+// The image is framed as the format says: every chunk's length reaches the
+// next chunk or the end, and its checksum is the plain bitwise CRC-32 of its
+// payload (payloads of lengths not a multiple of four included).
+TEST_F(DesignFileTest, SavedChunksCarryTheirLengthAndChecksum) {
+  static std::vector<std::uint8_t> odd;
+  plat::cad::RegisterFileChunk(
+      "test.odd", [] { return odd; }, [](std::span<const std::uint8_t>) { return true; }, [] { odd.clear(); });
+  BuildModel();
+  for (std::size_t size : {0u, 1u, 5u, 11u}) {
+    odd.assign(size, 0);
+    for (std::size_t i = 0; i < size; ++i) odd[i] = static_cast<std::uint8_t>(0x35 * i + 7);
+    const std::vector<std::uint8_t> image = plat::cad::SaveDesignFileImage();
+    using namespace gridora::testing::chunk_frame;
+    std::size_t end = 0;
+    for (const std::string name : {"model", "test.odd"}) {
+      const auto place = gridora::testing::FindChunk(image, name);
+      ASSERT_TRUE(place) << name;
+      const std::uint64_t crc = plat::le::GetUInt(image, place->lengthAt + kLengthBytes, kCrcBytes);
+      EXPECT_EQ(crc, gridora::testing::Crc32(image.data() + place->payloadAt, place->length)) << name << size;
+      end = std::max(end, place->payloadAt + place->length);
+    }
+    EXPECT_EQ(end, image.size());
+    EXPECT_EQ(gridora::testing::ChunkPayload(image, "test.odd"), odd);
+  }
 }
 
 TEST_F(DesignFileTest, EveryDrawIsLoggedWithTheElementAndItsMode) {
