@@ -272,7 +272,9 @@ std::uint32_t Crc32(std::span<const std::uint8_t> data) {
   std::uint32_t crc = 0xFFFFFFFFu;
   std::size_t at = 0;
   for (; at + kCrcSlices <= data.size(); at += kCrcSlices) {
-    crc ^= static_cast<std::uint32_t>(le::GetUInt(data, at, kCrcSlices));
+    // Little-endian, spelt out so that it compiles to one load.
+    crc ^= std::uint32_t{data[at]} | std::uint32_t{data[at + 1]} << 8 | std::uint32_t{data[at + 2]} << 16 |
+           std::uint32_t{data[at + 3]} << 24;
     crc = kCrcTables[3][crc & 0xFFu] ^ kCrcTables[2][(crc >> 8) & 0xFFu] ^ kCrcTables[1][(crc >> 16) & 0xFFu] ^
           kCrcTables[0][crc >> 24];
   }
