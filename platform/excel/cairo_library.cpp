@@ -5,53 +5,49 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/core/loaded_library.h"
+
 namespace plat::xl {
 namespace {
 
 constexpr const char* kCairoSoname = "libcairo.so.2";
 constexpr const char* kFontconfigSoname = "libfontconfig.so.1";
 
-template <class Function>
-bool Bind(void* library, const char* name, Function& function) {
-  function = reinterpret_cast<Function>(dlsym(library, name));
-  return function != nullptr;
-}
-
 bool BindCairo(void* cairo, CairoLibrary& calls) {
-  return Bind(cairo, "cairo_arc", calls.arc) &&
-         Bind(cairo, "cairo_close_path", calls.closePath) &&
-         Bind(cairo, "cairo_create", calls.create) &&
-         Bind(cairo, "cairo_debug_reset_static_data", calls.debugResetStaticData) &&
-         Bind(cairo, "cairo_destroy", calls.destroy) &&
-         Bind(cairo, "cairo_fill", calls.fill) &&
-         Bind(cairo, "cairo_fill_preserve", calls.fillPreserve) &&
-         Bind(cairo, "cairo_font_extents", calls.fontExtents) &&
-         Bind(cairo, "cairo_get_source", calls.getSource) &&
-         Bind(cairo, "cairo_image_surface_create_for_data", calls.imageSurfaceCreateForData) &&
-         Bind(cairo, "cairo_image_surface_create_from_png_stream", calls.imageSurfaceCreateFromPngStream) &&
-         Bind(cairo, "cairo_image_surface_get_height", calls.imageSurfaceGetHeight) &&
-         Bind(cairo, "cairo_image_surface_get_width", calls.imageSurfaceGetWidth) &&
-         Bind(cairo, "cairo_line_to", calls.lineTo) &&
-         Bind(cairo, "cairo_move_to", calls.moveTo) &&
-         Bind(cairo, "cairo_paint", calls.paint) &&
-         Bind(cairo, "cairo_pattern_set_extend", calls.patternSetExtend) &&
-         Bind(cairo, "cairo_rectangle", calls.rectangle) &&
-         Bind(cairo, "cairo_scale", calls.scale) &&
-         Bind(cairo, "cairo_select_font_face", calls.selectFontFace) &&
-         Bind(cairo, "cairo_set_font_size", calls.setFontSize) &&
-         Bind(cairo, "cairo_set_line_join", calls.setLineJoin) &&
-         Bind(cairo, "cairo_set_line_width", calls.setLineWidth) &&
-         Bind(cairo, "cairo_set_operator", calls.setOperator) &&
-         Bind(cairo, "cairo_set_source_rgb", calls.setSourceRgb) &&
-         Bind(cairo, "cairo_set_source_surface", calls.setSourceSurface) &&
-         Bind(cairo, "cairo_show_text", calls.showText) &&
-         Bind(cairo, "cairo_status", calls.status) &&
-         Bind(cairo, "cairo_stroke", calls.stroke) &&
-         Bind(cairo, "cairo_surface_destroy", calls.surfaceDestroy) &&
-         Bind(cairo, "cairo_surface_flush", calls.surfaceFlush) &&
-         Bind(cairo, "cairo_surface_status", calls.surfaceStatus) &&
-         Bind(cairo, "cairo_surface_write_to_png_stream", calls.surfaceWriteToPngStream) &&
-         Bind(cairo, "cairo_text_extents", calls.textExtents);
+  return BindSymbol(cairo, "cairo_arc", calls.arc) &&
+         BindSymbol(cairo, "cairo_close_path", calls.closePath) &&
+         BindSymbol(cairo, "cairo_create", calls.create) &&
+         BindSymbol(cairo, "cairo_debug_reset_static_data", calls.debugResetStaticData) &&
+         BindSymbol(cairo, "cairo_destroy", calls.destroy) &&
+         BindSymbol(cairo, "cairo_fill", calls.fill) &&
+         BindSymbol(cairo, "cairo_fill_preserve", calls.fillPreserve) &&
+         BindSymbol(cairo, "cairo_font_extents", calls.fontExtents) &&
+         BindSymbol(cairo, "cairo_get_source", calls.getSource) &&
+         BindSymbol(cairo, "cairo_image_surface_create_for_data", calls.imageSurfaceCreateForData) &&
+         BindSymbol(cairo, "cairo_image_surface_create_from_png_stream", calls.imageSurfaceCreateFromPngStream) &&
+         BindSymbol(cairo, "cairo_image_surface_get_height", calls.imageSurfaceGetHeight) &&
+         BindSymbol(cairo, "cairo_image_surface_get_width", calls.imageSurfaceGetWidth) &&
+         BindSymbol(cairo, "cairo_line_to", calls.lineTo) &&
+         BindSymbol(cairo, "cairo_move_to", calls.moveTo) &&
+         BindSymbol(cairo, "cairo_paint", calls.paint) &&
+         BindSymbol(cairo, "cairo_pattern_set_extend", calls.patternSetExtend) &&
+         BindSymbol(cairo, "cairo_rectangle", calls.rectangle) &&
+         BindSymbol(cairo, "cairo_scale", calls.scale) &&
+         BindSymbol(cairo, "cairo_select_font_face", calls.selectFontFace) &&
+         BindSymbol(cairo, "cairo_set_font_size", calls.setFontSize) &&
+         BindSymbol(cairo, "cairo_set_line_join", calls.setLineJoin) &&
+         BindSymbol(cairo, "cairo_set_line_width", calls.setLineWidth) &&
+         BindSymbol(cairo, "cairo_set_operator", calls.setOperator) &&
+         BindSymbol(cairo, "cairo_set_source_rgb", calls.setSourceRgb) &&
+         BindSymbol(cairo, "cairo_set_source_surface", calls.setSourceSurface) &&
+         BindSymbol(cairo, "cairo_show_text", calls.showText) &&
+         BindSymbol(cairo, "cairo_status", calls.status) &&
+         BindSymbol(cairo, "cairo_stroke", calls.stroke) &&
+         BindSymbol(cairo, "cairo_surface_destroy", calls.surfaceDestroy) &&
+         BindSymbol(cairo, "cairo_surface_flush", calls.surfaceFlush) &&
+         BindSymbol(cairo, "cairo_surface_status", calls.surfaceStatus) &&
+         BindSymbol(cairo, "cairo_surface_write_to_png_stream", calls.surfaceWriteToPngStream) &&
+         BindSymbol(cairo, "cairo_text_extents", calls.textExtents);
 }
 
 [[noreturn]] void Missing(const char* soname) {
@@ -65,7 +61,7 @@ CairoLibrary Load() {
   void* cairo = dlopen(kCairoSoname, RTLD_NOW | RTLD_LOCAL);
   if (!cairo || !BindCairo(cairo, calls)) Missing(kCairoSoname);
   void* fontconfig = dlopen(kFontconfigSoname, RTLD_NOW | RTLD_LOCAL);
-  if (!fontconfig || !Bind(fontconfig, "FcFini", calls.fcFini)) Missing(kFontconfigSoname);
+  if (!fontconfig || !BindSymbol(fontconfig, "FcFini", calls.fcFini)) Missing(kFontconfigSoname);
   return calls;
 }
 

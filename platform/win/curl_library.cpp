@@ -2,16 +2,12 @@
 
 #include <dlfcn.h>
 
+#include "platform/core/loaded_library.h"
+
 namespace plat {
 namespace {
 
 constexpr const char* kCurlSoname = "libcurl.so.4";
-
-template <class Function>
-bool Bind(void* library, const char* name, Function& function) {
-  function = reinterpret_cast<Function>(dlsym(library, name));
-  return function != nullptr;
-}
 
 // Null when the library or one of its calls is missing.
 const CurlLibrary* Load() {
@@ -20,14 +16,14 @@ const CurlLibrary* Load() {
   if (!library) return nullptr;
   using GlobalInit = CURLcode (*)(long);
   GlobalInit globalInit = nullptr;
-  const bool bound = Bind(library, "curl_global_init", globalInit) &&
-                     Bind(library, "curl_easy_init", curl.easyInit) &&
-                     Bind(library, "curl_easy_setopt", curl.easySetopt) &&
-                     Bind(library, "curl_easy_perform", curl.easyPerform) &&
-                     Bind(library, "curl_easy_getinfo", curl.easyGetinfo) &&
-                     Bind(library, "curl_easy_cleanup", curl.easyCleanup) &&
-                     Bind(library, "curl_slist_append", curl.slistAppend) &&
-                     Bind(library, "curl_slist_free_all", curl.slistFreeAll);
+  const bool bound = BindSymbol(library, "curl_global_init", globalInit) &&
+                     BindSymbol(library, "curl_easy_init", curl.easyInit) &&
+                     BindSymbol(library, "curl_easy_setopt", curl.easySetopt) &&
+                     BindSymbol(library, "curl_easy_perform", curl.easyPerform) &&
+                     BindSymbol(library, "curl_easy_getinfo", curl.easyGetinfo) &&
+                     BindSymbol(library, "curl_easy_cleanup", curl.easyCleanup) &&
+                     BindSymbol(library, "curl_slist_append", curl.slistAppend) &&
+                     BindSymbol(library, "curl_slist_free_all", curl.slistFreeAll);
   if (!bound || globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) return nullptr;
   return &curl;  // kept loaded to the end of the program, as a linked library would be
 }
