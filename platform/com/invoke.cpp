@@ -1,36 +1,20 @@
 #include "platform/com/invoke.h"
 
-#include <algorithm>
-#include <array>
 #include <string>
 #include <vector>
 
 #include "platform/core/textconv.h"
 
 namespace plat {
-namespace {
-
-constexpr std::size_t kArgumentsOnStack = 8;
-
-}  // namespace
 
 HRESULT CallMember(IDispatch* object, DISPID id, WORD flags, std::span<const VARIANT> args, VARIANT* result,
                    EXCEPINFO* exception) {
   if (!object) return E_POINTER;
-  // The callee sees the arguments last to first; a call's few arguments are
-  // turned round on the stack, not in an allocation per call.
-  std::array<VARIANT, kArgumentsOnStack> few;
-  std::vector<VARIANT> many;
-  VARIANT* reversed = few.data();
-  if (args.size() > few.size()) {
-    many.resize(args.size());
-    reversed = many.data();
-  }
-  std::reverse_copy(args.begin(), args.end(), reversed);
+  // The callee sees the arguments last to first.
+  std::vector<VARIANT> reversed(args.rbegin(), args.rend());
   DISPID putId = DISPID_PROPERTYPUT;
   const bool put = (flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) != 0;
-  DISPPARAMS params{args.empty() ? nullptr : reversed, put ? &putId : nullptr, static_cast<UINT>(args.size()),
-                    put ? 1u : 0u};
+  DISPPARAMS params{reversed.data(), put ? &putId : nullptr, static_cast<UINT>(reversed.size()), put ? 1u : 0u};
   EXCEPINFO ignored{};
   EXCEPINFO* info = exception ? exception : &ignored;
   *info = EXCEPINFO{};
