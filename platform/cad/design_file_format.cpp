@@ -104,8 +104,8 @@ bool ReadLevels(le::Reader& in, std::vector<detail::Level>& levels) {
   return in.Ok();
 }
 
-std::vector<std::uint8_t> EncodeModel(const DgnModelRefStruct& model) {
-  le::Writer out;
+// Appends the model chunk's payload; `trailing` bytes more will follow it.
+void EncodeModel(le::Writer& out, const DgnModelRefStruct& model, std::size_t trailing) {
   out.U32(model.nextFilePos);
   out.U64(model.nextElementId);
   WriteUnit(out, model.master);
@@ -124,12 +124,15 @@ std::vector<std::uint8_t> EncodeModel(const DgnModelRefStruct& model) {
   WriteLevels(out, model.levels);
   WriteLevels(out, model.library->levels);
   out.U32(static_cast<std::uint32_t>(model.elements.size()));
+  std::size_t elementBytes = 0;
+  for (const auto& [pos, ref] : model.elements)
+    elementBytes += sizeof(std::uint32_t) + sizeof(std::uint8_t) + detail::TreeSize(*ref->tree);
+  out.Reserve(elementBytes + trailing);
   for (const auto& [pos, ref] : model.elements) {
     out.U32(pos);
     out.U8(ref->deleted ? 1 : 0);
     detail::WriteTree(out, *ref->tree);
   }
-  return out.Take();
 }
 
 bool ReadSettings(le::Reader& in, DgnModelRefStruct& model) {
@@ -277,24 +280,29 @@ void RegisterFileChunk(const std::string& name, std::function<std::vector<std::u
   Handlers().push_back({name, std::move(save), std::move(load), std::move(reset)});
 }
 
-// The model chunk's payload becomes the image itself, the file header and
-// the chunk's header put in front of it: a drawing's bytes are held once, not
-// copied into a second buffer.
+// The image is written into one buffer sized before the elements go in: the
+// model chunk's length and checksum are filled in once its payload is there,
+// and the other chunks were made first. A drawing's bytes are held once, never
+// copied into a second or a doubled buffer.
 std::vector<std::uint8_t> SaveDesignFileImage() {
-  std::vector<std::uint8_t> image = EncodeModel(detail::Active());
-  le::Writer head;
-  head.Raw(kMagic);
-  head.U32(kFormatVersion);
-  head.U32(static_cast<std::uint32_t>(1 + Handlers().size()));
-  AppendChunkHeader(head, kModelChunk, image);
-  const std::vector<std::uint8_t> headBytes = head.Take();
-  image.insert(image.begin(), headBytes.begin(), headBytes.end());
-  for (const ChunkHandler& handler : Handlers()) {
-    le::Writer chunk;
-    AppendChunk(chunk, handler.name, handler.save());
-    const std::vector<std::uint8_t> chunkBytes = chunk.Take();
-    image.insert(image.end(), chunkBytes.begin(), chunkBytes.end());
-  }
+  le::Writer others;
+  for (const ChunkHandler& handler : Handlers()) AppendChunk(others, handler.name, handler.save());
+  const std::vector<std::uint8_t> otherChunks = others.Take();
+  le::Writer out;
+  out.Raw(kMagic);
+  out.U32(kFormatVersion);
+  out.U32(static_cast<std::uint32_t>(1 + Handlers().size()));
+  const std::string name = kModelChunk;
+  AppendChunkHeader(out, name, {});  // length and checksum filled in below
+  const std::size_t payloadAt = out.size();
+  EncodeModel(out, detail::Active(), otherChunks.size());
+  out.Raw(otherChunks);
+  std::vector<std::uint8_t> image = out.Take();
+  const std::size_t payloadEnd = image.size() - otherChunks.size();
+  const std::span<const std::uint8_t> payload(image.data() + payloadAt, payloadEnd - payloadAt);
+  const std::size_t lengthAt = payloadAt - sizeof(std::uint64_t) - sizeof(std::uint32_t);
+  le::PutUInt(image, lengthAt, payload.size(), sizeof(std::uint64_t));
+  le::PutUInt(image, lengthAt + sizeof(std::uint64_t), detail::Crc32(payload), sizeof(std::uint32_t));
   return image;
 }
 

@@ -2,6 +2,7 @@
 // The design file's element trees and checksum, shared by the file's format
 // and its element codec. Fields go through the one little-endian writer and
 // reader (platform/core/byte_order.h).
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -16,6 +17,8 @@ std::uint32_t Crc32(std::span<const std::uint8_t> data);
 
 // One element with its components, as stored in the design file.
 void WriteTree(le::Writer& out, const MSElementDescr& tree);
+// The bytes WriteTree appends for `tree`.
+std::size_t TreeSize(const MSElementDescr& tree);
 // Null when the bytes are not a valid tree (also for nesting deeper than the
 // file format allows).
 std::unique_ptr<MSElementDescr> ReadTree(le::Reader& in);

@@ -60,7 +60,8 @@ constexpr std::size_t TextParamBytes() {
 }
 static_assert(TextParamBytes() == sizeof(TextParamWide));
 
-void WriteTextParams(le::Writer& out, const TextParamWide& params) {
+template <class Out>
+void WriteTextParams(Out& out, const TextParamWide& params) {
   ForEachTextParam(params, [&](const auto& field) {
     if constexpr (std::is_array_v<std::remove_cvref_t<decltype(field)>>) out.Raw(field);
     else out.Value(field);
@@ -89,7 +90,8 @@ bool KnownType(int type) {
   }
 }
 
-void WritePoint(le::Writer& out, const DPoint3d& p) {
+template <class Out>
+void WritePoint(Out& out, const DPoint3d& p) {
   out.F64(p.x);
   out.F64(p.y);
   out.F64(p.z);
@@ -103,7 +105,9 @@ DPoint3d ReadPoint(le::Reader& in) {
   return p;
 }
 
-void WriteElement(le::Writer& out, const MSElement& el) {
+// `Out` is a le::Writer, or a le::Measure to know the size first.
+template <class Out>
+void WriteElement(Out& out, const MSElement& el) {
   out.I32(el.type);
   out.U64(el.elementId);
   out.U32(el.level);
@@ -218,12 +222,21 @@ std::unique_ptr<MSElementDescr> ReadTreeAt(le::Reader& in, int depth) {
   return in.Ok() ? std::move(tree) : nullptr;
 }
 
-}  // namespace
-
-void WriteTree(le::Writer& out, const MSElementDescr& tree) {
+template <class Out>
+void WriteTreeTo(Out& out, const MSElementDescr& tree) {
   WriteElement(out, tree.el);
   out.U32(static_cast<std::uint32_t>(tree.components.size()));
-  for (const auto& component : tree.components) WriteTree(out, *component);
+  for (const auto& component : tree.components) WriteTreeTo(out, *component);
+}
+
+}  // namespace
+
+void WriteTree(le::Writer& out, const MSElementDescr& tree) { WriteTreeTo(out, tree); }
+
+std::size_t TreeSize(const MSElementDescr& tree) {
+  le::Measure measure;
+  WriteTreeTo(measure, tree);
+  return measure.size();
 }
 
 std::unique_ptr<MSElementDescr> ReadTree(le::Reader& in) { return ReadTreeAt(in, 0); }
@@ -232,24 +245,40 @@ namespace {
 
 // The reflected CRC-32 of every byte value, so a checksum takes one lookup a
 // byte rather than eight shifts (design files run to megabytes).
-constexpr std::array<std::uint32_t, 256> MakeCrcTable() {
+// Bytes taken at once: table k gives the CRC of a byte followed by k zero
+// bytes, so four bytes cost four independent look-ups instead of a chain.
+constexpr std::size_t kCrcSlices = 4;
+using CrcTables = std::array<std::array<std::uint32_t, 256>, kCrcSlices>;
+
+constexpr CrcTables MakeCrcTables() {
   constexpr std::uint32_t kPolynomial = 0xEDB88320u;
-  std::array<std::uint32_t, 256> table{};
+  CrcTables tables{};
   for (std::uint32_t value = 0; value < 256; ++value) {
     std::uint32_t crc = value;
     for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (kPolynomial & (0u - (crc & 1u)));
-    table[value] = crc;
+    tables[0][value] = crc;
   }
-  return table;
+  for (std::size_t k = 1; k < kCrcSlices; ++k)
+    for (std::uint32_t value = 0; value < 256; ++value)
+      tables[k][value] = (tables[k - 1][value] >> 8) ^ tables[0][tables[k - 1][value] & 0xFFu];
+  return tables;
 }
 
-constexpr std::array<std::uint32_t, 256> kCrcTable = MakeCrcTable();
+constexpr CrcTables kCrcTables = MakeCrcTables();
 
 }  // namespace
 
 std::uint32_t Crc32(std::span<const std::uint8_t> data) {
   std::uint32_t crc = 0xFFFFFFFFu;
-  for (std::uint8_t byte : data) crc = (crc >> 8) ^ kCrcTable[(crc ^ byte) & 0xFFu];
+  std::size_t at = 0;
+  for (; at + kCrcSlices <= data.size(); at += kCrcSlices) {
+    // Little-endian, spelt out so that it compiles to one load.
+    crc ^= std::uint32_t{data[at]} | std::uint32_t{data[at + 1]} << 8 | std::uint32_t{data[at + 2]} << 16 |
+           std::uint32_t{data[at + 3]} << 24;
+    crc = kCrcTables[3][crc & 0xFFu] ^ kCrcTables[2][(crc >> 8) & 0xFFu] ^ kCrcTables[1][(crc >> 16) & 0xFFu] ^
+          kCrcTables[0][crc >> 24];
+  }
+  for (; at < data.size(); ++at) crc = (crc >> 8) ^ kCrcTables[0][(crc ^ data[at]) & 0xFFu];
   return ~crc;
 }
 

@@ -99,6 +99,10 @@ class Writer {
     bytes_.insert(bytes_.end(), text.begin(), text.end());
   }
   std::vector<std::uint8_t> Take() { return std::move(bytes_); }
+  std::size_t size() const { return bytes_.size(); }
+  // Room for `more` bytes, so a large record grows once, not by doubling
+  // (which holds the old buffer and one twice its size at once).
+  void Reserve(std::size_t more) { bytes_.reserve(bytes_.size() + more); }
 
  private:
   void Put(std::uint64_t value, std::size_t width) {
@@ -106,6 +110,29 @@ class Writer {
     PutUInt(bytes_, bytes_.size() - width, value, width);
   }
   std::vector<std::uint8_t> bytes_;
+};
+
+// Counts what a Writer given the same fields would append, writing nothing.
+class Measure {
+ public:
+  void U8(std::uint8_t) { size_ += sizeof(std::uint8_t); }
+  void U16(std::uint16_t) { size_ += sizeof(std::uint16_t); }
+  void U32(std::uint32_t) { size_ += sizeof(std::uint32_t); }
+  void U64(std::uint64_t) { size_ += sizeof(std::uint64_t); }
+  void I32(std::int32_t) { size_ += sizeof(std::int32_t); }
+  void F64(double) { size_ += sizeof(double); }
+  template <typename T>
+  void Value(T) {
+    static_assert(kStreamedValue<T>);
+    size_ += sizeof(T);
+  }
+  void Raw(ConstBytes data) { size_ += data.size(); }
+  void Text16(std::u16string_view text) { size_ += sizeof(std::uint32_t) + text.size() * kUtf16UnitBytes; }
+  void Text8(std::string_view text) { size_ += sizeof(std::uint32_t) + text.size(); }
+  std::size_t size() const { return size_; }
+
+ private:
+  std::size_t size_ = 0;
 };
 
 // Takes fields in turn. Every read is bounded by the data: a read past the end

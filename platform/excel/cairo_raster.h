@@ -1,7 +1,7 @@
 #pragma once
 // A cairo surface and context over a Raster's own pixels (inside the platform
 // only): drawing through the context changes the raster.
-#include <cairo.h>
+#include "platform/excel/cairo_library.h"
 
 #include "platform/excel/raster_image.h"
 
@@ -14,22 +14,22 @@ class CairoRaster {
   explicit CairoRaster(const Raster& raster)
       : CairoRaster(const_cast<std::uint32_t*>(raster.pixels.data()), raster.width, raster.height) {}
   ~CairoRaster() {
-    cairo_destroy(context_);
-    cairo_surface_flush(surface_);
-    cairo_surface_destroy(surface_);
+    Cairo().destroy(context_);
+    Cairo().surfaceFlush(surface_);
+    Cairo().surfaceDestroy(surface_);
   }
   CairoRaster(const CairoRaster&) = delete;
   CairoRaster& operator=(const CairoRaster&) = delete;
 
-  bool Ok() const { return cairo_status(context_) == CAIRO_STATUS_SUCCESS; }
+  bool Ok() const { return Cairo().status(context_) == CAIRO_STATUS_SUCCESS; }
   cairo_surface_t* Surface() const { return surface_; }
   cairo_t* Context() const { return context_; }
 
  private:
   CairoRaster(std::uint32_t* pixels, int width, int height)
-      : surface_(cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels), CAIRO_FORMAT_ARGB32,
+      : surface_(Cairo().imageSurfaceCreateForData(reinterpret_cast<unsigned char*>(pixels), CAIRO_FORMAT_ARGB32,
                                                      width, height, width * static_cast<int>(sizeof(std::uint32_t)))),
-        context_(cairo_create(surface_)) {}
+        context_(Cairo().create(surface_)) {}
 
   cairo_surface_t* surface_;
   cairo_t* context_;

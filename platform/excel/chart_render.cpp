@@ -1,6 +1,5 @@
 #include "platform/excel/chart_render.h"
 
-#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cmath>
@@ -54,8 +53,8 @@ class FontCaches {
   }
   ~FontCaches() {
     if (!used_) return;
-    cairo_debug_reset_static_data();
-    FcFini();
+    Cairo().debugResetStaticData();
+    Cairo().fcFini();
   }
   bool used_ = false;
 };
@@ -70,7 +69,7 @@ class Painter {
  private:
   double Pt(double points) const { return points * unit_; }
   void SetColor(std::uint32_t rgb) const {
-    cairo_set_source_rgb(cr_, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0);
+    Cairo().setSourceRgb(cr_, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0);
   }
   std::uint32_t Accent(std::size_t index) const { return theme_.colors[kFirstAccent + index % kAccentCount]; }
   std::uint32_t Resolve(const DrawingColor& color, std::uint32_t fallback) const {
@@ -81,13 +80,13 @@ class Painter {
   std::uint32_t PointColor(std::size_t point) const;
   void Font(double points, bool bold) const {
     FontCaches::Used();
-    cairo_select_font_face(cr_, kFontFamily, CAIRO_FONT_SLANT_NORMAL,
+    Cairo().selectFontFace(cr_, kFontFamily, CAIRO_FONT_SLANT_NORMAL,
                            bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(cr_, Pt(points));
+    Cairo().setFontSize(cr_, Pt(points));
   }
   double TextWidth(const std::string& text) const {
     cairo_text_extents_t extents;
-    cairo_text_extents(cr_, text.c_str(), &extents);
+    Cairo().textExtents(cr_, text.c_str(), &extents);
     return extents.x_advance;
   }
   // Text with its left edge at x (align 0), centre (0.5) or right (1), its
@@ -95,15 +94,15 @@ class Painter {
   void Text(const std::string& text, double x, double y, double align) const;
   void Fill(const Box& box, std::uint32_t rgb) const {
     SetColor(rgb);
-    cairo_rectangle(cr_, box.left, box.top, box.width, box.height);
-    cairo_fill(cr_);
+    Cairo().rectangle(cr_, box.left, box.top, box.width, box.height);
+    Cairo().fill(cr_);
   }
   void Line(double x0, double y0, double x1, double y1, std::uint32_t rgb) const {
     SetColor(rgb);
-    cairo_set_line_width(cr_, std::max(Pt(0.75), 1.0));
-    cairo_move_to(cr_, x0, y0);
-    cairo_line_to(cr_, x1, y1);
-    cairo_stroke(cr_);
+    Cairo().setLineWidth(cr_, std::max(Pt(0.75), 1.0));
+    Cairo().moveTo(cr_, x0, y0);
+    Cairo().lineTo(cr_, x1, y1);
+    Cairo().stroke(cr_);
   }
 
   double DrawTitle(double width) const;
@@ -130,10 +129,10 @@ std::uint32_t Painter::PointColor(std::size_t point) const {
 
 void Painter::Text(const std::string& text, double x, double y, double align) const {
   cairo_font_extents_t font;
-  cairo_font_extents(cr_, &font);
+  Cairo().fontExtents(cr_, &font);
   SetColor(kTextColor);
-  cairo_move_to(cr_, x - TextWidth(text) * align, y + (font.ascent - font.descent) / 2);
-  cairo_show_text(cr_, text.c_str());
+  Cairo().moveTo(cr_, x - TextWidth(text) * align, y + (font.ascent - font.descent) / 2);
+  Cairo().showText(cr_, text.c_str());
 }
 
 double Painter::DrawTitle(double width) const {
@@ -248,8 +247,8 @@ void Painter::DrawLines(const Box& plot, const Scale& scale) const {
   std::size_t count = chart_.Categories().size();
   for (const ChartSeries& series : chart_.series) count = std::max(count, series.values.size());
   const double slot = plot.width / static_cast<double>(std::max<std::size_t>(count, 1));
-  cairo_set_line_width(cr_, Pt(kLineWidth));
-  cairo_set_line_join(cr_, CAIRO_LINE_JOIN_ROUND);
+  Cairo().setLineWidth(cr_, Pt(kLineWidth));
+  Cairo().setLineJoin(cr_, CAIRO_LINE_JOIN_ROUND);
   for (std::size_t k = 0; k < chart_.series.size(); ++k) {
     const auto& values = chart_.series[k].values;
     SetColor(SeriesColor(k));
@@ -261,13 +260,13 @@ void Painter::DrawLines(const Box& plot, const Scale& scale) const {
       }
       const double x = plot.left + (static_cast<double>(i) + 0.5) * slot;
       const double y = plot.Bottom() - scale.Fraction(*values[i]) * plot.height;
-      if (drawing) cairo_line_to(cr_, x, y);
-      else cairo_move_to(cr_, x, y);
-      cairo_arc(cr_, x, y, Pt(kLineWidth), 0, 2 * std::numbers::pi);  // the point's marker
-      cairo_move_to(cr_, x, y);
+      if (drawing) Cairo().lineTo(cr_, x, y);
+      else Cairo().moveTo(cr_, x, y);
+      Cairo().arc(cr_, x, y, Pt(kLineWidth), 0, 2 * std::numbers::pi);  // the point's marker
+      Cairo().moveTo(cr_, x, y);
       drawing = true;
     }
-    cairo_stroke(cr_);
+    Cairo().stroke(cr_);
   }
 }
 
@@ -284,23 +283,23 @@ void Painter::DrawPie(const Box& plot) const {
   for (std::size_t i = 0; i < values.size(); ++i) {
     if (!values[i] || *values[i] <= 0) continue;
     const double sweep = *values[i] / total * 2 * std::numbers::pi;
-    cairo_move_to(cr_, cx, cy);
-    cairo_arc(cr_, cx, cy, radius, angle, angle + sweep);
-    cairo_close_path(cr_);
+    Cairo().moveTo(cr_, cx, cy);
+    Cairo().arc(cr_, cx, cy, radius, angle, angle + sweep);
+    Cairo().closePath(cr_);
     SetColor(PointColor(i));
-    cairo_fill_preserve(cr_);
+    Cairo().fillPreserve(cr_);
     SetColor(kWhite);
-    cairo_set_line_width(cr_, Pt(0.75));
-    cairo_stroke(cr_);
+    Cairo().setLineWidth(cr_, Pt(0.75));
+    Cairo().stroke(cr_);
     angle += sweep;
   }
 }
 
 void Painter::DrawFrame(const Box& plot) const {
   SetColor(kFrameColor);
-  cairo_set_line_width(cr_, std::max(Pt(0.75), 1.0));
-  cairo_rectangle(cr_, plot.left, plot.top, plot.width, plot.height);
-  cairo_stroke(cr_);
+  Cairo().setLineWidth(cr_, std::max(Pt(0.75), 1.0));
+  Cairo().rectangle(cr_, plot.left, plot.top, plot.width, plot.height);
+  Cairo().stroke(cr_);
 }
 
 void Painter::Draw(PixelSize size) {

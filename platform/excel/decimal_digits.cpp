@@ -1,7 +1,7 @@
 #include "platform/excel/decimal_digits.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
 namespace plat::xl {
@@ -46,8 +46,11 @@ DecimalDigits DecimalDigits::FromDouble(double value) {
   value = std::fabs(value);
   if (value == 0 || !std::isfinite(value)) return number;
   char text[40];
-  std::snprintf(text, sizeof(text), "%.*e", kSignificantDigits - 1, value);
-  // "d.dddddddddddddde+XX"
+  // "d.dddddddddddddde+XX", rounded as printf's "%.14e" rounds (the exact
+  // value, ties to even), without printf's cost per cell.
+  const auto written = std::to_chars(text, text + sizeof(text) - 1, value, std::chars_format::scientific,
+                                     kSignificantDigits - 1);
+  *written.ptr = '\0';
   number.digits.push_back(text[0]);
   number.digits.append(text + 2, static_cast<std::size_t>(kSignificantDigits - 1));
   number.point = std::atoi(text + kSignificantDigits + 2) + 1;

@@ -462,6 +462,9 @@ HRESULT RangeView::MergeCells(DispatchCall& call) {
 HRESULT RangeView::Text(DispatchCall& call) {
   const xl::CellRange& area = First();
   const std::string text = CellText(Model(), Sheet().cells.Find(area.first.row, area.first.column));
+  // One cell (how an add-in reads a range, cell by cell) is its own text:
+  // no need to walk its rows for cells that show another.
+  if (area.first == area.last) return ReturnText(call, text);
   std::uint64_t stored = 0;
   for (const xl::Cell& cell : Sheet().cells.Rows(area.first.row, area.last.row)) {
     if (!area.Contains({cell.row, cell.column})) continue;

@@ -286,6 +286,12 @@ std::vector<const xl::CellFormat*> CellFormats(const RangeView& range) {
   std::vector<const xl::CellFormat*> formats;
   const xl::CellRange& area = range.First();
   const auto& styles = range.Model().styles;
+  if (area.first == area.last) {  // one cell: its own format, or the row's or column's when not stored
+    if (const xl::Cell* cell = range.Sheet().cells.Find(area.first.row, area.first.column)) {
+      formats.push_back(&styles.cellFormats[cell->style]);
+      return formats;
+    }
+  }
   for (const xl::Cell* cell : range.Sheet().StoredCells(area)) formats.push_back(&styles.cellFormats[cell->style]);
   for (const std::uint32_t style : range.Sheet().EmptyCellStyles(area)) formats.push_back(&styles.cellFormats[style]);
   return formats;

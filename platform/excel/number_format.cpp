@@ -1,6 +1,7 @@
 #include "platform/excel/number_format.h"
 
 #include <cmath>
+#include <map>
 #include <set>
 
 #include "platform/core/machine.h"
@@ -17,13 +18,31 @@ constexpr char kNotANumberText[] = "#NUM!";
 // Codes remembered as logged; past this many, further ones are not logged.
 constexpr std::size_t kMaxLoggedCodes = 1024;
 
+// Codes read so far; past this many the memory starts over.
+constexpr std::size_t kMaxReadCodes = 4096;
+
 std::set<std::string, std::less<>>& LoggedCodes() {
   static std::set<std::string, std::less<>> codes;
   return codes;
 }
 
+struct ReadCode {
+  std::shared_ptr<const nf::ParsedFormat> parsed;  // null: General or malformed
+  bool malformed = false;
+};
+
+// A workbook has few codes and its cells' texts are asked for one call at a
+// time, so each code is read once and shared.
+std::map<std::string, ReadCode, std::less<>>& ReadCodes() {
+  static std::map<std::string, ReadCode, std::less<>> codes;
+  return codes;
+}
+
 const bool kResetHookRegistered = [] {
-  plat::RegisterResetHook([](const plat::MachineOptions&) { LoggedCodes().clear(); });
+  plat::RegisterResetHook([](const plat::MachineOptions&) {
+    LoggedCodes().clear();
+    ReadCodes().clear();
+  });
   return true;
 }();
 
@@ -86,13 +105,20 @@ NumberFormat::NumberFormat() = default;
 
 NumberFormat::NumberFormat(std::string_view code) {
   if (code.empty()) return;
-  std::optional<nf::ParsedFormat> parsed = nf::ParseFormatCode(code);
-  if (!parsed) {
-    malformed_ = true;
-    LogMalformedOnce(code);
-    return;
+  auto& codes = ReadCodes();
+  auto known = codes.find(code);
+  if (known == codes.end()) {
+    if (codes.size() >= kMaxReadCodes) codes.clear();
+    ReadCode read;
+    if (std::optional<nf::ParsedFormat> parsed = nf::ParseFormatCode(code))
+      read.parsed = std::make_shared<const nf::ParsedFormat>(std::move(*parsed));
+    else
+      read.malformed = true;
+    known = codes.emplace(std::string(code), std::move(read)).first;
   }
-  parsed_ = std::make_shared<const nf::ParsedFormat>(std::move(*parsed));
+  parsed_ = known->second.parsed;
+  malformed_ = known->second.malformed;
+  if (malformed_) LogMalformedOnce(code);
 }
 
 FormattedText NumberFormat::Format(double value, bool date1904) const {

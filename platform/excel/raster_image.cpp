@@ -80,7 +80,7 @@ PixelSize PixelsOfBox(double widthPoints, double heightPoints, double zoom) {
 std::vector<std::uint8_t> EncodePng(const Raster& raster) {
   std::vector<std::uint8_t> png;
   const CairoRaster canvas(raster);
-  if (!canvas.Ok() || cairo_surface_write_to_png_stream(canvas.Surface(), AppendBytes, &png) != CAIRO_STATUS_SUCCESS)
+  if (!canvas.Ok() || Cairo().surfaceWriteToPngStream(canvas.Surface(), AppendBytes, &png) != CAIRO_STATUS_SUCCESS)
     png.clear();
   return png;
 }
@@ -118,17 +118,17 @@ std::vector<std::uint8_t> EncodeBmp(const Raster& raster) {
 std::optional<Raster> DecodePng(std::span<const std::uint8_t> bytes) {
   ByteSource source{bytes};
   std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
-      cairo_image_surface_create_from_png_stream(TakeBytes, &source), cairo_surface_destroy);
-  if (cairo_surface_status(surface.get()) != CAIRO_STATUS_SUCCESS) return std::nullopt;
-  const int width = cairo_image_surface_get_width(surface.get());
-  const int height = cairo_image_surface_get_height(surface.get());
+      Cairo().imageSurfaceCreateFromPngStream(TakeBytes, &source), Cairo().surfaceDestroy);
+  if (Cairo().surfaceStatus(surface.get()) != CAIRO_STATUS_SUCCESS) return std::nullopt;
+  const int width = Cairo().imageSurfaceGetWidth(surface.get());
+  const int height = Cairo().imageSurfaceGetHeight(surface.get());
   if (width <= 0 || height <= 0 || width > kMaxRasterSide || height > kMaxRasterSide) return std::nullopt;
   Raster raster(width, height);
   CairoRaster canvas(raster);
   if (!canvas.Ok()) return std::nullopt;
-  cairo_set_source_surface(canvas.Context(), surface.get(), 0, 0);
-  cairo_set_operator(canvas.Context(), CAIRO_OPERATOR_SOURCE);
-  cairo_paint(canvas.Context());
+  Cairo().setSourceSurface(canvas.Context(), surface.get(), 0, 0);
+  Cairo().setOperator(canvas.Context(), CAIRO_OPERATOR_SOURCE);
+  Cairo().paint(canvas.Context());
   return raster;
 }
 
@@ -138,10 +138,10 @@ Raster ScaleRaster(const Raster& raster, PixelSize size) {
   CairoRaster canvas(scaled);
   if (!source.Ok() || !canvas.Ok() || raster.width <= 0 || raster.height <= 0) return scaled;
   cairo_t* context = canvas.Context();
-  cairo_scale(context, static_cast<double>(size.width) / raster.width, static_cast<double>(size.height) / raster.height);
-  cairo_set_source_surface(context, source.Surface(), 0, 0);
-  cairo_pattern_set_extend(cairo_get_source(context), CAIRO_EXTEND_PAD);  // edges stay covered
-  cairo_paint(context);
+  Cairo().scale(context, static_cast<double>(size.width) / raster.width, static_cast<double>(size.height) / raster.height);
+  Cairo().setSourceSurface(context, source.Surface(), 0, 0);
+  Cairo().patternSetExtend(Cairo().getSource(context), CAIRO_EXTEND_PAD);  // edges stay covered
+  Cairo().paint(context);
   return scaled;
 }
 

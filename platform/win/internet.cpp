@@ -1,7 +1,6 @@
 #include "platform/win/internet.h"
 
 #include <arpa/inet.h>
-#include <curl/curl.h>
 
 #include <algorithm>
 #include <map>
@@ -10,6 +9,7 @@
 
 #include "platform/core/machine.h"
 #include "platform/core/textconv.h"
+#include "platform/win/curl_library.h"
 #include "platform/win/last_error.h"
 
 namespace {
@@ -29,7 +29,6 @@ InternetState& State() {
 }
 
 const bool kRegistered = [] {
-  curl_global_init(CURL_GLOBAL_DEFAULT);
   plat::RegisterResetHook([](const plat::MachineOptions&) { State() = InternetState{}; });
   return true;
 }();
@@ -73,15 +72,15 @@ DWORD ErrorOf(CURLcode code) {
 }
 
 struct CurlDeleter {
-  void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
+  void operator()(CURL* handle) const { plat::Curl()->easyCleanup(handle); }
 };
 struct SlistDeleter {
-  void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+  void operator()(curl_slist* list) const { plat::Curl()->slistFreeAll(list); }
 };
 using SlistPtr = std::unique_ptr<curl_slist, SlistDeleter>;
 
 SlistPtr Append(SlistPtr list, const std::string& text) {
-  curl_slist* grown = curl_slist_append(list.get(), text.c_str());
+  curl_slist* grown = plat::Curl()->slistAppend(list.get(), text.c_str());
   if (!grown) throw CInternetException(ERROR_INTERNET_INTERNAL_ERROR);
   (void)list.release();
   return SlistPtr(grown);
@@ -138,26 +137,28 @@ BOOL CHttpFile::SendRequest(const char* headers, DWORD headersLength, void*, DWO
     return FALSE;
   const std::optional<std::string> address = Resolve(host_);
   if (!address) throw CInternetException(ERROR_INTERNET_NAME_NOT_RESOLVED, context_);
-  std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
+  const plat::CurlLibrary* library = plat::Curl();
+  if (!library) throw CInternetException(ERROR_INTERNET_INTERNAL_ERROR, context_);
+  std::unique_ptr<CURL, CurlDeleter> curl(library->easyInit());
   if (!curl) throw CInternetException(ERROR_INTERNET_INTERNAL_ERROR, context_);
   SlistPtr resolve = Append(nullptr, host_ + ":" + std::to_string(port_) + ":" + *address);
   SlistPtr sent;
   for (const auto& [name, value] : headers_) sent = Append(std::move(sent), name + ": " + value);
   std::string body;
   CURL* handle = curl.get();
-  curl_easy_setopt(handle, CURLOPT_URL, url_.c_str());
-  curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http");
-  curl_easy_setopt(handle, CURLOPT_PROXY, "");  // the machine's own network, never the host's proxy
-  curl_easy_setopt(handle, CURLOPT_RESOLVE, resolve.get());
-  curl_easy_setopt(handle, CURLOPT_HTTPHEADER, sent.get());
-  curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, State().connectMs);
-  curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, State().totalMs);
-  curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &AppendBody);
-  curl_easy_setopt(handle, CURLOPT_WRITEDATA, &body);
-  const CURLcode code = curl_easy_perform(handle);
+  library->easySetopt(handle, CURLOPT_URL, url_.c_str());
+  library->easySetopt(handle, CURLOPT_PROTOCOLS_STR, "http");
+  library->easySetopt(handle, CURLOPT_PROXY, "");  // the machine's own network, never the host's proxy
+  library->easySetopt(handle, CURLOPT_RESOLVE, resolve.get());
+  library->easySetopt(handle, CURLOPT_HTTPHEADER, sent.get());
+  library->easySetopt(handle, CURLOPT_NOSIGNAL, 1L);
+  library->easySetopt(handle, CURLOPT_CONNECTTIMEOUT_MS, State().connectMs);
+  library->easySetopt(handle, CURLOPT_TIMEOUT_MS, State().totalMs);
+  library->easySetopt(handle, CURLOPT_WRITEFUNCTION, &AppendBody);
+  library->easySetopt(handle, CURLOPT_WRITEDATA, &body);
+  const CURLcode code = library->easyPerform(handle);
   if (code != CURLE_OK) throw CInternetException(ErrorOf(code), context_);
-  curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status_);
+  library->easyGetinfo(handle, CURLINFO_RESPONSE_CODE, &status_);
   body_ = std::move(body);
   readPos_ = 0;
   sent_ = true;

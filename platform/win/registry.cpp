@@ -152,15 +152,21 @@ HKEY NewHandle(std::shared_ptr<Key> key, REGSAM access) {
   return reinterpret_cast<HKEY>(id);
 }
 
-// Follows `path` below `base`; null when a key is missing (or the path is bad).
-Key* Walk(Key* base, const char* path) {
-  std::vector<std::string_view> parts;
-  if (!plat::registry::SplitKeyPath(path ? path : "", parts)) return nullptr;
+Key* WalkParts(Key* base, const std::vector<std::string_view>& parts) {
   for (auto part : parts) {
     base = base->FindSubkey(part);
     if (!base) return nullptr;
   }
   return base;
+}
+
+// Follows `path` below `base`; null when a key is missing (or the path is bad).
+// The parts' list is kept between calls: a key opened per cell costs no
+// allocation for it.
+Key* Walk(Key* base, const char* path) {
+  static std::vector<std::string_view> parts;
+  if (!plat::registry::SplitKeyPath(path ? path : "", parts)) return nullptr;
+  return WalkParts(base, parts);
 }
 
 bool IsProtected(const Key* key) {
@@ -224,11 +230,14 @@ LSTATUS RegCreateKeyEx(HKEY key, const char* subKey, DWORD, char*, DWORD, REGSAM
   if (LSTATUS status = Resolve(key, base, access, subKey)) return status;
   std::vector<std::string_view> parts;
   if (!plat::registry::SplitKeyPath(subKey, parts)) return ERROR_BAD_PATHNAME;
-  const bool exists = Walk(base.get(), subKey) != nullptr;
+  Key* target = WalkParts(base.get(), parts);
+  const bool exists = target != nullptr;
   if (!exists && !(access & KEY_CREATE_SUB_KEY)) return ERROR_ACCESS_DENIED;
-  Key* target = base.get();
-  for (auto part : parts) target = target->AddSubkey(part);
-  if (!exists) Persist();
+  if (!exists) {
+    target = base.get();
+    for (auto part : parts) target = target->AddSubkey(part);
+    Persist();
+  }
   if (disposition) *disposition = exists ? REG_OPENED_EXISTING_KEY : REG_CREATED_NEW_KEY;
   *result = NewHandle(target == base.get() ? base : SharedOf(target), sam);
   return ERROR_SUCCESS;

@@ -9,6 +9,7 @@
 #include "platform/cad/geometry.h"
 #include "platform/cad/levels.h"
 #include "platform/cad/linkages.h"
+#include "tests/support/design_chunk.h"
 #include "tests/support/machine_fixture.h"
 
 namespace {
@@ -242,6 +243,43 @@ TEST_F(DesignFileTest, RegisteredChunksTravelWithTheFileAllOrNothing) {
   EXPECT_EQ(plat::cad::OpenDesignFile(kDrawing), DGNFILE_ERROR_DAMAGED);
   EXPECT_EQ(first, std::vector<std::uint8_t>{9});  // put back after the refusal
   refuseSecond = false;
+}
+
+// The image is framed as the format says: the chunks follow one another to
+// the end, as many as the header counts, and each one's checksum is the plain
+// bitwise CRC-32 of its payload (payloads of lengths not a multiple of four
+// included). Other tests may have registered chunks of their own.
+TEST_F(DesignFileTest, SavedChunksCarryTheirLengthAndChecksum) {
+  static std::vector<std::uint8_t> odd;
+  static const bool registered = [] {
+    plat::cad::RegisterFileChunk(
+        "test.odd", [] { return odd; }, [](std::span<const std::uint8_t>) { return true; }, [] { odd.clear(); });
+    return true;
+  }();
+  ASSERT_TRUE(registered);
+  BuildModel();
+  using namespace gridora::testing::chunk_frame;
+  for (std::size_t size : {0u, 1u, 5u, 11u}) {
+    odd.assign(size, 0);
+    for (std::size_t i = 0; i < size; ++i) odd[i] = static_cast<std::uint8_t>(0x35 * i + 7);
+    const std::vector<std::uint8_t> image = plat::cad::SaveDesignFileImage();
+    std::size_t at = kFileHeader, chunks = 0;
+    while (at < image.size()) {
+      const std::size_t lengthAt = at + kNameLengthBytes + plat::le::GetUInt(image, at, kNameLengthBytes);
+      ASSERT_LE(lengthAt + kLengthBytes + kCrcBytes, image.size());
+      const std::size_t length = plat::le::GetUInt(image, lengthAt, kLengthBytes);
+      const std::size_t payloadAt = lengthAt + kLengthBytes + kCrcBytes;
+      ASSERT_LE(length, image.size() - payloadAt);
+      EXPECT_EQ(plat::le::GetUInt(image, lengthAt + kLengthBytes, kCrcBytes),
+                gridora::testing::Crc32(image.data() + payloadAt, length))
+          << "chunk " << chunks << ", odd payload of " << size;
+      at = payloadAt + length;
+      ++chunks;
+    }
+    EXPECT_EQ(at, image.size());
+    EXPECT_EQ(chunks, plat::le::GetUInt(image, kFileHeader - sizeof(std::uint32_t), sizeof(std::uint32_t)));
+    EXPECT_EQ(gridora::testing::ChunkPayload(image, "test.odd"), odd);
+  }
 }
 
 TEST_F(DesignFileTest, EveryDrawIsLoggedWithTheElementAndItsMode) {
