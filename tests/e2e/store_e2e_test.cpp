@@ -39,6 +39,7 @@
 #include "tests/support/linked_table_scene.h"
 #include "tests/support/locate_scene.h"
 #include "tests/support/machine_fixture.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/xlsx_fixture.h"
 
 namespace {
@@ -85,11 +86,13 @@ std::vector<BYTE> BookBytes(const std::string& text, double number) {
   lxw_worksheet* sheet = book.AddSheet("Sheet1");
   worksheet_write_string(sheet, 0, 0, text.c_str(), nullptr);
   worksheet_write_number(sheet, 0, 1, number, nullptr);
-  const std::filesystem::path file = std::filesystem::temp_directory_path() / "gridora-store-e2e-seed.xlsx";
+  // A folder of this process's own: tests run side by side in processes.
+  const std::filesystem::path folder = MakeTemporaryFolder("gridora-store-e2e");
+  const std::filesystem::path file = folder / "seed.xlsx";
   book.SaveTo(file.string());
   std::vector<BYTE> bytes;
   plat::ReadWholeFile(plat::WindowsPathFromHost(file.string()).c_str(), bytes);
-  std::filesystem::remove(file);
+  std::filesystem::remove_all(folder);
   return bytes;
 }
 
