@@ -53,6 +53,7 @@ HRESULT DispatchCall::Get(std::size_t i, VARTYPE vt, VARIANT* out) const {
 }
 
 std::optional<LONG> DispatchCall::Long(std::size_t i) const {
+  if (const VARIANT* slot = ArgSlot(i); slot && slot->vt == VT_I4) return slot->lVal;  // no conversion
   VARIANT v;
   if (FAILED(Get(i, VT_I4, &v))) return std::nullopt;
   return v.lVal;
@@ -65,6 +66,7 @@ std::optional<double> DispatchCall::Double(std::size_t i) const {
 }
 
 std::optional<bool> DispatchCall::Bool(std::size_t i) const {
+  if (const VARIANT* slot = ArgSlot(i); slot && slot->vt == VT_BOOL) return slot->boolVal != VARIANT_FALSE;
   VARIANT v;
   if (FAILED(Get(i, VT_BOOL, &v))) return std::nullopt;
   return v.boolVal != VARIANT_FALSE;

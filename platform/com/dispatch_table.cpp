@@ -9,6 +9,9 @@ namespace {
 
 bool IdBefore(const DispatchMember& member, DISPID id) { return member.id < id; }
 
+// Our objects' DISPIDs lie below this (Excel's highest is near 0xB00).
+constexpr DISPID kDenseIds = 0x1000;
+
 }  // namespace
 
 DispatchTable::DispatchTable(std::string className) : className_(std::move(className)) {}
@@ -20,7 +23,18 @@ DispatchTable& DispatchTable::Add(DISPID id, std::string name, WORD kinds, Membe
     *at = std::move(member);
   else
     members_.insert(at, std::move(member));
+  IndexIds();
   return *this;
+}
+
+void DispatchTable::IndexIds() {
+  slots_.clear();
+  for (std::size_t index = 0; index < members_.size(); ++index) {
+    const DISPID id = members_[index].id;
+    if (id < 0 || id >= kDenseIds) continue;
+    if (static_cast<std::size_t>(id) >= slots_.size()) slots_.resize(static_cast<std::size_t>(id) + 1, 0);
+    slots_[static_cast<std::size_t>(id)] = static_cast<std::uint16_t>(index + 1);
+  }
 }
 
 DispatchTable& DispatchTable::Answer(const IID& iid) {
@@ -34,6 +48,10 @@ DispatchTable& DispatchTable::TearOff(const IID& iid, const DispatchTable& membe
 }
 
 const DispatchMember* DispatchTable::Find(DISPID id) const {
+  if (id >= 0 && id < kDenseIds) {
+    const auto slot = static_cast<std::size_t>(id);
+    return slot < slots_.size() && slots_[slot] != 0 ? &members_[slots_[slot] - 1u] : nullptr;
+  }
   auto at = std::lower_bound(members_.begin(), members_.end(), id, IdBefore);
   return at != members_.end() && at->id == id ? &*at : nullptr;
 }

@@ -6,6 +6,7 @@
 // tear-off with a member table of its own (an interface whose DISPIDs clash
 // with the object's own, such as an add-in's _IDTExtensibility2 beside its
 // automation interface).
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -57,8 +58,14 @@ class PLATFORM_API DispatchTable {
     const DispatchTable* members;
   };
 
+  void IndexIds();
+
   std::string className_;
   std::vector<DispatchMember> members_;  // sorted by id
+  // Position + 1 in members_ of each id from 0 up to the highest one below
+  // kDenseIds, 0 for none: a call finds its member with one load. Other ids
+  // (negative, or large) are found by binary search.
+  std::vector<std::uint16_t> slots_;
   std::vector<IID> interfaces_;
   std::vector<TearOffEntry> tearOffs_;
 };

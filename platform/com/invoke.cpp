@@ -10,17 +10,20 @@ namespace plat {
 HRESULT CallMember(IDispatch* object, DISPID id, WORD flags, std::span<const VARIANT> args, VARIANT* result,
                    EXCEPINFO* exception) {
   if (!object) return E_POINTER;
-  // The callee sees the arguments last to first.
-  std::vector<VARIANT> reversed(args.rbegin(), args.rend());
+  // The callee sees the arguments last to first (most calls have none).
+  std::vector<VARIANT> reversed;
+  if (!args.empty()) reversed.assign(args.rbegin(), args.rend());
   DISPID putId = DISPID_PROPERTYPUT;
   const bool put = (flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) != 0;
   DISPPARAMS params{reversed.data(), put ? &putId : nullptr, static_cast<UINT>(reversed.size()), put ? 1u : 0u};
-  EXCEPINFO ignored{};
-  EXCEPINFO* info = exception ? exception : &ignored;
-  *info = EXCEPINFO{};
   UINT argError = 0;
-  const HRESULT hr = object->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &params, result, info, &argError);
-  if (!exception) ClearException(&ignored);
+  if (exception) {
+    *exception = EXCEPINFO{};
+    return object->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &params, result, exception, &argError);
+  }
+  EXCEPINFO ignored{};
+  const HRESULT hr = object->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &params, result, &ignored, &argError);
+  ClearException(&ignored);
   return hr;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/com/variant.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 
@@ -29,6 +30,15 @@ bool IsKnownType(VARTYPE vt) {
   return (vt & ~VT_TYPEMASK) == 0 && IsKnownScalar(base);
 }
 
+// Scalars that hold no resource: clearing one only empties it. Most values
+// an automation call clears are of these types.
+constexpr std::uint32_t kPlainScalars =
+    (1u << VT_EMPTY) | (1u << VT_NULL) | (1u << VT_I2) | (1u << VT_I4) | (1u << VT_R4) | (1u << VT_R8) |
+    (1u << VT_CY) | (1u << VT_DATE) | (1u << VT_ERROR) | (1u << VT_BOOL) | (1u << VT_I1) | (1u << VT_UI1) |
+    (1u << VT_UI2) | (1u << VT_UI4) | (1u << VT_I8) | (1u << VT_UI8) | (1u << VT_INT) | (1u << VT_UINT);
+
+bool IsPlainScalar(VARTYPE vt) { return vt < 32 && ((kPlainScalars >> vt) & 1u) != 0; }
+
 }  // namespace
 
 void VariantInit(VARIANT* value) {
@@ -39,6 +49,10 @@ void VariantInit(VARIANT* value) {
 
 HRESULT VariantClear(VARIANT* value) {
   if (!value) return E_INVALIDARG;
+  if (IsPlainScalar(value->vt)) {
+    VariantInit(value);
+    return S_OK;
+  }
   if (!IsKnownType(value->vt)) return DISP_E_BADVARTYPE;
   if (!(value->vt & VT_BYREF)) {
     if (value->vt & VT_ARRAY) {

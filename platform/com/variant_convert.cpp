@@ -306,8 +306,16 @@ bool KeepsEveryValue(VARTYPE vt) {
 
 HRESULT VariantChangeType(VARIANT* dest, const VARIANT* source, USHORT flags, VARTYPE vt) {
   if (!dest || !source) return E_INVALIDARG;
+  HRESULT hr = S_OK;
+  if (source->vt == vt && plat::KeepsEveryValue(vt)) {  // most calls: a number already of the type
+    const VARIANT same = *source;  // holds no resource: `dest` may be the source
+    hr = VariantClear(dest);
+    if (FAILED(hr)) return hr;
+    *dest = same;
+    return S_OK;
+  }
   VARIANT direct;
-  HRESULT hr = plat::DereferenceVariant(*source, &direct);
+  hr = plat::DereferenceVariant(*source, &direct);
   if (FAILED(hr)) return hr;
   if ((vt & (VT_ARRAY | VT_BYREF)) || (direct.vt & VT_ARRAY)) {
     if (vt == direct.vt) return VariantCopy(dest, &direct);

@@ -16,7 +16,6 @@ constexpr std::uint32_t kControlFacility = 0x800A0000u;
 
 struct FailureState {
   std::map<std::string, HRESULT> failures;  // by lower-cased "class.member"
-  std::uint64_t invokes = 0;
 };
 
 FailureState& State() {
@@ -24,8 +23,16 @@ FailureState& State() {
   return state;
 }
 
+// Asked and counted on every automation call: plain globals, no guard.
+constinit bool anyFailure = false;  // whether any failure is set
+constinit std::uint64_t invokeCount = 0;
+
 const bool kRegistered = [] {
-  RegisterResetHook([](const MachineOptions&) { State() = FailureState{}; });
+  RegisterResetHook([](const MachineOptions&) {
+    State() = FailureState{};
+    anyFailure = false;
+    invokeCount = 0;
+  });
   return true;
 }();
 
@@ -67,11 +74,12 @@ void SetExcelMemberFailure(const std::string& member, HRESULT code) {
                                                    : Key(member.substr(0, dot), member.substr(dot + 1));
   if (code == S_OK) State().failures.erase(key);
   else State().failures[key] = code;
+  anyFailure = !State().failures.empty();
 }
 
 HRESULT ExcelMemberFailure(std::string_view className, std::string_view member) {
+  if (!anyFailure) return S_OK;  // the common case: no string built per call
   auto& failures = State().failures;
-  if (failures.empty()) return S_OK;  // the common case: no string built per call
   auto it = failures.find(Key(className, member));
   return it == failures.end() ? S_OK : it->second;
 }
@@ -80,8 +88,8 @@ bool IsExcelErrorCode(HRESULT code) {
   return (static_cast<std::uint32_t>(code) & kFacilityMask) == kControlFacility;
 }
 
-std::uint64_t ExcelInvokeCount() { return State().invokes; }
+std::uint64_t ExcelInvokeCount() { return invokeCount; }
 
-void CountExcelInvoke() { ++State().invokes; }
+void CountExcelInvoke() { ++invokeCount; }
 
 }  // namespace plat

@@ -203,10 +203,19 @@ double ColumnsWidth(const xl::Workbook& book, const xl::Sheet& sheet, std::uint3
   const auto defaults = DefaultsOf(sheet);
   const int digit = NormalDigitWidth(book);
   const double standard = xl::ColumnWidthPoints(std::nullopt, false, defaults, digit);
+  // A run of columns at a time (the sheet's column records are sorted and
+  // apart): `Left` of a cell far right costs its records, not its columns.
+  // Widths are whole pixels of 0.75 point, so the products are the sums.
+  auto info = std::lower_bound(sheet.columns.begin(), sheet.columns.end(), first,
+                               [](const xl::ColumnInfo& entry, std::uint32_t c) { return entry.last < c; });
   double total = 0;
-  for (std::uint32_t column = first; column <= last; ++column) {
-    const xl::ColumnInfo* info = sheet.FindColumn(column);
-    total += info ? xl::ColumnWidthPoints(info->width, info->hidden, defaults, digit) : standard;
+  for (std::uint32_t column = first; column <= last; ++info) {
+    if (info == sheet.columns.end() || info->first > last) return total + standard * (last - column + 1);
+    if (info->first > column) total += standard * (info->first - column);
+    column = std::max(column, info->first);
+    const std::uint32_t to = std::min(info->last, last);
+    total += xl::ColumnWidthPoints(info->width, info->hidden, defaults, digit) * (to - column + 1);
+    column = to + 1;
   }
   return total;
 }

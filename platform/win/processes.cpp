@@ -28,8 +28,11 @@ std::uint64_t& LastInstance() {
 struct ProcessTable {
   std::map<ProcessId, ProcessInfo> processes;
   ProcessId next = kShellProcess;
-  ProcessId current = kShellProcess;
 };
+
+// Switched twice per automation call: a plain global, not a member of the
+// table behind a function-local static's guard.
+constinit ProcessId currentProcess = kShellProcess;
 
 ProcessTable& Table() {
   static ProcessTable table;
@@ -45,6 +48,7 @@ ProcessId AddProcess(const char* imageName) {
 
 void ResetProcesses() {
   Table() = ProcessTable{};
+  currentProcess = kShellProcess;
   AddProcess("explorer.exe");
 }
 
@@ -73,7 +77,7 @@ bool EndProcess(ProcessId process) {
   DestroyWindowsOfProcess(process);
   for (const auto& hook : EndHooks()) hook(process);
   table.processes.erase(process);
-  if (table.current == process) table.current = kShellProcess;
+  if (currentProcess == process) currentProcess = kShellProcess;
   return true;
 }
 
@@ -100,13 +104,11 @@ bool ProcessInstanceAlive(std::uint64_t instance) {
   return false;
 }
 
-ProcessId CurrentProcess() { return Table().current; }
+ProcessId CurrentProcess() { return currentProcess; }
 
-ProcessScope::ProcessScope(ProcessId process) : previous_(Table().current) {
-  Table().current = process;
-}
+ProcessScope::ProcessScope(ProcessId process) : previous_(currentProcess) { currentProcess = process; }
 
-ProcessScope::~ProcessScope() { Table().current = previous_; }
+ProcessScope::~ProcessScope() { currentProcess = previous_; }
 
 }  // namespace plat
 

@@ -160,11 +160,16 @@ Key* WalkParts(Key* base, const std::vector<std::string_view>& parts) {
   return base;
 }
 
-// Follows `path` below `base`; null when a key is missing (or the path is bad).
-// The parts' list is kept between calls: a key opened per cell costs no
-// allocation for it.
-Key* Walk(Key* base, const char* path) {
+// The parts of a key path being opened or created, kept between calls: a key
+// opened per cell costs no allocation for them.
+std::vector<std::string_view>& PathParts() {
   static std::vector<std::string_view> parts;
+  return parts;
+}
+
+// Follows `path` below `base`; null when a key is missing (or the path is bad).
+Key* Walk(Key* base, const char* path) {
+  std::vector<std::string_view>& parts = PathParts();
   if (!plat::registry::SplitKeyPath(path ? path : "", parts)) return nullptr;
   return WalkParts(base, parts);
 }
@@ -228,7 +233,7 @@ LSTATUS RegCreateKeyEx(HKEY key, const char* subKey, DWORD, char*, DWORD, REGSAM
   std::shared_ptr<Key> base;
   REGSAM access = 0;
   if (LSTATUS status = Resolve(key, base, access, subKey)) return status;
-  std::vector<std::string_view> parts;
+  std::vector<std::string_view>& parts = PathParts();  // not used again before the key is made
   if (!plat::registry::SplitKeyPath(subKey, parts)) return ERROR_BAD_PATHNAME;
   Key* target = WalkParts(base.get(), parts);
   const bool exists = target != nullptr;

@@ -158,6 +158,9 @@ TEST_F(RangeViewsTest, GeometryFollowsWidthsHeightsAndHiddenLines) {
       {"B1", {id::kWidth}, 111.75},  // 20.5 as the writer stores it with padding: 149 px
       {"D1", {id::kLeft}, 207.75},
       {"D1:E1", {id::kWidth}, 0.0},
+      {"A1:F1", {id::kWidth}, 255.75},  // default, custom, default, hidden run, default past the last record
+      {"G1", {id::kLeft}, 255.75},
+      {"E1:XFD1", {id::kWidth}, 786192.0},  // 16,379 default columns after the hidden E
       {"A3", {id::kTop}, 30.0},
       {"A3", {id::kHeight}, 30.0},
       {"A4", {id::kHeight}, 0.0},
