@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "cad/dialogs/workbook_chooser.h"
 #include "cad/excel/excel_session.h"
 #include "cad/excel/excel_utils.h"
 #include "cad/excel/excel_wrappers.h"
@@ -29,9 +30,6 @@ constexpr char kInvalidWorksheet[] = "Invalid worksheet.";
 constexpr char kInvalidRange[] = "Invalid Range.";
 constexpr char kDuplicateItem[] = "There is already an item with the same workbook, worksheet and range in the list.";
 constexpr char kRemoveQuestion[] = "Are you sure you want to remove the selected item(s) from the list?";
-constexpr char kWorkbookExtension[] = "*.xls;*.xlsx;*.xlsm";
-constexpr char kWorkbookFilter[] =
-    "Microsoft Excel Files(*.xls;*.xlsx;*.xlsm)|*.xls;*.xlsx;*.xlsm|All Files(*.*)|*.*||";
 constexpr char kListExtension[] = ".zqxls";
 constexpr char kListFilter[] = "Excel File List (*.zqxls)|*.zqxls|All Files (*.*)|*.*||";
 constexpr DWORD kFileDialogFlags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
@@ -196,9 +194,7 @@ void CImportMultiTablesDialog::ListWorksheets(const std::string& path) {
 }
 
 void CImportMultiTablesDialog::OnBrowseWorkbook() {
-  CFileDialog chooser(TRUE, kWorkbookExtension, nullptr, kFileDialogFlags, kWorkbookFilter, this);
-  if (chooser.DoModal() != IDOK) return;
-  m_workbook = chooser.GetPathName();
+  if (!ChooseWorkbookFile(this, m_workbook)) return;
   m_range.clear();
   UpdateData(FALSE);
   EnableInputs(false);

@@ -8,6 +8,7 @@
 #include "cad/app/crash_handler.h"
 #include "cad/app/link_folder_scan.h"
 #include "cad/dialogs/component_library.h"
+#include "cad/dialogs/workbook_chooser.h"
 #include "cad/excel/excel_utils.h"
 #include "cad/link/link_rewrite.h"
 #include "cad/model/util/model_helpers.h"
@@ -18,7 +19,6 @@
 #include "platform/dialogs/ddx.h"
 #include "platform/dialogs/dialog_template.h"
 #include "platform/dialogs/edit_ctrl.h"
-#include "platform/dialogs/file_dialog.h"
 #include "platform/win/files.h"
 #include "platform/win/messages.h"
 #include "platform/win/msgbox.h"
@@ -44,9 +44,6 @@ constexpr char kBreakQuestion[] = "Are you sure you want to break this link?";
 constexpr char kReplaceError[] = "Unknown fatal error raised in ReplaceLink.";
 constexpr char kFolderBrowserTitle[] = "Pick a Directory";
 constexpr UINT kBrowseNotBelowDomain = 0x0002;  // BIF_DONTGOBELOWDOMAIN
-constexpr char kWorkbookExtension[] = "*.xls;*.xlsx;*.xlsm";
-constexpr char kWorkbookFilter[] =
-    "Microsoft Excel Files(*.xls;*.xlsx;*.xlsm)|*.xls;*.xlsx;*.xlsm|All Files(*.*)|*.*||";
 constexpr char kPickerExport[] = "SelectDocumentFromProjectWiseServer";
 constexpr std::size_t kPickerChars = 520;
 
@@ -194,9 +191,7 @@ bool CXlsLinkManDlg::PickWorkbookFromStore() {
 
 void CXlsLinkManDlg::OnBrowseWorkbook() {
   if (PickWorkbookFromStore()) return;
-  CFileDialog dialog(TRUE, kWorkbookExtension, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, kWorkbookFilter, this);
-  if (dialog.DoModal() != IDOK) return;
-  m_workbook = dialog.GetPathName();
+  if (!ChooseWorkbookFile(this, m_workbook)) return;
   SetDlgItemText(kLinkWorkbookId, m_workbook.c_str());
 }
 
