@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr char kWhiteSpace[] = " \t\r\n\v\f";
 constexpr char kSeparatorText[] = "*";
 // Written in text mode, so the file holds CR CR LF after each item.
 constexpr char kLineEnd[] = "\r\n";
@@ -17,12 +16,6 @@ constexpr char kLineEnd[] = "\r\n";
 
 std::string ItemText(const MultiImportItem& item) {
   return item.workbook + kSeparatorText + item.worksheet + kSeparatorText + item.range;
-}
-
-std::string TrimmedText(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(kWhiteSpace);
-  if (first == std::string_view::npos) return {};
-  return std::string(text.substr(first, text.find_last_not_of(kWhiteSpace) - first + 1));
 }
 
 std::optional<MultiImportItem> ParseItemText(std::string_view text) {

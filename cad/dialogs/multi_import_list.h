@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "cad/model/util/trimmed_text.h"
+
 class CStdioFile;
 
 struct MultiImportItem {
@@ -32,8 +34,6 @@ bool SameItem(const MultiImportItem& a, const MultiImportItem& b);
 // Negative, 0 or positive as `a` sorts before, with or after `b`, ASCII
 // letter case ignored.
 int CompareNoCase(std::string_view a, std::string_view b);
-// The text without the blanks, tabs and line ends around it.
-std::string TrimmedText(std::string_view text);
 
 // Writes each item's text and "\r\n" through a file opened in text mode.
 // Failures throw CFileException.

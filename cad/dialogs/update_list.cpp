@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cad/model/util/product_texts.h"
+#include "cad/model/util/trimmed_text.h"
 #include "cad/model/util/uti_func.h"
 #include "platform/core/textconv.h"
 
@@ -17,7 +18,6 @@ constexpr DWORD kHttpOk = 200;
 constexpr char kKeyFormat[] = "%s*%s:";
 constexpr char kKeyMaker[] = "QN";
 constexpr char kPartSeparator[] = ".";
-constexpr char kWhiteSpace[] = " \t\r\n\v\f";
 constexpr char kFailedStatusFormat[] = "Network connection failed: %ld.";
 constexpr char kNoVersionStatus[] = "The update list has no version information.";
 constexpr char kCurrentStatus[] = "Gridora version is current and up-to-date.";
@@ -27,12 +27,6 @@ std::string ListKey() {
   char key[64];
   std::snprintf(key, sizeof key, kKeyFormat, kKeyMaker, kProductName);
   return plat::ToLowerAscii(key);
-}
-
-std::string Trimmed(const std::string& text) {
-  const auto first = text.find_first_not_of(kWhiteSpace);
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(kWhiteSpace) - first + 1);
 }
 
 // A part's number as atoi reads it (leading blanks, a sign, digits), held at
@@ -61,7 +55,7 @@ std::string ReadListedVersion(const LineReader& nextLine) {
   const std::string key = ListKey();
   for (std::string line; nextLine(line);) {
     const std::size_t at = plat::ToLowerAscii(line).find(key);
-    if (at != std::string::npos) return Trimmed(line.substr(at + key.size()));
+    if (at != std::string::npos) return TrimmedText(std::string_view(line).substr(at + key.size()));
   }
   return {};
 }

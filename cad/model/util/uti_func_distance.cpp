@@ -1,23 +1,17 @@
 #include <string>
 
+#include "cad/model/util/trimmed_text.h"
 #include "cad/model/util/uti_func.h"
 #include "platform/cad/design_file.h"
 #include "platform/cad/units.h"
 
 namespace {
 
-constexpr const char* kWhiteSpace = " \t\r\n\v\f";
 constexpr const char* kBlanks = " \t";
 constexpr char kSubUnitSeparator = ':';
 constexpr char kFeetMark = '\'';
 constexpr char kInchMark = '"';
 constexpr double kInchesPerFoot = 12.0;
-
-std::string Trim(const std::string& text, const std::string& characters) {
-  const std::size_t first = text.find_first_not_of(characters);
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(characters) - first + 1);
-}
 
 // 0.0 for an empty or unreadable text.
 double ValueOf(const std::string& text) {
@@ -48,10 +42,10 @@ double FeetToMasterUnits(double feet) {
 double FeetAndInches(const std::string& text, std::size_t feetMark) {
   std::string feetText, inchText;
   if (feetMark != std::string::npos) {
-    feetText = Trim(text.substr(0, feetMark), std::string(kBlanks) + kFeetMark);
-    inchText = Trim(text.substr(feetMark + 1), std::string(kBlanks) + kInchMark);
+    feetText = TrimmedText(text.substr(0, feetMark), std::string(kBlanks) + kFeetMark);
+    inchText = TrimmedText(text.substr(feetMark + 1), std::string(kBlanks) + kInchMark);
   } else {
-    inchText = Trim(text, std::string(kBlanks) + kInchMark);
+    inchText = TrimmedText(text, std::string(kBlanks) + kInchMark);
   }
   return FeetToMasterUnits(ValueOf(feetText) + ValueOf(inchText) / kInchesPerFoot);
 }
@@ -59,7 +53,7 @@ double FeetAndInches(const std::string& text, std::size_t feetMark) {
 }  // namespace
 
 double CUtiFunc::DistanceTextToMasterUnits(const std::string& text) {
-  const std::string trimmed = Trim(text, kWhiteSpace);
+  const std::string trimmed = TrimmedText(text);
   if (trimmed.empty()) return 0.0;
   const std::size_t colon = trimmed.find(kSubUnitSeparator);
   const std::size_t feetMark = trimmed.find(kFeetMark);
