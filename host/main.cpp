@@ -7,6 +7,7 @@
 
 #include "host/commands.h"
 #include "host/host_error.h"
+#include "host/process_heap.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ int Dispatch(const HostArgs& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  PrepareProcessHeap();
   HostArgs args;
   try {
     args = ParseArgs(std::vector<std::string>(argv + 1, argv + argc));

@@ -4,8 +4,6 @@
 #include <fstream>
 #include <sstream>
 
-#include <unistd.h>
-
 #include "platform/win/registry.h"
 #include "platform/win/registry_tree.h"
 
@@ -169,7 +167,12 @@ bool SaveHives(const Hives& hives, const std::string& path) {
   std::FILE* file = std::fopen(temporary.c_str(), "wb");
   const std::string bytes = text.str();
   bool written = file && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  written = file && std::fflush(file) == 0 && fsync(fileno(file)) == 0 && written;
+  // Written whole under another name, then renamed over the old file: a
+  // reader sees the old registry or the new one, never half of it. Not
+  // forced to the disk per change (a change costs a disk flush, some twenty
+  // per import): like the desktop's registry, a crash of the machine may lose
+  // the last changes, never the file.
+  written = file && std::fflush(file) == 0 && written;
   if (file) written = std::fclose(file) == 0 && written;
   if (!written || std::rename(temporary.c_str(), path.c_str()) != 0) {
     std::fprintf(stderr, "gridora platform: cannot write the registry file %s\n", path.c_str());
