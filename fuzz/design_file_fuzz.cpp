@@ -1,7 +1,9 @@
 // fuzz-links: gridora_platform
 // Opens a design file from arbitrary bytes. With the first byte odd, the rest
-// is wrapped as the "model" chunk of a well-formed file (right length and
-// checksum), so the fuzzer reaches the element decoder past the checksum.
+// is wrapped as the "model" chunk's fields of a well-formed file (right
+// lengths and checksum; as they are in the first format, or in zero runs in
+// the current one when the byte's second bit is set too), so the fuzzer
+// reaches the element decoder past the checksum.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -12,6 +14,7 @@
 #include "platform/cad/design_file.h"
 #include "platform/cad/model_svg.h"
 #include "platform/core/byte_order.h"
+#include "platform/core/zero_runs.h"
 #include "tests/support/design_chunk.h"
 
 namespace {
@@ -19,16 +22,25 @@ namespace {
 constexpr std::uint8_t kMagic[] = {'G', 'R', 'D', 'G', 'N', 0x1A, 0x0D, 0x0A};
 constexpr std::uint8_t kModelChunk[] = {'m', 'o', 'd', 'e', 'l'};
 
-std::vector<std::uint8_t> WrapAsModelChunk(const std::uint8_t* data, std::size_t size) {
+std::vector<std::uint8_t> WrapAsModelChunk(const std::uint8_t* data, std::size_t size, bool packed) {
+  std::vector<std::uint8_t> payload;
+  if (packed) {
+    plat::le::Writer count;
+    count.U64(size);
+    payload = count.Take();
+    plat::zero_runs::Pack({data, size}, payload);
+  } else {
+    payload.assign(data, data + size);
+  }
   plat::le::Writer file;
   file.Raw(kMagic);
-  file.U32(1);  // format version
-  file.U32(1);  // one chunk
+  file.U32(packed ? 2 : 1);  // format version
+  file.U32(1);               // one chunk
   file.U16(sizeof kModelChunk);
   file.Raw(kModelChunk);
-  file.U64(size);
-  file.U32(gridora::testing::Crc32(data, size));
-  file.Raw({data, size});
+  file.U64(payload.size());
+  file.U32(gridora::testing::Crc32(payload.data(), payload.size()));
+  file.Raw(payload);
   return file.Take();
 }
 
@@ -38,7 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   gridora::fuzz::StartMachineOnce();
   if (size == 0) return 0;
   const std::vector<std::uint8_t> bytes =
-      (data[0] & 1) ? WrapAsModelChunk(data + 1, size - 1) : std::vector<std::uint8_t>(data + 1, data + size);
+      (data[0] & 1) ? WrapAsModelChunk(data + 1, size - 1, data[0] & 2)
+                    : std::vector<std::uint8_t>(data + 1, data + size);
   if (plat::cad::LoadDesignFileImage(bytes, "C:\\fuzz.dgn") != SUCCESS) return 0;
   // What was accepted must save and load again, and draw.
   const std::vector<std::uint8_t> saved = plat::cad::SaveDesignFileImage();

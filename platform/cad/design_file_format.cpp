@@ -1,8 +1,12 @@
 // The design file format (our own, little-endian):
-//   magic "GRDGN" 1A 0D 0A (8 bytes), u32 format version (1), u32 chunk count,
+//   magic "GRDGN" 1A 0D 0A (8 bytes), u32 format version (2), u32 chunk count,
 //   chunks: u16 name length, name (ASCII), u64 payload length, u32 CRC-32 of
 //   the payload, payload.
-// The chunk "model" holds the active model:
+// The chunk "model" holds the active model. Its payload is a u64 count of
+// bytes and then the fields below in zero runs (platform/core/zero_runs.h):
+// an element is mostly zero bytes, a table of 100,000 cells is 47 MB as they
+// are and some 11 MB so. Version 1 files, whose model chunk holds the fields
+// as they are, are read as well. The fields:
 //   u32 next file position, u64 next element ID,
 //   master unit, sub unit (each i32 base, i32 system, f64 numerator,
 //   f64 denominator, str16 label), f64 UORs per master unit,
@@ -18,23 +22,29 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 
 #include "platform/cad/design_file_io.h"
 #include "platform/cad/design_model.h"
 #include "platform/core/textconv.h"
+#include "platform/core/zero_runs.h"
 #include "platform/win/drives.h"
 
 namespace plat::cad {
 namespace {
 
 constexpr std::uint8_t kMagic[8] = {'G', 'R', 'D', 'G', 'N', 0x1A, 0x0D, 0x0A};
-constexpr std::uint32_t kFormatVersion = 1;
+constexpr std::uint32_t kFormatVersion = 2;
+// Model chunks in zero runs since version 2.
+constexpr std::uint32_t kPackedModelVersion = 2;
 constexpr const char* kModelChunk = "model";
 constexpr std::size_t kMinLevelSize = 16;
 constexpr std::size_t kMinElementEntrySize = 300;
 constexpr std::uintmax_t kMaxFileSize = std::uintmax_t(1) << 30;
 constexpr std::size_t kLabelUnits = 32;
+// The model's fields are packed in blocks of about this size.
+constexpr std::size_t kFieldBlockBytes = std::size_t{64} << 10;
 
 struct ChunkHandler {
   std::string name;
@@ -104,8 +114,15 @@ bool ReadLevels(le::Reader& in, std::vector<detail::Level>& levels) {
   return in.Ok();
 }
 
-// Appends the model chunk's payload; `trailing` bytes more will follow it.
-void EncodeModel(le::Writer& out, const DgnModelRefStruct& model, std::size_t trailing) {
+// Writes the model chunk's fields a block at a time and hands each block to
+// `take`, so that the fields are never held whole.
+void EncodeModel(const DgnModelRefStruct& model, const std::function<void(le::ConstBytes)>& take) {
+  le::Writer out;
+  const auto written = [&](le::Writer& fields) {
+    if (fields.size() < kFieldBlockBytes) return;
+    take(fields.View());
+    fields.Clear();
+  };
   out.U32(model.nextFilePos);
   out.U64(model.nextElementId);
   WriteUnit(out, model.master);
@@ -124,15 +141,21 @@ void EncodeModel(le::Writer& out, const DgnModelRefStruct& model, std::size_t tr
   WriteLevels(out, model.levels);
   WriteLevels(out, model.library->levels);
   out.U32(static_cast<std::uint32_t>(model.elements.size()));
-  std::size_t elementBytes = 0;
-  for (const auto& [pos, ref] : model.elements)
-    elementBytes += sizeof(std::uint32_t) + sizeof(std::uint8_t) + detail::TreeSize(*ref->tree);
-  out.Reserve(elementBytes + trailing);
   for (const auto& [pos, ref] : model.elements) {
     out.U32(pos);
     out.U8(ref->deleted ? 1 : 0);
-    detail::WriteTree(out, *ref->tree);
+    detail::WriteTree(out, *ref->tree, written);
   }
+  take(out.View());
+}
+
+// What the model's elements take as they are: room enough for the fields'
+// zero runs too, but for a drawing of nothing but tiny elements.
+std::size_t FieldsSizeBound(const DgnModelRefStruct& model) {
+  std::size_t bytes = 0;
+  for (const auto& [pos, ref] : model.elements)
+    bytes += sizeof(std::uint32_t) + sizeof(std::uint8_t) + detail::TreeSize(*ref->tree);
+  return bytes;
 }
 
 bool ReadSettings(le::Reader& in, DgnModelRefStruct& model) {
@@ -177,7 +200,7 @@ bool ReadElements(le::Reader& in, DgnModelRefStruct& model) {
   return in.Ok() && in.AtEnd();
 }
 
-std::unique_ptr<DgnModelRefStruct> DecodeModel(std::span<const std::uint8_t> bytes) {
+std::unique_ptr<DgnModelRefStruct> DecodeFields(std::span<const std::uint8_t> bytes) {
   auto model = detail::NewModel();
   model->levels.clear();
   le::Reader in(bytes);
@@ -188,24 +211,35 @@ std::unique_ptr<DgnModelRefStruct> DecodeModel(std::span<const std::uint8_t> byt
   return model;
 }
 
+std::unique_ptr<DgnModelRefStruct> DecodeModel(std::span<const std::uint8_t> payload, std::uint32_t version) {
+  if (version < kPackedModelVersion) return DecodeFields(payload);
+  le::Reader in(payload);
+  const std::uint64_t size = in.U64();
+  if (!in.Ok() || size > kMaxFileSize) return nullptr;
+  const auto fields = zero_runs::Unpack(in.Raw(in.Remaining()), std::size_t(size));
+  return fields ? DecodeFields(*fields) : nullptr;
+}
+
 using ChunkMap = std::vector<std::pair<std::string, std::span<const std::uint8_t>>>;
 
-bool ReadChunks(std::span<const std::uint8_t> bytes, ChunkMap& chunks) {
+// The chunks of a design file image and its format version; 0 when damaged.
+std::uint32_t ReadChunks(std::span<const std::uint8_t> bytes, ChunkMap& chunks) {
   le::Reader in(bytes);
   const auto magic = in.Raw(sizeof kMagic);
-  if (!in.Ok() || !std::equal(magic.begin(), magic.end(), kMagic)) return false;
-  if (in.U32() != kFormatVersion) return false;
+  if (!in.Ok() || !std::equal(magic.begin(), magic.end(), kMagic)) return 0;
+  const std::uint32_t version = in.U32();
+  if (version < 1 || version > kFormatVersion) return 0;
   const std::uint32_t count = in.Count(14);
   for (std::uint32_t i = 0; i < count && in.Ok(); ++i) {
     const auto name = in.Raw(in.U16());
     const std::uint64_t length = in.U64();
     const std::uint32_t crc = in.U32();
-    if (!in.Ok() || length > in.Remaining()) return false;
+    if (!in.Ok() || length > in.Remaining()) return 0;
     const auto payload = in.Raw(std::size_t(length));
-    if (detail::Crc32(payload) != crc) return false;
+    if (detail::Crc32(payload) != crc) return 0;
     chunks.emplace_back(std::string(name.begin(), name.end()), payload);
   }
-  return in.Ok() && in.AtEnd();
+  return in.Ok() && in.AtEnd() ? version : 0;
 }
 
 const std::span<const std::uint8_t>* FindChunk(const ChunkMap& chunks, const std::string& name) {
@@ -280,38 +314,46 @@ void RegisterFileChunk(const std::string& name, std::function<std::vector<std::u
   Handlers().push_back({name, std::move(save), std::move(load), std::move(reset)});
 }
 
-// The image is written into one buffer sized before the elements go in: the
-// model chunk's length and checksum are filled in once its payload is there,
-// and the other chunks were made first. A drawing's bytes are held once, never
-// copied into a second or a doubled buffer.
+// The image is written into one buffer with room for the model's fields as
+// they are (their zero runs take less; room not written to takes no memory):
+// the model chunk's fields are packed into it a block at a time, its lengths
+// and checksum filled in once they are there, and the other chunks were made
+// first. A drawing's fields are never held whole as they are, nor copied into
+// a second or a doubled buffer.
 std::vector<std::uint8_t> SaveDesignFileImage() {
   le::Writer others;
   for (const ChunkHandler& handler : Handlers()) AppendChunk(others, handler.name, handler.save());
   const std::vector<std::uint8_t> otherChunks = others.Take();
-  le::Writer out;
-  out.Raw(kMagic);
-  out.U32(kFormatVersion);
-  out.U32(static_cast<std::uint32_t>(1 + Handlers().size()));
+  le::Writer head;
+  head.Raw(kMagic);
+  head.U32(kFormatVersion);
+  head.U32(static_cast<std::uint32_t>(1 + Handlers().size()));
   const std::string name = kModelChunk;
-  AppendChunkHeader(out, name, {});  // length and checksum filled in below
-  const std::size_t payloadAt = out.size();
-  EncodeModel(out, detail::Active(), otherChunks.size());
-  out.Raw(otherChunks);
-  std::vector<std::uint8_t> image = out.Take();
-  const std::size_t payloadEnd = image.size() - otherChunks.size();
-  const std::span<const std::uint8_t> payload(image.data() + payloadAt, payloadEnd - payloadAt);
+  AppendChunkHeader(head, name, {});  // length and checksum filled in below
+  const std::size_t payloadAt = head.size();
+  head.U64(0);  // the count of the fields' bytes, filled in below
+  head.Reserve(FieldsSizeBound(detail::Active()) + otherChunks.size());
+  std::vector<std::uint8_t> image = head.Take();
+  std::uint64_t fieldBytes = 0;
+  EncodeModel(detail::Active(), [&](le::ConstBytes piece) {
+    fieldBytes += piece.size();
+    zero_runs::Pack(piece, image);
+  });
+  le::PutUInt(image, payloadAt, fieldBytes, sizeof(std::uint64_t));
+  const std::span<const std::uint8_t> payload(image.data() + payloadAt, image.size() - payloadAt);
   const std::size_t lengthAt = payloadAt - sizeof(std::uint64_t) - sizeof(std::uint32_t);
   le::PutUInt(image, lengthAt, payload.size(), sizeof(std::uint64_t));
   le::PutUInt(image, lengthAt + sizeof(std::uint64_t), detail::Crc32(payload), sizeof(std::uint32_t));
+  image.insert(image.end(), otherChunks.begin(), otherChunks.end());
   return image;
 }
 
 int LoadDesignFileImage(std::span<const std::uint8_t> bytes, const std::string& windowsPath) {
   ChunkMap chunks;
-  if (!ReadChunks(bytes, chunks))
-    return Fail(DGNFILE_ERROR_DAMAGED, "The design file " + windowsPath + " is damaged.");
+  const std::uint32_t version = ReadChunks(bytes, chunks);
+  if (!version) return Fail(DGNFILE_ERROR_DAMAGED, "The design file " + windowsPath + " is damaged.");
   const auto* modelChunk = FindChunk(chunks, kModelChunk);
-  auto model = modelChunk ? DecodeModel(*modelChunk) : nullptr;
+  auto model = modelChunk ? DecodeModel(*modelChunk, version) : nullptr;
   if (!model || !LoadRegisteredChunks(chunks))
     return Fail(DGNFILE_ERROR_DAMAGED, "The design file " + windowsPath + " is damaged.");
   detail::DesignFileState& state = detail::FileState();

@@ -4,6 +4,7 @@
 // reader (platform/core/byte_order.h).
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 
@@ -15,8 +16,11 @@ namespace plat::cad::detail {
 
 std::uint32_t Crc32(std::span<const std::uint8_t> data);
 
-// One element with its components, as stored in the design file.
-void WriteTree(le::Writer& out, const MSElementDescr& tree);
+// One element with its components, as stored in the design file. `written`
+// is called after each element's own fields with what `out` holds so far: it
+// may take the bytes and empty it, so that a table of many thousand parts is
+// never held whole.
+void WriteTree(le::Writer& out, const MSElementDescr& tree, const std::function<void(le::Writer&)>& written);
 // The bytes WriteTree appends for `tree`.
 std::size_t TreeSize(const MSElementDescr& tree);
 // Null when the bytes are not a valid tree (also for nesting deeper than the

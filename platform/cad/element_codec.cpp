@@ -222,20 +222,23 @@ std::unique_ptr<MSElementDescr> ReadTreeAt(le::Reader& in, int depth) {
   return in.Ok() ? std::move(tree) : nullptr;
 }
 
-template <class Out>
-void WriteTreeTo(Out& out, const MSElementDescr& tree) {
+template <class Out, class Written>
+void WriteTreeTo(Out& out, const MSElementDescr& tree, const Written& written) {
   WriteElement(out, tree.el);
   out.U32(static_cast<std::uint32_t>(tree.components.size()));
-  for (const auto& component : tree.components) WriteTreeTo(out, *component);
+  written(out);
+  for (const auto& component : tree.components) WriteTreeTo(out, *component, written);
 }
 
 }  // namespace
 
-void WriteTree(le::Writer& out, const MSElementDescr& tree) { WriteTreeTo(out, tree); }
+void WriteTree(le::Writer& out, const MSElementDescr& tree, const std::function<void(le::Writer&)>& written) {
+  WriteTreeTo(out, tree, written);
+}
 
 std::size_t TreeSize(const MSElementDescr& tree) {
   le::Measure measure;
-  WriteTreeTo(measure, tree);
+  WriteTreeTo(measure, tree, [](const le::Measure&) {});
   return measure.size();
 }
 

@@ -100,6 +100,9 @@ class Writer {
   }
   std::vector<std::uint8_t> Take() { return std::move(bytes_); }
   std::size_t size() const { return bytes_.size(); }
+  ConstBytes View() const { return bytes_; }
+  // Empties the buffer and keeps its room, for a writer used piece by piece.
+  void Clear() { bytes_.clear(); }
   // Room for `more` bytes, so a large record grows once, not by doubling
   // (which holds the old buffer and one twice its size at once).
   void Reserve(std::size_t more) { bytes_.reserve(bytes_.size() + more); }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/byte_order.h"
+#include "platform/core/zero_runs.h"
 
 namespace gridora::testing {
 
@@ -62,6 +63,15 @@ inline std::optional<std::vector<std::uint8_t>> ChunkPayload(std::span<const std
   if (!place) return std::nullopt;
   const auto payload = image.subspan(place->payloadAt, place->length);
   return std::vector<std::uint8_t>(payload.begin(), payload.end());
+}
+
+// The model chunk's fields as they are (the chunk holds their byte count and
+// then their zero runs); null when there is no such chunk or it is damaged.
+inline std::optional<std::vector<std::uint8_t>> ModelFields(std::span<const std::uint8_t> image) {
+  const auto payload = ChunkPayload(image, "model");
+  if (!payload || payload->size() < chunk_frame::kLengthBytes) return std::nullopt;
+  const auto size = plat::le::GetUInt(*payload, 0, chunk_frame::kLengthBytes);
+  return plat::zero_runs::Unpack(std::span(*payload).subspan(chunk_frame::kLengthBytes), std::size_t(size));
 }
 
 // Null when the image has no chunk of that name.

@@ -123,6 +123,82 @@ TEST_F(DesignFileTest, DamagedFilesAreRefusedAndNothingIsLoaded) {
   }
 }
 
+// The model chunk holds the count of its fields' bytes and their zero runs;
+// files of the first format, fields as they are, still open.
+TEST_F(DesignFileTest, ModelFieldsAreCheckedAsTheirFormatVersionSays) {
+  using gridora::testing::chunk_frame::kFileHeader;
+  BuildModel();
+  const std::vector<std::uint8_t> image = plat::cad::SaveDesignFileImage();
+  const std::vector<UInt32> positions = plat::cad::ElementPositions();
+  const auto fields = gridora::testing::ModelFields(image);
+  const auto payload = gridora::testing::ChunkPayload(image, "model");
+  ASSERT_TRUE(fields && payload);
+  ASSERT_LT(payload->size(), fields->size());
+  const auto withModel = [&](std::vector<std::uint8_t> model, std::uint32_t version) {
+    auto changed = gridora::testing::WithChunkPayload(image, "model", model.data(), model.size());
+    plat::le::PutUInt(*changed, kFileHeader - 2 * sizeof(std::uint32_t), version, sizeof(std::uint32_t));
+    return *changed;
+  };
+  const auto counted = [&](std::size_t count, std::vector<std::uint8_t> tail) {
+    std::vector<std::uint8_t> model = *payload;
+    plat::le::PutUInt(model, 0, count, sizeof(std::uint64_t));
+    model.insert(model.end(), tail.begin(), tail.end());
+    return model;
+  };
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+    int result;
+  };
+  const std::vector<Case> cases = {
+      {"as saved", image, SUCCESS},
+      {"first format, fields as they are", withModel(*fields, 1), SUCCESS},
+      {"first format, zero runs", withModel(*payload, 1), DGNFILE_ERROR_DAMAGED},
+      {"a format not known yet", withModel(*payload, 3), DGNFILE_ERROR_DAMAGED},
+      {"count one more", withModel(counted(fields->size() + 1, {}), 2), DGNFILE_ERROR_DAMAGED},
+      {"count one less", withModel(counted(fields->size() - 1, {}), 2), DGNFILE_ERROR_DAMAGED},
+      {"a zero without its count", withModel(counted(fields->size() + 1, {0}), 2), DGNFILE_ERROR_DAMAGED},
+      {"a run of no zeros", withModel(counted(fields->size(), {0, 0}), 2), DGNFILE_ERROR_DAMAGED},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(plat::cad::NewDesignFile("C:\\Drawings\\other.dgn"), SUCCESS);
+    EXPECT_EQ(plat::cad::LoadDesignFileImage(c.bytes, kDrawing), c.result) << c.what;
+    EXPECT_EQ(plat::cad::ElementPositions(), c.result == SUCCESS ? positions : std::vector<UInt32>{})
+        << c.what;
+  }
+}
+
+// A table is one cell of thousands of parts; its fields are packed a block at
+// a time, and parts on both sides of a block's end come back as they were.
+TEST_F(DesignFileTest, ACellOfManyPartsSavesAndOpensWhole) {
+  MSElement cell, part;
+  ASSERT_EQ(mdlCell_create(&cell, u"Cell_Gridora", nullptr, FALSE), SUCCESS);
+  MSElementDescr* descr = nullptr;
+  ASSERT_EQ(mdlElmdscr_new(&descr, nullptr, &cell), SUCCESS);
+  MSElementDescrPtr owned(descr);
+  constexpr int kParts = 1000;
+  for (int i = 0; i < kParts; ++i) {
+    const DPoint3d ends[2] = {{double(i), 0, 0}, {double(i), 1.5 * i, 0}};
+    ASSERT_EQ(mdlLine_create(&part, nullptr, ends), SUCCESS);
+    mdlElmdscr_appendElement(descr, &part);
+  }
+  const UInt32 position = mdlElmdscr_add(descr);
+  ASSERT_NE(position, 0u);
+  const std::vector<std::uint8_t> image = plat::cad::SaveDesignFileImage();
+  MSElementDescr* before = nullptr;
+  ASSERT_NE(mdlElmdscr_read(&before, position, nullptr, FALSE, nullptr), 0u);
+  MSElementDescrPtr saved(before);
+
+  ASSERT_EQ(plat::cad::NewDesignFile("C:\\Drawings\\other.dgn"), SUCCESS);
+  ASSERT_EQ(plat::cad::LoadDesignFileImage(image, kDrawing), SUCCESS);
+  MSElementDescr* after = nullptr;
+  ASSERT_NE(mdlElmdscr_read(&after, position, nullptr, FALSE, nullptr), 0u);
+  MSElementDescrPtr opened(after);
+  EXPECT_EQ(after->el, before->el);
+  ASSERT_EQ(after->components.size(), std::size_t(kParts));
+  for (int i = 0; i < kParts; ++i) EXPECT_EQ(after->components[i]->el, before->components[i]->el) << i;
+}
+
 TEST_F(DesignFileTest, OpenAndSaveReportPathErrors) {
   EXPECT_EQ(plat::cad::OpenDesignFile("C:\\Drawings\\missing.dgn"), DGNFILE_ERROR_NOT_FOUND);
   EXPECT_EQ(plat::cad::OpenDesignFile("Q:\\x.dgn"), DGNFILE_ERROR_BAD_PATH);

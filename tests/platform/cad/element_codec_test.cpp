@@ -118,7 +118,7 @@ TEST_F(ElementCodecTest, TextRecordIsWrittenFieldByFieldAndReadBack) {
   MSElement text = TextWithEveryField();
   ASSERT_NE(mdlElement_add(&text), 0u);
   const Bytes image = plat::cad::SaveDesignFileImage();
-  const auto model = gridora::testing::ChunkPayload(image, "model");
+  const auto model = gridora::testing::ModelFields(image);
   ASSERT_TRUE(model.has_value());
 
   // The only element's tree closes the model chunk.
