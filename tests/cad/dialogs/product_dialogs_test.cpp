@@ -33,7 +33,6 @@ class ProductDialogsTest : public gridora::testing::MachineTest {
     driver_ = std::make_shared<plat::ScriptedUserDriver>();
     plat::SetUserDriver(driver_);
     mdlSystem_defineCfgVar("VELMORA_ZQ_DOWNLOAD_PAGE", kDownloadPage);
-    plat::SetInternetTimeouts(2000, 500);
   }
   void TearDown() override {
     plat::SetUserDriver(nullptr);
@@ -96,6 +95,9 @@ TEST_F(ProductDialogsTest, TheUpdateListDecidesStatusAndLink) {
 
 TEST_F(ProductDialogsTest, NetworkFailuresLeaveTheDialogUsable) {
   LoopbackServer stalled({200, "", true});
+  // Short, so the stalled server costs half a second. Only here: a request
+  // that is answered may take longer than that on a busy machine.
+  plat::SetInternetTimeouts(2000, 500);
   const std::string servers[] = {
       "127.0.0.1:" + std::to_string(LoopbackServer::ClosedPort()),
       stalled.HostAndPort(),
