@@ -4,9 +4,11 @@
 // their layout, every text field within its own width; streamed formats (the
 // design file and its chunks) append fields with a Writer and take them in
 // turn with a bounded Reader.
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
@@ -76,7 +78,7 @@ inline constexpr bool kStreamedValue =
 // and then the units (Text16: UTF-16 units; Text8: bytes).
 class Writer {
  public:
-  void U8(std::uint8_t value) { bytes_.push_back(value); }
+  void U8(std::uint8_t value) { *Grow(1) = value; }
   void U16(std::uint16_t value) { Put(value, sizeof value); }
   void U32(std::uint32_t value) { Put(value, sizeof value); }
   void U64(std::uint64_t value) { Put(value, sizeof value); }
@@ -89,30 +91,57 @@ class Writer {
     if constexpr (std::is_same_v<T, double>) F64(value);
     else Put(static_cast<std::uint64_t>(static_cast<std::make_unsigned_t<T>>(value)), sizeof value);
   }
-  void Raw(ConstBytes data) { bytes_.insert(bytes_.end(), data.begin(), data.end()); }
+  void Raw(ConstBytes data) {
+    if (!data.empty()) std::memcpy(Grow(data.size()), data.data(), data.size());
+  }
   void Text16(std::u16string_view text) {
     U32(static_cast<std::uint32_t>(text.size()));
-    for (char16_t unit : text) U16(unit);
+    std::uint8_t* out = Grow(text.size() * kUtf16UnitBytes);
+    for (char16_t unit : text) {
+      *out++ = static_cast<std::uint8_t>(unit);
+      *out++ = static_cast<std::uint8_t>(unit >> 8);
+    }
   }
   void Text8(std::string_view text) {
     U32(static_cast<std::uint32_t>(text.size()));
-    bytes_.insert(bytes_.end(), text.begin(), text.end());
+    Raw({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
   }
-  std::vector<std::uint8_t> Take() { return std::move(bytes_); }
-  std::size_t size() const { return bytes_.size(); }
-  ConstBytes View() const { return bytes_; }
+  std::vector<std::uint8_t> Take() {
+    bytes_.resize(size_);
+    size_ = 0;
+    return std::move(bytes_);
+  }
+  std::size_t size() const { return size_; }
+  ConstBytes View() const { return {bytes_.data(), size_}; }
   // Empties the buffer and keeps its room, for a writer used piece by piece.
-  void Clear() { bytes_.clear(); }
+  void Clear() { size_ = 0; }
   // Room for `more` bytes, so a large record grows once, not by doubling
-  // (which holds the old buffer and one twice its size at once).
-  void Reserve(std::size_t more) { bytes_.reserve(bytes_.size() + more); }
+  // (which holds the old buffer and one twice its size at once). Room not
+  // written to is not touched.
+  void Reserve(std::size_t more) { bytes_.reserve(size_ + more); }
 
  private:
-  void Put(std::uint64_t value, std::size_t width) {
-    bytes_.resize(bytes_.size() + width);
-    PutUInt(bytes_, bytes_.size() - width, value, width);
+  static constexpr std::size_t kFirstRoom = 256;
+
+  // The next `width` bytes, made room for. The vector's own size runs ahead
+  // of the bytes written (zeros), doubling up to the room reserved, so that a
+  // field is one store rather than a resize of its own.
+  std::uint8_t* Grow(std::size_t width) {
+    if (bytes_.size() - size_ < width) {
+      std::size_t room = std::max(2 * bytes_.size(), kFirstRoom);
+      if (bytes_.capacity() >= size_ + width) room = std::min(room, bytes_.capacity());
+      bytes_.resize(std::max(size_ + width, room));
+    }
+    std::uint8_t* at = bytes_.data() + size_;
+    size_ += width;
+    return at;
   }
-  std::vector<std::uint8_t> bytes_;
+  void Put(std::uint64_t value, std::size_t width) {
+    std::uint8_t* at = Grow(width);
+    for (std::size_t i = 0; i < width; ++i) at[i] = static_cast<std::uint8_t>(value >> (8 * i));
+  }
+  std::vector<std::uint8_t> bytes_;  // the bytes written, then room
+  std::size_t size_ = 0;             // of them written
 };
 
 // Counts what a Writer given the same fields would append, writing nothing.

@@ -29,20 +29,29 @@ bool Walk(std::span<const std::uint8_t> packed, Zeros&& zeros, Literal&& literal
 }  // namespace
 
 void Pack(std::span<const std::uint8_t> data, std::vector<std::uint8_t>& out) {
+  // Written through a pointer into room for the worst case (a lone zero
+  // takes two bytes), then cut to what was written.
+  const std::size_t start = out.size();
+  out.resize(start + 2 * data.size());
+  std::uint8_t* to = out.data() + start;
   const std::uint8_t* at = data.data();
-  const std::uint8_t* end = at + data.size();
+  const std::uint8_t* const end = at + data.size();
   while (at < end) {
-    const auto* zero = static_cast<const std::uint8_t*>(std::memchr(at, 0, std::size_t(end - at)));
-    const std::uint8_t* literalEnd = zero ? zero : end;
-    out.insert(out.end(), at, literalEnd);
-    if (!zero) break;
-    const std::uint8_t* run = zero;
-    const std::uint8_t* runLimit = run + std::min<std::size_t>(kMaxRun, std::size_t(end - run));
-    while (run < runLimit && *run == 0) ++run;
-    out.push_back(0);
-    out.push_back(static_cast<std::uint8_t>(run - zero));
+    if (*at != 0) {
+      *to++ = *at++;
+      continue;
+    }
+    const std::uint8_t* run = at;
+    const std::uint8_t* const limit = at + std::min<std::size_t>(kMaxRun, std::size_t(end - at));
+    std::uint64_t word = 0;
+    while (limit - run >= std::ptrdiff_t(sizeof word) && (std::memcpy(&word, run, sizeof word), word == 0))
+      run += sizeof word;
+    while (run < limit && *run == 0) ++run;
+    *to++ = 0;
+    *to++ = static_cast<std::uint8_t>(run - at);
     at = run;
   }
+  out.resize(std::size_t(to - out.data()));
 }
 
 std::optional<std::vector<std::uint8_t>> Unpack(std::span<const std::uint8_t> packed, std::size_t size) {
