@@ -1,6 +1,7 @@
 // One area of an import: a WM_TABLE_BEGIN, then one cell record per cell,
 // row by row, then the area's drawing shapes.
 #include <cmath>
+#include <memory>
 
 #include "addin/addin_steps.h"
 #include "addin/cell_format_readers.h"
@@ -49,6 +50,9 @@ void CXZQAddin::TransferArea(CWorkbook& workbook, CWorksheet& worksheet, CRange&
   progress->StartArea(static_cast<int>(rows), static_cast<int>(columns));
   step_ = addin_step::kAreaBase + 4;
   if (sender_) sender_->SendAreaStart(static_cast<int>(rows), static_cast<int>(columns));
+  // One buffer for every record of the area: only what the last record wrote
+  // is cleared, not 13 KB a cell.
+  const auto encoder = std::make_unique<CellRecordEncoder>();
   for (long i = 1; i <= rows; ++i)
     for (long j = 1; j <= columns; ++j) {
       step_ = addin_step::kAreaBase + 5;
@@ -59,7 +63,7 @@ void CXZQAddin::TransferArea(CWorkbook& workbook, CWorksheet& worksheet, CRange&
       TransferCell(workbook, worksheet, cell, areaLeft, areaTop, gridlines, record);
       progress->Step();
       if (sender_) {
-        const CellRecordBytes bytes = EncodeCellRecord(record);
+        const CellRecordBytes& bytes = encoder->Encode(record);
         sender_->SendCellRecord(bytes.data(), bytes.size());
       }
     }

@@ -1,7 +1,7 @@
 #include "common/cell_address.h"
 
+#include <algorithm>
 #include <climits>
-#include <cstdlib>
 #include <string>
 
 #include "common/column_letters.h"
@@ -11,7 +11,13 @@ namespace {
 constexpr char kDollar = '$';
 constexpr char kRangeSeparator = ':';
 
+constexpr long long kDecimal = 10;
+constexpr long long kBeyondInt = static_cast<long long>(INT_MAX) + 1;
+
 bool IsLetter(char ch) { return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z'); }
+
+// What isspace takes for a blank in the C locale.
+bool IsCBlank(char ch) { return ch == ' ' || (ch >= '\t' && ch <= '\r'); }
 
 }  // namespace
 
@@ -29,11 +35,18 @@ std::string AbsoluteCellAddress(int row, int column) {
 
 int LeadingInteger(std::string_view text, std::size_t from) {
   if (from >= text.size()) return 0;
-  const std::string digits(text.substr(from));  // strtol needs the terminating zero
-  const long value = std::strtol(digits.c_str(), nullptr, 10);
-  if (value > INT_MAX) return INT_MAX;
-  if (value < INT_MIN) return INT_MIN;
-  return static_cast<int>(value);
+  // Read in place as strtol reads (blanks of the C locale, a sign, decimal
+  // digits): every cell address of a table goes through here.
+  std::size_t at = from;
+  while (at < text.size() && IsCBlank(text[at])) ++at;
+  bool negative = false;
+  if (at < text.size() && (text[at] == '+' || text[at] == '-')) negative = text[at++] == '-';
+  long long magnitude = 0;
+  for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
+    // Beyond int's range the value is held at its ends anyway.
+    if (magnitude <= kBeyondInt) magnitude = magnitude * kDecimal + (text[at] - '0');
+  }
+  return static_cast<int>(std::clamp<long long>(negative ? -magnitude : magnitude, INT_MIN, INT_MAX));
 }
 
 int ParseAbsoluteColumnRow(std::string_view text, std::size_t dollar, int& row, int& column) {

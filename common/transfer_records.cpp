@@ -1,6 +1,7 @@
 #include "common/transfer_records.h"
 
 #include <algorithm>
+#include <iterator>
 #include <span>
 #include <string_view>
 #include <type_traits>
@@ -137,9 +138,19 @@ constexpr std::size_t RecordBytes(std::span<const Field<Record>> fields) {
   return end;
 }
 
+// With `written` (one count per field), a text's bytes left over from the
+// previous record in the same buffer are cleared and its new count kept.
+void ClearLeftover(Bytes out, std::size_t at, std::size_t count, std::span<std::size_t> written, std::size_t field) {
+  if (written.empty()) return;
+  if (written[field] > count) std::fill_n(out.begin() + static_cast<std::ptrdiff_t>(at + count), written[field] - count, 0);
+  written[field] = count;
+}
+
 template <typename Record>
-void PutFields(Bytes out, std::size_t base, const Record& record, std::span<const Field<Record>> fields) {
-  for (const Field<Record>& field : fields) {
+void PutFields(Bytes out, std::size_t base, const Record& record, std::span<const Field<Record>> fields,
+               std::span<std::size_t> written = {}) {
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    const Field<Record>& field = fields[i];
     const std::size_t at = base + field.offset;
     std::visit(Overloaded{
                    [](Reserved) {},
@@ -149,13 +160,17 @@ void PutFields(Bytes out, std::size_t base, const Record& record, std::span<cons
                    [&](std::uint8_t Record::*m) { out[at] = record.*m; },
                    [&](std::string Record::*m) {
                      const std::string_view text = record.*m;
-                     PutText8(out, at, field.width,
-                              field.fit == Fit::kWhole ? WholeText8(text, field.width) : CutText8(text, field.width));
+                     const std::string_view fitted =
+                         field.fit == Fit::kWhole ? WholeText8(text, field.width) : CutText8(text, field.width);
+                     PutText8(out, at, field.width, fitted);
+                     ClearLeftover(out, at, fitted.size(), written, i);
                    },
                    [&](std::u16string Record::*m) {
                      const std::u16string_view text = record.*m;
-                     PutText16(out, at, field.width,
-                               field.fit == Fit::kWhole ? WholeText16(text, field.width) : CutText16(text, field.width));
+                     const std::u16string_view fitted =
+                         field.fit == Fit::kWhole ? WholeText16(text, field.width) : CutText16(text, field.width);
+                     PutText16(out, at, field.width, fitted);
+                     ClearLeftover(out, at, kUtf16UnitBytes * fitted.size(), written, i);
                    },
                    [&](auto entry) { PutFields(out, at, record.*entry, EntryFields(&(record.*entry))); },
                },
@@ -278,6 +293,7 @@ constexpr Field<S> kShapeFields[] = {
 static_assert(RecordBytes<TransferBorder>(kBorderFields) == border_entry::kSize);
 static_assert(RecordBytes<TransferDiagonal>(kDiagonalFields) == diagonal_entry::kSize);
 static_assert(RecordBytes<C>(kCellFields) == cell_record::kSize);
+static_assert(std::size(kCellFields) == CellRecordEncoder::kFieldCount);
 static_assert(RecordBytes<S>(kShapeFields) == shape_record::kSize);
 
 }  // namespace
@@ -292,6 +308,11 @@ CellRecordBytes EncodeCellRecord(const CellTransferRecord& cell) {
   CellRecordBytes bytes{};
   PutFields<C>(bytes, 0, cell, kCellFields);
   return bytes;
+}
+
+const CellRecordBytes& CellRecordEncoder::Encode(const CellTransferRecord& cell) {
+  PutFields<C>(bytes_, 0, cell, kCellFields, written_);
+  return bytes_;
 }
 
 ShapeRecordBytes EncodeShapeRecord(const ShapeTransferRecord& shape) {

@@ -127,6 +127,23 @@ TransferRecordKind RecordKindOfSize(std::size_t size);
 CellRecordBytes EncodeCellRecord(const CellTransferRecord& cell);
 ShapeRecordBytes EncodeShapeRecord(const ShapeTransferRecord& shape);
 
+// Writes cell record after cell record into one buffer, each giving the bytes
+// EncodeCellRecord gives. Instead of clearing the whole record every time, a
+// text field is cleared only as far as the record before wrote into it.
+class CellRecordEncoder {
+ public:
+  // The fields of the cell record, the entries of the borders counting one each.
+  static constexpr std::size_t kFieldCount = 39;
+
+  // The record's bytes; valid until the next call.
+  const CellRecordBytes& Encode(const CellTransferRecord& cell);
+
+ private:
+  CellRecordBytes bytes_{};
+  // Per field, how many of its bytes the last record wrote.
+  std::array<std::size_t, kFieldCount> written_{};
+};
+
 // Reads a record of exactly its size (anything else gives nullopt). Each text
 // is read up to its first zero and never past its width minus the terminator,
 // whether or not the terminator is there; the size field is not consulted.

@@ -2,6 +2,7 @@
 // Excel font's own name among the TrueType fonts.
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "cad/model/fontmap/excel_font_map.h"
 #include "cad/model/table/grd_cell.h"
@@ -13,9 +14,11 @@
 
 namespace {
 
+// Views, so that comparing a cell's font name, once per text, does not
+// measure twenty names first.
 struct BitstreamName {
-  const char* shortName;
-  const char* fullName;
+  std::string_view shortName;
+  std::string_view fullName;
 };
 
 // Excel lists these TrueType fonts by their short names; the font files
@@ -49,7 +52,7 @@ Int32 ActiveFont() { return static_cast<Int32>(plat::cad::ActiveFontNumber()); }
 
 std::string CZQUtiMStation::FullBitstreamFontName(std::string_view shortName) {
   for (const BitstreamName& entry : kBitstreamNames)
-    if (plat::EqualsNoCase(shortName, entry.shortName)) return entry.fullName;
+    if (plat::EqualsNoCase(shortName, entry.shortName)) return std::string(entry.fullName);
   return std::string(shortName);
 }
 

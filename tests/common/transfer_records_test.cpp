@@ -173,6 +173,31 @@ TEST(TransferRecords, ReaderStopsAtTheFirstZero) {
   EXPECT_EQ(DecodeCellRecord(bytes.data(), bytes.size())->sheetName, "ab");
 }
 
+// Every text field filled, with texts `length` long (an empty record for 0).
+CellTransferRecord AllTexts(std::size_t length, char letter) {
+  const std::string narrow(length, letter);
+  return {.left = static_cast<double>(length), .bold = 1,
+          .leftBorder = {.lineStyle = static_cast<std::int32_t>(length)},
+          .address = narrow, .mergeAddress = narrow, .text = std::u16string(length, char16_t(letter)),
+          .auxText2 = narrow, .comment = narrow, .runList = narrow, .fontName = narrow,
+          .areaAddress = narrow, .sheetName = narrow};
+}
+
+// One buffer serving record after record must give each record's own bytes:
+// what a longer text before left behind is cleared, also where the new text
+// does not fit and is left out or cut.
+TEST(TransferRecords, AReusedEncoderGivesEveryRecordItsOwnBytes) {
+  const CellTransferRecord sequence[] = {
+      AllTexts(200, 'a'), AllTexts(3, 'b'),   AllTexts(0, 'c'),    AllTexts(5000, 'd'),
+      AllTexts(9, 'e'),   AllTexts(300, 'f'), AllTexts(2050, 'g'), AllTexts(1, 'h'),
+  };
+  CellRecordEncoder encoder;
+  for (std::size_t i = 0; i < std::size(sequence); ++i) {
+    const CellRecordBytes expected = EncodeCellRecord(sequence[i]);
+    EXPECT_TRUE(encoder.Encode(sequence[i]) == expected) << "record " << i;
+  }
+}
+
 TEST(RunList, DescriptionsAreWrittenInTheirFormat) {
   struct Case {
     std::vector<RunDescription> runs;

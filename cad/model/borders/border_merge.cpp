@@ -8,11 +8,11 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <span>
 #include <unordered_map>
 #include <vector>
 
+#include "cad/model/borders/row_joins.h"
 #include "cad/model/table/gridora.h"
 #include "cad/model/layout/layout_support.h"
 #include "cad/model/util/model_helpers.h"
@@ -103,13 +103,12 @@ class PointIndex {
 };
 
 // Joins the segments of one row or column key, from the last to the first,
-// and moves them to the output. Buffers are kept between runs.
+// and hands on each line that is left with its index in the run. Buffers are
+// kept between runs.
 class RunJoiner {
  public:
-  RunJoiner(CGrdLineArray& output, MSDialogP bar) : output_(output), progress_(bar, kProcessingText) {}
-
-  // `percentAt(s)` gives the progress after segment s of the run.
-  void Join(std::span<CGrdLine> run, const std::function<long long(int)>& percentAt) {
+  template <typename Emit>
+  void Join(std::span<CGrdLine> run, Emit emit) {
     starts_.Build(run, false);
     ends_.Build(run, true);
     dead_.assign(run.size(), 0);
@@ -121,8 +120,7 @@ class RunJoiner {
       if (horizontal && vertical) continue;  // a point is not drawn
       if ((horizontal || vertical) && segment.row >= 0 && segment.column >= 0)
         AbsorbEarlier(run, s);
-      output_.push_back(segment);
-      progress_.Show(percentAt(s));
+      emit(segment, s);
     }
   }
 
@@ -139,8 +137,6 @@ class RunJoiner {
     }
   }
 
-  CGrdLineArray& output_;
-  gridora::layout::BarProgress progress_;
   PointIndex starts_, ends_;
   std::vector<char> dead_;
 };
@@ -149,24 +145,24 @@ long long Percent(long long done, long long total) {
   return total > 0 ? done * kFullPercent / total : kFullPercent;
 }
 
-// Rows keep their segments together in the list; runs are taken from the end.
-void JoinHorizontal(RunJoiner& joiner, CGrdLineArray& horizontal, long long total) {
-  const auto count = static_cast<long long>(horizontal.size());
-  std::size_t end = horizontal.size();
-  while (end > 0) {
-    std::size_t begin = end - 1;
-    while (begin > 0 && horizontal[begin - 1].row == horizontal[end - 1].row) --begin;
-    const auto offset = static_cast<long long>(begin);
-    joiner.Join(std::span<CGrdLine>(horizontal).subspan(begin, end - begin),
-                [&](int s) { return Percent(count - (offset + s), total); });
-    end = begin;
+// Rows keep their segments together in the list: each run of one row key is
+// joined on its own.
+void JoinHorizontal(gridora::borders::RowJoins& rows, CGrdLineArray& horizontal) {
+  std::size_t begin = 0;
+  while (begin < horizontal.size()) {
+    std::size_t end = begin + 1;
+    while (end < horizontal.size() && horizontal[end].row == horizontal[begin].row) ++end;
+    rows.AddRun(std::span<CGrdLine>(horizontal).subspan(begin, end - begin));
+    begin = end;
   }
+  horizontal.clear();
 }
 
 // Columns are interleaved in the list: each column key becomes one group,
 // in the order in which the keys first appear, holding its segments in
 // reverse list order.
-void JoinVertical(RunJoiner& joiner, CGrdLineArray& vertical, long long total) {
+void JoinVertical(CGrdLineArray& output, gridora::layout::BarProgress& progress, CGrdLineArray& vertical,
+                  long long total) {
   std::vector<std::int32_t> order;
   std::unordered_map<std::int32_t, std::vector<std::size_t>> members;
   for (std::size_t i = 0; i < vertical.size(); ++i) {
@@ -176,14 +172,19 @@ void JoinVertical(RunJoiner& joiner, CGrdLineArray& vertical, long long total) {
   }
   auto remaining = static_cast<long long>(vertical.size());
   CGrdLineArray group;
+  RunJoiner joiner;
   for (std::int32_t key : order) {
     const std::vector<std::size_t>& indexes = members[key];
     group.clear();
     for (auto it = indexes.rbegin(); it != indexes.rend(); ++it) group.push_back(vertical[*it]);
     remaining -= static_cast<long long>(group.size());
     const long long before = total - remaining;
-    joiner.Join(group, [&](int s) { return Percent(before - s, total); });
+    joiner.Join(group, [&](const CGrdLine& line, int s) {
+      output.push_back(line);
+      progress.Show(Percent(before - s, total));
+    });
   }
+  vertical.clear();
 }
 
 }  // namespace
@@ -211,14 +212,42 @@ bool CGrdLine::CanJoin(const CGrdLine& other) {
   return false;
 }
 
+namespace gridora::borders {
+
+void RowJoins::AddRun(std::span<CGrdLine> run) {
+  if (run.empty()) return;
+  runStarts_.push_back(lines_.size());
+  RunJoiner joiner;
+  joiner.Join(run, [&](const CGrdLine& line, int s) {
+    lines_.push_back(line);
+    positions_.push_back(segments_ + static_cast<std::size_t>(s));
+  });
+  segments_ += run.size();
+}
+
+void FinishJoin(CGrdLineArray& output, RowJoins& rows, CGrdLineArray& vertical, MSDialogP bar) {
+  const auto total = static_cast<long long>(rows.SegmentCount() + vertical.size());
+  output.reserve(output.size() + rows.LineCount() + vertical.size());
+  gridora::layout::BarProgress progress(bar, kProcessingText);
+  const auto count = static_cast<long long>(rows.SegmentCount());
+  std::size_t end = rows.lines_.size();
+  for (auto run = rows.runStarts_.rbegin(); run != rows.runStarts_.rend(); ++run) {
+    for (std::size_t i = *run; i < end; ++i) {
+      output.push_back(rows.lines_[i]);
+      progress.Show(Percent(count - static_cast<long long>(rows.positions_[i]), total));
+    }
+    end = *run;
+  }
+  rows = RowJoins();
+  JoinVertical(output, progress, vertical, total);
+}
+
+}  // namespace gridora::borders
+
 int CGridora::MergeBorderSegments(CGrdLineArray& output, CGrdLineArray& horizontal,
                                   CGrdLineArray& vertical, MSDialogP bar) {
-  const auto total = static_cast<long long>(horizontal.size() + vertical.size());
-  output.reserve(output.size() + horizontal.size() + vertical.size());
-  RunJoiner joiner(output, bar);
-  JoinHorizontal(joiner, horizontal, total);
-  JoinVertical(joiner, vertical, total);
-  horizontal.clear();
-  vertical.clear();
+  gridora::borders::RowJoins rows;
+  JoinHorizontal(rows, horizontal);
+  gridora::borders::FinishJoin(output, rows, vertical, bar);
   return 1;
 }

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "cad/model/borders/row_joins.h"
 #include "cad/model/util/excel_address.h"
 #include "cad/model/table/gridora.h"
 #include "cad/model/layout/layout_support.h"
@@ -101,26 +102,30 @@ int CGridora::ParseBorders(CGrdLineArray& output, MSDialogP bar) {
   AddSentinelRow(rows);
 
   const long long total = static_cast<long long>(rowCount + 1) * static_cast<long long>(columnCount + 1);
-  CGrdLineArray horizontal, vertical;
-  horizontal.reserve(static_cast<std::size_t>(total));
+  // A row's horizontal segments are joined as soon as the row is made; the
+  // vertical ones wait for the last row.
+  CGrdLineArray rowSegments, vertical;
   vertical.reserve(static_cast<std::size_t>(total));
+  gridora::borders::RowJoins rowJoins;
   const CGrdCell none;
   gridora::layout::BarProgress progress(bar, kParsingText);
   long long done = 0;
   for (std::size_t r = 0; r < rows.size(); ++r) {
     const std::vector<CGrdCell>& cells = rows[r].cells;
+    rowSegments.clear();
     for (std::size_t c = 0; c < cells.size(); ++c) {
       const CGrdCell* left = c > 0 ? &cells[c - 1] : nullptr;
       const CGrdCell* right = CellAt(rows, r, c + 1);
       const CGrdCell* upper = r > 0 ? CellAt(rows, r - 1, c) : nullptr;
       const CGrdCell* lower = CellAt(rows, r + 1, c);
-      BuildBorderSegments(horizontal, vertical, static_cast<int>(r), static_cast<int>(c), cells[c],
+      BuildBorderSegments(rowSegments, vertical, static_cast<int>(r), static_cast<int>(c), cells[c],
                           left ? *left : none, right ? *right : none, upper ? *upper : none,
                           lower ? *lower : none);
       progress.Show(++done * kFullPercent / total);
     }
+    rowJoins.AddRun(rowSegments);
   }
   if (bar) mdlDialog_updateCompletionBar(bar, kProcessingText, 0);
-  MergeBorderSegments(output, horizontal, vertical, bar);
+  gridora::borders::FinishJoin(output, rowJoins, vertical, bar);
   return 1;
 }

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "cad/model/table/excel_enums.h"
+#include "cad/model/table/static_name.h"
 #include "platform/core/wintypes.h"
 
 class CArchive;
@@ -33,9 +34,8 @@ class CGrdBorder {
 
   bool operator==(const CGrdBorder&) const = default;
 
-  // A name of the line style table (a text of static storage), or empty. A
-  // view keeps every cell's six borders small: a table holds them all.
-  std::string_view dgnStyleName;
+  // A name of the line style table, or empty.
+  StaticName dgnStyleName;
   std::int32_t dgnStyleNumber = 0;
   std::int32_t color = kDefaultBorderColor;
   std::int32_t dgnWeight = 0;

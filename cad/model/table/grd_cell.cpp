@@ -32,15 +32,18 @@ void CGrdCell::Serialize(CArchive& ar) {
   interior_.Serialize(ar);
   if (ar.IsStoring()) {
     ar << std::string_view(address_) << std::string_view(mergeArea_)
-       << static_cast<LONG>(orientation_) << std::string_view(auxText_)
-       << std::string_view(auxText2_) << static_cast<LONG>(wrapText_);
+       << static_cast<LONG>(orientation_) << auxText_.view() << auxText2_.view()
+       << static_cast<LONG>(wrapText_);
     ar << height_ << width_ << mergeWidth_ << mergeHeight_ << left_ << top_;
     ar << static_cast<LONG>(horizontalAlignment_) << static_cast<LONG>(indentLevel_)
        << static_cast<LONG>(verticalAlignment_);
     return;
   }
   LONG orientation = 0, wrap = 0, horizontal = 0, indent = 0, vertical = 0;
-  ar >> address_ >> mergeArea_ >> orientation >> auxText_ >> auxText2_ >> wrap;
+  std::string auxText, auxText2;
+  ar >> address_ >> mergeArea_ >> orientation >> auxText >> auxText2 >> wrap;
+  auxText_.assign(auxText);
+  auxText2_.assign(auxText2);
   ar >> height_ >> width_ >> mergeWidth_ >> mergeHeight_ >> left_ >> top_;
   ar >> horizontal >> indent >> vertical;
   orientation_ = orientation;

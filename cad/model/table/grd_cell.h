@@ -9,6 +9,7 @@
 #include "cad/model/table/grd_borders.h"
 #include "cad/model/table/grd_font.h"
 #include "cad/model/table/grd_interior.h"
+#include "cad/model/table/rare_text.h"
 
 class CArchive;
 
@@ -34,8 +35,8 @@ class CGrdCell {
   void SetText(std::u16string_view text);
   void SetAddress(std::string_view text) { address_ = text; }
   void SetMergeArea(std::string_view text) { mergeArea_ = text; }
-  void SetAuxText(std::string_view text) { auxText_ = text; }
-  void SetAuxText2(std::string_view text) { auxText2_ = text; }
+  void SetAuxText(std::string_view text) { auxText_.assign(text); }
+  void SetAuxText2(std::string_view text) { auxText2_.assign(text); }
 
   double GetLeft() const { return left_; }
   double GetTop() const { return top_; }
@@ -55,8 +56,8 @@ class CGrdCell {
   bool HasText() const { return !text_.empty(); }
   std::string GetAddress() const { return address_; }
   std::string GetMergeArea() const { return mergeArea_; }
-  std::string GetAuxText() const { return auxText_; }
-  std::string GetAuxText2() const { return auxText2_; }
+  std::string GetAuxText() const { return auxText_.str(); }
+  std::string GetAuxText2() const { return auxText2_.str(); }
 
   CGrdBorders& GetBorders() { return borders_; }
   const CGrdBorders& GetBorders() const { return borders_; }
@@ -77,20 +78,22 @@ class CGrdCell {
   bool operator==(const CGrdCell&) const = default;
 
  private:
+  // Ordered so that no padding lies between members: a table holds every
+  // cell at once, and a large one holds a hundred thousand.
   std::string address_;
   std::string mergeArea_;
-  std::int32_t orientation_ = xlHorizontal;
-  std::string auxText_;
-  std::string auxText2_;
   // U+FEFF, the text; empty when the cell has no text.
   std::u16string text_;
-  std::int32_t wrapText_ = 0;
+  RareText auxText_;
+  RareText auxText2_;
   double height_ = 0;
   double width_ = 0;
   double mergeWidth_ = 0;
   double mergeHeight_ = 0;
   double left_ = 0;
   double top_ = 0;
+  std::int32_t orientation_ = xlHorizontal;
+  std::int32_t wrapText_ = 0;
   std::int32_t horizontalAlignment_ = xlLeft;
   std::int32_t indentLevel_ = 0;
   std::int32_t verticalAlignment_ = xlBottom;

@@ -19,13 +19,14 @@ class CGrdFont {
 
   bool operator==(const CGrdFont&) const = default;
 
+  // Members ordered so that no padding lies between them.
   std::string name = kDefaultCellFontName;
-  std::int32_t bold = 0;
-  std::int32_t italic = 0;
-  std::int32_t underline = 0;
   // Excel point size times the setup's font scale factor.
   double size = kDefaultCellFontSize;
   double width = kFontWidthNotSet;
-  std::int32_t color = 0;
   CCharMultiFont runs;
+  std::int32_t bold = 0;
+  std::int32_t italic = 0;
+  std::int32_t underline = 0;
+  std::int32_t color = 0;
 };

@@ -2,9 +2,9 @@
 // The fill of a cell: colour, Excel colour index and the hatch that stands for
 // Excel's fill pattern.
 #include <cstdint>
-#include <string>
 
 #include "cad/model/table/excel_enums.h"
+#include "cad/model/table/static_name.h"
 
 class CArchive;
 
@@ -30,10 +30,11 @@ class CGrdInterior {
 
   bool operator==(const CGrdInterior&) const = default;
 
-  std::int32_t color = 0;
-  std::int32_t patternColor = 0;
-  std::string hatchName;  // empty: no hatch
+  // One of the hatch names above; empty: no hatch.
+  StaticName hatchName;
   double hatchSpacing = kDefaultHatchSpacing;
   double hatchAngle = kDefaultHatchAngle;  // radians
+  std::int32_t color = 0;
+  std::int32_t patternColor = 0;
   std::int32_t colorIndex = xlColorIndexNone;
 };

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/cad/completion_bar.h"
+#include "platform/cad/transcript.h"
 #include "tests/cad/model/borders/border_lines.h"
 #include "tests/cad/model/layout/layout_table.h"
 
@@ -179,6 +181,33 @@ TEST(BorderLineMerge, RowOfTouchingSegmentsBecomesOneLine) {
   ASSERT_EQ(output.size(), 2u);
   EXPECT_EQ(gridora::testing::SortedSegments(output),
             gridora::testing::Sorted({{0, 0, 100, 0, "CONTINUOUS", 0}, {0, 0, 0, -100, "CONTINUOUS", 0}}));
+}
+
+// The bar moves once per line that goes out, by the segments of the list
+// behind it: the rows from the last, each from its last segment, then the
+// columns.
+TEST(BorderLineMerge, BarMovesByTheSegmentsEachLineLeavesBehind) {
+  CGrdLineArray horizontal = {Line(0, 0, 1, 0), Line(1, 0, 2, 0),  // row 0: one line
+                              Line(0, -1, 1, -1, 0, "CONTINUOUS", xlThin, 1),
+                              Line(5, -1, 6, -1, 0, "CONTINUOUS", xlThin, 1)};
+  CGrdLineArray vertical = {Line(0, 0, 0, -1)};
+  CGrdLineArray output;
+  MSDialogP bar = mdlDialog_openCompletionBar("Processing the borders:");
+  const std::size_t first = plat::cad::Transcript().size();
+  CGridora::MergeBorderSegments(output, horizontal, vertical, bar);
+  std::vector<int> percents;
+  for (std::size_t i = first; i < plat::cad::Transcript().size(); ++i)
+    if (plat::cad::Transcript()[i].kind == plat::cad::OutputKind::BarUpdate)
+      percents.push_back(plat::cad::Transcript()[i].number);
+  mdlDialog_closeCompletionBar(bar);
+  // Five segments: row 1's two lines leave 1 and 2 of the four horizontal
+  // ones behind them, row 0's joined line 3, the column all five.
+  EXPECT_EQ(percents, (std::vector<int>{20, 40, 60, 100}));
+  ASSERT_EQ(output.size(), 4u);
+  EXPECT_EQ(output[0].start.x, 5);
+  EXPECT_EQ(output[1].start.x, 0);
+  EXPECT_EQ(output[2].end.x, 2);
+  EXPECT_EQ(output[3].end.y, -1);
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "platform/cad/completion_bar.h"
 #include "platform/cad/transcript.h"
+#include "cad/model/layout/layout_support.h"
 #include "tests/cad/model/borders/border_lines.h"
 #include "tests/cad/model/layout/layout_table.h"
 
@@ -313,6 +315,74 @@ TEST_F(BorderResolutionTest, ProgressOnTheCompletionBar) {
   EXPECT_EQ(state.text, "Processing the borders:");
   EXPECT_EQ(state.percent, 100);
   mdlDialog_closeCompletionBar(bar);
+}
+
+// The updates of the completion bar from the transcript, from `first` on.
+std::vector<std::pair<std::string, int>> BarUpdatesFrom(std::size_t first) {
+  std::vector<std::pair<std::string, int>> updates;
+  const auto& transcript = plat::cad::Transcript();
+  for (std::size_t i = first; i < transcript.size(); ++i) {
+    if (transcript[i].kind == plat::cad::OutputKind::BarUpdate)
+      updates.emplace_back(transcript[i].text, transcript[i].number);
+  }
+  return updates;
+}
+
+bool SameLinesInOrder(const CGrdLineArray& a, const CGrdLineArray& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (!(a[i] == b[i])) return false;
+  return true;
+}
+
+// The parse joins each row's horizontal segments as soon as the row is made.
+// It must give the lines, in their order, and the bar's steps of making every
+// segment of the table first and joining them all at once.
+TEST_F(BorderResolutionTest, JoiningRowByRowGivesWhatJoiningTheWholeListGives) {
+  const int styles[] = {xlContinuous, xlLineStyleNone, xlDouble, xlDash, xlContinuous};
+  const int colors[] = {0, kRed, kBlue};
+  std::mt19937 random(20261215);
+  for (int round = 0; round < 40; ++round) {
+    const int rowCount = 1 + static_cast<int>(random() % 6), columnCount = 1 + static_cast<int>(random() % 7);
+    FillGrid(table, rowCount, columnCount, 10.0, 5.0);
+    for (int r = 0; r < rowCount; ++r)
+      for (int c = 0; c < columnCount; ++c) {
+        for (int index : {kBorderTop, kBorderBottom, kBorderLeft, kBorderRight})
+          SetBorder(r, c, index, ExcelBorder(styles[random() % 5], xlThin, colors[random() % 3]));
+        Cell(table, r, c).GetBorders().drawBottomEdge = random() % 7 == 0 ? 1 : 0;
+      }
+    MSDialogP bar = mdlDialog_openCompletionBar("Parsing the borders:");
+    const std::size_t parseStart = plat::cad::Transcript().size();
+    CGrdLineArray streamed;
+    ASSERT_EQ(table.ParseBorders(streamed, bar), 1);
+    const auto streamedUpdates = BarUpdatesFrom(parseStart);
+    mdlDialog_closeCompletionBar(bar);
+
+    // The table now holds its sentinels: every segment of it, then one join.
+    bar = mdlDialog_openCompletionBar("Parsing the borders:");
+    const std::size_t wholeStart = plat::cad::Transcript().size();
+    gridora::layout::BarProgress progress(bar, "Parsing the borders:");
+    const long long total = static_cast<long long>(rowCount + 1) * (columnCount + 1);
+    long long done = 0;
+    CGrdLineArray horizontal, vertical, whole;
+    const CGrdCell none;
+    for (int r = 0; r <= rowCount; ++r)
+      for (int c = 0; c <= columnCount; ++c) {
+        const CGrdCell* upper = r > 0 ? &Cell(table, r - 1, c) : &none;
+        const CGrdCell* lower = r < rowCount ? &Cell(table, r + 1, c) : &none;
+        const CGrdCell* left = c > 0 ? &Cell(table, r, c - 1) : &none;
+        const CGrdCell* right = c < columnCount ? &Cell(table, r, c + 1) : &none;
+        table.BuildBorderSegments(horizontal, vertical, r, c, Cell(table, r, c), *left, *right, *upper, *lower);
+        progress.Show(++done * 100 / total);
+      }
+    mdlDialog_updateCompletionBar(bar, "Processing the borders:", 0);
+    CGridora::MergeBorderSegments(whole, horizontal, vertical, bar);
+    const auto wholeUpdates = BarUpdatesFrom(wholeStart);
+    mdlDialog_closeCompletionBar(bar);
+
+    ASSERT_TRUE(SameLinesInOrder(streamed, whole)) << "round " << round;
+    ASSERT_EQ(streamedUpdates, wholeUpdates) << "round " << round;
+  }
 }
 
 }  // namespace

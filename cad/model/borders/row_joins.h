@@ -1,0 +1,42 @@
+#pragma once
+// Horizontal border segments joined a row at a time, as the border parse
+// makes them (border_merge.cpp): the parse then holds one row's segments,
+// not the whole table's. Each joined line keeps the position its segment
+// had in the list of all horizontal segments, so the lines go out in the
+// order, and move the completion bar as far, as joining that whole list does.
+#include <cstddef>
+#include <span>
+#include <vector>
+
+#include "cad/model/table/grd_line.h"
+#include "platform/cad/completion_bar.h"
+
+namespace gridora::borders {
+
+class RowJoins;
+// The joined rows, the last run first, then the vertical segments joined
+// column by column, into `output`, with the "Processing the borders:" bar.
+// Empties both.
+void FinishJoin(CGrdLineArray& output, RowJoins& rows, CGrdLineArray& vertical, MSDialogP bar);
+
+class RowJoins {
+ public:
+  // Joins the segments of one row key (in list order) now.
+  void AddRun(std::span<CGrdLine> run);
+
+  // The horizontal segments taken so far, and the lines they were joined into.
+  std::size_t SegmentCount() const { return segments_; }
+  std::size_t LineCount() const { return lines_.size(); }
+
+ private:
+  friend void FinishJoin(CGrdLineArray& output, RowJoins& rows, CGrdLineArray& vertical, MSDialogP bar);
+
+  std::vector<CGrdLine> lines_;
+  // Per line, its segment's position among all horizontal segments.
+  std::vector<std::size_t> positions_;
+  // Where each run's lines begin in lines_.
+  std::vector<std::size_t> runStarts_;
+  std::size_t segments_ = 0;
+};
+
+}  // namespace gridora::borders
