@@ -117,7 +117,8 @@ void DispatchCall::Return(VARIANT value) {
     VariantClear(&value);
     return;
   }
-  VariantClear(result_);
+  // Invoke emptied the result first; most calls set it once, with nothing to free.
+  if (result_->vt != VT_EMPTY) VariantClear(result_);
   *result_ = value;
 }
 
