@@ -200,6 +200,8 @@ TEST_F(RangeViewsTest, FormatsOfTheStyledCell) {
       {"A1", {id::kFont, id::kColorIndex}, 1.0},          // theme text 1: black
       {"A1:B1", {id::kFont, id::kBold}, Null{}},
       {"A2", {id::kFont, id::kSubscript}, Null{}},
+      {"F9", {id::kFont, id::kName}, std::string("Calibri")},  // one cell not stored: its style's font
+      {"F9", {id::kFont, id::kBold}, false},
   });
 }
 
