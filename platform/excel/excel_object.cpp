@@ -10,12 +10,14 @@ ExcelObject::ExcelObject(const DispatchTable& table, std::shared_ptr<ExcelSessio
     : DispatchObject(table), session_(std::move(session)) {}
 
 HRESULT ExcelObject::InvokeMember(const DispatchMember& member, DispatchCall& call) {
-  CountExcelInvoke();
+  ++detail::excelInvokeCount;
   if (!session_->IsRunning()) return RPC_E_DISCONNECTED;
-  const std::string& className = Members().className();
-  if (const HRESULT failure = ExcelMemberFailure(className, member.name); failure != S_OK) {
-    if (IsExcelErrorCode(failure)) RaiseExcelError(failure, className, member.name, ExcelCallKindOf(call.flags()));
-    return failure;
+  if (detail::anyExcelFailure) {
+    const std::string& className = Members().className();
+    if (const HRESULT failure = ExcelMemberFailure(className, member.name); failure != S_OK) {
+      if (IsExcelErrorCode(failure)) RaiseExcelError(failure, className, member.name, ExcelCallKindOf(call.flags()));
+      return failure;
+    }
   }
   ProcessScope scope(session_->process);
   return member.handler(*this, call);
