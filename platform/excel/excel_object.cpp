@@ -24,11 +24,7 @@ HRESULT ExcelObject::InvokeMember(const DispatchMember& member, DispatchCall& ca
 }
 
 void ReturnObject(DispatchCall& call, IDispatch* object) {
-  VARIANT value;
-  VariantInit(&value);
-  value.vt = VT_DISPATCH;
-  value.pdispVal = object;  // the reference goes with the value
-  call.Return(value);
+  call.Return(VariantOf(VT_DISPATCH, reinterpret_cast<std::uintptr_t>(object)));  // the reference goes with it
 }
 
 

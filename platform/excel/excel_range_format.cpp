@@ -298,10 +298,7 @@ CellFormatList CellFormats(const RangeView& range) {
 }
 
 HRESULT ReturnNull(DispatchCall& call) {
-  VARIANT value;
-  VariantInit(&value);
-  value.vt = VT_NULL;
-  call.Return(value);
+  call.Return(VariantOf(VT_NULL, 0));
   return S_OK;
 }
 
