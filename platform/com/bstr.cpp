@@ -16,6 +16,8 @@ LengthPrefix* PrefixOf(BSTR text) {
   return reinterpret_cast<LengthPrefix*>(reinterpret_cast<char*>(text) - sizeof(LengthPrefix));
 }
 
+constexpr unsigned char kFirstNonAscii = 0x80;
+
 std::size_t Length16(LPCOLESTR text) {
   std::size_t length = 0;
   while (text[length]) ++length;
@@ -57,11 +59,22 @@ BSTR AllocBstr(std::u16string_view text) {
   return SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
 }
 
-BSTR AllocBstr(std::string_view utf8) { return AllocBstr(std::u16string_view(Utf8ToUtf16(utf8))); }
+BSTR AllocBstr(std::string_view utf8) {
+  // Most texts handed out (addresses, numbers as shown) are ASCII: widened
+  // straight into the string, without a UTF-16 copy first.
+  for (const char c : utf8)
+    if (static_cast<unsigned char>(c) >= kFirstNonAscii) return AllocBstr(std::u16string_view(Utf8ToUtf16(utf8)));
+  BSTR text = SysAllocStringLen(nullptr, static_cast<UINT>(utf8.size()));
+  if (!text) return nullptr;
+  for (std::size_t i = 0; i < utf8.size(); ++i) text[i] = static_cast<OLECHAR>(utf8[i]);
+  return text;
+}
 
 std::u16string BstrToU16(BSTR text) { return text ? std::u16string(text, SysStringLen(text)) : std::u16string(); }
 
-std::string BstrToUtf8(BSTR text) { return Utf16ToUtf8(BstrToU16(text)); }
+std::string BstrToUtf8(BSTR text) {
+  return text ? Utf16ToUtf8(std::u16string_view(text, SysStringLen(text))) : std::string();
+}
 
 }  // namespace plat
 

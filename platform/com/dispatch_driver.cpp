@@ -37,7 +37,7 @@ void StoreResult(VARIANT& value, VARTYPE type, void* out) {
       *static_cast<IUnknown**>(out) = value.punkVal;
       return;
     case VT_VARIANT:
-      VariantClear(static_cast<VARIANT*>(out));
+      if (static_cast<VARIANT*>(out)->vt != VT_EMPTY) VariantClear(static_cast<VARIANT*>(out));
       *static_cast<VARIANT*>(out) = value;
       return;
     default:
@@ -114,7 +114,7 @@ void COleDispatchDriver::InvokeHelper(DISPID id, WORD flags, VARTYPE resultType,
   if (!m_lpDispatch) throw COleException(E_UNEXPECTED);  // nothing attached
   VARIANT value;
   VariantInit(&value);
-  EXCEPINFO info{};
+  EXCEPINFO info;  // CallMember empties it
   HRESULT hr = plat::CallMember(m_lpDispatch, id, flags, args, resultType == VT_EMPTY ? nullptr : &value, &info);
   if (hr == DISP_E_EXCEPTION) ThrowDispatchException(info);
   if (FAILED(hr)) throw COleException(hr);

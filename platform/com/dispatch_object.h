@@ -71,6 +71,8 @@ class PLATFORM_API DispatchCall {
 
  private:
   const VARIANT* ArgSlot(std::size_t i) const;
+  // Return when the caller wants no result or the result holds a value.
+  void Replace(VARIANT value);
 
   WORD flags_;
   DISPPARAMS* params_;

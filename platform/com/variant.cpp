@@ -109,62 +109,26 @@ HRESULT VariantCopyInd(VARIANT* dest, const VARIANT* source) {
 
 namespace plat {
 
-VARIANT MakeVariantI4(LONG value) {
-  VARIANT v;
-  VariantInit(&v);
-  v.vt = VT_I4;
-  v.lVal = value;
-  return v;
-}
+VARIANT MakeVariantI4(LONG value) { return VariantOf(VT_I4, static_cast<std::uint32_t>(value)); }
 
-VARIANT MakeVariantR4(float value) {
-  VARIANT v;
-  VariantInit(&v);
-  v.vt = VT_R4;
-  v.fltVal = value;
-  return v;
-}
+VARIANT MakeVariantR4(float value) { return VariantOf(VT_R4, std::bit_cast<std::uint32_t>(value)); }
 
-VARIANT MakeVariantR8(double value) {
-  VARIANT v;
-  VariantInit(&v);
-  v.vt = VT_R8;
-  v.dblVal = value;
-  return v;
-}
+VARIANT MakeVariantR8(double value) { return VariantOf(VT_R8, std::bit_cast<std::uint64_t>(value)); }
 
 VARIANT MakeVariantBool(bool value) {
-  VARIANT v;
-  VariantInit(&v);
-  v.vt = VT_BOOL;
-  v.boolVal = value ? VARIANT_TRUE : VARIANT_FALSE;
-  return v;
+  return VariantOf(VT_BOOL, static_cast<std::uint16_t>(value ? VARIANT_TRUE : VARIANT_FALSE));
 }
 
 VARIANT MakeVariantBstr(std::string_view utf8) {
-  VARIANT v;
-  VariantInit(&v);
-  v.vt = VT_BSTR;
-  v.bstrVal = AllocBstr(utf8);
-  return v;
+  return VariantOf(VT_BSTR, reinterpret_cast<std::uintptr_t>(AllocBstr(utf8)));
 }
 
 VARIANT MakeVariantDispatch(IDispatch* object) {
-  VARIANT v;
-  VariantInit(&v);
-  v.vt = VT_DISPATCH;
-  v.pdispVal = object;
   if (object) object->AddRef();
-  return v;
+  return VariantOf(VT_DISPATCH, reinterpret_cast<std::uintptr_t>(object));
 }
 
-VARIANT MissingArgument() {
-  VARIANT v;
-  VariantInit(&v);
-  v.vt = VT_ERROR;
-  v.scode = DISP_E_PARAMNOTFOUND;
-  return v;
-}
+VARIANT MissingArgument() { return VariantOf(VT_ERROR, static_cast<std::uint32_t>(DISP_E_PARAMNOTFOUND)); }
 
 bool IsMissingArgument(const VARIANT& value) {
   return value.vt == VT_ERROR && value.scode == DISP_E_PARAMNOTFOUND;

@@ -2,6 +2,9 @@
 // Automation values. A VARIANT holds one value of the type named by `vt`; it
 // owns what it points to (a BSTR, a reference on an interface, an array)
 // unless the type carries VT_BYREF.
+#include <bit>
+#include <cstdint>
+
 #include "platform/com/bstr.h"
 #include "platform/com/unknown.h"
 #include "platform/core/export.h"
@@ -123,6 +126,20 @@ PLATFORM_API HRESULT VariantCopyInd(VARIANT* dest, const VARIANT* source);
 PLATFORM_API HRESULT VariantChangeType(VARIANT* dest, const VARIANT* source, USHORT flags, VARTYPE vt);
 
 namespace plat {
+
+// A VARIANT of type `vt` whose value is the low bytes of `bits`, the rest zero
+// as VariantInit leaves them. Made whole from two 8-byte halves: a VARIANT
+// zeroed and then patched field by field is read back across stores of other
+// sizes, which stalls the processor (the stores cannot be forwarded to the
+// load), and values are made and handed on in every automation call.
+inline VARIANT VariantOf(VARTYPE vt, std::uint64_t bits) {
+  struct Halves {
+    std::uint64_t head;  // vt, then the reserved words
+    std::uint64_t value;
+  };
+  static_assert(sizeof(Halves) == sizeof(VARIANT) && std::endian::native == std::endian::little);
+  return std::bit_cast<VARIANT>(Halves{vt, bits});
+}
 
 // Builders for arguments and results.
 PLATFORM_API VARIANT MakeVariantI4(LONG value);

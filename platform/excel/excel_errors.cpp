@@ -7,6 +7,13 @@
 #include "platform/core/textconv.h"
 
 namespace plat {
+namespace detail {
+
+// Plain globals, no guard.
+constinit bool anyExcelFailure = false;
+constinit std::uint64_t excelInvokeCount = 0;
+
+}  // namespace detail
 namespace {
 
 constexpr char kExcelSource[] = "Microsoft Excel";
@@ -23,15 +30,11 @@ FailureState& State() {
   return state;
 }
 
-// Asked and counted on every automation call: plain globals, no guard.
-constinit bool anyFailure = false;  // whether any failure is set
-constinit std::uint64_t invokeCount = 0;
-
 const bool kRegistered = [] {
   RegisterResetHook([](const MachineOptions&) {
     State() = FailureState{};
-    anyFailure = false;
-    invokeCount = 0;
+    detail::anyExcelFailure = false;
+    detail::excelInvokeCount = 0;
   });
   return true;
 }();
@@ -74,11 +77,11 @@ void SetExcelMemberFailure(const std::string& member, HRESULT code) {
                                                    : Key(member.substr(0, dot), member.substr(dot + 1));
   if (code == S_OK) State().failures.erase(key);
   else State().failures[key] = code;
-  anyFailure = !State().failures.empty();
+  detail::anyExcelFailure = !State().failures.empty();
 }
 
 HRESULT ExcelMemberFailure(std::string_view className, std::string_view member) {
-  if (!anyFailure) return S_OK;  // the common case: no string built per call
+  if (!detail::anyExcelFailure) return S_OK;  // the common case: no string built per call
   auto& failures = State().failures;
   auto it = failures.find(Key(className, member));
   return it == failures.end() ? S_OK : it->second;
@@ -88,8 +91,6 @@ bool IsExcelErrorCode(HRESULT code) {
   return (static_cast<std::uint32_t>(code) & kFacilityMask) == kControlFacility;
 }
 
-std::uint64_t ExcelInvokeCount() { return invokeCount; }
-
-void CountExcelInvoke() { ++invokeCount; }
+std::uint64_t ExcelInvokeCount() { return detail::excelInvokeCount; }
 
 }  // namespace plat

@@ -48,6 +48,12 @@ PLATFORM_API HRESULT ExcelMemberFailure(std::string_view className, std::string_
 // Calls that reached a member of an Excel object since the machine started
 // (for the benchmarks: calls per cell).
 PLATFORM_API std::uint64_t ExcelInvokeCount();
-PLATFORM_API void CountExcelInvoke();
+
+namespace detail {
+// Asked and counted on every automation call, in line (ExcelObject): whether
+// any failure switch is set, and the calls so far.
+extern bool anyExcelFailure;
+extern std::uint64_t excelInvokeCount;
+}  // namespace detail
 
 }  // namespace plat

@@ -93,7 +93,7 @@ class ConditionBordersView final : public ExcelObject {
     else return DISP_E_BADINDEX;
     std::vector<FormatValues> cells;
     if (edge && edge->given) cells.push_back(EdgeValues(*book_->model, *edge));
-    ReturnObject(call, NewBorderView(SharedSession(), std::move(cells)));
+    ReturnObject(call, NewBorderView(SharedSession(), cells));
     return S_OK;
   }
 
@@ -221,7 +221,7 @@ class FormatConditionView final : public ExcelObject {
     std::vector<InteriorValues> values;
     if (const xl::DifferentialFormat* dxf = Dxf(); dxf && dxf->fill)
       values.push_back(InteriorOf(*place_.book->model, *dxf->fill, true));
-    ReturnObject(call, NewInteriorView(SharedSession(), std::move(values)));
+    ReturnObject(call, NewInteriorView(SharedSession(), values));
     return S_OK;
   }
 

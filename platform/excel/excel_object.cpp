@@ -10,23 +10,21 @@ ExcelObject::ExcelObject(const DispatchTable& table, std::shared_ptr<ExcelSessio
     : DispatchObject(table), session_(std::move(session)) {}
 
 HRESULT ExcelObject::InvokeMember(const DispatchMember& member, DispatchCall& call) {
-  CountExcelInvoke();
+  ++detail::excelInvokeCount;
   if (!session_->IsRunning()) return RPC_E_DISCONNECTED;
-  const std::string& className = Members().className();
-  if (const HRESULT failure = ExcelMemberFailure(className, member.name); failure != S_OK) {
-    if (IsExcelErrorCode(failure)) RaiseExcelError(failure, className, member.name, ExcelCallKindOf(call.flags()));
-    return failure;
+  if (detail::anyExcelFailure) {
+    const std::string& className = Members().className();
+    if (const HRESULT failure = ExcelMemberFailure(className, member.name); failure != S_OK) {
+      if (IsExcelErrorCode(failure)) RaiseExcelError(failure, className, member.name, ExcelCallKindOf(call.flags()));
+      return failure;
+    }
   }
   ProcessScope scope(session_->process);
   return member.handler(*this, call);
 }
 
 void ReturnObject(DispatchCall& call, IDispatch* object) {
-  VARIANT value;
-  VariantInit(&value);
-  value.vt = VT_DISPATCH;
-  value.pdispVal = object;  // the reference goes with the value
-  call.Return(value);
+  call.Return(VariantOf(VT_DISPATCH, reinterpret_cast<std::uintptr_t>(object)));  // the reference goes with it
 }
 
 

@@ -3,6 +3,7 @@
 #include "platform/excel/excel_range_view.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <string_view>
 #include <utility>
@@ -56,6 +57,9 @@ bool WildcardMatch(std::string_view pattern, std::string_view text) {
 }
 constexpr char kDefaultFontName[] = "Calibri";
 constexpr std::size_t kMaxAddress = 255;
+constexpr std::uint32_t kAlphabet = 26;
+constexpr std::size_t kColumnLetters = 7;  // any 32-bit column
+constexpr std::size_t kRowDigits = 10;     // any 32-bit row
 
 using Unit = RangeView::Unit;
 
@@ -119,6 +123,21 @@ std::optional<xl::CellRange> CornerArg(const DispatchCall& call, std::size_t i, 
   const auto areas = AreasOfText(place, *text);
   if (areas.size() != 1) return std::nullopt;
   return areas.front();
+}
+
+// "$B$3" (or without the dollars) at the end of `text`: built in place, as
+// the add-in asks each cell's address.
+void AppendCorner(std::string& text, xl::CellRef cell, bool rowAbsolute, bool columnAbsolute) {
+  char letters[kColumnLetters];
+  std::size_t count = 0;
+  for (std::uint32_t column = cell.column; column > 0 && count < kColumnLetters; column = (column - 1) / kAlphabet)
+    letters[count++] = static_cast<char>('A' + (column - 1) % kAlphabet);
+  if (columnAbsolute) text += '$';
+  while (count > 0) text += letters[--count];
+  if (rowAbsolute) text += '$';
+  char digits[kRowDigits];
+  const auto end = std::to_chars(digits, digits + kRowDigits, cell.row).ptr;
+  text.append(digits, end);
 }
 
 std::string StripSheet(const std::string& ref, const xl::Sheet& sheet, bool& otherSheet) {
@@ -223,20 +242,23 @@ double ColumnsWidth(const xl::Workbook& book, const xl::Sheet& sheet, std::uint3
 double RowsHeight(const xl::Sheet& sheet, std::uint32_t first, std::uint32_t last) {
   const auto defaults = DefaultsOf(sheet);
   const double standard = xl::RowHeightPoints(std::nullopt, sheet.format.zeroHeight, defaults);
-  // The sorted row list is walked alongside the rows, so a cell's Top costs
-  // one addition a row above it rather than a search each.
+  // Only the listed rows are walked; the rows between them are standard and
+  // counted at once, so a cell's Top costs the row records above it, not its
+  // rows. Heights are whole pixels of 0.75 point, so the product is the sum.
   auto info = std::lower_bound(sheet.rows.begin(), sheet.rows.end(), first,
                                [](const xl::RowInfo& row, std::uint32_t number) { return row.row < number; });
   double total = 0;
-  for (std::uint32_t row = first; row <= last; ++row) {
-    if (info != sheet.rows.end() && info->row == row) {
-      total += xl::RowHeightPoints(info->height, info->hidden, defaults);
-      ++info;
-    } else {
-      total += standard;
-    }
-  }
-  return total;
+  std::uint32_t listed = 0;
+  for (; info != sheet.rows.end() && info->row <= last; ++info, ++listed)
+    total += xl::RowHeightPoints(info->height, info->hidden, defaults);
+  return total + standard * (last - first + 1 - listed);
+}
+
+void AppendAbsoluteAddress(std::string& text, const xl::CellRange& area, bool rowAbsolute, bool columnAbsolute) {
+  AppendCorner(text, area.first, rowAbsolute, columnAbsolute);
+  if (area.first == area.last) return;
+  text += ':';
+  AppendCorner(text, area.last, rowAbsolute, columnAbsolute);
 }
 
 std::vector<xl::CellRange> AreasOfText(const SheetPlace& place, const std::string& text) {
@@ -250,11 +272,9 @@ std::vector<xl::CellRange> AreasOfText(const SheetPlace& place, const std::strin
 }
 
 std::string AbsoluteAddress(const xl::CellRange& area, bool rowAbsolute, bool columnAbsolute) {
-  const auto corner = [&](xl::CellRef cell) {
-    return (columnAbsolute ? "$" : "") + xl::ColumnName(cell.column) + (rowAbsolute ? "$" : "") +
-           std::to_string(cell.row);
-  };
-  return area.first == area.last ? corner(area.first) : corner(area.first) + ":" + corner(area.last);
+  std::string text;
+  AppendAbsoluteAddress(text, area, rowAbsolute, columnAbsolute);
+  return text;
 }
 
 xl::CellRange UsedArea(const xl::Sheet& sheet) {
@@ -342,9 +362,13 @@ HRESULT RangeView::Address(DispatchCall& call) {
   const bool columnAbsolute = call.Bool(1).value_or(true);
   std::string text;
   for (const xl::CellRange& area : areas_) {
-    const std::string piece = (text.empty() ? "" : ",") + AbsoluteAddress(area, rowAbsolute, columnAbsolute);
-    if (text.size() + piece.size() > kMaxAddress) break;  // as Excel cuts a long list of areas
-    text += piece;
+    const std::size_t before = text.size();
+    if (before > 0) text += ',';
+    AppendAbsoluteAddress(text, area, rowAbsolute, columnAbsolute);
+    if (text.size() > kMaxAddress) {  // as Excel cuts a long list of areas
+      text.resize(before);
+      break;
+    }
   }
   return ReturnText(call, text);
 }

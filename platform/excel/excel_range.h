@@ -36,6 +36,9 @@ inline std::uint64_t CellCount(const xl::CellRange& area) {
 }
 // "$A$1:$B$2" of an area.
 std::string AbsoluteAddress(const xl::CellRange& area, bool rowAbsolute = true, bool columnAbsolute = true);
+// The same at the end of `text`.
+void AppendAbsoluteAddress(std::string& text, const xl::CellRange& area, bool rowAbsolute = true,
+                           bool columnAbsolute = true);
 
 }  // namespace plat
 

@@ -112,9 +112,17 @@ HRESULT Font(DispatchObject& self, DispatchCall& call) {
   const xl::Workbook& book = range.Model();
   const xl::CellRange& area = range.First();
   std::vector<FontValues> fonts;
-  for (const xl::Cell* cell : range.Sheet().StoredCells(area)) AddTextFonts(book, *cell, 0, SIZE_MAX, fonts);
-  for (const std::uint32_t style : range.Sheet().EmptyCellStyles(area))
-    fonts.push_back(FontValuesOf(book, book.styles.fonts[book.styles.cellFormats[style].font]));
+  // One stored cell (as the add-in asks, cell by cell) is its own fonts: no
+  // lists of the stored cells and of the styles of those not stored.
+  const xl::Cell* single =
+      area.first == area.last ? range.Sheet().cells.Find(area.first.row, area.first.column) : nullptr;
+  if (single) {
+    AddTextFonts(book, *single, 0, SIZE_MAX, fonts);
+  } else {
+    for (const xl::Cell* cell : range.Sheet().StoredCells(area)) AddTextFonts(book, *cell, 0, SIZE_MAX, fonts);
+    for (const std::uint32_t style : range.Sheet().EmptyCellStyles(area))
+      fonts.push_back(FontValuesOf(book, book.styles.fonts[book.styles.cellFormats[style].font]));
+  }
   ReturnObject(call, new FontView(range.SharedSession(), std::move(fonts)));
   return S_OK;
 }

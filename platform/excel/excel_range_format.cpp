@@ -87,8 +87,8 @@ void AddColor(Values& values, std::optional<xl::ExcelColor> color, const xl::Ind
 
 class InteriorView final : public ExcelObject {
  public:
-  InteriorView(std::shared_ptr<ExcelSession> session, std::vector<InteriorValues> cells)
-      : ExcelObject(Table(), std::move(session)), cells_(std::move(cells)) {}
+  InteriorView(std::shared_ptr<ExcelSession> session, std::span<const InteriorValues> cells)
+      : ExcelObject(Table(), std::move(session)), cells_(cells) {}
 
  private:
   static const DispatchTable& Table() {
@@ -106,17 +106,17 @@ class InteriorView final : public ExcelObject {
   }
   static MemberHandler Field(LONG InteriorValues::*field) {
     return [field](DispatchObject& self, DispatchCall& call) {
-      return ReturnCommon(call, static_cast<InteriorView&>(self).cells_, field);
+      return ReturnCommon<InteriorValues>(call, static_cast<InteriorView&>(self).cells_, field);
     };
   }
 
-  std::vector<InteriorValues> cells_;
+  InlineList<InteriorValues, 1> cells_;
 };
 
 class BorderView final : public ExcelObject {
  public:
-  BorderView(std::shared_ptr<ExcelSession> session, std::vector<FormatValues> cells)
-      : ExcelObject(Table(), std::move(session)), cells_(std::move(cells)) {}
+  BorderView(std::shared_ptr<ExcelSession> session, std::span<const FormatValues> cells)
+      : ExcelObject(Table(), std::move(session)), cells_(cells) {}
 
  private:
   static const DispatchTable& Table() {
@@ -132,11 +132,11 @@ class BorderView final : public ExcelObject {
   }
   static MemberHandler Field(LONG FormatValues::*field) {
     return [field](DispatchObject& self, DispatchCall& call) {
-      return ReturnCommon(call, static_cast<BorderView&>(self).cells_, field);
+      return ReturnCommon<FormatValues>(call, static_cast<BorderView&>(self).cells_, field);
     };
   }
 
-  std::vector<FormatValues> cells_;
+  InlineList<FormatValues, 1> cells_;
 };
 
 const xl::BorderEdge* EdgeOf(const xl::Border& border, LONG index) {
@@ -153,13 +153,13 @@ const xl::BorderEdge* EdgeOf(const xl::Border& border, LONG index) {
 
 // Borders.Item(index): the edge of each cell's border.
 HRESULT ReturnBorder(DispatchCall& call, const std::shared_ptr<ExcelSession>& session, const xl::Workbook& book,
-                     const std::vector<const xl::CellFormat*>& formats) {
+                     const CellFormatList& formats) {
   const auto index = call.Long(0);
   if (!index || *index < kFirstBorder || *index > kLastBorder) return DISP_E_BADINDEX;
-  std::vector<FormatValues> cells;
+  InlineList<FormatValues, 1> cells;
   for (const xl::CellFormat* format : formats)
     cells.push_back(EdgeValues(book, *EdgeOf(book.styles.borders[format->border], *index)));
-  ReturnObject(call, new BorderView(session, std::move(cells)));
+  ReturnObject(call, new BorderView(session, cells));
   return S_OK;
 }
 
@@ -181,18 +181,18 @@ class BordersView final : public ExcelObject {
 
   HRESULT Item(DispatchCall& call) { return ReturnBorder(call, SharedSession(), *book_->model, formats_); }
 
-  std::vector<const xl::CellFormat*> formats_;
+  CellFormatList formats_;
   std::shared_ptr<OpenBook> book_;
 };
 
 HRESULT ReturnFormatLong(DispatchCall& call, const RangeView& range, const std::function<LONG(const xl::CellFormat&)>& of) {
-  std::vector<FormatValues> cells;
+  InlineList<FormatValues, 1> cells;
   for (const xl::CellFormat* format : CellFormats(range)) {
     FormatValues values;
     values.color = of(*format);
     cells.push_back(values);
   }
-  return ReturnCommon(call, cells, &FormatValues::color);
+  return ReturnCommon<FormatValues>(call, cells, &FormatValues::color);
 }
 
 MemberHandler AlignmentMember(std::function<LONG(const xl::CellFormat&)> of) {
@@ -211,10 +211,10 @@ HRESULT WrapText(DispatchObject& self, DispatchCall& call) {
 HRESULT Interior(DispatchObject& self, DispatchCall& call) {
   auto& range = static_cast<RangeView&>(self);
   const xl::Workbook& book = range.Model();
-  std::vector<InteriorValues> cells;
+  InlineList<InteriorValues, 1> cells;
   for (const xl::CellFormat* format : CellFormats(range))
     cells.push_back(InteriorOf(book, book.styles.fills[format->fill], false));
-  ReturnObject(call, new InteriorView(range.SharedSession(), std::move(cells)));
+  ReturnObject(call, new InteriorView(range.SharedSession(), cells));
   return S_OK;
 }
 
@@ -260,12 +260,12 @@ FormatValues EdgeValues(const xl::Workbook& book, const xl::BorderEdge& edge) {
   return values;
 }
 
-IDispatch* NewInteriorView(std::shared_ptr<ExcelSession> session, std::vector<InteriorValues> cells) {
-  return new InteriorView(std::move(session), std::move(cells));
+IDispatch* NewInteriorView(std::shared_ptr<ExcelSession> session, std::span<const InteriorValues> cells) {
+  return new InteriorView(std::move(session), cells);
 }
 
-IDispatch* NewBorderView(std::shared_ptr<ExcelSession> session, std::vector<FormatValues> cells) {
-  return new BorderView(std::move(session), std::move(cells));
+IDispatch* NewBorderView(std::shared_ptr<ExcelSession> session, std::span<const FormatValues> cells) {
+  return new BorderView(std::move(session), cells);
 }
 
 std::optional<xl::ExcelColor> ResolveColor(const xl::Workbook& book, const xl::Color& color) {
@@ -282,8 +282,8 @@ std::optional<xl::ExcelColor> ResolveColor(const xl::Workbook& book, const xl::C
   }
 }
 
-std::vector<const xl::CellFormat*> CellFormats(const RangeView& range) {
-  std::vector<const xl::CellFormat*> formats;
+CellFormatList CellFormats(const RangeView& range) {
+  CellFormatList formats;
   const xl::CellRange& area = range.First();
   const auto& styles = range.Model().styles;
   if (area.first == area.last) {  // one cell: its own format, or the row's or column's when not stored
@@ -298,10 +298,7 @@ std::vector<const xl::CellFormat*> CellFormats(const RangeView& range) {
 }
 
 HRESULT ReturnNull(DispatchCall& call) {
-  VARIANT value;
-  VariantInit(&value);
-  value.vt = VT_NULL;
-  call.Return(value);
+  call.Return(VariantOf(VT_NULL, 0));
   return S_OK;
 }
 

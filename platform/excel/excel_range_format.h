@@ -3,11 +3,13 @@
 // excel_range_font.cpp). Within the platform only.
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "platform/com/dispatch_object.h"
 #include "platform/com/variant.h"
+#include "platform/core/inline_list.h"
 #include "platform/excel/excel_colors.h"
 #include "platform/excel/workbook_model.h"
 
@@ -36,15 +38,17 @@ struct InteriorValues {
 // 0x00BBGGRR of a stored colour; nothing when automatic or not given.
 std::optional<xl::ExcelColor> ResolveColor(const xl::Workbook& book, const xl::Color& color);
 // The formats of the cells of the range's first area: each stored cell's,
-// and Excel's default once for the cells not stored.
-std::vector<const xl::CellFormat*> CellFormats(const RangeView& range);
+// and Excel's default once for the cells not stored. Most ranges asked are
+// one cell, kept without an allocation.
+using CellFormatList = InlineList<const xl::CellFormat*, 1>;
+CellFormatList CellFormats(const RangeView& range);
 HRESULT ReturnNull(DispatchCall& call);
 
 // The field common to all `values`; VT_NULL when they differ.
 // No values at all (a conditional format that leaves the property alone) is
 // VT_NULL too.
 template <class Values>
-HRESULT ReturnCommon(DispatchCall& call, const std::vector<Values>& values, LONG Values::*field) {
+HRESULT ReturnCommon(DispatchCall& call, std::span<const Values> values, LONG Values::*field) {
   if (values.empty()) return ReturnNull(call);
   for (const Values& each : values)
     if (each.*field != values.front().*field) return ReturnNull(call);
@@ -61,8 +65,8 @@ inline constexpr LONG xlUnderlineStyleDouble = -4119;
 
 // The views of Interior, Border and Font over the values of some cells (or
 // of a conditional format); each property is common to all or VT_NULL.
-IDispatch* NewInteriorView(std::shared_ptr<ExcelSession> session, std::vector<InteriorValues> cells);
-IDispatch* NewBorderView(std::shared_ptr<ExcelSession> session, std::vector<FormatValues> cells);
+IDispatch* NewInteriorView(std::shared_ptr<ExcelSession> session, std::span<const InteriorValues> cells);
+IDispatch* NewBorderView(std::shared_ptr<ExcelSession> session, std::span<const FormatValues> cells);
 // A fill as Interior shows it. A conditional format's solid fill shows its
 // bgColor, a cell's its fgColor.
 InteriorValues InteriorOf(const xl::Workbook& book, const xl::Fill& fill, bool differential);

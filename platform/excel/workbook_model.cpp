@@ -22,9 +22,19 @@ constexpr std::array<std::uint32_t, kThemeColorCount> kOfficeColors = {
 // ---------------------------------------------------------------- CellStore
 
 const Cell* CellStore::Find(std::uint32_t row, std::uint32_t column) const {
+  // Readers ask a cell several times, then its neighbour: the cell found last
+  // and the one after it are tried before the search. Only a guess, checked
+  // each time, so nothing that changes the cells has to reset it.
+  for (std::size_t at = lastFound_; at < cells_.size() && at <= lastFound_ + 1; ++at)
+    if (cells_[at].row == row && cells_[at].column == column) {
+      lastFound_ = at;
+      return &cells_[at];
+    }
   auto it = std::lower_bound(cells_.begin(), cells_.end(), row,
                              [column](const Cell& cell, std::uint32_t r) { return Before(cell, r, column); });
-  return it != cells_.end() && it->row == row && it->column == column ? &*it : nullptr;
+  if (it == cells_.end() || it->row != row || it->column != column) return nullptr;
+  lastFound_ = static_cast<std::size_t>(it - cells_.begin());
+  return &*it;
 }
 
 Cell* CellStore::Find(std::uint32_t row, std::uint32_t column) {

@@ -291,8 +291,9 @@ struct Cell {
   };
 };
 
-// A sheet's cells sorted by row, then column: lookup is a binary search;
-// the reader appends in file order (already sorted in well-formed files).
+// A sheet's cells sorted by row, then column: lookup is a binary search
+// (after a look at the cell found last and its neighbour); the reader
+// appends in file order (already sorted in well-formed files).
 class PLATFORM_API CellStore {
  public:
   const Cell* Find(std::uint32_t row, std::uint32_t column) const;
@@ -314,6 +315,7 @@ class PLATFORM_API CellStore {
  private:
   std::vector<Cell> cells_;
   bool sorted_ = true;
+  mutable std::size_t lastFound_ = 0;  // where Find found a cell last: a guess it checks
 };
 
 enum class FormulaKind : std::uint8_t { Normal, Shared, Array, DataTable };

@@ -1,5 +1,6 @@
 #include "platform/win/registry.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <string>
@@ -26,9 +27,40 @@ struct OpenKey {
   REGSAM access = 0;
 };
 
+// The open keys by handle number. Numbers only grow, so appending keeps the
+// list sorted; few keys are open at once, so closing one moves little. (A map
+// spent a node on every open: the add-in opens three keys a cell.)
+class OpenHandles {
+ public:
+  void Clear() { open_.clear(); }
+  void Add(std::uintptr_t id, OpenKey key) { open_.push_back({id, std::move(key)}); }
+  const OpenKey* Find(std::uintptr_t id) const {
+    auto at = Place(id);
+    return at != open_.end() && at->id == id ? &at->key : nullptr;
+  }
+  bool Remove(std::uintptr_t id) {
+    auto at = Place(id);
+    if (at == open_.end() || at->id != id) return false;
+    open_.erase(at);
+    return true;
+  }
+
+ private:
+  struct Entry {
+    std::uintptr_t id;
+    OpenKey key;
+  };
+  std::vector<Entry>::const_iterator Place(std::uintptr_t id) const {
+    return std::lower_bound(open_.begin(), open_.end(), id,
+                            [](const Entry& entry, std::uintptr_t n) { return entry.id < n; });
+  }
+
+  std::vector<Entry> open_;
+};
+
 struct RegistryState {
   plat::registry::Hives hives;
-  std::map<std::uintptr_t, OpenKey> handles;
+  OpenHandles handles;
   std::uintptr_t nextHandle = kFirstHandle;
   std::map<plat::RegistryOp, LSTATUS> failures;
   bool persistent = false;
@@ -49,7 +81,7 @@ void AddStandardKeys(plat::registry::Hives& hives) {
 
 void ResetRegistry(const plat::MachineOptions& options) {
   RegistryState& state = State();
-  state.handles.clear();
+  state.handles.Clear();
   state.failures.clear();
   state.overrides.clear();
   state.persistent = options.persistentRegistry;
@@ -129,11 +161,11 @@ LSTATUS Resolve(HKEY handle, std::shared_ptr<Key>& key, REGSAM& access, const ch
     key = ClassesBase(subKey);
     return ERROR_SUCCESS;
   }
-  auto it = State().handles.find(reinterpret_cast<std::uintptr_t>(handle));
-  if (it == State().handles.end()) return ERROR_INVALID_HANDLE;
-  if (it->second.key->deleted) return ERROR_KEY_DELETED;
-  key = it->second.key;
-  access = it->second.access;
+  const OpenKey* open = State().handles.Find(reinterpret_cast<std::uintptr_t>(handle));
+  if (!open) return ERROR_INVALID_HANDLE;
+  if (open->key->deleted) return ERROR_KEY_DELETED;
+  key = open->key;
+  access = open->access;
   return ERROR_SUCCESS;
 }
 
@@ -148,7 +180,7 @@ HKEY NewHandle(std::shared_ptr<Key> key, REGSAM access) {
   RegistryState& state = State();
   const std::uintptr_t id = state.nextHandle;
   state.nextHandle += kHandleStep;
-  state.handles[id] = OpenKey{std::move(key), access};
+  state.handles.Add(id, OpenKey{std::move(key), access});
   return reinterpret_cast<HKEY>(id);
 }
 
@@ -251,7 +283,7 @@ LSTATUS RegCreateKeyEx(HKEY key, const char* subKey, DWORD, char*, DWORD, REGSAM
 LSTATUS RegCloseKey(HKEY key) {
   if (LSTATUS failure = InjectedFailure(plat::RegistryOp::Close)) return failure;
   if (IsPredefined(key)) return ERROR_SUCCESS;
-  return State().handles.erase(reinterpret_cast<std::uintptr_t>(key)) ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
+  return State().handles.Remove(reinterpret_cast<std::uintptr_t>(key)) ? ERROR_SUCCESS : ERROR_INVALID_HANDLE;
 }
 
 LSTATUS RegQueryValueEx(HKEY key, const char* name, DWORD* reserved, DWORD* type, BYTE* data, DWORD* size) {

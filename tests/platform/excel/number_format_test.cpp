@@ -49,6 +49,33 @@ TEST(NumberFormatTest, GeneralShowsElevenCharactersThenScientific) {
   });
 }
 
+// The fifteen digits a value keeps, shown whole: values whose shortest
+// form has fifteen digits or fewer, values that need sixteen or seventeen,
+// the smallest and largest doubles, and the edges of a power of ten.
+TEST(NumberFormatTest, AValueKeepsItsFifteenDigitsRoundedFromItsExactValue) {
+  constexpr const char* kAll = "0.00000000000000E+00";
+  ExpectTexts({
+      {kAll, 2.675, "2.67500000000000E+00"},
+      {kAll, 1.0 / 3, "3.33333333333333E-01"},
+      {kAll, 2.0 / 3, "6.66666666666667E-01"},
+      {kAll, 0.1 + 0.2, "3.00000000000000E-01"},              // shortest 0.30000000000000004
+      {kAll, 123456789012345.67, "1.23456789012346E+14"},      // seventeen digits
+      {kAll, 999999999999999.9, "1.00000000000000E+15"},       // rounds into the next power of ten
+      {kAll, 99999999999999.98, "1.00000000000000E+14"},
+      {kAll, 1e15, "1.00000000000000E+15"},
+      {kAll, 0.000123456789012345, "1.23456789012345E-04"},
+      {kAll, 9007199254740993.0, "9.00719925474099E+15"},       // 2^53 + 1 is 2^53
+      {kAll, std::numeric_limits<double>::min(), "2.22507385850720E-308"},
+      {kAll, std::numeric_limits<double>::denorm_min(), "4.94065645841247E-324"},
+      {kAll, 1e-310, "9.99999999999997E-311"},                // below the normal doubles
+      {kAll, std::numeric_limits<double>::max(), "1.79769313486232E+308"},
+      {kAll, -5e-324, "-4.94065645841247E-324"},
+      {"General", 0.1 + 0.2, "0.3"},
+      {"General", 1e-310, "1E-310"},
+      {"General", 123456789012345.67, "1.23457E+14"},
+  });
+}
+
 TEST(NumberFormatTest, DigitPlaceholdersRoundHalfAwayOnFifteenDigits) {
   ExpectTexts({
       {"0", 1234.5, "1235"},

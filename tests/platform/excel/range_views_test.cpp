@@ -71,6 +71,8 @@ class RangeViewsTest : public gridora::testing::WorkbookViewsTest {
 TEST_F(RangeViewsTest, AddressesAreasCountsAndNames) {
   Check({
       {"A1:B2,D4", {id::kAddress}, std::string("$A$1:$B$2,$D$4")},
+      {"Z9:AA10", {id::kAddress}, std::string("$Z$9:$AA$10")},  // the letters carry over
+      {"XFD1048576", {id::kAddress}, std::string("$XFD$1048576")},
       {"A1:B2,D4", {id::kCount}, 5.0},
       {"A1:B2,D4", {id::kRows, id::kCount}, 2.0},
       {"A1:C2", {id::kColumns, id::kCount}, 3.0},
@@ -165,6 +167,10 @@ TEST_F(RangeViewsTest, GeometryFollowsWidthsHeightsAndHiddenLines) {
       {"A3", {id::kHeight}, 30.0},
       {"A4", {id::kHeight}, 0.0},
       {"A5", {id::kTop}, 60.0},
+      {"A1:A6", {id::kHeight}, 90.0},  // standard, listed 30, hidden, standard again
+      {"A2:A3", {id::kHeight}, 45.0},  // ends on a listed row
+      {"A4:A5", {id::kHeight}, 15.0},  // starts on a hidden one
+      {"A1048576", {id::kTop}, 15728625.0},  // the two listed rows and 1,048,573 standard ones
   });
 }
 
@@ -194,6 +200,8 @@ TEST_F(RangeViewsTest, FormatsOfTheStyledCell) {
       {"A1", {id::kFont, id::kColorIndex}, 1.0},          // theme text 1: black
       {"A1:B1", {id::kFont, id::kBold}, Null{}},
       {"A2", {id::kFont, id::kSubscript}, Null{}},
+      {"F9", {id::kFont, id::kName}, std::string("Calibri")},  // one cell not stored: its style's font
+      {"F9", {id::kFont, id::kBold}, false},
   });
 }
 

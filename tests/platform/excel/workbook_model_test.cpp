@@ -1,4 +1,5 @@
-// The workbook model's own rules: which style a cell that is not stored takes.
+// The workbook model's own rules: which style a cell that is not stored
+// takes; finding stored cells in any order, with cells inserted between.
 #include <gtest/gtest.h>
 
 #include "platform/excel/workbook_model.h"
@@ -67,6 +68,46 @@ TEST(WorkbookModelTest, EmptyCellStylesOfAnAreaLeaveOutWhatIsStored) {
   for (const Case& c : cases)
     EXPECT_EQ(sheet.EmptyCellStyles(c.area), c.styles)
         << c.area.first.row << "," << c.area.first.column << ":" << c.area.last.row << "," << c.area.last.column;
+}
+
+// Each step either inserts a cell (its style is its column) or finds one,
+// in an order that jumps back and forth around the cell found last.
+TEST(WorkbookModelTest, FindAnswersTheCellAskedWhateverWasFoundBefore) {
+  CellStore store;
+  for (const CellRef ref : {CellRef{1, 1}, CellRef{1, 2}, CellRef{1, 4}, CellRef{2, 1}, CellRef{3, 3}}) {
+    Cell cell;
+    cell.row = ref.row;
+    cell.column = static_cast<std::uint16_t>(ref.column);
+    cell.style = ref.column;
+    store.Append(cell);
+  }
+  ASSERT_TRUE(store.Finish());
+  struct Step {
+    bool insert;
+    CellRef cell;
+    bool found;  // for a find
+  };
+  const Step steps[] = {
+      {false, {1, 2}, true},  {false, {1, 2}, true},  {false, {1, 4}, true},   // the same, then the next
+      {false, {1, 3}, false}, {false, {1, 1}, true},  {false, {3, 3}, true},   // a gap, back, far ahead
+      {false, {3, 4}, false}, {false, {4, 1}, false}, {false, {2, 1}, true},   // past the end, one back
+      {true, {1, 3}, false},  {false, {2, 1}, true},  {false, {1, 3}, true},   // inserted before the last found
+      {false, {1, 4}, true},  {true, {2, 5}, false},  {false, {2, 5}, true},
+      {false, {3, 3}, true},  {false, {0, 0}, false},
+  };
+  for (const Step& step : steps) {
+    const std::string where = std::to_string(step.cell.row) + "," + std::to_string(step.cell.column);
+    if (step.insert) {
+      store.Obtain(step.cell.row, step.cell.column).style = step.cell.column;
+      continue;
+    }
+    const Cell* cell = store.Find(step.cell.row, step.cell.column);
+    ASSERT_EQ(cell != nullptr, step.found) << where;
+    if (!cell) continue;
+    EXPECT_EQ(cell->row, step.cell.row) << where;
+    EXPECT_EQ(cell->column, step.cell.column) << where;
+    EXPECT_EQ(cell->style, step.cell.column) << where;
+  }
 }
 
 }  // namespace

@@ -154,6 +154,38 @@ TEST_F(RegistryTest, EnumerationOrderAndEnd) {
   RegCloseKey(key);
 }
 
+// Handles closed first, last and in between, among others still open: each
+// closed one is refused (once more closing it too), each open one still reads
+// its own key.
+TEST_F(RegistryTest, ClosedHandlesAreRefusedAndOpenOnesKeepTheirKeys) {
+  HKEY base = Create(HKEY_CURRENT_USER, "Software\\Handles");
+  constexpr int kKeys = 6;
+  HKEY keys[kKeys];
+  for (int i = 0; i < kKeys; ++i) {
+    keys[i] = Create(base, ("K" + std::to_string(i)).c_str());
+    ASSERT_EQ(SetDword(keys[i], "n", static_cast<DWORD>(i)), ERROR_SUCCESS);
+  }
+  bool closed[kKeys] = {};
+  for (const int close : {0, 5, 2, 3}) {
+    ASSERT_EQ(RegCloseKey(keys[close]), ERROR_SUCCESS) << close;
+    closed[close] = true;
+    for (int i = 0; i < kKeys; ++i) {
+      DWORD value = kMarker, size = sizeof value;
+      const LSTATUS status = RegQueryValueEx(keys[i], "n", nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size);
+      EXPECT_EQ(status, closed[i] ? ERROR_INVALID_HANDLE : ERROR_SUCCESS) << "after " << close << ", key " << i;
+      if (!closed[i]) {
+        EXPECT_EQ(value, static_cast<DWORD>(i)) << "after " << close << ", key " << i;
+      }
+    }
+    EXPECT_EQ(RegCloseKey(keys[close]), ERROR_INVALID_HANDLE) << close;
+  }
+  HKEY again = Create(base, "K0");  // a new handle after closed ones
+  EXPECT_NE(again, keys[0]);
+  RegCloseKey(again);
+  for (const int open : {1, 4}) EXPECT_EQ(RegCloseKey(keys[open]), ERROR_SUCCESS) << open;
+  RegCloseKey(base);
+}
+
 TEST_F(RegistryTest, AccessRightsAreEnforced) {
   RegCloseKey(Create(HKEY_CURRENT_USER, "Software\\Test"));
   HKEY reader = Open(HKEY_CURRENT_USER, "Software\\Test", KEY_READ);
