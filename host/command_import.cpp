@@ -31,16 +31,16 @@ void CheckSource(const HostArgs& args, const std::string& book) {
   if (!args.range.empty() && plat::xl::ParseRangeRef(args.range, range) != plat::xl::RefStatus::Ok)
     throw HostError(args.target + ": bad range '" + args.range + "'");
   if (!PathFileExists(book.c_str())) throw HostError(args.target + ": no such workbook");
-  std::unique_ptr<plat::xl::Workbook> workbook;
+  // The sheet names only: Excel reads the whole book once it opens it.
+  std::vector<std::string> sheets;
   try {
-    workbook = plat::xl::ReadWorkbook(book);
+    sheets = plat::xl::ReadSheetNames(book);
   } catch (const plat::xl::XlsxError& error) {
     throw HostError(args.target + ": " + error.what());
   }
   if (args.sheet.empty()) return;
-  const auto& sheets = workbook->sheets;
   if (std::none_of(sheets.begin(), sheets.end(),
-                   [&](const plat::xl::Sheet& sheet) { return plat::EqualsNoCase(sheet.name, args.sheet); }))
+                   [&](const std::string& sheet) { return plat::EqualsNoCase(sheet, args.sheet); }))
     throw HostError(args.target + ": no sheet '" + args.sheet + "'");
 }
 

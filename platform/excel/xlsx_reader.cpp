@@ -121,16 +121,22 @@ void ReadProperties(ReadContext& context, const std::vector<Relationship>& packa
       detail::ReadAppPropertiesPart(context.package.Read(app->target), app->target, properties);
 }
 
+// The package's workbook part.
+const Relationship& OfficeDocument(const PackageReader& reader, const std::vector<Relationship>& packageRels) {
+  const Relationship* office = detail::FindByType(packageRels, "officeDocument");
+  if (!office || !reader.Has(office->target)) ThrowDamaged("the package has no workbook part");
+  if (EndsWithNoCase(office->target, ".bin"))
+    throw XlsxError(XlsxErrorKind::NotXlsx, "the file is a binary workbook, which cannot be opened");
+  return *office;
+}
+
 std::unique_ptr<Workbook> ReadPackage(std::shared_ptr<Package> package, const std::string& path) {
   auto book = std::make_unique<Workbook>();
   book->path = path;
   PackageReader reader(package->bytes);
   ReadContext context{reader, *book};
   const std::vector<Relationship> packageRels = detail::ReadRelationships(reader, "");
-  const Relationship* office = detail::FindByType(packageRels, "officeDocument");
-  if (!office || !reader.Has(office->target)) ThrowDamaged("the package has no workbook part");
-  if (EndsWithNoCase(office->target, ".bin"))
-    throw XlsxError(XlsxErrorKind::NotXlsx, "the file is a binary workbook, which cannot be opened");
+  const Relationship* office = &OfficeDocument(reader, packageRels);
   package->workbookPart = office->target;
   const std::vector<Relationship> rels = detail::ReadRelationships(reader, office->target);
   ReadWorkbookRelations(context, rels);
@@ -157,7 +163,11 @@ std::unique_ptr<Workbook> ReadWorkbookFromBytes(std::vector<std::uint8_t> bytes,
   return ReadPackage(std::move(package), path);
 }
 
-std::unique_ptr<Workbook> ReadWorkbook(const std::string& path) {
+namespace {
+
+// The bytes of the workbook file at a Windows path, refused as ReadWorkbook
+// documents.
+std::vector<BYTE> ReadPackageFile(const std::string& path) {
   if (IsWebPath(path)) throw XlsxError(XlsxErrorKind::WebPath, "a workbook cannot be opened from the web: " + path);
   if (EndsWithNoCase(path, ".xls"))
     throw XlsxError(XlsxErrorKind::NotXlsx, "the file " + path + " is a binary .xls workbook, which cannot be opened");
@@ -171,7 +181,25 @@ std::unique_ptr<Workbook> ReadWorkbook(const std::string& path) {
   std::vector<BYTE> bytes;
   if (!ReadWholeFile(path.c_str(), bytes))
     throw XlsxError(XlsxErrorKind::FileNotFound, "the file " + path + " cannot be read");
-  return ReadWorkbookFromBytes(std::move(bytes), FullWindowsPath(path));
+  return bytes;
+}
+
+}  // namespace
+
+std::unique_ptr<Workbook> ReadWorkbook(const std::string& path) {
+  return ReadWorkbookFromBytes(ReadPackageFile(path), FullWindowsPath(path));
+}
+
+std::vector<std::string> ReadSheetNames(const std::string& path) {
+  const std::vector<BYTE> bytes = ReadPackageFile(path);
+  RefuseBinary(bytes);
+  PackageReader reader(bytes);
+  const Relationship& office = OfficeDocument(reader, detail::ReadRelationships(reader, ""));
+  Workbook scratch;
+  std::vector<std::string> names;
+  for (const detail::SheetEntry& entry : detail::ReadWorkbookPart(reader.Read(office.target), office.target, scratch))
+    names.push_back(entry.name);
+  return names;
 }
 
 std::vector<PackagePart> ReadPackageParts(std::span<const std::uint8_t> package) {

@@ -33,6 +33,11 @@ inline constexpr int kMaxGroupDepth = 32;
 // ("http://...") with their own kinds.
 PLATFORM_API std::unique_ptr<Workbook> ReadWorkbook(const std::string& path);
 
+// The names of the workbook's sheets, in order, read from its workbook part
+// alone (a check before the whole book is opened). Throws XlsxError as
+// ReadWorkbook does for what is not a workbook package.
+PLATFORM_API std::vector<std::string> ReadSheetNames(const std::string& path);
+
 // Reads a package held in memory; `path` becomes the book's path.
 PLATFORM_API std::unique_ptr<Workbook> ReadWorkbookFromBytes(std::vector<std::uint8_t> bytes,
                                                              const std::string& path);

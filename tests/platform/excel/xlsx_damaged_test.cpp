@@ -143,6 +143,12 @@ TEST_F(XlsxPathTest, BinaryWebAndMissingPathsAreRefusedByKind) {
     } catch (const XlsxError& error) {
       EXPECT_EQ(error.kind(), c.kind) << c.path << ": " << error.what();
     }
+    try {
+      plat::xl::ReadSheetNames(c.path);
+      ADD_FAILURE() << c.path << ": sheet names read";
+    } catch (const XlsxError& error) {
+      EXPECT_EQ(error.kind(), c.kind) << c.path << ": " << error.what();
+    }
   }
   EXPECT_FALSE(plat::xl::IsWebPath("C:\\a\\b.xlsx"));
   EXPECT_FALSE(plat::xl::IsWebPath("\\\\server\\share\\b.xlsx"));
@@ -156,6 +162,24 @@ TEST_F(XlsxPathTest, AWorkbookIsReadFromAWindowsPath) {
   const auto book = plat::xl::ReadWorkbook("c:\\sample book.xlsx");
   EXPECT_EQ(book->sheets.size(), 4u);
   EXPECT_TRUE(plat::EqualsNoCase(book->path, "C:\\Sample Book.xlsx")) << book->path;
+  EXPECT_EQ(plat::xl::ReadSheetNames("c:\\sample book.xlsx"),
+            (std::vector<std::string>{gridora::testing::kSampleSheet, "Hidden", "Secret", "Chart"}));
+}
+
+// The names come from the workbook part alone: a damaged sheet is found when
+// the book is opened, a damaged package or workbook part at once.
+TEST_F(XlsxPathTest, SheetNamesAreReadFromTheWorkbookPartAlone) {
+  const auto save = [&](const char* name, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream(DriveC() / name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return std::string("C:\\") + name;
+  };
+  const std::string badSheet =
+      save("bad sheet.xlsx", Edited("xl/worksheets/sheet1.xml", "<sheetData>", "<sheetData><row>"));
+  EXPECT_THROW(plat::xl::ReadWorkbook(badSheet), XlsxError);
+  EXPECT_EQ(plat::xl::ReadSheetNames(badSheet).size(), 4u);
+  const std::string badBook = save("bad book.xlsx", Edited("xl/workbook.xml", "<sheets>", "<sheets><sheet>"));
+  EXPECT_THROW(plat::xl::ReadSheetNames(badBook), XlsxError);
 }
 
 }  // namespace
