@@ -13,6 +13,8 @@ namespace {
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 // Address space only; a larger import grows the heap past it in small pages.
 constexpr std::size_t kReserve = std::size_t{1} << 30;
+// The C library's own limit of separately mapped blocks.
+constexpr int kLibraryMmapMax = 65536;
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kOwnAllocator = false;
@@ -32,7 +34,10 @@ void PrepareProcessHeap() {
   mallopt(M_TRIM_THRESHOLD, static_cast<int>(2 * kReserve));
   void* start = sbrk(0);
   void* block = std::malloc(kReserve);
-  if (!block) return;
+  if (!block) {  // no room for the heap in one piece: blocks as the C library places them
+    mallopt(M_MMAP_MAX, kLibraryMmapMax);
+    return;
+  }
   void* end = sbrk(0);
   std::free(block);
   const std::uintptr_t from = (Address(start) + kHugePage - 1) / kHugePage * kHugePage;
