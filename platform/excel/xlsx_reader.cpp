@@ -194,7 +194,8 @@ std::vector<std::string> ReadSheetNames(const std::string& path) {
   const std::vector<BYTE> bytes = ReadPackageFile(path);
   RefuseBinary(bytes);
   PackageReader reader(bytes);
-  const Relationship& office = OfficeDocument(reader, detail::ReadRelationships(reader, ""));
+  const std::vector<Relationship> packageRels = detail::ReadRelationships(reader, "");
+  const Relationship& office = OfficeDocument(reader, packageRels);
   Workbook scratch;
   std::vector<std::string> names;
   for (const detail::SheetEntry& entry : detail::ReadWorkbookPart(reader.Read(office.target), office.target, scratch))
