@@ -144,17 +144,7 @@ class DocumentCheckTest : public AddinExcelTest {
   }
   // Types `text` into A1 of the active sheet, so the save the check makes
   // changes the local copy.
-  void EditActiveSheet(const std::string& text) {
-    COleDispatchDriver sheet = Child(app_, excel_dispid::kActiveSheet);
-    VARIANT address = plat::MakeVariantBstr("A1");
-    IDispatch* cell = nullptr;
-    sheet.InvokeHelper(excel_dispid::kRange, DISPATCH_PROPERTYGET, VT_DISPATCH, &cell, {address});
-    VariantClear(&address);
-    COleDispatchDriver range(cell);
-    VARIANT value = plat::MakeVariantBstr(text);
-    range.SetProperty(excel_dispid::kValue, value);
-    VariantClear(&value);
-  }
+  void EditActiveSheet(const std::string& text) { gridora::testing::SetActiveSheetText(app_, "A1", text); }
   // The server copy after a check: the saved local copy when it was checked
   // in, else what it was before.
   void ExpectServerCopy(bool checkedIn, const std::vector<BYTE>& before) {

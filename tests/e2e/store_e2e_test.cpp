@@ -36,6 +36,7 @@
 #include "platform/win/processes.h"
 #include "platform/win/registry.h"
 #include "tests/support/built_addin.h"
+#include "tests/support/excel_fixture.h"
 #include "tests/support/linked_table_scene.h"
 #include "tests/support/locate_scene.h"
 #include "tests/support/machine_fixture.h"
@@ -150,17 +151,7 @@ class StoreE2eTest : public MachineTest {
     IUnknown* running = nullptr;
     ASSERT_EQ(GetActiveObject(CLSID_ExcelApplication, nullptr, &running), S_OK);
     COleDispatchDriver app(static_cast<IDispatch*>(running));
-    IDispatch* sheet = nullptr;
-    app.GetProperty(id::kActiveSheet, VT_DISPATCH, &sheet);
-    COleDispatchDriver activeSheet(sheet);
-    VARIANT address = plat::MakeVariantBstr("A1");
-    IDispatch* range = nullptr;
-    activeSheet.InvokeHelper(id::kRange, DISPATCH_PROPERTYGET, VT_DISPATCH, &range, {address});
-    VariantClear(&address);
-    COleDispatchDriver cell(range);
-    VARIANT value = plat::MakeVariantBstr(text);
-    cell.SetProperty(id::kValue, value);
-    VariantClear(&value);
+    gridora::testing::SetActiveSheetText(app, "A1", text);
     ASSERT_EQ(plat::PressRibbonButton(app.m_lpDispatch, "Gridora_Finish"), S_OK);
     app.ReleaseDispatch();
     plat::PumpMessages();

@@ -4,6 +4,8 @@
 // questions, so nothing of them outlives the test's machine.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/com/dispatch_driver.h"
 #include "platform/com/running_objects.h"
 #include "platform/excel/excel_application.h"
@@ -20,6 +22,22 @@ inline void QuitRunningExcels() {
     app.SetProperty(excel_dispid::kDisplayAlerts, plat::MakeVariantBool(false));
     app.InvokeHelper(excel_dispid::kQuit, DISPATCH_METHOD, VT_EMPTY, nullptr);
   }
+}
+
+// Types `text` into one cell of the active sheet of a running Excel, as the
+// user would: Range(address).Value on the sheet Excel shows.
+inline void SetActiveSheetText(COleDispatchDriver& app, const char* address, const std::string& text) {
+  IDispatch* sheet = nullptr;
+  app.GetProperty(excel_dispid::kActiveSheet, VT_DISPATCH, &sheet);
+  COleDispatchDriver activeSheet(sheet);
+  VARIANT where = plat::MakeVariantBstr(address);
+  IDispatch* range = nullptr;
+  activeSheet.InvokeHelper(excel_dispid::kRange, DISPATCH_PROPERTYGET, VT_DISPATCH, &range, {where});
+  VariantClear(&where);
+  COleDispatchDriver cell(range);
+  VARIANT value = plat::MakeVariantBstr(text);
+  cell.SetProperty(excel_dispid::kValue, value);
+  VariantClear(&value);
 }
 
 class ExcelTest : public MachineTest {
