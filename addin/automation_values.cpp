@@ -35,13 +35,17 @@ COleDispatchDriver ObjectOf(COleDispatchDriver& object, DISPID member, std::init
   return COleDispatchDriver(child);
 }
 
+// A value already of the asked type is read in place: the same answer as
+// VariantChangeType, without its call (several per automation call).
 std::int32_t ToInt32(const VARIANT& value) {
+  if (value.vt == VT_I4) return value.lVal;
   VARIANT converted;
   Convert(value, VT_I4, converted);
   return converted.lVal;
 }
 
 bool ToBool(const VARIANT& value) {
+  if (value.vt == VT_BOOL) return value.boolVal != VARIANT_FALSE;
   VARIANT converted;
   Convert(value, VT_BOOL, converted);
   return converted.boolVal != VARIANT_FALSE;
@@ -50,6 +54,8 @@ bool ToBool(const VARIANT& value) {
 BYTE ToFlag(const VARIANT& value) { return ToBool(value) ? 1 : 0; }
 
 double ToDouble(const VARIANT& value) {
+  if (value.vt == VT_R8) return value.dblVal;
+  if (value.vt == VT_I4) return value.lVal;  // every int32 is exact in a double
   VARIANT converted;
   Convert(value, VT_R8, converted);
   return converted.dblVal;
@@ -63,6 +69,7 @@ std::int32_t Truncated(double value) {
 }
 
 std::string ToText(const VARIANT& value) {
+  if (value.vt == VT_BSTR) return plat::BstrToUtf8(value.bstrVal);
   VARIANT converted;
   Convert(value, VT_BSTR, converted);
   std::string text = plat::BstrToUtf8(converted.bstrVal);
