@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
 
 #include "platform/core/textconv.h"
 
@@ -31,11 +32,28 @@ constexpr std::array<FontDigits, 7> kFontDigits = {{
 }};
 constexpr double kFallbackAdvance = kFontDigits[0].advance;
 
-double DigitAdvance(std::string_view fontName) {
+double LookUpAdvance(std::string_view fontName) {
   for (const FontDigits& font : kFontDigits) {
     if (plat::EqualsNoCase(fontName, font.name)) return font.advance;
   }
   return kFallbackAdvance;
+}
+
+// A sheet asks its columns' widths in one font, some three times a cell:
+// the last name asked is kept, so the table is searched once per font.
+double DigitAdvance(std::string_view fontName) {
+  struct LastFont {
+    std::string name;
+    double advance = 0;
+    bool known = false;
+  };
+  thread_local LastFont last;
+  if (!last.known || last.name != fontName) {
+    last.name.assign(fontName);
+    last.advance = LookUpAdvance(fontName);
+    last.known = true;
+  }
+  return last.advance;
 }
 
 double OnWholePixels(double points) { return std::round(points / kPointsPerPixel) * kPointsPerPixel; }
