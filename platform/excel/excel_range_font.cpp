@@ -7,6 +7,7 @@
 #include "platform/excel/excel_dispid.h"
 #include "platform/excel/excel_errors.h"
 #include "platform/excel/excel_range_format.h"
+#include "platform/excel/excel_range_recycler.h"
 #include "platform/excel/excel_range_view.h"
 
 namespace plat {
@@ -43,6 +44,8 @@ class FontView final : public ExcelObject {
  public:
   FontView(std::shared_ptr<ExcelSession> session, std::vector<FontValues> fonts)
       : ExcelObject(Table(), std::move(session)), fonts_(std::move(fonts)) {}
+  static void* operator new(std::size_t size) { return RecycledBlocks<FontView>::Take(size); }
+  static void operator delete(void* block) { RecycledBlocks<FontView>::Give(block); }
 
  private:
   static const DispatchTable& Table() {

@@ -6,6 +6,7 @@
 #include "platform/com/variant.h"
 #include "platform/excel/excel_dispid.h"
 #include "platform/excel/excel_errors.h"
+#include "platform/excel/excel_range_recycler.h"
 #include "platform/excel/excel_range_view.h"
 
 namespace plat {
@@ -89,6 +90,8 @@ class InteriorView final : public ExcelObject {
  public:
   InteriorView(std::shared_ptr<ExcelSession> session, std::span<const InteriorValues> cells)
       : ExcelObject(Table(), std::move(session)), cells_(cells) {}
+  static void* operator new(std::size_t size) { return RecycledBlocks<InteriorView>::Take(size); }
+  static void operator delete(void* block) { RecycledBlocks<InteriorView>::Give(block); }
 
  private:
   static const DispatchTable& Table() {
@@ -117,6 +120,8 @@ class BorderView final : public ExcelObject {
  public:
   BorderView(std::shared_ptr<ExcelSession> session, std::span<const FormatValues> cells)
       : ExcelObject(Table(), std::move(session)), cells_(cells) {}
+  static void* operator new(std::size_t size) { return RecycledBlocks<BorderView>::Take(size); }
+  static void operator delete(void* block) { RecycledBlocks<BorderView>::Give(block); }
 
  private:
   static const DispatchTable& Table() {
@@ -167,6 +172,8 @@ class BordersView final : public ExcelObject {
  public:
   BordersView(std::shared_ptr<ExcelSession> session, const RangeView& range)
       : ExcelObject(Table(), std::move(session)), formats_(CellFormats(range)), book_(range.Place().book) {}
+  static void* operator new(std::size_t size) { return RecycledBlocks<BordersView>::Take(size); }
+  static void operator delete(void* block) { RecycledBlocks<BordersView>::Give(block); }
 
  private:
   static const DispatchTable& Table() {

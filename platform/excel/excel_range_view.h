@@ -2,6 +2,7 @@
 // The Range class, shared by the files that give its members.
 #include "platform/excel/excel_object.h"
 #include "platform/excel/excel_range.h"
+#include "platform/excel/excel_range_recycler.h"
 
 namespace plat {
 
@@ -13,6 +14,9 @@ class RangeView final : public ExcelObject {
 
   RangeView(std::shared_ptr<ExcelSession> session, SheetPlace place, std::vector<xl::CellRange> areas,
             Unit unit = Unit::Cells);
+  // A cell's range is made per Item and MergeArea: its block is reused.
+  static void* operator new(std::size_t size) { return RecycledBlocks<RangeView>::Take(size); }
+  static void operator delete(void* block) { RecycledBlocks<RangeView>::Give(block); }
 
   const SheetPlace& Place() const { return place_; }
   const std::vector<xl::CellRange>& Areas() const { return areas_; }
