@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 namespace plat::xl {
@@ -39,12 +40,43 @@ void KeepDigits(DecimalDigits& number, int keep) {
   TrimTrailingZeros(number);
 }
 
+// Below this a whole number has at most 15 digits.
+constexpr double kFifteenDigits = 1e15;
+// Decimals tried by the short form: whole numbers, money, most measures.
+constexpr int kShortDecimals = 6;
+
+// A value with a few decimals, as most cells hold, read without the
+// conversion to text. When some whole n below 10^15 divided by 10^d gives
+// the value back exactly, n x 10^-d is the value's nearest decimal of 15
+// significant digits: the double lies within half an ulp (2^-53 of it) of
+// n x 10^-d, less than half the step between such decimals (10^-15 of it and
+// more). So the digits are n's, as the conversion would round them.
+bool FromShortDecimal(double value, DecimalDigits& number) {
+  double scale = 1;
+  for (int decimals = 0; decimals <= kShortDecimals; ++decimals, scale *= 10) {
+    const double scaled = value * scale;
+    if (scaled >= kFifteenDigits) return false;
+    // Any whole near `scaled` will do: the division below checks it.
+    const auto whole = static_cast<double>(static_cast<std::uint64_t>(scaled + 0.5));
+    if (whole >= kFifteenDigits) return false;
+    if (whole == 0 || whole / scale != value) continue;
+    char text[kSignificantDigits + 1];
+    const auto written = std::to_chars(text, text + sizeof(text), static_cast<std::uint64_t>(whole));
+    number.digits.assign(text, written.ptr);
+    number.point = static_cast<int>(written.ptr - text) - decimals;
+    TrimTrailingZeros(number);
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 DecimalDigits DecimalDigits::FromDouble(double value) {
   DecimalDigits number;
   value = std::fabs(value);
   if (value == 0 || !std::isfinite(value)) return number;
+  if (FromShortDecimal(value, number)) return number;
   char text[40];
   // "d.dddddddddddddde+XX", rounded as printf's "%.14e" rounds (the exact
   // value, ties to even), without printf's cost per cell.

@@ -19,11 +19,20 @@ constexpr int kScientificDecimals = 5;
 constexpr int kScientificSignificant = kScientificDecimals + 1;
 constexpr int kThreeDigitExponent = 100;
 
+// The digits with the point where it lies, "0" before it below 1: written
+// into `text` after what it holds (a sign), as every cell's text is.
+void AppendFixed(std::string& text, const DecimalDigits& number) {
+  const int count = static_cast<int>(number.digits.size());
+  if (number.point <= 0) text += '0';
+  for (int at = 0; at < number.point; ++at) text += at < count ? number.digits[static_cast<std::size_t>(at)] : '0';
+  if (count <= number.point) return;
+  text += '.';
+  for (int at = number.point; at < count; ++at) text += at < 0 ? '0' : number.digits[static_cast<std::size_t>(at)];
+}
+
 std::string FixedText(const DecimalDigits& number) {
-  const std::string whole = number.IntegerPart();
-  const int decimals = static_cast<int>(number.digits.size()) - number.point;
-  std::string text = whole.empty() ? "0" : whole;
-  if (decimals > 0) text += '.' + number.FractionPart(decimals);
+  std::string text;
+  AppendFixed(text, number);
   return text;
 }
 
@@ -49,8 +58,10 @@ std::string GeneralText(double value) {
     // Whole digits and, room left after the point, decimals.
     DecimalDigits rounded = number;
     rounded.RoundToDecimals(std::max(0, kWidth - 1 - number.point));
-    if (rounded.point <= kWidth) return sign + FixedText(rounded);
-    return sign + ScientificText(number);
+    if (rounded.point > kWidth) return sign + ScientificText(number);
+    std::string text = sign;
+    AppendFixed(text, rounded);
+    return text;
   }
   // Below 1: the fixed text while it loses no digit, or keeps as many
   // significant digits as the scientific text would.
@@ -58,7 +69,9 @@ std::string GeneralText(double value) {
   if (exact || kDecimalsBelowOne + number.point >= kScientificSignificant) {
     DecimalDigits rounded = number;
     rounded.RoundToDecimals(kDecimalsBelowOne);
-    return sign + FixedText(rounded);
+    std::string text = sign;
+    AppendFixed(text, rounded);
+    return text;
   }
   return sign + ScientificText(number);
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <limits>
 #include <string>
 #include <vector>
@@ -74,6 +76,30 @@ TEST(NumberFormatTest, AValueKeepsItsFifteenDigitsRoundedFromItsExactValue) {
       {"General", 1e-310, "1E-310"},
       {"General", 123456789012345.67, "1.23457E+14"},
   });
+}
+
+// Values with a few decimals take a shorter way to their fifteen digits than
+// other values; both must give what printf's "%.14E" gives.
+TEST(NumberFormatTest, ShortDecimalsKeepTheSameFifteenDigits) {
+  constexpr const char* kAll = "0.00000000000000E+00";
+  std::vector<double> values = {999999999999999.0, 99999999999999.9, 100000000000000.0, 0.000001, 0.0000001,
+                                1234.5, 0.1, 0.7, 1.1, 4.35, 0.29, 1e-6, 5e-7, 123456.789012, 9.999999,
+                                0.3000000000000001, 1.0000000000000002, 8.000001, 562949953421311.9};
+  for (const double step : {0.1, 0.01, 0.001, 1e-4, 1e-5, 1e-6, 1e-7}) {
+    for (int k = 1; k < 3000; k += 37) values.push_back(k * step);
+    for (int k = 1; k < 3000; k += 37) values.push_back(k / (1 / step));
+  }
+  for (int power = -8; power < 16; ++power) {
+    const double unit = std::pow(10.0, power);
+    for (const double mantissa : {1.0, 1.5, 2.675, 9.99999999999999, 1.0 / 3, 7.25}) values.push_back(mantissa * unit);
+  }
+  for (const double value : values) {
+    for (const double signedValue : {value, -value}) {
+      char expected[64];
+      std::snprintf(expected, sizeof expected, "%.14E", signedValue);
+      EXPECT_EQ(FormatNumber(signedValue, kAll, false).text, expected) << signedValue;
+    }
+  }
 }
 
 TEST(NumberFormatTest, DigitPlaceholdersRoundHalfAwayOnFifteenDigits) {
