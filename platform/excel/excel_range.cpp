@@ -22,6 +22,7 @@
 #include "platform/excel/excel_range_format.h"
 #include "platform/excel/excel_session.h"
 #include "platform/excel/formula_tokens.h"
+#include "platform/excel/number_format.h"
 
 namespace plat {
 namespace {
@@ -56,6 +57,7 @@ bool WildcardMatch(std::string_view pattern, std::string_view text) {
   return WildcardMatch(pattern.substr(width), text.substr(1));
 }
 constexpr char kDefaultFontName[] = "Calibri";
+constexpr std::uint32_t kGeneralFormat = 0;  // the built-in General
 constexpr std::size_t kMaxAddress = 255;
 constexpr std::uint32_t kAlphabet = 26;
 constexpr std::size_t kColumnLetters = 7;  // any 32-bit column
@@ -93,7 +95,11 @@ HRESULT ReturnLong(DispatchCall& call, std::uint64_t value) {
 
 std::string CellText(const xl::Workbook& book, const xl::Cell* cell) {
   if (!cell) return {};
-  const std::string code = NumberFormatCode(book, book.styles.cellFormats[cell->style].numberFormat);
+  const std::uint32_t format = book.styles.cellFormats[cell->style].numberFormat;
+  // Most numbers show General: no code to look up and read for them.
+  if (cell->kind == xl::CellKind::Number && format == kGeneralFormat && !book.styles.CustomCode(format))
+    return xl::GeneralNumberText(cell->number);
+  const std::string code = NumberFormatCode(book, format);
   switch (cell->kind) {
     case xl::CellKind::Empty: return {};
     case xl::CellKind::String: return StringCellText(book.StringOf(*cell).text, code);

@@ -135,3 +135,27 @@ TEST_F(RangeValuesTest, TablesAndListsArePutCellByCell) {
 }
 
 }  // namespace
+
+namespace {
+
+// A number put into a General cell shows as General does, whatever its size
+// and sign; a cell with another format still shows that format.
+TEST_F(RangeValuesTest, GeneralCellsShowTheirNumbersAsGeneralDoes) {
+  struct Case {
+    double value;
+    const char* text;
+  };
+  const Case cases[] = {{1234.5, "1234.5"},      {-0.25, "-0.25"},   {2.0 / 3, "0.666666667"},
+                        {123456789012, "1.23457E+11"}, {-1e-12, "-1E-12"}, {0, "0"},
+                        {99999999999.6, "1E+11"}, {0.1 + 0.2, "0.3"}};
+  for (const Case& c : cases) {
+    COleDispatchDriver cell = RangeOf(sheet_, "K20");
+    cell.SetProperty(id::kValue, plat::MakeVariantR8(c.value));
+    EXPECT_EQ(Text(cell, id::kText), c.text) << c.value;
+  }
+  COleDispatchDriver percent = RangeOf(sheet_, "A1");  // the sample's 0.00% cell
+  percent.SetProperty(id::kValue, plat::MakeVariantR8(0.5));
+  EXPECT_EQ(Text(percent, id::kText), "50.00%");
+}
+
+}  // namespace
