@@ -312,15 +312,20 @@ HRESULT SheetRangeMember(DispatchCall& call, const std::shared_ptr<ExcelSession>
 }
 
 IDispatch* NewRangeView(std::shared_ptr<ExcelSession> session, SheetPlace place, std::vector<xl::CellRange> areas) {
-  return new RangeView(std::move(session), std::move(place), std::move(areas));
+  return new RangeView(std::move(session), std::move(place), AreaList(std::span<const xl::CellRange>(areas)));
 }
 
-RangeView::RangeView(std::shared_ptr<ExcelSession> session, SheetPlace place, std::vector<xl::CellRange> areas,
-                     Unit unit)
+RangeView::RangeView(std::shared_ptr<ExcelSession> session, SheetPlace place, AreaList areas, Unit unit)
     : ExcelObject(Table(), std::move(session)), place_(std::move(place)), areas_(std::move(areas)), unit_(unit) {}
 
-IDispatch* RangeView::Sub(std::vector<xl::CellRange> areas, Unit unit) const {
+IDispatch* RangeView::Sub(AreaList areas, Unit unit) const {
   return new RangeView(SharedSession(), place_, std::move(areas), unit);
+}
+
+IDispatch* RangeView::Sub(const xl::CellRange& area) const {
+  AreaList areas;
+  areas.push_back(area);
+  return Sub(std::move(areas));
 }
 
 const xl::CellFormat& RangeView::FormatOf(xl::CellRef cell) const {
@@ -448,7 +453,7 @@ HRESULT RangeView::Item(DispatchCall& call) {
   if (row < 1 || row > xl::kMaxRows || column < 1 || column > xl::kMaxColumns)
     RaiseExcelError("Range", "Item", ExcelCallKind::Get);
   const xl::CellRef cell{static_cast<std::uint32_t>(row), static_cast<std::uint32_t>(column)};
-  ReturnObject(call, Sub({{cell, cell}}));
+  ReturnObject(call, Sub(xl::CellRange{cell, cell}));
   return S_OK;
 }
 
@@ -478,7 +483,7 @@ HRESULT RangeView::MergeArea(DispatchCall& call) {
       ReturnObject(call, Sub({merge}));
       return S_OK;
     }
-  ReturnObject(call, Sub({{cell, cell}}));
+  ReturnObject(call, Sub(xl::CellRange{cell, cell}));
   return S_OK;
 }
 
@@ -566,7 +571,7 @@ HRESULT RangeView::Find(DispatchCall& call) {
     return S_OK;
   }
   const xl::CellRef cell{hit->row, hit->column};
-  ReturnObject(call, Sub({{cell, cell}}));
+  ReturnObject(call, Sub(xl::CellRange{cell, cell}));
   return S_OK;
 }
 

@@ -34,7 +34,8 @@ FontValues FontValuesOf(const xl::Workbook& book, const xl::Font& font) {
   values.underline = kUnderlines[static_cast<std::size_t>(font.underline)];
   const auto color = ResolveColor(book, font.color);
   values.color = color ? static_cast<LONG>(*color) : 0;
-  values.colorIndex = color ? xl::ColorIndexOf(*color, xl::WorkbookPalette(book.styles.palette)) : xlAutomatic;
+  xl::IndexedPalette scratch;
+  values.colorIndex = color ? xl::ColorIndexOf(*color, PaletteOf(book, scratch)) : xlAutomatic;
   return values;
 }
 
@@ -42,7 +43,7 @@ namespace {
 
 class FontView final : public ExcelObject {
  public:
-  FontView(std::shared_ptr<ExcelSession> session, std::vector<FontValues> fonts)
+  FontView(std::shared_ptr<ExcelSession> session, FontList fonts)
       : ExcelObject(Table(), std::move(session)), fonts_(std::move(fonts)) {}
   static void* operator new(std::size_t size) { return RecycledBlocks<FontView>::Take(size); }
   static void operator delete(void* block) { RecycledBlocks<FontView>::Give(block); }
@@ -85,7 +86,7 @@ class FontView final : public ExcelObject {
     };
   }
 
-  std::vector<FontValues> fonts_;
+  FontList fonts_;
 };
 
 const xl::Font& CellFont(const xl::Workbook& book, const xl::Cell& cell) {
@@ -93,8 +94,8 @@ const xl::Font& CellFont(const xl::Workbook& book, const xl::Cell& cell) {
 }
 
 // The fonts of the UTF-16 units [from, to) of a cell's text.
-void AddTextFonts(const xl::Workbook& book, const xl::Cell& cell, std::size_t from, std::size_t to,
-                  std::vector<FontValues>& fonts) {
+template <class List>
+void AddTextFonts(const xl::Workbook& book, const xl::Cell& cell, std::size_t from, std::size_t to, List& fonts) {
   const xl::RichText* rich = cell.kind == xl::CellKind::String ? &book.StringOf(cell) : nullptr;
   if (!rich || rich->runs.empty()) {
     fonts.push_back(FontValuesOf(book, CellFont(book, cell)));
@@ -114,7 +115,7 @@ HRESULT Font(DispatchObject& self, DispatchCall& call) {
   auto& range = static_cast<RangeView&>(self);
   const xl::Workbook& book = range.Model();
   const xl::CellRange& area = range.First();
-  std::vector<FontValues> fonts;
+  FontList fonts;
   // One stored cell (as the add-in asks, cell by cell) is its own fonts: no
   // lists of the stored cells and of the styles of those not stored.
   const xl::Cell* single =
@@ -153,7 +154,7 @@ class CharactersView final : public ExcelObject {
     return S_OK;
   }
   HRESULT Font(DispatchCall& call) {
-    ReturnObject(call, new FontView(SharedSession(), fonts_));
+    ReturnObject(call, new FontView(SharedSession(), FontList(std::span<const FontValues>(fonts_))));
     return S_OK;
   }
 
@@ -186,7 +187,7 @@ HRESULT Characters(DispatchObject& self, DispatchCall& call) {
 }  // namespace
 
 IDispatch* NewFontView(std::shared_ptr<ExcelSession> session, std::vector<FontValues> fonts) {
-  return new FontView(std::move(session), std::move(fonts));
+  return new FontView(std::move(session), FontList(std::span<const FontValues>(fonts)));
 }
 
 IDispatch* NewCharactersView(std::shared_ptr<ExcelSession> session, std::u16string text,

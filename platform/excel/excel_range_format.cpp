@@ -78,12 +78,18 @@ constexpr LineOf kLines[] = {{xlNone, xlThin},        {xlContinuous, xlThin},   
                              {4, xlThin},             {4, xlMedium},            {5, xlThin},
                              {5, xlMedium},           {13, xlMedium}};
 
-// A colour property pair: Color (black when automatic) and ColorIndex.
+// A colour property pair: Color (black when automatic) and ColorIndex. The
+// palette is asked only for a colour that is set.
 template <class Values>
-void AddColor(Values& values, std::optional<xl::ExcelColor> color, const xl::IndexedPalette& palette,
-              LONG automaticIndex, LONG automaticColor = 0) {
+void AddColor(Values& values, std::optional<xl::ExcelColor> color, const xl::Workbook& book, LONG automaticIndex,
+              LONG automaticColor = 0) {
   values.color = color ? static_cast<LONG>(*color) : automaticColor;
-  values.colorIndex = color ? xl::ColorIndexOf(*color, palette) : automaticIndex;
+  if (!color) {
+    values.colorIndex = automaticIndex;
+    return;
+  }
+  xl::IndexedPalette scratch;
+  values.colorIndex = xl::ColorIndexOf(*color, PaletteOf(book, scratch));
 }
 
 class InteriorView final : public ExcelObject {
@@ -246,12 +252,11 @@ InteriorValues InteriorOf(const xl::Workbook& book, const xl::Fill& fill, bool d
     values.patternColorIndex = xlAutomatic;
     return values;
   }
-  const auto palette = xl::WorkbookPalette(book.styles.palette);
   const bool solid = kind == xl::PatternType::Solid;
   const bool background = !solid || differential;
-  AddColor(values, ResolveColor(book, background ? fill.background : fill.foreground), palette, xlAutomatic, kWhite);
+  AddColor(values, ResolveColor(book, background ? fill.background : fill.foreground), book, xlAutomatic, kWhite);
   FormatValues pattern;
-  AddColor(pattern, solid ? std::nullopt : ResolveColor(book, fill.foreground), palette, xlAutomatic);
+  AddColor(pattern, solid ? std::nullopt : ResolveColor(book, fill.foreground), book, xlAutomatic);
   values.patternColor = pattern.color;
   values.patternColorIndex = pattern.colorIndex;
   return values;
@@ -263,7 +268,7 @@ FormatValues EdgeValues(const xl::Workbook& book, const xl::BorderEdge& edge) {
   values.lineStyle = line.style;
   values.weight = line.weight;
   if (edge.style == xl::BorderStyle::None) values.colorIndex = xlNone;
-  else AddColor(values, ResolveColor(book, edge.color), xl::WorkbookPalette(book.styles.palette), xlAutomatic);
+  else AddColor(values, ResolveColor(book, edge.color), book, xlAutomatic);
   return values;
 }
 
@@ -275,11 +280,19 @@ IDispatch* NewBorderView(std::shared_ptr<ExcelSession> session, std::span<const 
   return new BorderView(std::move(session), cells);
 }
 
+const xl::IndexedPalette& PaletteOf(const xl::Workbook& book, xl::IndexedPalette& scratch) {
+  if (book.styles.palette.empty()) return xl::DefaultIndexedPalette();
+  scratch = xl::WorkbookPalette(book.styles.palette);
+  return scratch;
+}
+
 std::optional<xl::ExcelColor> ResolveColor(const xl::Workbook& book, const xl::Color& color) {
   switch (color.kind) {
     case xl::Color::Kind::Rgb: return xl::ColorFromArgb(color.value);
-    case xl::Color::Kind::Indexed:
-      return xl::ColorOfIndexed(static_cast<int>(color.value), xl::WorkbookPalette(book.styles.palette));
+    case xl::Color::Kind::Indexed: {
+      xl::IndexedPalette scratch;
+      return xl::ColorOfIndexed(static_cast<int>(color.value), PaletteOf(book, scratch));
+    }
     case xl::Color::Kind::Theme: {
       xl::ThemeColors theme{};
       std::copy(book.theme.colors.begin(), book.theme.colors.end(), theme.begin());

@@ -35,6 +35,9 @@ struct InteriorValues {
   LONG patternColorIndex = 0;
 };
 
+// A book's palette: the default one itself when the file lists none (most
+// do not), else the file's built into `scratch`.
+const xl::IndexedPalette& PaletteOf(const xl::Workbook& book, xl::IndexedPalette& scratch);
 // 0x00BBGGRR of a stored colour; nothing when automatic or not given.
 std::optional<xl::ExcelColor> ResolveColor(const xl::Workbook& book, const xl::Color& color);
 // The formats of the cells of the range's first area: each stored cell's,
@@ -82,6 +85,9 @@ struct FontValues {
   // conditional format's font sets only some).
   std::uint16_t given = 0xFFFF;
 };
+
+// The fonts a Font shows: one for a cell of one font, kept without an allocation.
+using FontList = InlineList<FontValues, 1>;
 
 FontValues FontValuesOf(const xl::Workbook& book, const xl::Font& font);
 // A Font of `fonts` (a property differing between them is VT_NULL) and a

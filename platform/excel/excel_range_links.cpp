@@ -1,5 +1,7 @@
 // What a Range leads to besides its cells: its comment, the name referring
 // to it, and the selection of its sheet.
+#include <algorithm>
+
 #include "platform/com/variant.h"
 #include "platform/excel/excel_errors.h"
 #include "platform/excel/excel_range_view.h"
@@ -77,7 +79,7 @@ HRESULT RangeView::Name(DispatchCall& call) {
   const xl::DefinedName* found = nullptr;
   for (const xl::DefinedName& defined : Model().names) {
     if (defined.name.rfind("_xlnm.", 0) == 0 || (defined.sheet && *defined.sheet != Place().sheet)) continue;
-    if (AreasOfText(Place(), defined.formula) != Areas()) continue;
+    if (!std::ranges::equal(AreasOfText(Place(), defined.formula), Areas())) continue;
     if (!found || defined.sheet) found = &defined;
   }
   if (!found) RaiseExcelError("Range", "Name", ExcelCallKind::Get);
@@ -88,7 +90,7 @@ HRESULT RangeView::Name(DispatchCall& call) {
 HRESULT RangeView::Select(DispatchCall&) {
   ActivateSheetOf(*this);
   xl::Selection& selection = SelectionOf(Sheet());
-  selection.ranges = Areas();
+  selection.ranges.assign(Areas().begin(), Areas().end());
   selection.activeCell = First().first;
   return S_OK;
 }

@@ -81,7 +81,7 @@ HRESULT ReturnValueTable(DispatchCall& call, const xl::Workbook& book, const xl:
 }
 
 HRESULT PutValueTable(const VARIANT& put, xl::Workbook& book, std::uint32_t sheet,
-                      const std::vector<xl::CellRange>& areas) {
+                      std::span<const xl::CellRange> areas) {
   if ((put.vt & VT_ARRAY) == 0) return S_FALSE;
   SAFEARRAY* array = ArrayOf(put);
   if (!array || SafeArrayGetDim(array) > 2) return DISP_E_TYPEMISMATCH;

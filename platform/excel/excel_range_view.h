@@ -1,10 +1,16 @@
 #pragma once
 // The Range class, shared by the files that give its members.
+#include <span>
+
+#include "platform/core/inline_list.h"
 #include "platform/excel/excel_object.h"
 #include "platform/excel/excel_range.h"
 #include "platform/excel/excel_range_recycler.h"
 
 namespace plat {
+
+// A range's areas: most ranges asked are one cell, kept without an allocation.
+using AreaList = InlineList<xl::CellRange, 1>;
 
 class RangeView final : public ExcelObject {
  public:
@@ -12,19 +18,19 @@ class RangeView final : public ExcelObject {
   // or the areas of Areas.
   enum class Unit { Cells, Rows, Columns, Areas };
 
-  RangeView(std::shared_ptr<ExcelSession> session, SheetPlace place, std::vector<xl::CellRange> areas,
-            Unit unit = Unit::Cells);
+  RangeView(std::shared_ptr<ExcelSession> session, SheetPlace place, AreaList areas, Unit unit = Unit::Cells);
   // A cell's range is made per Item and MergeArea: its block is reused.
   static void* operator new(std::size_t size) { return RecycledBlocks<RangeView>::Take(size); }
   static void operator delete(void* block) { RecycledBlocks<RangeView>::Give(block); }
 
   const SheetPlace& Place() const { return place_; }
-  const std::vector<xl::CellRange>& Areas() const { return areas_; }
+  std::span<const xl::CellRange> Areas() const { return {areas_.data(), areas_.size()}; }
   const xl::CellRange& First() const { return areas_.front(); }
   xl::Workbook& Model() const { return *place_.book->model; }
   xl::Sheet& Sheet() const { return place_.Sheet(); }
   // A new range of the same sheet.
-  IDispatch* Sub(std::vector<xl::CellRange> areas, Unit unit = Unit::Cells) const;
+  IDispatch* Sub(AreaList areas, Unit unit = Unit::Cells) const;
+  IDispatch* Sub(const xl::CellRange& area) const;
   // The format of a cell (Excel's default for cells not stored).
   const xl::CellFormat& FormatOf(xl::CellRef cell) const;
 
@@ -54,7 +60,7 @@ class RangeView final : public ExcelObject {
   HRESULT Find(DispatchCall& call);
 
   SheetPlace place_;
-  std::vector<xl::CellRange> areas_;
+  AreaList areas_;
   Unit unit_;
 };
 
@@ -70,7 +76,7 @@ HRESULT ReturnValueTable(DispatchCall& call, const xl::Workbook& book, const xl:
 // and j-th column, a list's j-th element into the j-th column of every row;
 // cells past the array's end get #N/A. S_FALSE when `put` is no array.
 HRESULT PutValueTable(const VARIANT& put, xl::Workbook& book, std::uint32_t sheet,
-                      const std::vector<xl::CellRange>& areas);
+                      std::span<const xl::CellRange> areas);
 
 // Adds the members of formats (Font, Interior, Borders, alignment, ...).
 void AddRangeFormatMembers(DispatchTable& table);
