@@ -93,13 +93,17 @@ HRESULT ReturnLong(DispatchCall& call, std::uint64_t value) {
   return S_OK;
 }
 
+// A number cell in the built-in General format, as most are: its text and
+// value need no code looked up and read.
+bool IsGeneralNumber(const xl::Workbook& book, const xl::Cell& cell) {
+  const std::uint32_t format = book.styles.cellFormats[cell.style].numberFormat;
+  return cell.kind == xl::CellKind::Number && format == kGeneralFormat && !book.styles.CustomCode(format);
+}
+
 std::string CellText(const xl::Workbook& book, const xl::Cell* cell) {
   if (!cell) return {};
-  const std::uint32_t format = book.styles.cellFormats[cell->style].numberFormat;
-  // Most numbers show General: no code to look up and read for them.
-  if (cell->kind == xl::CellKind::Number && format == kGeneralFormat && !book.styles.CustomCode(format))
-    return xl::GeneralNumberText(cell->number);
-  const std::string code = NumberFormatCode(book, format);
+  if (IsGeneralNumber(book, *cell)) return xl::GeneralNumberText(cell->number);
+  const std::string code = NumberFormatCode(book, book.styles.cellFormats[cell->style].numberFormat);
   switch (cell->kind) {
     case xl::CellKind::Empty: return {};
     case xl::CellKind::String: return StringCellText(book.StringOf(*cell).text, code);
@@ -201,6 +205,7 @@ VARIANT CellVariant(const xl::Workbook& book, const xl::Cell* cell) {
       return value;
     case xl::CellKind::Number: break;
   }
+  if (IsGeneralNumber(book, *cell)) return MakeVariantR8(cell->number);  // neither a date nor currency
   const auto code = NumberFormatCode(book, book.styles.cellFormats[cell->style].numberFormat);
   return xl::NumberCellValue(cell->number, xl::ClassifyNumberFormat(code), book.date1904);
 }

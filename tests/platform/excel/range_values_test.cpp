@@ -2,9 +2,12 @@
 // lists put back, on the sample workbook.
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include "platform/com/bstr.h"
 #include "platform/com/safearray.h"
 #include "tests/platform/excel/workbook_views_fixture.h"
+#include "tests/support/xlsx_fixture.h"
 
 namespace {
 
@@ -138,24 +141,43 @@ TEST_F(RangeValuesTest, TablesAndListsArePutCellByCell) {
 
 namespace {
 
-// A number put into a General cell shows as General does, whatever its size
-// and sign; a cell with another format still shows that format.
-TEST_F(RangeValuesTest, GeneralCellsShowTheirNumbersAsGeneralDoes) {
+// Numbers show and answer as their cells' formats say: General ones (which
+// take a shorter way) as General does and as doubles, dates as dates and
+// currency as currency.
+TEST_F(RangeValuesTest, NumbersShowAndAnswerAsTheirFormatsSay) {
+  gridora::testing::XlsxFixture fixture;
+  lxw_worksheet* sheet = fixture.AddSheet("Numbers");
+  lxw_format* date = fixture.AddFormat();
+  format_set_num_format(date, "yyyy-mm-dd");
+  lxw_format* money = fixture.AddFormat();
+  format_set_num_format(money, "\\$#,##0.00");
+  lxw_format* explicitGeneral = fixture.AddFormat();
+  format_set_num_format(explicitGeneral, "General;[Red]-General");
+  const double general[] = {1234.5, -0.25, 2.0 / 3, 123456789012, -1e-12, 0, 99999999999.6, 0.1 + 0.2};
+  for (lxw_row_t row = 0; row < std::size(general); ++row) worksheet_write_number(sheet, row, 0, general[row], nullptr);
+  worksheet_write_number(sheet, 0, 1, 45000, date);
+  worksheet_write_number(sheet, 0, 2, 1234.5, money);
+  worksheet_write_number(sheet, 0, 3, -1234.5, explicitGeneral);
+  WriteFile("numbers.xlsx", fixture.Build());
+  COleDispatchDriver book = Open("C:\\numbers.xlsx");
+  COleDispatchDriver sheets = Child(book, id::kWorksheets);
+  COleDispatchDriver numbers = Item(sheets, TextArg("Numbers"));
   struct Case {
-    double value;
+    const char* cell;
     const char* text;
+    VARTYPE vt;
   };
-  const Case cases[] = {{1234.5, "1234.5"},      {-0.25, "-0.25"},   {2.0 / 3, "0.666666667"},
-                        {123456789012, "1.23457E+11"}, {-1e-12, "-1E-12"}, {0, "0"},
-                        {99999999999.6, "1E+11"}, {0.1 + 0.2, "0.3"}};
+  const Case cases[] = {{"A1", "1234.5", VT_R8},      {"A2", "-0.25", VT_R8},       {"A3", "0.666666667", VT_R8},
+                        {"A4", "1.23457E+11", VT_R8}, {"A5", "-1E-12", VT_R8},      {"A6", "0", VT_R8},
+                        {"A7", "1E+11", VT_R8},       {"A8", "0.3", VT_R8},         {"B1", "2023-03-15", VT_DATE},
+                        {"C1", "$1,234.50", VT_CY},   {"D1", "-1234.5", VT_R8}};
   for (const Case& c : cases) {
-    COleDispatchDriver cell = RangeOf(sheet_, "K20");
-    cell.SetProperty(id::kValue, plat::MakeVariantR8(c.value));
-    EXPECT_EQ(Text(cell, id::kText), c.text) << c.value;
+    COleDispatchDriver cell = RangeOf(numbers, c.cell);
+    EXPECT_EQ(Text(cell, id::kText), c.text) << c.cell;
+    VARIANT value = Raw(cell, id::kValue);
+    EXPECT_EQ(value.vt, c.vt) << c.cell;
+    VariantClear(&value);
   }
-  COleDispatchDriver percent = RangeOf(sheet_, "A1");  // the sample's 0.00% cell
-  percent.SetProperty(id::kValue, plat::MakeVariantR8(0.5));
-  EXPECT_EQ(Text(percent, id::kText), "50.00%");
 }
 
 }  // namespace
