@@ -142,12 +142,13 @@ void AppendCorner(std::string& text, xl::CellRef cell, bool rowAbsolute, bool co
   std::size_t count = 0;
   for (std::uint32_t column = cell.column; column > 0 && count < kColumnLetters; column = (column - 1) / kAlphabet)
     letters[count++] = static_cast<char>('A' + (column - 1) % kAlphabet);
-  if (columnAbsolute) text += '$';
-  while (count > 0) text += letters[--count];
-  if (rowAbsolute) text += '$';
-  char digits[kRowDigits];
-  const auto end = std::to_chars(digits, digits + kRowDigits, cell.row).ptr;
-  text.append(digits, end);
+  char corner[1 + kColumnLetters + 1 + kRowDigits];  // appended at once, not a character at a time
+  char* at = corner;
+  if (columnAbsolute) *at++ = '$';
+  while (count > 0) *at++ = letters[--count];
+  if (rowAbsolute) *at++ = '$';
+  at = std::to_chars(at, corner + sizeof corner, cell.row).ptr;
+  text.append(corner, at);
 }
 
 std::string StripSheet(const std::string& ref, const xl::Sheet& sheet, bool& otherSheet) {

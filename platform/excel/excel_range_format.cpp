@@ -198,18 +198,21 @@ class BordersView final : public ExcelObject {
   std::shared_ptr<OpenBook> book_;
 };
 
-HRESULT ReturnFormatLong(DispatchCall& call, const RangeView& range, const std::function<LONG(const xl::CellFormat&)>& of) {
-  InlineList<FormatValues, 1> cells;
-  for (const xl::CellFormat* format : CellFormats(range)) {
-    FormatValues values;
-    values.color = of(*format);
-    cells.push_back(values);
-  }
-  return ReturnCommon<FormatValues>(call, cells, &FormatValues::color);
+using FormatLong = LONG (*)(const xl::CellFormat&);
+
+// The value common to the cells' formats; VT_NULL when they differ.
+HRESULT ReturnFormatLong(DispatchCall& call, const RangeView& range, FormatLong of) {
+  const CellFormatList formats = CellFormats(range);
+  if (formats.empty()) return ReturnNull(call);
+  const LONG first = of(*formats.front());
+  for (const xl::CellFormat* format : formats)
+    if (of(*format) != first) return ReturnNull(call);
+  call.Return(MakeVariantI4(first));
+  return S_OK;
 }
 
-MemberHandler AlignmentMember(std::function<LONG(const xl::CellFormat&)> of) {
-  return [of = std::move(of)](DispatchObject& self, DispatchCall& call) {
+MemberHandler AlignmentMember(FormatLong of) {
+  return [of](DispatchObject& self, DispatchCall& call) {
     return ReturnFormatLong(call, static_cast<RangeView&>(self), of);
   };
 }

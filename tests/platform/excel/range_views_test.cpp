@@ -183,6 +183,9 @@ TEST_F(RangeViewsTest, FormatsOfTheStyledCell) {
       {"B1", {id::kOrientation}, 45.0},
       {"A1", {id::kOrientation}, -4128.0},
       {"A1:B1", {id::kWrapText}, Null{}},
+      {"A1:B1", {id::kOrientation}, Null{}},  // an alignment differing between the cells
+      {"A1:B1", {id::kIndentLevel}, Null{}},
+      {"A5:A6", {id::kIndentLevel}, 0.0},  // cells not stored: the default format
       {"B1", {id::kInterior, id::kPattern}, 15.0},
       {"B1", {id::kInterior, id::kColor}, 255.0},
       {"B1", {id::kInterior, id::kColorIndex}, 3.0},
