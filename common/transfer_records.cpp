@@ -5,6 +5,7 @@
 #include <span>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <variant>
 
 #include "platform/core/byte_order.h"
@@ -146,54 +147,91 @@ void ClearLeftover(Bytes out, std::size_t at, std::size_t count, std::span<std::
   written[field] = count;
 }
 
+// The writer and the reader are unrolled from the tables at compile time:
+// each field's kind, offset and member are constants, so a number is one
+// load and one store, with no walk over the table (some sixty fields a cell
+// record, both ways).
+enum FieldKind : std::size_t {
+  kReservedField, kSizeField, kDoubleField, kInt32Field, kByteField, kText8Field, kText16Field, kBorderField,
+  kDiagonalField
+};
+static_assert(std::variant_size_v<Field<TransferBorder>::Member> == kDiagonalField + 1);
+static_assert(std::is_same_v<std::variant_alternative_t<kText16Field, Field<TransferBorder>::Member>,
+                             std::u16string TransferBorder::*>);
+
 template <typename Record>
-void PutFields(Bytes out, std::size_t base, const Record& record, std::span<const Field<Record>> fields,
-               std::span<std::size_t> written = {}) {
-  for (std::size_t i = 0; i < fields.size(); ++i) {
-    const Field<Record>& field = fields[i];
-    const std::size_t at = base + field.offset;
-    std::visit(Overloaded{
-                   [](Reserved) {},
-                   [&](SizeField) { PutInt32(out, at, static_cast<std::int32_t>(out.size())); },
-                   [&](double Record::*m) { PutDouble(out, at, record.*m); },
-                   [&](std::int32_t Record::*m) { PutInt32(out, at, record.*m); },
-                   [&](std::uint8_t Record::*m) { out[at] = record.*m; },
-                   [&](std::string Record::*m) {
-                     const std::string_view text = record.*m;
-                     const std::string_view fitted =
-                         field.fit == Fit::kWhole ? WholeText8(text, field.width) : CutText8(text, field.width);
-                     PutText8(out, at, field.width, fitted);
-                     ClearLeftover(out, at, fitted.size(), written, i);
-                   },
-                   [&](std::u16string Record::*m) {
-                     const std::u16string_view text = record.*m;
-                     const std::u16string_view fitted =
-                         field.fit == Fit::kWhole ? WholeText16(text, field.width) : CutText16(text, field.width);
-                     PutText16(out, at, field.width, fitted);
-                     ClearLeftover(out, at, kUtf16UnitBytes * fitted.size(), written, i);
-                   },
-                   [&](auto entry) { PutFields(out, at, record.*entry, EntryFields(&(record.*entry))); },
-               },
-               field.member);
-  }
+void PutText8Field(Bytes out, std::size_t at, const Field<Record>& field, std::string_view text,
+                   std::span<std::size_t> written, std::size_t index) {
+  const std::string_view fitted =
+      field.fit == Fit::kWhole ? WholeText8(text, field.width) : CutText8(text, field.width);
+  PutText8(out, at, field.width, fitted);
+  ClearLeftover(out, at, fitted.size(), written, index);
 }
 
 template <typename Record>
-void GetFields(ConstBytes in, std::size_t base, Record& record, std::span<const Field<Record>> fields) {
-  for (const Field<Record>& field : fields) {
-    const std::size_t at = base + field.offset;
-    std::visit(Overloaded{
-                   [](Reserved) {},
-                   [](SizeField) {},  // the byte count of the message decides, not this field
-                   [&](double Record::*m) { record.*m = GetDouble(in, at); },
-                   [&](std::int32_t Record::*m) { record.*m = GetInt32(in, at); },
-                   [&](std::uint8_t Record::*m) { record.*m = in[at]; },
-                   [&](std::string Record::*m) { record.*m = GetText8(in, at, field.width); },
-                   [&](std::u16string Record::*m) { record.*m = GetText16(in, at, field.width); },
-                   [&](auto entry) { GetFields(in, at, record.*entry, EntryFields(&(record.*entry))); },
-               },
-               field.member);
+void PutText16Field(Bytes out, std::size_t at, const Field<Record>& field, std::u16string_view text,
+                    std::span<std::size_t> written, std::size_t index) {
+  const std::u16string_view fitted =
+      field.fit == Fit::kWhole ? WholeText16(text, field.width) : CutText16(text, field.width);
+  PutText16(out, at, field.width, fitted);
+  ClearLeftover(out, at, kUtf16UnitBytes * fitted.size(), written, index);
+}
+
+template <auto& Fields, typename Record>
+void PutFields(Bytes out, std::size_t base, const Record& record, std::span<std::size_t> written = {});
+template <auto& Fields, typename Record>
+void GetFields(ConstBytes in, std::size_t base, Record& record);
+
+template <auto& Fields, std::size_t Index, typename Record>
+void PutField(Bytes out, std::size_t base, const Record& record, std::span<std::size_t> written) {
+  constexpr const auto& field = Fields[Index];
+  constexpr std::size_t kind = field.member.index();
+  const std::size_t at = base + field.offset;
+  if constexpr (kind == kSizeField) {
+    PutInt32(out, at, static_cast<std::int32_t>(out.size()));
+  } else if constexpr (kind == kDoubleField || kind == kInt32Field || kind == kByteField) {
+    const auto value = record.*std::get<kind>(field.member);
+    if constexpr (kind == kDoubleField) PutDouble(out, at, value);
+    else if constexpr (kind == kInt32Field) PutInt32(out, at, value);
+    else out[at] = value;
+  } else if constexpr (kind == kText8Field) {
+    PutText8Field(out, at, field, record.*std::get<kind>(field.member), written, Index);
+  } else if constexpr (kind == kText16Field) {
+    PutText16Field(out, at, field, record.*std::get<kind>(field.member), written, Index);
+  } else if constexpr (kind == kBorderField) {
+    PutFields<kBorderFields>(out, at, record.*std::get<kind>(field.member));
+  } else if constexpr (kind == kDiagonalField) {
+    PutFields<kDiagonalFields>(out, at, record.*std::get<kind>(field.member));
   }
+}
+
+template <auto& Fields, std::size_t Index, typename Record>
+void GetField(ConstBytes in, std::size_t base, Record& record) {
+  constexpr const auto& field = Fields[Index];
+  constexpr std::size_t kind = field.member.index();
+  const std::size_t at = base + field.offset;
+  // Reserved bytes are skipped; the size field too: the message's byte count decides.
+  if constexpr (kind == kDoubleField) record.*std::get<kind>(field.member) = GetDouble(in, at);
+  else if constexpr (kind == kInt32Field) record.*std::get<kind>(field.member) = GetInt32(in, at);
+  else if constexpr (kind == kByteField) record.*std::get<kind>(field.member) = in[at];
+  else if constexpr (kind == kText8Field) record.*std::get<kind>(field.member) = GetText8(in, at, field.width);
+  else if constexpr (kind == kText16Field) record.*std::get<kind>(field.member) = GetText16(in, at, field.width);
+  else if constexpr (kind == kBorderField) GetFields<kBorderFields>(in, at, record.*std::get<kind>(field.member));
+  else if constexpr (kind == kDiagonalField) GetFields<kDiagonalFields>(in, at, record.*std::get<kind>(field.member));
+}
+
+template <auto& Fields, typename Record>
+void PutFields(Bytes out, std::size_t base, const Record& record, std::span<std::size_t> written) {
+  [&]<std::size_t... Index>(std::index_sequence<Index...>) {
+    (PutField<Fields, Index>(out, base, record, written), ...);
+  }(std::make_index_sequence<std::size(Fields)>{});
+}
+
+template <auto& Fields, typename Record>
+void GetFields(ConstBytes in, std::size_t base, Record& record) {
+  [&]<std::size_t... Index>(std::index_sequence<Index...>) {
+    (GetField<Fields, Index>(in, base, record), ...);
+  }(std::make_index_sequence<std::size(Fields)>{});
 }
 
 // --- the cell record ---------------------------------------------------------
@@ -306,31 +344,31 @@ TransferRecordKind RecordKindOfSize(std::size_t size) {
 
 CellRecordBytes EncodeCellRecord(const CellTransferRecord& cell) {
   CellRecordBytes bytes{};
-  PutFields<C>(bytes, 0, cell, kCellFields);
+  PutFields<kCellFields>(bytes, 0, cell);
   return bytes;
 }
 
 const CellRecordBytes& CellRecordEncoder::Encode(const CellTransferRecord& cell) {
-  PutFields<C>(bytes_, 0, cell, kCellFields, written_);
+  PutFields<kCellFields>(bytes_, 0, cell, written_);
   return bytes_;
 }
 
 ShapeRecordBytes EncodeShapeRecord(const ShapeTransferRecord& shape) {
   ShapeRecordBytes bytes{};
-  PutFields<S>(bytes, 0, shape, kShapeFields);
+  PutFields<kShapeFields>(bytes, 0, shape);
   return bytes;
 }
 
 std::optional<CellTransferRecord> DecodeCellRecord(const void* data, std::size_t size) {
   if (data == nullptr || RecordKindOfSize(size) != TransferRecordKind::kCell) return std::nullopt;
   CellTransferRecord cell;
-  GetFields<C>(ConstBytes(static_cast<const std::uint8_t*>(data), size), 0, cell, kCellFields);
+  GetFields<kCellFields>(ConstBytes(static_cast<const std::uint8_t*>(data), size), 0, cell);
   return cell;
 }
 
 std::optional<ShapeTransferRecord> DecodeShapeRecord(const void* data, std::size_t size) {
   if (data == nullptr || RecordKindOfSize(size) != TransferRecordKind::kShape) return std::nullopt;
   ShapeTransferRecord shape;
-  GetFields<S>(ConstBytes(static_cast<const std::uint8_t*>(data), size), 0, shape, kShapeFields);
+  GetFields<kShapeFields>(ConstBytes(static_cast<const std::uint8_t*>(data), size), 0, shape);
   return shape;
 }
