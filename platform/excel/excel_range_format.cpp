@@ -94,8 +94,8 @@ void AddColor(Values& values, std::optional<xl::ExcelColor> color, const xl::Wor
 
 class InteriorView final : public ExcelObject {
  public:
-  InteriorView(std::shared_ptr<ExcelSession> session, std::span<const InteriorValues> cells)
-      : ExcelObject(Table(), std::move(session)), cells_(cells) {}
+  InteriorView(std::shared_ptr<ExcelSession> session, InlineList<InteriorValues, 1> cells)
+      : ExcelObject(Table(), std::move(session)), cells_(std::move(cells)) {}
   static void* operator new(std::size_t size) { return RecycledBlocks<InteriorView>::Take(size); }
   static void operator delete(void* block) { RecycledBlocks<InteriorView>::Give(block); }
 
@@ -124,8 +124,8 @@ class InteriorView final : public ExcelObject {
 
 class BorderView final : public ExcelObject {
  public:
-  BorderView(std::shared_ptr<ExcelSession> session, std::span<const FormatValues> cells)
-      : ExcelObject(Table(), std::move(session)), cells_(cells) {}
+  BorderView(std::shared_ptr<ExcelSession> session, InlineList<FormatValues, 1> cells)
+      : ExcelObject(Table(), std::move(session)), cells_(std::move(cells)) {}
   static void* operator new(std::size_t size) { return RecycledBlocks<BorderView>::Take(size); }
   static void operator delete(void* block) { RecycledBlocks<BorderView>::Give(block); }
 
@@ -170,7 +170,7 @@ HRESULT ReturnBorder(DispatchCall& call, const std::shared_ptr<ExcelSession>& se
   InlineList<FormatValues, 1> cells;
   for (const xl::CellFormat* format : formats)
     cells.push_back(EdgeValues(book, *EdgeOf(book.styles.borders[format->border], *index)));
-  ReturnObject(call, new BorderView(session, cells));
+  ReturnObject(call, new BorderView(session, std::move(cells)));
   return S_OK;
 }
 
@@ -230,7 +230,7 @@ HRESULT Interior(DispatchObject& self, DispatchCall& call) {
   InlineList<InteriorValues, 1> cells;
   for (const xl::CellFormat* format : CellFormats(range))
     cells.push_back(InteriorOf(book, book.styles.fills[format->fill], false));
-  ReturnObject(call, new InteriorView(range.SharedSession(), cells));
+  ReturnObject(call, new InteriorView(range.SharedSession(), std::move(cells)));
   return S_OK;
 }
 
@@ -276,11 +276,11 @@ FormatValues EdgeValues(const xl::Workbook& book, const xl::BorderEdge& edge) {
 }
 
 IDispatch* NewInteriorView(std::shared_ptr<ExcelSession> session, std::span<const InteriorValues> cells) {
-  return new InteriorView(std::move(session), cells);
+  return new InteriorView(std::move(session), InlineList<InteriorValues, 1>(cells));
 }
 
 IDispatch* NewBorderView(std::shared_ptr<ExcelSession> session, std::span<const FormatValues> cells) {
-  return new BorderView(std::move(session), cells);
+  return new BorderView(std::move(session), InlineList<FormatValues, 1>(cells));
 }
 
 const xl::IndexedPalette& PaletteOf(const xl::Workbook& book, xl::IndexedPalette& scratch) {
