@@ -1,6 +1,7 @@
 #include "common/transfer_records.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <span>
 #include <string_view>
@@ -21,7 +22,7 @@ using namespace plat::le;
 // caller has made sure that the text leaves room for the terminator.
 void PutText8(Bytes out, std::size_t offset, std::size_t width, std::string_view text) {
   const std::size_t count = std::min(text.size(), width - 1);
-  for (std::size_t i = 0; i < count; ++i) out[offset + i] = static_cast<std::uint8_t>(text[i]);
+  if (count > 0) std::memcpy(out.data() + offset, text.data(), count);
 }
 
 // The longest start of the text that fits the field without splitting a character.
