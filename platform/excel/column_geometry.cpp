@@ -40,20 +40,18 @@ double LookUpAdvance(std::string_view fontName) {
 }
 
 // A sheet asks its columns' widths in one font, some three times a cell:
-// the last name asked is kept, so the table is searched once per font.
+// the last name asked is kept, so the table is searched once per font. The
+// stand-in's Excel runs on one thread.
 double DigitAdvance(std::string_view fontName) {
-  struct LastFont {
-    std::string name;
-    double advance = 0;
-    bool known = false;
-  };
-  thread_local LastFont last;
-  if (!last.known || last.name != fontName) {
-    last.name.assign(fontName);
-    last.advance = LookUpAdvance(fontName);
-    last.known = true;
+  static std::string lastName;
+  static double lastAdvance = 0;
+  static bool known = false;
+  if (!known || lastName != fontName) {
+    lastName.assign(fontName);
+    lastAdvance = LookUpAdvance(fontName);
+    known = true;
   }
-  return last.advance;
+  return lastAdvance;
 }
 
 double OnWholePixels(double points) { return std::round(points / kPointsPerPixel) * kPointsPerPixel; }
