@@ -80,7 +80,9 @@ xl::SheetDefaults DefaultsOf(const xl::Sheet& sheet) {
 
 int NormalDigitWidth(const xl::Workbook& book) {
   const xl::Font& font = book.styles.fonts[book.styles.normalFont];
-  return xl::MaxDigitWidth(font.name.empty() ? kDefaultFontName : font.name, font.size);
+  // Views on both sides: a text on one would copy the name per call.
+  return xl::MaxDigitWidth(font.name.empty() ? std::string_view(kDefaultFontName) : std::string_view(font.name),
+                           font.size);
 }
 
 HRESULT ReturnDouble(DispatchCall& call, double value) {
