@@ -16,13 +16,6 @@ void Convert(const VARIANT& value, VARTYPE type, VARIANT& converted) {
 
 }  // namespace
 
-bool IsUsableVariant(const VARIANT& value) {
-  switch (value.vt) {
-    case VT_EMPTY: case VT_NULL: case VT_ERROR: case VT_UNKNOWN: return false;
-    default: return true;
-  }
-}
-
 namespace automation {
 
 void Get(COleDispatchDriver& object, DISPID member, Value& value, std::initializer_list<VARIANT> args) {

@@ -11,7 +11,13 @@
 
 // Whether a value read from Excel can be used: not VT_EMPTY, VT_NULL (a value
 // that differs between cells or characters), VT_ERROR or VT_UNKNOWN.
-bool IsUsableVariant(const VARIANT& value);
+// Inline: the readers ask it after nearly every automation call.
+inline bool IsUsableVariant(const VARIANT& value) {
+  switch (value.vt) {
+    case VT_EMPTY: case VT_NULL: case VT_ERROR: case VT_UNKNOWN: return false;
+    default: return true;
+  }
+}
 
 namespace automation {
 
