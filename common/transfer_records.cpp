@@ -45,10 +45,11 @@ std::u16string_view WholeText16(std::u16string_view text, std::size_t units) {
 
 // Reads up to the first zero, never past the field's last position but one:
 // that position always holds the terminator, whether the sender wrote it or not.
-std::string GetText8(ConstBytes in, std::size_t offset, std::size_t width) {
+// Written into the record's own text, not a new one moved there.
+void GetText8(ConstBytes in, std::size_t offset, std::size_t width, std::string& text) {
   const ConstBytes field = in.subspan(offset, width - 1);
-  const auto end = std::find(field.begin(), field.end(), std::uint8_t{0});
-  return std::string(field.begin(), end);
+  const auto length = std::find(field.begin(), field.end(), std::uint8_t{0}) - field.begin();
+  text.assign(reinterpret_cast<const char*>(field.data()), static_cast<std::size_t>(length));
 }
 
 // --- one table of named fields per record -----------------------------------
@@ -215,7 +216,7 @@ void GetField(ConstBytes in, std::size_t base, Record& record) {
   if constexpr (kind == kDoubleField) record.*std::get<kind>(field.member) = GetDouble(in, at);
   else if constexpr (kind == kInt32Field) record.*std::get<kind>(field.member) = GetInt32(in, at);
   else if constexpr (kind == kByteField) record.*std::get<kind>(field.member) = in[at];
-  else if constexpr (kind == kText8Field) record.*std::get<kind>(field.member) = GetText8(in, at, field.width);
+  else if constexpr (kind == kText8Field) GetText8(in, at, field.width, record.*std::get<kind>(field.member));
   else if constexpr (kind == kText16Field) record.*std::get<kind>(field.member) = GetText16(in, at, field.width);
   else if constexpr (kind == kBorderField) GetFields<kBorderFields>(in, at, record.*std::get<kind>(field.member));
   else if constexpr (kind == kDiagonalField) GetFields<kDiagonalFields>(in, at, record.*std::get<kind>(field.member));
@@ -362,14 +363,14 @@ ShapeRecordBytes EncodeShapeRecord(const ShapeTransferRecord& shape) {
 
 std::optional<CellTransferRecord> DecodeCellRecord(const void* data, std::size_t size) {
   if (data == nullptr || RecordKindOfSize(size) != TransferRecordKind::kCell) return std::nullopt;
-  CellTransferRecord cell;
-  GetFields<kCellFields>(ConstBytes(static_cast<const std::uint8_t*>(data), size), 0, cell);
+  std::optional<CellTransferRecord> cell(std::in_place);  // read in place, not moved into the result
+  GetFields<kCellFields>(ConstBytes(static_cast<const std::uint8_t*>(data), size), 0, *cell);
   return cell;
 }
 
 std::optional<ShapeTransferRecord> DecodeShapeRecord(const void* data, std::size_t size) {
   if (data == nullptr || RecordKindOfSize(size) != TransferRecordKind::kShape) return std::nullopt;
-  ShapeTransferRecord shape;
-  GetFields<kShapeFields>(ConstBytes(static_cast<const std::uint8_t*>(data), size), 0, shape);
+  std::optional<ShapeTransferRecord> shape(std::in_place);
+  GetFields<kShapeFields>(ConstBytes(static_cast<const std::uint8_t*>(data), size), 0, *shape);
   return shape;
 }
