@@ -5,7 +5,6 @@
 
 #include "cad/model/table/gridora.h"
 #include "cad/model/layout/layout_support.h"
-#include "platform/core/textconv.h"
 
 namespace {
 
@@ -77,14 +76,10 @@ struct SegmentSink {
   }
 };
 
-bool IsDoubleStyle(const CGrdBorder& border) {
-  return plat::EqualsNoCase(border.dgnStyleName, kDoubleBorderStyle);
-}
-
 // Vertical edge at x from y0 down to y1.
 void AddLeftEdge(SegmentSink& sink, const CGrdBorder& border, const Kinds& k, double x, double y0,
                  double y1, double g2) {
-  if (IsDoubleStyle(border)) {
+  if (border.IsDoubleStyle()) {
     double outerStart = y0, outerEnd = y1, innerStart = y0, innerEnd = y1;
     if (IsDouble(k.leftTop)) outerStart = y0 - g2;
     else if (!IsDouble(k.upperLeft) && IsDouble(k.top)) outerStart = y0 + g2;
@@ -112,7 +107,7 @@ void AddLeftEdge(SegmentSink& sink, const CGrdBorder& border, const Kinds& k, do
 // Horizontal edge at y from x0 to x1.
 void AddTopEdge(SegmentSink& sink, const CGrdBorder& border, const Kinds& k, double y, double x0,
                 double x1, double g2) {
-  if (IsDoubleStyle(border)) {
+  if (border.IsDoubleStyle()) {
     double upperStart = x0, upperEnd = x1, lowerStart = x0, lowerEnd = x1;
     if (IsDouble(k.upperLeft)) upperStart = x0 + g2;
     else if (!IsDouble(k.leftTop) && IsDouble(k.left)) upperStart = x0 - g2;
@@ -147,7 +142,7 @@ void AddBottomEdge(SegmentSink& sink, const CGrdBorder& border, const Kinds& k, 
   const bool leftDouble = IsDouble(k.left), rightDouble = IsDouble(k.right);
   const bool leftGoesOn = IsDouble(k.leftBottom);
   const bool rightGoesOn = IsDouble(k.rightBottom);
-  if (IsDoubleStyle(border)) {
+  if (border.IsDoubleStyle()) {
     const double innerStart = leftDouble ? x0 + g2 : x0;
     const double innerEnd = rightDouble ? x1 - g2 : x1;
     const double outerStart = (!leftGoesOn && leftDouble) ? x0 - g2 : x0;

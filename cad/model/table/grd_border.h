@@ -5,6 +5,7 @@
 
 #include "cad/model/table/excel_enums.h"
 #include "cad/model/table/static_name.h"
+#include "platform/core/textconv.h"
 #include "platform/core/wintypes.h"
 
 class CArchive;
@@ -30,6 +31,11 @@ class CGrdBorder {
 
   // An empty style name means no border from here on.
   bool HasStyle() const { return !dgnStyleName.empty(); }
+  // The mark of a double border (ignoring case). Styles come from the style
+  // table: the table's own text is recognised without comparing.
+  bool IsDoubleStyle() const {
+    return dgnStyleName.SameStorage(kDoubleBorderStyle) || plat::EqualsNoCase(dgnStyleName, kDoubleBorderStyle);
+  }
   void ClearStyle() { dgnStyleName = {}; }
 
   bool operator==(const CGrdBorder&) const = default;
