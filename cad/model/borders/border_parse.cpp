@@ -11,9 +11,6 @@
 
 namespace {
 
-constexpr int kNoBorderKind = 0;
-constexpr int kSingleBorderKind = 1;
-constexpr int kDoubleBorderKind = 4;
 constexpr long long kFullPercent = 100;
 
 constexpr char kParsingText[] = "Parsing the borders:";
@@ -78,9 +75,7 @@ bool NeighbourLooksStronger(const CGrdBorder& own, const CGrdBorder& neighbour) 
 int CGrdCell::GetBorderKind(int excelEdge) const {
   const int index = CGrdBorders::IndexOfEdge(excelEdge);
   if (index < 0) return kNoBorderKind;
-  const CGrdBorder& border = borders_[index];
-  if (!border.HasStyle()) return kNoBorderKind;
-  return border.IsDoubleStyle() ? kDoubleBorderKind : kSingleBorderKind;
+  return borders_[index].Kind();
 }
 
 // The looks are compared before the addresses are parsed: between borders

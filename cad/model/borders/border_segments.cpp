@@ -8,15 +8,13 @@
 
 namespace {
 
-// Kind of a border: none, single, double (GetBorderKind).
-constexpr int kDoubleKind = 4;
 // A sum of three kinds above this holds at least two double borders.
 constexpr int kTwoDoublesAbove = 7;
 
-bool IsDouble(int kind) { return kind == kDoubleKind; }
+bool IsDouble(int kind) { return kind == kDoubleBorderKind; }
 
 // Exactly one of three kinds is double.
-bool OneDouble(int sum) { return sum == kDoubleKind || sum == kDoubleKind + 1; }
+bool OneDouble(int sum) { return sum == kDoubleBorderKind || sum == kDoubleBorderKind + 1; }
 
 // Kinds of the borders around a cell's corners, taken before any owner step.
 struct Kinds {
@@ -27,18 +25,19 @@ struct Kinds {
 
 Kinds KindsAround(const CGrdCell& cell, const CGrdCell& left, const CGrdCell& right,
                   const CGrdCell& upper, const CGrdCell& lower) {
+  const auto kind = [](const CGrdCell& of, int index) { return of.GetBorders()[index].Kind(); };
   Kinds k{};
-  k.leftTop = left.GetBorderKind(xlEdgeTop);
-  k.leftBottom = left.GetBorderKind(xlEdgeBottom);
-  k.upperLeft = upper.GetBorderKind(xlEdgeLeft);
-  k.upperRight = upper.GetBorderKind(xlEdgeRight);
-  k.lowerLeft = lower.GetBorderKind(xlEdgeLeft);
-  k.rightTop = right.GetBorderKind(xlEdgeTop);
-  k.left = cell.GetBorderKind(xlEdgeLeft);
-  k.right = cell.GetBorderKind(xlEdgeRight);
-  k.top = cell.GetBorderKind(xlEdgeTop);
-  k.bottom = cell.GetBorderKind(xlEdgeBottom);
-  k.rightBottom = right.GetBorderKind(xlEdgeBottom);
+  k.leftTop = kind(left, kBorderTop);
+  k.leftBottom = kind(left, kBorderBottom);
+  k.upperLeft = kind(upper, kBorderLeft);
+  k.upperRight = kind(upper, kBorderRight);
+  k.lowerLeft = kind(lower, kBorderLeft);
+  k.rightTop = kind(right, kBorderTop);
+  k.left = kind(cell, kBorderLeft);
+  k.right = kind(cell, kBorderRight);
+  k.top = kind(cell, kBorderTop);
+  k.bottom = kind(cell, kBorderBottom);
+  k.rightBottom = kind(right, kBorderBottom);
   return k;
 }
 
