@@ -61,8 +61,10 @@ bool InBuckets(std::int64_t bucket, Buckets buckets) {
   return bucket >= buckets.first && bucket - buckets.first < buckets.count;
 }
 
-// Whether the index finds `stored` when it is asked for `query`.
+// Whether the index finds `stored` when it is asked for `query`. The same
+// point always lies in the buckets asked for.
 bool IndexedNear(const DPoint3d& stored, const DPoint3d& query) {
+  if (stored.x == query.x && stored.y == query.y) return true;
   return InBuckets(BucketOf(stored.x), BucketsOf(query.x)) && InBuckets(BucketOf(stored.y), BucketsOf(query.y));
 }
 
