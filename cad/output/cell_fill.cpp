@@ -35,7 +35,7 @@ constexpr HatchLook kHatchCrossLook{0, 0, true};
 constexpr int kTopLeft = 0, kTopRight = 1, kBottomRight = 2, kBottomLeft = 3, kClose = 4;
 
 bool IsDouble(const CGrdCell& cell, int border) {
-  return plat::EqualsNoCase(cell.GetBorders()[border].dgnStyleName, kDoubleBorderStyle);
+  return cell.GetBorders()[border].IsDoubleStyle();
 }
 
 // Half the double-line gap: a double border's outer line lies this far out.

@@ -51,8 +51,10 @@ Int32 ActiveFont() { return static_cast<Int32>(plat::cad::ActiveFontNumber()); }
 }  // namespace
 
 std::string CZQUtiMStation::FullBitstreamFontName(std::string_view shortName) {
+  // Lengths first: most names are none of these, and are then not compared.
   for (const BitstreamName& entry : kBitstreamNames)
-    if (plat::EqualsNoCase(shortName, entry.shortName)) return std::string(entry.fullName);
+    if (shortName.size() == entry.shortName.size() && plat::EqualsNoCase(shortName, entry.shortName))
+      return std::string(entry.fullName);
   return std::string(shortName);
 }
 

@@ -16,6 +16,7 @@
 #include "cad/model/util/model_helpers.h"
 #include "cad/model/util/uti_func.h"
 #include "cad/output/element_color.h"
+#include "cad/output/held_main_section.h"
 #include "cad/output/text_run_node.h"
 #include "cad/output/zq_uti_mstation.h"
 #include "platform/cad/element_descr.h"
@@ -80,8 +81,8 @@ TextParamWide TextParamsOf(const CGrdCell& cell, double height) {
 // The first character of ShiftChar (blanks skipped) found in the text moves
 // it by ShiftPoints; read from the registry on every call.
 double TextShift(const CGrdCell& cell, double scaleFactor) {
+  if (MainSectionInt("HasShiftChar", 0) == 0) return 0;
   SetOptionsRegistryRoot();
-  if (CRegistry::GetInt(kMainSection, "HasShiftChar", 0) == 0) return 0;
   const std::u16string shiftChars = plat::Utf8ToUtf16(CRegistry::GetString(kMainSection, "ShiftChar", ""));
   const std::string text = plat::Utf16ToUtf8(cell.GetBareText());
   for (char16_t unit : shiftChars) {

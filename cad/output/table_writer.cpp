@@ -9,6 +9,7 @@
 #include "cad/model/options/gridora_setup.h"
 #include "cad/model/table/grd_line.h"
 #include "cad/model/options/setup_fallback.h"
+#include "cad/output/held_main_section.h"
 #include "cad/output/table_placement.h"
 #include "cad/output/writer_state.h"
 #include "cad/output/zq_uti_mstation.h"
@@ -110,6 +111,7 @@ int CZQUtiMStation::OutputTableTextAndBK(CGridora& table, MSElementDescr* cell) 
         DrawDiagonalDown(c, cell);
       }
     });
+    HeldMainSection shiftSetting;
     ContentsPass(table, 2, total, bar, [&](CGrdCell& c) {
       if (importObj & kImportText) DrawGrdCellText(c, cell);
     });

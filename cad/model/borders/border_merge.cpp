@@ -57,6 +57,17 @@ std::int64_t BucketOf(double value) {
   return static_cast<std::int64_t>(std::floor(value * kBucketsPerUnit));
 }
 
+bool InBuckets(std::int64_t bucket, Buckets buckets) {
+  return bucket >= buckets.first && bucket - buckets.first < buckets.count;
+}
+
+// Whether the index finds `stored` when it is asked for `query`. The same
+// point always lies in the buckets asked for.
+bool IndexedNear(const DPoint3d& stored, const DPoint3d& query) {
+  if (stored.x == query.x && stored.y == query.y) return true;
+  return InBuckets(BucketOf(stored.x), BucketsOf(query.x)) && InBuckets(BucketOf(stored.y), BucketsOf(query.y));
+}
+
 struct PointEntry {
   std::int64_t bx;
   std::int64_t by;
@@ -129,12 +140,23 @@ class RunJoiner {
   void AbsorbEarlier(std::span<CGrdLine> run, int s) {
     CGrdLine& segment = run[static_cast<std::size_t>(s)];
     for (int below = s;;) {
-      const int r = std::max(ends_.LastBefore(segment.start, below, dead_),
-                             starts_.LastBefore(segment.end, below, dead_));
+      const int r = LastTouching(run, segment, below);
       if (r < 0) return;
       if (segment.CanJoin(run[static_cast<std::size_t>(r)])) dead_[static_cast<std::size_t>(r)] = 1;
       below = r;
     }
+  }
+
+  // The highest live index below `below` whose end may meet the segment's
+  // start or whose start its end. Neighbours in the list usually touch: the
+  // one just below is taken without a search when the index would find it.
+  int LastTouching(std::span<const CGrdLine> run, const CGrdLine& segment, int below) const {
+    const int previous = below - 1;
+    if (previous >= 0 && !dead_[static_cast<std::size_t>(previous)]) {
+      const CGrdLine& candidate = run[static_cast<std::size_t>(previous)];
+      if (IndexedNear(candidate.end, segment.start) || IndexedNear(candidate.start, segment.end)) return previous;
+    }
+    return std::max(ends_.LastBefore(segment.start, below, dead_), starts_.LastBefore(segment.end, below, dead_));
   }
 
   PointIndex starts_, ends_;
@@ -197,8 +219,8 @@ bool CGrdLine::CanJoin(const CGrdLine& other) {
   const bool horizontal = IsHorizontal(), vertical = IsVertical();
   if (!horizontal && !vertical) return false;
   if ((horizontal && !other.IsHorizontal()) || (vertical && !other.IsVertical())) return false;
-  if (color != other.color || !plat::EqualsNoCase(dgnStyleName, other.dgnStyleName) ||
-      weight != other.weight) {
+  if (color != other.color || weight != other.weight ||
+      (!dgnStyleName.SameStorage(other.dgnStyleName) && !plat::EqualsNoCase(dgnStyleName, other.dgnStyleName))) {
     return false;
   }
   if (IsDoubleEqual(start.x, other.end.x) && IsDoubleEqual(start.y, other.end.y)) {

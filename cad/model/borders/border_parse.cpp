@@ -8,13 +8,9 @@
 #include "cad/model/util/excel_address.h"
 #include "cad/model/table/gridora.h"
 #include "cad/model/layout/layout_support.h"
-#include "platform/core/textconv.h"
 
 namespace {
 
-constexpr int kNoBorderKind = 0;
-constexpr int kSingleBorderKind = 1;
-constexpr int kDoubleBorderKind = 4;
 constexpr long long kFullPercent = 100;
 
 constexpr char kParsingText[] = "Parsing the borders:";
@@ -79,19 +75,19 @@ bool NeighbourLooksStronger(const CGrdBorder& own, const CGrdBorder& neighbour) 
 int CGrdCell::GetBorderKind(int excelEdge) const {
   const int index = CGrdBorders::IndexOfEdge(excelEdge);
   if (index < 0) return kNoBorderKind;
-  const std::string_view name = borders_[index].dgnStyleName;
-  if (name.empty()) return kNoBorderKind;
-  return plat::EqualsNoCase(name, kDoubleBorderStyle) ? kDoubleBorderKind : kSingleBorderKind;
+  return borders_[index].Kind();
 }
 
+// The looks are compared before the addresses are parsed: between borders
+// of one look (most of a table) no address is read.
 bool CGridora::PreferLeftNeighbourBorder(const CGrdCell& cell, const CGrdCell& left) {
-  if (!HasCellAddress(cell) || !HasCellAddress(left)) return false;
-  return NeighbourLooksStronger(cell.GetBorders()[kBorderLeft], left.GetBorders()[kBorderRight]);
+  return NeighbourLooksStronger(cell.GetBorders()[kBorderLeft], left.GetBorders()[kBorderRight]) &&
+         HasCellAddress(cell) && HasCellAddress(left);
 }
 
 bool CGridora::PreferUpperNeighbourBorder(const CGrdCell& cell, const CGrdCell& upper) {
-  if (!HasCellAddress(cell) || !HasCellAddress(upper)) return false;
-  return NeighbourLooksStronger(cell.GetBorders()[kBorderTop], upper.GetBorders()[kBorderBottom]);
+  return NeighbourLooksStronger(cell.GetBorders()[kBorderTop], upper.GetBorders()[kBorderBottom]) &&
+         HasCellAddress(cell) && HasCellAddress(upper);
 }
 
 int CGridora::ParseBorders(CGrdLineArray& output, MSDialogP bar) {

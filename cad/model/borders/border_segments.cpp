@@ -5,19 +5,16 @@
 
 #include "cad/model/table/gridora.h"
 #include "cad/model/layout/layout_support.h"
-#include "platform/core/textconv.h"
 
 namespace {
 
-// Kind of a border: none, single, double (GetBorderKind).
-constexpr int kDoubleKind = 4;
 // A sum of three kinds above this holds at least two double borders.
 constexpr int kTwoDoublesAbove = 7;
 
-bool IsDouble(int kind) { return kind == kDoubleKind; }
+bool IsDouble(int kind) { return kind == kDoubleBorderKind; }
 
 // Exactly one of three kinds is double.
-bool OneDouble(int sum) { return sum == kDoubleKind || sum == kDoubleKind + 1; }
+bool OneDouble(int sum) { return sum == kDoubleBorderKind || sum == kDoubleBorderKind + 1; }
 
 // Kinds of the borders around a cell's corners, taken before any owner step.
 struct Kinds {
@@ -28,18 +25,19 @@ struct Kinds {
 
 Kinds KindsAround(const CGrdCell& cell, const CGrdCell& left, const CGrdCell& right,
                   const CGrdCell& upper, const CGrdCell& lower) {
+  const auto kind = [](const CGrdCell& of, int index) { return of.GetBorders()[index].Kind(); };
   Kinds k{};
-  k.leftTop = left.GetBorderKind(xlEdgeTop);
-  k.leftBottom = left.GetBorderKind(xlEdgeBottom);
-  k.upperLeft = upper.GetBorderKind(xlEdgeLeft);
-  k.upperRight = upper.GetBorderKind(xlEdgeRight);
-  k.lowerLeft = lower.GetBorderKind(xlEdgeLeft);
-  k.rightTop = right.GetBorderKind(xlEdgeTop);
-  k.left = cell.GetBorderKind(xlEdgeLeft);
-  k.right = cell.GetBorderKind(xlEdgeRight);
-  k.top = cell.GetBorderKind(xlEdgeTop);
-  k.bottom = cell.GetBorderKind(xlEdgeBottom);
-  k.rightBottom = right.GetBorderKind(xlEdgeBottom);
+  k.leftTop = kind(left, kBorderTop);
+  k.leftBottom = kind(left, kBorderBottom);
+  k.upperLeft = kind(upper, kBorderLeft);
+  k.upperRight = kind(upper, kBorderRight);
+  k.lowerLeft = kind(lower, kBorderLeft);
+  k.rightTop = kind(right, kBorderTop);
+  k.left = kind(cell, kBorderLeft);
+  k.right = kind(cell, kBorderRight);
+  k.top = kind(cell, kBorderTop);
+  k.bottom = kind(cell, kBorderBottom);
+  k.rightBottom = kind(right, kBorderBottom);
   return k;
 }
 
@@ -77,14 +75,10 @@ struct SegmentSink {
   }
 };
 
-bool IsDoubleStyle(const CGrdBorder& border) {
-  return plat::EqualsNoCase(border.dgnStyleName, kDoubleBorderStyle);
-}
-
 // Vertical edge at x from y0 down to y1.
 void AddLeftEdge(SegmentSink& sink, const CGrdBorder& border, const Kinds& k, double x, double y0,
                  double y1, double g2) {
-  if (IsDoubleStyle(border)) {
+  if (border.IsDoubleStyle()) {
     double outerStart = y0, outerEnd = y1, innerStart = y0, innerEnd = y1;
     if (IsDouble(k.leftTop)) outerStart = y0 - g2;
     else if (!IsDouble(k.upperLeft) && IsDouble(k.top)) outerStart = y0 + g2;
@@ -112,7 +106,7 @@ void AddLeftEdge(SegmentSink& sink, const CGrdBorder& border, const Kinds& k, do
 // Horizontal edge at y from x0 to x1.
 void AddTopEdge(SegmentSink& sink, const CGrdBorder& border, const Kinds& k, double y, double x0,
                 double x1, double g2) {
-  if (IsDoubleStyle(border)) {
+  if (border.IsDoubleStyle()) {
     double upperStart = x0, upperEnd = x1, lowerStart = x0, lowerEnd = x1;
     if (IsDouble(k.upperLeft)) upperStart = x0 + g2;
     else if (!IsDouble(k.leftTop) && IsDouble(k.left)) upperStart = x0 - g2;
@@ -147,7 +141,7 @@ void AddBottomEdge(SegmentSink& sink, const CGrdBorder& border, const Kinds& k, 
   const bool leftDouble = IsDouble(k.left), rightDouble = IsDouble(k.right);
   const bool leftGoesOn = IsDouble(k.leftBottom);
   const bool rightGoesOn = IsDouble(k.rightBottom);
-  if (IsDoubleStyle(border)) {
+  if (border.IsDoubleStyle()) {
     const double innerStart = leftDouble ? x0 + g2 : x0;
     const double innerEnd = rightDouble ? x1 - g2 : x1;
     const double outerStart = (!leftGoesOn && leftDouble) ? x0 - g2 : x0;

@@ -4,8 +4,12 @@
 
 namespace {
 
+// Names are mostly written alike: the same bytes are equal without folding
+// case character by character.
+bool SameNoCase(const std::string& a, const std::string& b) { return a == b || plat::EqualsNoCase(a, b); }
+
 bool Matches(const ExcelFontMap& entry, const std::string& excelFont, const std::string& style) {
-  return plat::EqualsNoCase(entry.excelFont, excelFont) && plat::EqualsNoCase(entry.style, style);
+  return SameNoCase(entry.excelFont, excelFont) && SameNoCase(entry.style, style);
 }
 
 }  // namespace

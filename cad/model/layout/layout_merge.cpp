@@ -135,7 +135,9 @@ void CGridora::ApplyMergeAreas() {
 }
 
 void CGrdCell::ClearMergedInterior() {
-  if (mergeArea_.empty() || address_.empty() || plat::EqualsNoCase(mergeArea_, address_)) return;
+  // A cell that is no merged area names itself, mostly in the same bytes.
+  if (mergeArea_.empty() || address_.empty() || mergeArea_ == address_ || plat::EqualsNoCase(mergeArea_, address_))
+    return;
   std::string first, last;
   if (const std::size_t colon = mergeArea_.find(kRangeSeparator); colon != std::string::npos) {
     first = mergeArea_.substr(0, colon);

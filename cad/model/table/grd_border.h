@@ -5,12 +5,19 @@
 
 #include "cad/model/table/excel_enums.h"
 #include "cad/model/table/static_name.h"
+#include "platform/core/textconv.h"
 #include "platform/core/wintypes.h"
 
 class CArchive;
 
 // Not a DGN line style: the mark of a double border, which is drawn as two lines.
 inline constexpr char kDoubleBorderStyle[] = "Double";
+
+// Kinds of a border for the corner rules: none, single, double (a sum of
+// three kinds tells how many are double).
+inline constexpr int kNoBorderKind = 0;
+inline constexpr int kSingleBorderKind = 1;
+inline constexpr int kDoubleBorderKind = 4;
 
 // Default colour of a border (Excel RGB, red in the low byte).
 inline constexpr std::int32_t kDefaultBorderColor = 0xFFFFFF;
@@ -30,6 +37,17 @@ class CGrdBorder {
 
   // An empty style name means no border from here on.
   bool HasStyle() const { return !dgnStyleName.empty(); }
+  // The mark of a double border (ignoring case). Styles come from the style
+  // table: the table's own text is recognised without comparing.
+  bool IsDoubleStyle() const {
+    if (dgnStyleName.SameStorage(kDoubleBorderStyle)) return true;
+    const char first = dgnStyleName.data()[0];
+    return (first == 'D' || first == 'd') && plat::EqualsNoCase(dgnStyleName, kDoubleBorderStyle);
+  }
+  int Kind() const {
+    if (!HasStyle()) return kNoBorderKind;
+    return IsDoubleStyle() ? kDoubleBorderKind : kSingleBorderKind;
+  }
   void ClearStyle() { dgnStyleName = {}; }
 
   bool operator==(const CGrdBorder&) const = default;

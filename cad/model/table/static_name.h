@@ -18,6 +18,10 @@ class StaticName {
   bool empty() const { return !text_ || !*text_; }
   void clear() { text_ = nullptr; }
 
+  // The same stored text (or both none): then equal in any comparison,
+  // without reading the texts.
+  bool SameStorage(const StaticName& other) const { return text_ == other.text_; }
+
   // Names are equal when their texts are, wherever they are stored.
   friend bool operator==(const StaticName& a, const StaticName& b) { return a.view() == b.view(); }
   friend std::ostream& operator<<(std::ostream& out, const StaticName& name) { return out << name.view(); }

@@ -11,6 +11,7 @@
 #include "cad/model/options/options_registry.h"
 #include "cad/model/util/model_helpers.h"
 #include "common/registry.h"
+#include "cad/output/held_main_section.h"
 #include "cad/output/zq_uti_mstation.h"
 #include "platform/cad/fonts.h"
 #include "platform/cad/levels.h"
@@ -437,6 +438,30 @@ TEST_F(WriterTest, ShiftCharacterMovesTheText) {
   EXPECT_NEAR(c[1]->el.origin.y, c[0]->el.origin.y - shift, 1e-9);
   EXPECT_NEAR(c[1]->el.origin.x, c[0]->el.origin.x, 1e-9);
   EXPECT_NEAR(c[2]->el.origin.x, c[3]->el.origin.x + shift, 1e-9);
+}
+
+// While the table writer holds the main section open, each text still reads
+// the shift setting afresh: a change between two texts counts.
+TEST_F(WriterTest, HeldSectionReadsTheShiftSettingPerText) {
+  SetOptionsRegistryRoot();
+  CRegistry::SetString(kMainSection, "ShiftChar", "#");
+  CRegistry::SetString(kMainSection, "ShiftPoints", "2");
+  const double shift = 2 * setup_.GetScaleFactor();
+  const CGrdCell marked = TextCell(u"a#");
+  {
+    HeldMainSection held;
+    for (int hasShift : {0, 1, 0}) {
+      CRegistry::SetInt(kMainSection, "HasShiftChar", hasShift);
+      ASSERT_EQ(CZQUtiMStation::DrawGrdCellText(marked, cell_.get()), 1);
+    }
+  }
+  CRegistry::SetInt(kMainSection, "HasShiftChar", 1);
+  ASSERT_EQ(CZQUtiMStation::DrawGrdCellText(marked, cell_.get()), 1);
+  const auto& c = cell_->components;
+  ASSERT_EQ(c.size(), 4u);
+  EXPECT_NEAR(c[1]->el.origin.y, c[0]->el.origin.y - shift, 1e-9);
+  EXPECT_NEAR(c[2]->el.origin.y, c[0]->el.origin.y, 1e-9);
+  EXPECT_NEAR(c[3]->el.origin.y, c[1]->el.origin.y, 1e-9);
 }
 
 // ---- runs ----

@@ -351,6 +351,9 @@ TEST_F(BorderResolutionTest, JoiningRowByRowGivesWhatJoiningTheWholeListGives) {
           SetBorder(r, c, index, ExcelBorder(styles[random() % 5], xlThin, colors[random() % 3]));
         Cell(table, r, c).GetBorders().drawBottomEdge = random() % 7 == 0 ? 1 : 0;
       }
+    // Rows below the first may be short (cells the receiver dropped).
+    for (int r = 1; r < rowCount; ++r)
+      if (random() % 4 == 0) table.rows[r].cells.resize(1 + random() % columnCount);
     MSDialogP bar = mdlDialog_openCompletionBar("Parsing the borders:");
     const std::size_t parseStart = plat::cad::Transcript().size();
     CGrdLineArray streamed;
@@ -366,13 +369,15 @@ TEST_F(BorderResolutionTest, JoiningRowByRowGivesWhatJoiningTheWholeListGives) {
     long long done = 0;
     CGrdLineArray horizontal, vertical, whole;
     const CGrdCell none;
-    for (int r = 0; r <= rowCount; ++r)
-      for (int c = 0; c <= columnCount; ++c) {
-        const CGrdCell* upper = r > 0 ? &Cell(table, r - 1, c) : &none;
-        const CGrdCell* lower = r < rowCount ? &Cell(table, r + 1, c) : &none;
-        const CGrdCell* left = c > 0 ? &Cell(table, r, c - 1) : &none;
-        const CGrdCell* right = c < columnCount ? &Cell(table, r, c + 1) : &none;
-        table.BuildBorderSegments(horizontal, vertical, r, c, Cell(table, r, c), *left, *right, *upper, *lower);
+    const auto at = [&](std::size_t r, std::size_t c) -> const CGrdCell& {
+      return r < table.rows.size() && c < table.rows[r].cells.size() ? table.rows[r].cells[c] : none;
+    };
+    for (std::size_t r = 0; r < table.rows.size(); ++r)
+      for (std::size_t c = 0; c < table.rows[r].cells.size(); ++c) {
+        const CGrdCell& upper = r > 0 ? at(r - 1, c) : none;
+        const CGrdCell& left = c > 0 ? at(r, c - 1) : none;
+        table.BuildBorderSegments(horizontal, vertical, static_cast<int>(r), static_cast<int>(c), at(r, c), left,
+                                  at(r, c + 1), upper, at(r + 1, c));
         progress.Show(++done * 100 / total);
       }
     mdlDialog_updateCompletionBar(bar, "Processing the borders:", 0);
