@@ -236,7 +236,7 @@ HRESULT DispatchObject::InvokeIn(const DispatchTable& table, DISPID id, WORD fla
   if (put && (params->cNamedArgs != 1 || params->rgdispidNamedArgs[0] != DISPID_PROPERTYPUT))
     return DISP_E_PARAMNOTFOUND;
   if (!put && params->cNamedArgs != 0) return DISP_E_NONAMEDARGS;
-  if (result) VariantInit(result);
+  if (result) *result = VariantOf(VT_EMPTY, 0);
   DispatchCall call(flags, params, result);
   // Keep the object alive while its handler runs, even if the handler lets
   // go of the caller's last reference.
