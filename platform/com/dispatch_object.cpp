@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "platform/core/recycled_blocks.h"
 #include "platform/core/textconv.h"
 
 namespace plat {
@@ -184,6 +185,9 @@ class TearOff final : public RefCounted<IDispatch> {
 };
 
 }  // namespace
+
+void* DispatchObject::operator new(std::size_t size) { return recycled::Take(size); }
+void DispatchObject::operator delete(void* block, std::size_t size) noexcept { recycled::Give(block, size); }
 
 DispatchObject::DispatchObject() : own_(std::make_unique<DispatchTable>()) { table_ = own_.get(); }
 DispatchObject::DispatchObject(const DispatchTable& table) : table_(&table) {}

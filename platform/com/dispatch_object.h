@@ -104,6 +104,11 @@ class PLATFORM_API DispatchObject : public RefCounted<IDispatch> {
 
   const DispatchTable& Members() const { return *table_; }
 
+  // Objects are made and dropped per call (a range's Font, Borders(i) for
+  // each cell): their blocks are kept by size for the next ones.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* block, std::size_t size) noexcept;
+
   // Calls a member of `table` (this object's, or one of its tear-offs') as
   // Invoke does. For the tear-offs.
   HRESULT InvokeIn(const DispatchTable& table, DISPID id, WORD flags, DISPPARAMS* params, VARIANT* result,
