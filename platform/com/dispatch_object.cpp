@@ -113,16 +113,6 @@ const VARIANT* DispatchCall::PutValue() const {
   return nullptr;
 }
 
-void DispatchCall::Return(VARIANT value) {
-  // Invoke emptied the result first; most calls set it once, with nothing to
-  // free, and store the value straight from the registers it came in.
-  if (result_ && result_->vt == VT_EMPTY) {
-    *result_ = value;
-    return;
-  }
-  Replace(value);
-}
-
 void DispatchCall::Replace(VARIANT value) {
   if (!result_) {
     VariantClear(&value);

@@ -66,8 +66,15 @@ class PLATFORM_API DispatchCall {
   // The value of a property put (null for other calls).
   const VARIANT* PutValue() const;
   // Sets the result (taking ownership of `value`); dropped when the caller
-  // wants none.
-  void Return(VARIANT value);
+  // wants none. In line: Invoke emptied the result first, and most calls set
+  // it once, with nothing to free, straight from the registers it came in.
+  void Return(VARIANT value) {
+    if (result_ && result_->vt == VT_EMPTY) {
+      *result_ = value;
+      return;
+    }
+    Replace(value);
+  }
 
  private:
   const VARIANT* ArgSlot(std::size_t i) const;
