@@ -18,17 +18,18 @@ namespace {
 }
 
 // Moves the converted result into the caller's variable; takes `value` over.
+// Scalars own nothing, so only a text and an unknown type are cleared.
 void StoreResult(VARIANT& value, VARTYPE type, void* out) {
   switch (type) {
-    case VT_I2: *static_cast<short*>(out) = value.iVal; break;
-    case VT_I4: *static_cast<LONG*>(out) = value.lVal; break;
-    case VT_R4: *static_cast<float*>(out) = value.fltVal; break;
-    case VT_R8: *static_cast<double*>(out) = value.dblVal; break;
-    case VT_DATE: *static_cast<double*>(out) = value.date; break;
-    case VT_CY: *static_cast<CY*>(out) = value.cyVal; break;
-    case VT_BOOL: *static_cast<BOOL*>(out) = value.boolVal != VARIANT_FALSE ? TRUE : FALSE; break;
-    case VT_ERROR: *static_cast<SCODE*>(out) = value.scode; break;
-    case VT_UI1: *static_cast<BYTE*>(out) = value.bVal; break;
+    case VT_I2: *static_cast<short*>(out) = value.iVal; return;
+    case VT_I4: *static_cast<LONG*>(out) = value.lVal; return;
+    case VT_R4: *static_cast<float*>(out) = value.fltVal; return;
+    case VT_R8: *static_cast<double*>(out) = value.dblVal; return;
+    case VT_DATE: *static_cast<double*>(out) = value.date; return;
+    case VT_CY: *static_cast<CY*>(out) = value.cyVal; return;
+    case VT_BOOL: *static_cast<BOOL*>(out) = value.boolVal != VARIANT_FALSE ? TRUE : FALSE; return;
+    case VT_ERROR: *static_cast<SCODE*>(out) = value.scode; return;
+    case VT_UI1: *static_cast<BYTE*>(out) = value.bVal; return;
     case VT_BSTR: *static_cast<std::string*>(out) = plat::BstrToUtf8(value.bstrVal); break;
     case VT_DISPATCH:
       *static_cast<IDispatch**>(out) = value.pdispVal;
@@ -44,6 +45,15 @@ void StoreResult(VARIANT& value, VARTYPE type, void* out) {
       break;
   }
   VariantClear(&value);
+}
+
+// A result of another type than asked for, converted in place.
+void ConvertResult(VARIANT& value, VARTYPE type) {
+  const HRESULT hr = VariantChangeType(&value, &value, 0, type);
+  if (FAILED(hr)) {
+    VariantClear(&value);
+    throw COleException(hr);
+  }
 }
 
 }  // namespace
@@ -112,29 +122,20 @@ void COleDispatchDriver::ReleaseDispatch() {
 void COleDispatchDriver::InvokeHelper(DISPID id, WORD flags, VARTYPE resultType, void* result,
                                       std::span<const VARIANT> args) {
   if (!m_lpDispatch) throw COleException(E_UNEXPECTED);  // nothing attached
-  VARIANT value;
-  VariantInit(&value);
-  EXCEPINFO info;  // CallMember empties it
-  HRESULT hr = plat::CallMember(m_lpDispatch, id, flags, args, resultType == VT_EMPTY ? nullptr : &value, &info);
+  // Straight to the object's Invoke: this is the path of every automation
+  // call the libraries make, so it runs in one frame.
+  VARIANT value = plat::VariantOf(VT_EMPTY, 0);
+  EXCEPINFO info;
+  const HRESULT hr =
+      plat::detail::InvokeInOrder(m_lpDispatch, id, flags, args, resultType == VT_EMPTY ? nullptr : &value, &info);
   if (hr == DISP_E_EXCEPTION) ThrowDispatchException(info);
   if (FAILED(hr)) throw COleException(hr);
   if (resultType == VT_EMPTY || !result) {
-    VariantClear(&value);
+    if (value.vt != VT_EMPTY) VariantClear(&value);
     return;
   }
-  if (resultType != VT_VARIANT && value.vt != resultType) {
-    hr = VariantChangeType(&value, &value, 0, resultType);
-    if (FAILED(hr)) {
-      VariantClear(&value);
-      throw COleException(hr);
-    }
-  }
+  if (resultType != VT_VARIANT && value.vt != resultType) ConvertResult(value, resultType);
   StoreResult(value, resultType, result);
-}
-
-void COleDispatchDriver::InvokeHelper(DISPID id, WORD flags, VARTYPE resultType, void* result,
-                                      std::initializer_list<VARIANT> args) {
-  InvokeHelper(id, flags, resultType, result, std::span<const VARIANT>(args.begin(), args.size()));
 }
 
 void COleDispatchDriver::GetProperty(DISPID id, VARTYPE type, void* value) {

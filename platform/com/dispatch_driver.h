@@ -40,7 +40,9 @@ class PLATFORM_API COleDispatchDriver {
   // VT_VARIANT VARIANT* (cleared first).
   void InvokeHelper(DISPID id, WORD flags, VARTYPE resultType, void* result, std::span<const VARIANT> args);
   void InvokeHelper(DISPID id, WORD flags, VARTYPE resultType, void* result,
-                    std::initializer_list<VARIANT> args = {});
+                    std::initializer_list<VARIANT> args = {}) {
+    InvokeHelper(id, flags, resultType, result, std::span<const VARIANT>(args.begin(), args.size()));
+  }
   void GetProperty(DISPID id, VARTYPE type, void* value);
   void SetProperty(DISPID id, const VARIANT& value);
 

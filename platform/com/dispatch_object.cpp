@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "platform/core/recycled_blocks.h"
 #include "platform/core/textconv.h"
 
 namespace plat {
@@ -112,16 +113,6 @@ const VARIANT* DispatchCall::PutValue() const {
   return nullptr;
 }
 
-void DispatchCall::Return(VARIANT value) {
-  // Invoke emptied the result first; most calls set it once, with nothing to
-  // free, and store the value straight from the registers it came in.
-  if (result_ && result_->vt == VT_EMPTY) {
-    *result_ = value;
-    return;
-  }
-  Replace(value);
-}
-
 void DispatchCall::Replace(VARIANT value) {
   if (!result_) {
     VariantClear(&value);
@@ -185,6 +176,9 @@ class TearOff final : public RefCounted<IDispatch> {
 
 }  // namespace
 
+void* DispatchObject::operator new(std::size_t size) { return recycled::Take(size); }
+void DispatchObject::operator delete(void* block, std::size_t size) noexcept { recycled::Give(block, size); }
+
 DispatchObject::DispatchObject() : own_(std::make_unique<DispatchTable>()) { table_ = own_.get(); }
 DispatchObject::DispatchObject(const DispatchTable& table) : table_(&table) {}
 DispatchObject::~DispatchObject() = default;
@@ -236,7 +230,7 @@ HRESULT DispatchObject::InvokeIn(const DispatchTable& table, DISPID id, WORD fla
   if (put && (params->cNamedArgs != 1 || params->rgdispidNamedArgs[0] != DISPID_PROPERTYPUT))
     return DISP_E_PARAMNOTFOUND;
   if (!put && params->cNamedArgs != 0) return DISP_E_NONAMEDARGS;
-  if (result) VariantInit(result);
+  if (result) *result = VariantOf(VT_EMPTY, 0);
   DispatchCall call(flags, params, result);
   // Keep the object alive while its handler runs, even if the handler lets
   // go of the caller's last reference.

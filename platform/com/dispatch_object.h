@@ -66,8 +66,15 @@ class PLATFORM_API DispatchCall {
   // The value of a property put (null for other calls).
   const VARIANT* PutValue() const;
   // Sets the result (taking ownership of `value`); dropped when the caller
-  // wants none.
-  void Return(VARIANT value);
+  // wants none. In line: Invoke emptied the result first, and most calls set
+  // it once, with nothing to free, straight from the registers it came in.
+  void Return(VARIANT value) {
+    if (result_ && result_->vt == VT_EMPTY) {
+      *result_ = value;
+      return;
+    }
+    Replace(value);
+  }
 
  private:
   const VARIANT* ArgSlot(std::size_t i) const;
@@ -103,6 +110,11 @@ class PLATFORM_API DispatchObject : public RefCounted<IDispatch> {
                  EXCEPINFO* exception, UINT* argError) override;
 
   const DispatchTable& Members() const { return *table_; }
+
+  // Objects are made and dropped per call (a range's Font, Borders(i) for
+  // each cell): their blocks are kept by size for the next ones.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* block, std::size_t size) noexcept;
 
   // Calls a member of `table` (this object's, or one of its tear-offs') as
   // Invoke does. For the tear-offs.

@@ -9,9 +9,6 @@ namespace {
 
 bool IdBefore(const DispatchMember& member, DISPID id) { return member.id < id; }
 
-// Our objects' DISPIDs lie below this (Excel's highest is near 0xB00).
-constexpr DISPID kDenseIds = 0x1000;
-
 }  // namespace
 
 DispatchTable::DispatchTable(std::string className) : className_(std::move(className)) {}
@@ -47,11 +44,7 @@ DispatchTable& DispatchTable::TearOff(const IID& iid, const DispatchTable& membe
   return *this;
 }
 
-const DispatchMember* DispatchTable::Find(DISPID id) const {
-  if (id >= 0 && id < kDenseIds) {
-    const auto slot = static_cast<std::size_t>(id);
-    return slot < slots_.size() && slots_[slot] != 0 ? &members_[slots_[slot] - 1u] : nullptr;
-  }
+const DispatchMember* DispatchTable::FindSparse(DISPID id) const {
   auto at = std::lower_bound(members_.begin(), members_.end(), id, IdBefore);
   return at != members_.end() && at->id == id ? &*at : nullptr;
 }

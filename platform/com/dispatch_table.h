@@ -44,7 +44,14 @@ class PLATFORM_API DispatchTable {
   // (which must live as long as this table: a function-local static).
   DispatchTable& TearOff(const IID& iid, const DispatchTable& members);
 
-  const DispatchMember* Find(DISPID id) const;
+  // In line: every automation call asks it once.
+  const DispatchMember* Find(DISPID id) const {
+    if (id >= 0 && id < kDenseIds) {
+      const auto slot = static_cast<std::size_t>(id);
+      return slot < slots_.size() && slots_[slot] != 0 ? &members_[slots_[slot] - 1u] : nullptr;
+    }
+    return FindSparse(id);
+  }
   // DISPID_UNKNOWN for an unknown name.
   DISPID IdOfName(std::string_view name) const;
   bool Answers(const IID& iid) const;
@@ -58,7 +65,11 @@ class PLATFORM_API DispatchTable {
     const DispatchTable* members;
   };
 
+  // Our objects' DISPIDs lie below this (Excel's highest is near 0xB00).
+  static constexpr DISPID kDenseIds = 0x1000;
+
   void IndexIds();
+  const DispatchMember* FindSparse(DISPID id) const;
 
   std::string className_;
   std::vector<DispatchMember> members_;  // sorted by id

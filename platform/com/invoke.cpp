@@ -1,7 +1,6 @@
 #include "platform/com/invoke.h"
 
 #include <string>
-#include <vector>
 
 #include "platform/core/textconv.h"
 
@@ -10,19 +9,9 @@ namespace plat {
 HRESULT CallMember(IDispatch* object, DISPID id, WORD flags, std::span<const VARIANT> args, VARIANT* result,
                    EXCEPINFO* exception) {
   if (!object) return E_POINTER;
-  // The callee sees the arguments last to first (most calls have none).
-  std::vector<VARIANT> reversed;
-  if (!args.empty()) reversed.assign(args.rbegin(), args.rend());
-  DISPID putId = DISPID_PROPERTYPUT;
-  const bool put = (flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) != 0;
-  DISPPARAMS params{reversed.data(), put ? &putId : nullptr, static_cast<UINT>(reversed.size()), put ? 1u : 0u};
-  UINT argError = 0;
-  if (exception) {
-    *exception = EXCEPINFO{};
-    return object->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &params, result, exception, &argError);
-  }
-  EXCEPINFO ignored{};
-  const HRESULT hr = object->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &params, result, &ignored, &argError);
+  if (exception) return detail::InvokeInOrder(object, id, flags, args, result, exception);
+  EXCEPINFO ignored;
+  const HRESULT hr = detail::InvokeInOrder(object, id, flags, args, result, &ignored);
   ClearException(&ignored);
   return hr;
 }

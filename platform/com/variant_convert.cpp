@@ -1,6 +1,8 @@
 #include "platform/com/variant_convert.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -300,6 +302,55 @@ bool KeepsEveryValue(VARTYPE vt) {
   }
 }
 
+// The number a value of a small type stands for, exactly; false for the
+// other types (and for types whose conversion may round or fail).
+bool ExactNumberOf(const VARIANT& v, double* number) {
+  switch (v.vt) {
+    case VT_EMPTY: *number = 0; return true;
+    case VT_I1: *number = v.cVal; return true;
+    case VT_UI1: *number = v.bVal; return true;
+    case VT_I2: *number = v.iVal; return true;
+    case VT_UI2: *number = v.uiVal; return true;
+    case VT_I4: *number = v.lVal; return true;
+    case VT_INT: *number = v.intVal; return true;
+    case VT_UI4: *number = v.ulVal; return true;
+    case VT_UINT: *number = v.uintVal; return true;
+    case VT_R4: *number = v.fltVal; return true;
+    case VT_BOOL: *number = v.boolVal ? -1 : 0; return true;
+    default: return false;
+  }
+}
+
+// The conversions automation callers ask for most, done without the general
+// path (which reads every source into a long double and a text): a whole
+// number or a boolean to a number or a boolean that holds it exactly, and a
+// text to a copy of itself. The answers are the general path's. False when
+// `source` is none of these.
+bool ChangeCommonType(const VARIANT& source, VARTYPE vt, VARIANT* out) {
+  if (vt == VT_BSTR) {
+    if (source.vt != VT_BSTR) return false;
+    const BSTR text = source.bstrVal;
+    *out = VariantOf(VT_BSTR, reinterpret_cast<std::uintptr_t>(SysAllocStringLen(text ? text : u"", SysStringLen(text))));
+    return true;
+  }
+  double number = 0;
+  if (!ExactNumberOf(source, &number)) return false;
+  switch (vt) {
+    case VT_R8:
+      *out = VariantOf(VT_R8, std::bit_cast<std::uint64_t>(number));
+      return true;
+    case VT_BOOL:
+      *out = VariantOf(VT_BOOL, static_cast<std::uint16_t>(number != 0 ? VARIANT_TRUE : VARIANT_FALSE));
+      return true;
+    case VT_I4:
+      if (source.vt == VT_UI4 || source.vt == VT_UINT || source.vt == VT_R4) return false;  // may overflow or round
+      *out = VariantOf(VT_I4, static_cast<std::uint32_t>(static_cast<LONG>(number)));
+      return true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 }  // namespace plat
@@ -312,6 +363,15 @@ HRESULT VariantChangeType(VARIANT* dest, const VARIANT* source, USHORT flags, VA
     hr = VariantClear(dest);
     if (FAILED(hr)) return hr;
     *dest = same;
+    return S_OK;
+  }
+  if (VARIANT changed; plat::ChangeCommonType(*source, vt, &changed)) {
+    hr = VariantClear(dest);  // the source is read: `dest` may be it
+    if (FAILED(hr)) {
+      VariantClear(&changed);
+      return hr;
+    }
+    *dest = changed;
     return S_OK;
   }
   VARIANT direct;

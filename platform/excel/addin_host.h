@@ -63,7 +63,7 @@ struct ComAddin {
   bool connected() const { return object != nullptr; }
 };
 
-class AddinHost {
+class PLATFORM_API AddinHost {
  public:
   AddinHost() = default;
   AddinHost(const AddinHost&) = delete;

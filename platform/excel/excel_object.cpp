@@ -7,7 +7,18 @@
 namespace plat {
 
 ExcelObject::ExcelObject(const DispatchTable& table, std::shared_ptr<ExcelSession> session)
-    : DispatchObject(table), session_(std::move(session)) {}
+    : DispatchObject(table), session_(session.get()), shared_(std::move(session)) {}
+
+ExcelObject::ExcelObject(const DispatchTable& table, ExcelSession& session) : DispatchObject(table), session_(&session) {
+  if (session_->liveObjects++ == 0) session_->heldByObjects = session_->shared_from_this();
+}
+
+void ExcelObject::LeaveSession() {
+  if (--session_->liveObjects != 0) return;
+  const auto last = std::move(session_->heldByObjects);  // may end the session: nothing reads it after
+}
+
+const std::shared_ptr<ExcelSession>& ExcelObject::HeldSession() const { return session_->heldByObjects; }
 
 HRESULT ExcelObject::InvokeMember(const DispatchMember& member, DispatchCall& call) {
   ++detail::excelInvokeCount;

@@ -17,17 +17,30 @@ namespace plat {
 
 struct ExcelSession;
 
-class ExcelObject : public DispatchObject {
+class PLATFORM_API ExcelObject : public DispatchObject {
  public:
   ExcelSession& Session() const { return *session_; }
-  const std::shared_ptr<ExcelSession>& SharedSession() const { return session_; }
+  // The session as a shared pointer, for what outlives this object's calls.
+  const std::shared_ptr<ExcelSession>& SharedSession() const { return shared_ ? shared_ : HeldSession(); }
 
  protected:
   ExcelObject(const DispatchTable& table, std::shared_ptr<ExcelSession> session);
+  // The cheap way for objects made per call (a range's Font, Borders(i)):
+  // the session counts its live objects in a plain number and keeps itself
+  // while there are any, so making and dropping one takes no atomic
+  // reference on the session. `session` must be held by a shared pointer.
+  ExcelObject(const DispatchTable& table, ExcelSession& session);
+  ~ExcelObject() override {
+    if (!shared_) LeaveSession();
+  }
   HRESULT InvokeMember(const DispatchMember& member, DispatchCall& call) override;
 
  private:
-  std::shared_ptr<ExcelSession> session_;
+  const std::shared_ptr<ExcelSession>& HeldSession() const;
+  void LeaveSession();
+
+  ExcelSession* session_;
+  std::shared_ptr<ExcelSession> shared_;  // empty when the session counts this object
 };
 
 inline constexpr WORD kGetPut = DISPATCH_PROPERTYGET | DISPATCH_PROPERTYPUT;

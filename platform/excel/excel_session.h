@@ -42,6 +42,11 @@ struct ExcelSession : std::enable_shared_from_this<ExcelSession> {
   std::vector<AddinFile> addinFiles;
   ExcelBookHooks books;
   std::shared_ptr<ExcelBookList> workbookList;  // the workbook layer's open books
+  // The Excel objects made by the counting constructor alive now (one
+  // thread: a plain count); while there are any, `heldByObjects` keeps the
+  // session, so such an object costs no atomic reference (excel_object.h).
+  std::size_t liveObjects = 0;
+  std::shared_ptr<ExcelSession> heldByObjects;
 
   bool IsRunning() const { return !ended; }
   // The integer part of Version (12 for "12.0").

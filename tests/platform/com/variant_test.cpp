@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 
@@ -96,6 +97,8 @@ TEST(Variant, ChangeTypeConvertsAsTheRealConverterDoes) {
   null.vt = VT_NULL;
   VARIANT date = plat::MakeVariantR8(46005.75);
   date.vt = VT_DATE;
+  VARIANT oddTrue = plat::VariantOf(VT_BOOL, 1);  // true, though not VARIANT_TRUE
+  const auto typed = [](VARTYPE vt, std::uint64_t bits) { return plat::VariantOf(vt, bits); };
   const Conversion cases[] = {
       {"half rounds to even, down", plat::MakeVariantR8(2.5), VT_I4, S_OK, "2"},
       {"half rounds to even, up", plat::MakeVariantR8(3.5), VT_I4, S_OK, "4"},
@@ -121,6 +124,19 @@ TEST(Variant, ChangeTypeConvertsAsTheRealConverterDoes) {
       {"text to date", Bstr("12/14/2025 6:00 PM"), VT_DATE, S_OK, "12/14/2025 6:00:00 PM"},
       {"invalid date text", Bstr("2/30/2025"), VT_DATE, DISP_E_TYPEMISMATCH, ""},
       {"number to a date out of range", plat::MakeVariantR8(1e9), VT_DATE, DISP_E_OVERFLOW, ""},
+      {"odd true to bool", oddTrue, VT_BOOL, S_OK, "-1"},
+      {"odd true to number", oddTrue, VT_I4, S_OK, "-1"},
+      {"odd true to double", oddTrue, VT_R8, S_OK, "-1"},
+      {"zero byte to bool", typed(VT_UI1, 0), VT_BOOL, S_OK, "0"},
+      {"short to double", typed(VT_I2, 0xFFFD), VT_R8, S_OK, "-3"},
+      {"signed char to long", typed(VT_I1, 0x80), VT_I4, S_OK, "-128"},
+      {"float half to long", plat::MakeVariantR4(2.5f), VT_I4, S_OK, "2"},
+      {"float to double", plat::MakeVariantR4(0.1f), VT_R8, S_OK, "0.100000001490116"},
+      {"large unsigned to long", typed(VT_UI4, 3000000000u), VT_I4, DISP_E_OVERFLOW, ""},
+      {"large unsigned to double", typed(VT_UI4, 3000000000u), VT_R8, S_OK, "3000000000"},
+      {"empty to bool", empty, VT_BOOL, S_OK, "0"},
+      {"text to text", Bstr("cell"), VT_BSTR, S_OK, "cell"},
+      {"null text to text", typed(VT_BSTR, 0), VT_BSTR, S_OK, ""},
   };
   for (const Conversion& c : cases) {
     SCOPED_TRACE(c.name);
@@ -148,6 +164,10 @@ TEST(Variant, ChangeTypeInPlaceFreesTheOldValue) {
   ASSERT_EQ(VariantChangeType(&value, &value, 0, VT_I4), S_OK);
   EXPECT_EQ(value.vt, VT_I4);
   EXPECT_EQ(value.lVal, 42);
+  VARIANT text = Bstr("kept");
+  ASSERT_EQ(VariantChangeType(&text, &text, 0, VT_BSTR), S_OK);  // a copy, then the old one freed
+  EXPECT_EQ(plat::BstrToUtf8(text.bstrVal), "kept");
+  VariantClear(&text);
   VARIANT flag = plat::MakeVariantBool(false);
   ASSERT_EQ(VariantChangeType(&flag, &flag, VARIANT_ALPHABOOL, VT_BSTR), S_OK);
   EXPECT_EQ(plat::BstrToUtf8(flag.bstrVal), "False");
