@@ -77,9 +77,9 @@ std::optional<std::string> BuiltFormula(const xl::ConditionalRule& rule, xl::Cel
 
 class ConditionBordersView final : public ExcelObject {
  public:
-  ConditionBordersView(std::shared_ptr<ExcelSession> session, std::shared_ptr<OpenBook> book,
+  ConditionBordersView(ExcelSession& session, std::shared_ptr<OpenBook> book,
                        std::optional<xl::Border> border)
-      : ExcelObject(Table(), std::move(session)), book_(std::move(book)), border_(std::move(border)) {}
+      : ExcelObject(Table(), session), book_(std::move(book)), border_(std::move(border)) {}
 
   // A condition's borders have no diagonals.
   HRESULT Item(DispatchCall& call) {
@@ -93,7 +93,7 @@ class ConditionBordersView final : public ExcelObject {
     else return DISP_E_BADINDEX;
     std::vector<FormatValues> cells;
     if (edge && edge->given) cells.push_back(EdgeValues(*book_->model, *edge));
-    ReturnObject(call, NewBorderView(SharedSession(), cells));
+    ReturnObject(call, NewBorderView(Session(), cells));
     return S_OK;
   }
 
@@ -120,8 +120,8 @@ struct RuleAt {
 
 class FormatConditionView final : public ExcelObject {
  public:
-  FormatConditionView(std::shared_ptr<ExcelSession> session, SheetPlace place, RuleAt at, bool modern)
-      : ExcelObject(TableFor(TypeOf(RuleOf(place, at)), modern), std::move(session)),
+  FormatConditionView(ExcelSession& session, SheetPlace place, RuleAt at, bool modern)
+      : ExcelObject(TableFor(TypeOf(RuleOf(place, at)), modern), session),
         place_(std::move(place)),
         at_(at),
         modern_(modern) {}
@@ -211,7 +211,7 @@ class FormatConditionView final : public ExcelObject {
   }
 
   HRESULT AppliesTo(DispatchCall& call) {
-    ReturnObject(call, NewRangeView(SharedSession(), place_, Format().ranges));
+    ReturnObject(call, NewRangeView(Session(), place_, Format().ranges));
     return S_OK;
   }
 
@@ -221,13 +221,13 @@ class FormatConditionView final : public ExcelObject {
     std::vector<InteriorValues> values;
     if (const xl::DifferentialFormat* dxf = Dxf(); dxf && dxf->fill)
       values.push_back(InteriorOf(*place_.book->model, *dxf->fill, true));
-    ReturnObject(call, NewInteriorView(SharedSession(), values));
+    ReturnObject(call, NewInteriorView(Session(), values));
     return S_OK;
   }
 
   HRESULT Borders(DispatchCall& call) {
     const xl::DifferentialFormat* dxf = Dxf();
-    auto* borders = new ConditionBordersView(SharedSession(), place_.book, dxf ? dxf->border : std::nullopt);
+    auto* borders = new ConditionBordersView(Session(), place_.book, dxf ? dxf->border : std::nullopt);
     if (!call.Has(0)) {
       ReturnObject(call, borders);
       return S_OK;
@@ -243,7 +243,7 @@ class FormatConditionView final : public ExcelObject {
       values.push_back(FontValuesOf(*place_.book->model, *dxf->font));
       values.back().given = dxf->font->fields;
     }
-    ReturnObject(call, NewFontView(SharedSession(), std::move(values)));
+    ReturnObject(call, NewFontView(Session(), std::move(values)));
     return S_OK;
   }
 
@@ -254,9 +254,9 @@ class FormatConditionView final : public ExcelObject {
 
 class FormatConditionsView final : public ExcelObject {
  public:
-  FormatConditionsView(std::shared_ptr<ExcelSession> session, SheetPlace place, std::vector<RuleAt> rules,
+  FormatConditionsView(ExcelSession& session, SheetPlace place, std::vector<RuleAt> rules,
                        bool modern)
-      : ExcelObject(Table(), std::move(session)), place_(std::move(place)), rules_(std::move(rules)), modern_(modern) {}
+      : ExcelObject(Table(), session), place_(std::move(place)), rules_(std::move(rules)), modern_(modern) {}
 
  private:
   static const DispatchTable& Table() {
@@ -279,7 +279,7 @@ class FormatConditionsView final : public ExcelObject {
   HRESULT Item(DispatchCall& call) {
     const auto index = call.Long(0);
     if (!index || *index < 1 || static_cast<std::size_t>(*index) > rules_.size()) return DISP_E_BADINDEX;
-    ReturnObject(call, new FormatConditionView(SharedSession(), place_, rules_[static_cast<std::size_t>(*index - 1)],
+    ReturnObject(call, new FormatConditionView(Session(), place_, rules_[static_cast<std::size_t>(*index - 1)],
                                                modern_));
     return S_OK;
   }
@@ -322,7 +322,7 @@ std::vector<RuleAt> RulesOf(const RangeView& range, bool modern) {
 HRESULT FormatConditions(DispatchObject& self, DispatchCall& call) {
   auto& range = static_cast<RangeView&>(self);
   const bool modern = MajorVersion(range.Session()) >= kFirstVersionWithRuleTypes;
-  ReturnObject(call, new FormatConditionsView(range.SharedSession(), range.Place(), RulesOf(range, modern), modern));
+  ReturnObject(call, new FormatConditionsView(range.Session(), range.Place(), RulesOf(range, modern), modern));
   return S_OK;
 }
 

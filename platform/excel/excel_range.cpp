@@ -315,19 +315,19 @@ HRESULT SheetRangeMember(DispatchCall& call, const std::shared_ptr<ExcelSession>
     if (text) areas = AreasOfText(place, *text);
     if (areas.empty()) RaiseExcelError("Worksheet", "Range", ExcelCallKind::Get);
   }
-  ReturnObject(call, NewRangeView(session, place, std::move(areas)));
+  ReturnObject(call, NewRangeView(*session, place, std::move(areas)));
   return S_OK;
 }
 
-IDispatch* NewRangeView(std::shared_ptr<ExcelSession> session, SheetPlace place, std::vector<xl::CellRange> areas) {
-  return new RangeView(std::move(session), std::move(place), AreaList(std::span<const xl::CellRange>(areas)));
+IDispatch* NewRangeView(ExcelSession& session, SheetPlace place, std::vector<xl::CellRange> areas) {
+  return new RangeView(session, std::move(place), AreaList(std::span<const xl::CellRange>(areas)));
 }
 
-RangeView::RangeView(std::shared_ptr<ExcelSession> session, SheetPlace place, AreaList areas, Unit unit)
-    : ExcelObject(Table(), std::move(session)), place_(std::move(place)), areas_(std::move(areas)), unit_(unit) {}
+RangeView::RangeView(ExcelSession& session, SheetPlace place, AreaList areas, Unit unit)
+    : ExcelObject(Table(), session), place_(std::move(place)), areas_(std::move(areas)), unit_(unit) {}
 
 IDispatch* RangeView::Sub(AreaList areas, Unit unit) const {
-  return new RangeView(SharedSession(), place_, std::move(areas), unit);
+  return new RangeView(Session(), place_, std::move(areas), unit);
 }
 
 IDispatch* RangeView::Sub(const xl::CellRange& area) const {

@@ -17,7 +17,7 @@ struct SheetPlace {
 };
 
 // A Range of `areas` (at least one).
-IDispatch* NewRangeView(std::shared_ptr<ExcelSession> session, SheetPlace place, std::vector<xl::CellRange> areas);
+IDispatch* NewRangeView(ExcelSession& session, SheetPlace place, std::vector<xl::CellRange> areas);
 // Worksheet.Range(text) and Range(cell1, cell2).
 HRESULT SheetRangeMember(DispatchCall& call, const std::shared_ptr<ExcelSession>& session, const SheetPlace& place);
 // From A1 to the last cell holding anything (A1 for an empty sheet).

@@ -7,7 +7,6 @@
 #include "platform/excel/excel_dispid.h"
 #include "platform/excel/excel_errors.h"
 #include "platform/excel/excel_range_format.h"
-#include "platform/excel/excel_range_recycler.h"
 #include "platform/excel/excel_range_view.h"
 
 namespace plat {
@@ -43,10 +42,8 @@ namespace {
 
 class FontView final : public ExcelObject {
  public:
-  FontView(std::shared_ptr<ExcelSession> session, FontList fonts)
-      : ExcelObject(Table(), std::move(session)), fonts_(std::move(fonts)) {}
-  static void* operator new(std::size_t size) { return RecycledBlocks<FontView>::Take(size); }
-  static void operator delete(void* block) { RecycledBlocks<FontView>::Give(block); }
+  FontView(ExcelSession& session, FontList fonts)
+      : ExcelObject(Table(), session), fonts_(std::move(fonts)) {}
 
  private:
   static const DispatchTable& Table() {
@@ -127,14 +124,14 @@ HRESULT Font(DispatchObject& self, DispatchCall& call) {
     for (const std::uint32_t style : range.Sheet().EmptyCellStyles(area))
       fonts.push_back(FontValuesOf(book, book.styles.fonts[book.styles.cellFormats[style].font]));
   }
-  ReturnObject(call, new FontView(range.SharedSession(), std::move(fonts)));
+  ReturnObject(call, new FontView(range.Session(), std::move(fonts)));
   return S_OK;
 }
 
 class CharactersView final : public ExcelObject {
  public:
-  CharactersView(std::shared_ptr<ExcelSession> session, std::u16string text, std::vector<FontValues> fonts)
-      : ExcelObject(Table(), std::move(session)), text_(std::move(text)), fonts_(std::move(fonts)) {}
+  CharactersView(ExcelSession& session, std::u16string text, std::vector<FontValues> fonts)
+      : ExcelObject(Table(), session), text_(std::move(text)), fonts_(std::move(fonts)) {}
 
  private:
   static const DispatchTable& Table() {
@@ -154,7 +151,7 @@ class CharactersView final : public ExcelObject {
     return S_OK;
   }
   HRESULT Font(DispatchCall& call) {
-    ReturnObject(call, new FontView(SharedSession(), FontList(std::span<const FontValues>(fonts_))));
+    ReturnObject(call, new FontView(Session(), FontList(std::span<const FontValues>(fonts_))));
     return S_OK;
   }
 
@@ -180,19 +177,19 @@ HRESULT Characters(DispatchObject& self, DispatchCall& call) {
   std::vector<FontValues> fonts;
   if (cell) AddTextFonts(book, *cell, from, std::max(to, from + 1), fonts);
   else fonts.push_back(FontValuesOf(book, book.styles.fonts[book.styles.cellFormats[range.Sheet().EmptyCellStyle(at)].font]));
-  ReturnObject(call, new CharactersView(range.SharedSession(), whole.substr(from, to - from), std::move(fonts)));
+  ReturnObject(call, new CharactersView(range.Session(), whole.substr(from, to - from), std::move(fonts)));
   return S_OK;
 }
 
 }  // namespace
 
-IDispatch* NewFontView(std::shared_ptr<ExcelSession> session, std::vector<FontValues> fonts) {
-  return new FontView(std::move(session), FontList(std::span<const FontValues>(fonts)));
+IDispatch* NewFontView(ExcelSession& session, std::vector<FontValues> fonts) {
+  return new FontView(session, FontList(std::span<const FontValues>(fonts)));
 }
 
-IDispatch* NewCharactersView(std::shared_ptr<ExcelSession> session, std::u16string text,
+IDispatch* NewCharactersView(ExcelSession& session, std::u16string text,
                              std::vector<FontValues> fonts) {
-  return new CharactersView(std::move(session), std::move(text), std::move(fonts));
+  return new CharactersView(session, std::move(text), std::move(fonts));
 }
 
 void AddRangeFontMembers(DispatchTable& t) {

@@ -6,7 +6,6 @@
 #include "platform/com/variant.h"
 #include "platform/excel/excel_dispid.h"
 #include "platform/excel/excel_errors.h"
-#include "platform/excel/excel_range_recycler.h"
 #include "platform/excel/excel_range_view.h"
 
 namespace plat {
@@ -94,10 +93,8 @@ void AddColor(Values& values, std::optional<xl::ExcelColor> color, const xl::Wor
 
 class InteriorView final : public ExcelObject {
  public:
-  InteriorView(std::shared_ptr<ExcelSession> session, InlineList<InteriorValues, 1> cells)
-      : ExcelObject(Table(), std::move(session)), cells_(std::move(cells)) {}
-  static void* operator new(std::size_t size) { return RecycledBlocks<InteriorView>::Take(size); }
-  static void operator delete(void* block) { RecycledBlocks<InteriorView>::Give(block); }
+  InteriorView(ExcelSession& session, InlineList<InteriorValues, 1> cells)
+      : ExcelObject(Table(), session), cells_(std::move(cells)) {}
 
  private:
   static const DispatchTable& Table() {
@@ -124,10 +121,8 @@ class InteriorView final : public ExcelObject {
 
 class BorderView final : public ExcelObject {
  public:
-  BorderView(std::shared_ptr<ExcelSession> session, InlineList<FormatValues, 1> cells)
-      : ExcelObject(Table(), std::move(session)), cells_(std::move(cells)) {}
-  static void* operator new(std::size_t size) { return RecycledBlocks<BorderView>::Take(size); }
-  static void operator delete(void* block) { RecycledBlocks<BorderView>::Give(block); }
+  BorderView(ExcelSession& session, InlineList<FormatValues, 1> cells)
+      : ExcelObject(Table(), session), cells_(std::move(cells)) {}
 
  private:
   static const DispatchTable& Table() {
@@ -163,7 +158,7 @@ const xl::BorderEdge* EdgeOf(const xl::Border& border, LONG index) {
 }
 
 // Borders.Item(index): the edge of each cell's border.
-HRESULT ReturnBorder(DispatchCall& call, const std::shared_ptr<ExcelSession>& session, const xl::Workbook& book,
+HRESULT ReturnBorder(DispatchCall& call, ExcelSession& session, const xl::Workbook& book,
                      const CellFormatList& formats) {
   const auto index = call.Long(0);
   if (!index || *index < kFirstBorder || *index > kLastBorder) return DISP_E_BADINDEX;
@@ -176,10 +171,8 @@ HRESULT ReturnBorder(DispatchCall& call, const std::shared_ptr<ExcelSession>& se
 
 class BordersView final : public ExcelObject {
  public:
-  BordersView(std::shared_ptr<ExcelSession> session, const RangeView& range)
-      : ExcelObject(Table(), std::move(session)), formats_(CellFormats(range)), book_(range.Place().book) {}
-  static void* operator new(std::size_t size) { return RecycledBlocks<BordersView>::Take(size); }
-  static void operator delete(void* block) { RecycledBlocks<BordersView>::Give(block); }
+  BordersView(ExcelSession& session, const RangeView& range)
+      : ExcelObject(Table(), session), formats_(CellFormats(range)), book_(range.Place().book) {}
 
  private:
   static const DispatchTable& Table() {
@@ -192,7 +185,7 @@ class BordersView final : public ExcelObject {
     return table;
   }
 
-  HRESULT Item(DispatchCall& call) { return ReturnBorder(call, SharedSession(), *book_->model, formats_); }
+  HRESULT Item(DispatchCall& call) { return ReturnBorder(call, Session(), *book_->model, formats_); }
 
   CellFormatList formats_;
   std::shared_ptr<OpenBook> book_;
@@ -230,14 +223,14 @@ HRESULT Interior(DispatchObject& self, DispatchCall& call) {
   InlineList<InteriorValues, 1> cells;
   for (const xl::CellFormat* format : CellFormats(range))
     cells.push_back(InteriorOf(book, book.styles.fills[format->fill], false));
-  ReturnObject(call, new InteriorView(range.SharedSession(), std::move(cells)));
+  ReturnObject(call, new InteriorView(range.Session(), std::move(cells)));
   return S_OK;
 }
 
 HRESULT Borders(DispatchObject& self, DispatchCall& call) {
   auto& range = static_cast<RangeView&>(self);
-  if (call.Has(0)) return ReturnBorder(call, range.SharedSession(), range.Model(), CellFormats(range));
-  ReturnObject(call, new BordersView(range.SharedSession(), range));
+  if (call.Has(0)) return ReturnBorder(call, range.Session(), range.Model(), CellFormats(range));
+  ReturnObject(call, new BordersView(range.Session(), range));
   return S_OK;
 }
 
@@ -275,12 +268,12 @@ FormatValues EdgeValues(const xl::Workbook& book, const xl::BorderEdge& edge) {
   return values;
 }
 
-IDispatch* NewInteriorView(std::shared_ptr<ExcelSession> session, std::span<const InteriorValues> cells) {
-  return new InteriorView(std::move(session), InlineList<InteriorValues, 1>(cells));
+IDispatch* NewInteriorView(ExcelSession& session, std::span<const InteriorValues> cells) {
+  return new InteriorView(session, InlineList<InteriorValues, 1>(cells));
 }
 
-IDispatch* NewBorderView(std::shared_ptr<ExcelSession> session, std::span<const FormatValues> cells) {
-  return new BorderView(std::move(session), InlineList<FormatValues, 1>(cells));
+IDispatch* NewBorderView(ExcelSession& session, std::span<const FormatValues> cells) {
+  return new BorderView(session, InlineList<FormatValues, 1>(cells));
 }
 
 const xl::IndexedPalette& PaletteOf(const xl::Workbook& book, xl::IndexedPalette& scratch) {

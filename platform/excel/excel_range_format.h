@@ -68,8 +68,8 @@ inline constexpr LONG xlUnderlineStyleDouble = -4119;
 
 // The views of Interior, Border and Font over the values of some cells (or
 // of a conditional format); each property is common to all or VT_NULL.
-IDispatch* NewInteriorView(std::shared_ptr<ExcelSession> session, std::span<const InteriorValues> cells);
-IDispatch* NewBorderView(std::shared_ptr<ExcelSession> session, std::span<const FormatValues> cells);
+IDispatch* NewInteriorView(ExcelSession& session, std::span<const InteriorValues> cells);
+IDispatch* NewBorderView(ExcelSession& session, std::span<const FormatValues> cells);
 // A fill as Interior shows it. A conditional format's solid fill shows its
 // bgColor, a cell's its fgColor.
 InteriorValues InteriorOf(const xl::Workbook& book, const xl::Fill& fill, bool differential);
@@ -92,10 +92,10 @@ using FontList = InlineList<FontValues, 1>;
 FontValues FontValuesOf(const xl::Workbook& book, const xl::Font& font);
 // A Font of `fonts` (a property differing between them is VT_NULL) and a
 // Characters of `text` whose Font is that of `fonts`.
-IDispatch* NewFontView(std::shared_ptr<ExcelSession> session, std::vector<FontValues> fonts);
-IDispatch* NewCharactersView(std::shared_ptr<ExcelSession> session, std::u16string text,
+IDispatch* NewFontView(ExcelSession& session, std::vector<FontValues> fonts);
+IDispatch* NewCharactersView(ExcelSession& session, std::u16string text,
                              std::vector<FontValues> fonts);
-IDispatch* NewCharactersView(std::shared_ptr<ExcelSession> session, std::u16string text,
+IDispatch* NewCharactersView(ExcelSession& session, std::u16string text,
                              std::vector<FontValues> fonts);
 
 }  // namespace plat

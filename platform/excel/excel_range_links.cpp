@@ -114,8 +114,8 @@ IDispatch* NewSelectionView(const std::shared_ptr<ExcelSession>& session, bool a
   SheetPlace place{list.active, list.active->model->activeSheet};
   if (place.Sheet().kind != xl::SheetKind::Worksheet) return nullptr;
   xl::Selection& selection = SelectionOf(place.Sheet());
-  if (activeCellOnly) return NewRangeView(session, place, {{selection.activeCell, selection.activeCell}});
-  return NewRangeView(session, place, selection.ranges);
+  if (activeCellOnly) return NewRangeView(*session, place, {{selection.activeCell, selection.activeCell}});
+  return NewRangeView(*session, place, selection.ranges);
 }
 
 }  // namespace plat

@@ -5,7 +5,6 @@
 #include "platform/core/inline_list.h"
 #include "platform/excel/excel_object.h"
 #include "platform/excel/excel_range.h"
-#include "platform/excel/excel_range_recycler.h"
 
 namespace plat {
 
@@ -18,10 +17,8 @@ class RangeView final : public ExcelObject {
   // or the areas of Areas.
   enum class Unit { Cells, Rows, Columns, Areas };
 
-  RangeView(std::shared_ptr<ExcelSession> session, SheetPlace place, AreaList areas, Unit unit = Unit::Cells);
+  RangeView(ExcelSession& session, SheetPlace place, AreaList areas, Unit unit = Unit::Cells);
   // A cell's range is made per Item and MergeArea: its block is reused.
-  static void* operator new(std::size_t size) { return RecycledBlocks<RangeView>::Take(size); }
-  static void operator delete(void* block) { RecycledBlocks<RangeView>::Give(block); }
 
   const SheetPlace& Place() const { return place_; }
   std::span<const xl::CellRange> Areas() const { return {areas_.data(), areas_.size()}; }

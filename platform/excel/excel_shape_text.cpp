@@ -162,7 +162,7 @@ class TextFrameView final : public ExcelObject {
     const std::size_t from = std::min<std::size_t>(static_cast<std::size_t>(start - 1), whole.size());
     const std::size_t to = std::min(whole.size(), from + static_cast<std::size_t>(length));
     std::vector<FontValues> fonts{FontOf(book_, shape_, PieceAt(body_, from))};
-    ReturnObject(call, NewCharactersView(SharedSession(), whole.substr(from, to - from), std::move(fonts)));
+    ReturnObject(call, NewCharactersView(Session(), whole.substr(from, to - from), std::move(fonts)));
     return S_OK;
   }
   HRESULT Horizontal(DispatchCall& call) {

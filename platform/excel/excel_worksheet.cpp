@@ -169,12 +169,12 @@ class SheetView final : public ExcelObject {
   HRESULT Range(DispatchCall& call) { return SheetRangeMember(call, SharedSession(), place_); }
 
   HRESULT Cells(DispatchCall& call) {
-    ReturnObject(call, NewRangeView(SharedSession(), place_, {{{1, 1}, {xl::kMaxRows, xl::kMaxColumns}}}));
+    ReturnObject(call, NewRangeView(Session(), place_, {{{1, 1}, {xl::kMaxRows, xl::kMaxColumns}}}));
     return S_OK;
   }
 
   HRESULT UsedRange(DispatchCall& call) {
-    ReturnObject(call, NewRangeView(SharedSession(), place_, {UsedArea(place_.Sheet())}));
+    ReturnObject(call, NewRangeView(Session(), place_, {UsedArea(place_.Sheet())}));
     return S_OK;
   }
 

@@ -76,7 +76,7 @@ HRESULT EvaluateMember(DispatchCall& call, const std::shared_ptr<ExcelSession>& 
       call.Return(ErrorVariant(xl::CellError::Ref));
       return S_OK;
     }
-    ReturnObject(call, NewRangeView(session, SheetPlace{place.book, area->sheet}, {area->range}));
+    ReturnObject(call, NewRangeView(*session, SheetPlace{place.book, area->sheet}, {area->range}));
   } else if (const auto* array = std::get_if<xl::FormulaArray>(&value)) {
     call.Return(ArrayVariant(*array));
   } else {
