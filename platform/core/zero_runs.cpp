@@ -1,6 +1,7 @@
 #include "platform/core/zero_runs.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace plat::zero_runs {
@@ -26,11 +27,50 @@ bool Walk(std::span<const std::uint8_t> packed, Zeros&& zeros, Literal&& literal
   return true;
 }
 
+constexpr std::size_t kWordBytes = sizeof(std::uint64_t);
+constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+static_assert(std::endian::native == std::endian::little, "words are read as little-endian");
+
+std::uint64_t LoadWord(const std::uint8_t* at) {
+  std::uint64_t word;
+  std::memcpy(&word, at, sizeof word);
+  return word;
+}
+
+// The high bit set in each byte of `word` that is zero, and in no other.
+std::uint64_t ZeroBytes(std::uint64_t word) { return ~(((word & kLow7) + kLow7) | word | kLow7); }
+
+// The non-zero bytes from `at` (itself non-zero) up to the next zero byte,
+// at most a word's worth.
+std::size_t LiteralLength(const std::uint8_t* at, const std::uint8_t* end) {
+  if (end - at >= std::ptrdiff_t(kWordBytes)) {
+    const std::uint64_t zeros = ZeroBytes(LoadWord(at));
+    return zeros ? std::size_t(std::countr_zero(zeros)) / 8 : kWordBytes;
+  }
+  const std::uint8_t* literalEnd = at;
+  while (literalEnd < end && *literalEnd != 0) ++literalEnd;
+  return std::size_t(literalEnd - at);
+}
+
+// The zero bytes from `at` on, at most `limit`.
+std::size_t ZeroRunLength(const std::uint8_t* at, std::size_t limit) {
+  std::size_t run = 0;
+  while (limit - run >= kWordBytes) {
+    const std::uint64_t word = LoadWord(at + run);
+    if (word != 0) return run + std::size_t(std::countr_zero(word)) / 8;
+    run += kWordBytes;
+  }
+  while (run < limit && at[run] == 0) ++run;
+  return run;
+}
+
 }  // namespace
 
 void Pack(std::span<const std::uint8_t> data, std::vector<std::uint8_t>& out) {
   // Written through a pointer into room for the worst case (a lone zero
-  // takes two bytes), then cut to what was written.
+  // takes two bytes), then cut to what was written. Eight bytes are looked
+  // at a time; a word is stored whole and the pointer moved by the bytes
+  // that belong (the room for the worst case always covers the word).
   const std::size_t start = out.size();
   out.resize(start + 2 * data.size());
   std::uint8_t* to = out.data() + start;
@@ -38,18 +78,17 @@ void Pack(std::span<const std::uint8_t> data, std::vector<std::uint8_t>& out) {
   const std::uint8_t* const end = at + data.size();
   while (at < end) {
     if (*at != 0) {
-      *to++ = *at++;
+      const std::size_t literal = LiteralLength(at, end);
+      if (end - at >= std::ptrdiff_t(kWordBytes)) std::memcpy(to, at, kWordBytes);
+      else std::memcpy(to, at, literal);
+      to += literal;
+      at += literal;
       continue;
     }
-    const std::uint8_t* run = at;
-    const std::uint8_t* const limit = at + std::min<std::size_t>(kMaxRun, std::size_t(end - at));
-    std::uint64_t word = 0;
-    while (limit - run >= std::ptrdiff_t(sizeof word) && (std::memcpy(&word, run, sizeof word), word == 0))
-      run += sizeof word;
-    while (run < limit && *run == 0) ++run;
+    const std::size_t zeros = ZeroRunLength(at, std::min<std::size_t>(kMaxRun, std::size_t(end - at)));
     *to++ = 0;
-    *to++ = static_cast<std::uint8_t>(run - at);
-    at = run;
+    *to++ = static_cast<std::uint8_t>(zeros);
+    at += zeros;
   }
   out.resize(std::size_t(to - out.data()));
 }
