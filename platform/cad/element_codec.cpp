@@ -132,7 +132,7 @@ void WriteElement(Out& out, const MSElement& el) {
   out.F64(el.textWidth);
   out.F64(el.textHeight);
   out.I32(el.justification);
-  WriteTextParams(out, el.textParams);
+  WriteTextParams(out, TextParamWide(el.textParams));
   out.U32(static_cast<std::uint32_t>(el.stringLinkages.size()));
   for (const StringLinkage& l : el.stringLinkages) {
     out.U16(l.key);
@@ -170,7 +170,9 @@ void ReadPayload(le::Reader& in, MSElement& el) {
   el.textWidth = in.F64();
   el.textHeight = in.F64();
   el.justification = in.I32();
-  ReadTextParams(in, el.textParams);
+  TextParamWide params;
+  ReadTextParams(in, params);
+  el.textParams = params;
   const std::uint32_t linkages = in.Count(kMinLinkageSize);
   for (std::uint32_t i = 0; i < linkages && in.Ok(); ++i) {
     StringLinkage l;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/cad/element_text_params.h"
 #include "platform/cad/mdl_types.h"
 #include "platform/core/export.h"
 #include "platform/core/wintypes.h"  // TRUE / FALSE of BoolInt arguments
@@ -85,29 +86,6 @@ struct StoredXAttribute {
   bool operator==(const StoredXAttribute&) const = default;
 };
 
-// The wide text-parameter block that the text creators take: 208 bytes, its
-// known fields at fixed byte positions (checked below). Callers zero it and set
-// what they need; everything else is reserved and kept as given.
-struct TextParamWide {
-  Int32 font = 0;                     // byte 0: font number
-  Int32 just = 0;                     // byte 4: justification (TXTJUST_*)
-  Int32 style = 0;                    // byte 8: text style id
-  Int32 viewIndependent = 0;          // byte 12
-  double slant = 0;                   // byte 16
-  double characterSpacing = 0;        // byte 24
-  double reserved32[2] = {0, 0};      // bytes 32-47
-  double lineSpacing = 0;             // byte 48: distance between the lines of a node
-  double reserved56 = 0;              // byte 56
-  double underlineSpacing = 0;        // byte 64: distance of the underline below the text
-  double reserved72 = 0;              // byte 72
-  UInt16 flags = 0;                   // byte 80: TEXT_FLAG_*
-  UInt16 reserved82 = 0;              // byte 82
-  UInt32 exFlags = 0;                 // byte 84: TEXT_EXFLAG_*
-  std::uint8_t reserved88[120] = {};  // bytes 88-207
-  bool operator==(const TextParamWide&) const = default;
-};
-static_assert(sizeof(TextParamWide) == 208);
-
 // Bits of the 16-bit flag word at byte 80.
 inline constexpr UInt16 TEXT_FLAG_UNDERLINE = 1u << 2;
 inline constexpr UInt16 TEXT_FLAG_ITALIC = 1u << 3;
@@ -171,7 +149,7 @@ struct MSElement {
   UInt32 font = 0;
   double textWidth = 0, textHeight = 0;
   Int32 justification = 0;
-  TextParamWide textParams;
+  ElementTextParams textParams;  // converts to and from TextParamWide
 
   std::vector<StringLinkage> stringLinkages;
   std::vector<StoredXAttribute> xattributes;
