@@ -125,7 +125,7 @@ void WriteElement(Out& out, const MSElement& el) {
     for (double v : row) out.F64(v);
   for (double v : {el.primaryAxis, el.secondaryAxis, el.startAngle, el.sweepAngle}) out.F64(v);
   WritePoint(out, el.scale);
-  out.Text16(el.cellName);
+  out.Text16(el.cellName.get());
   out.U8(el.pointCell ? 1 : 0);
   out.Text16(el.text);
   out.U32(el.font);

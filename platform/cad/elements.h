@@ -12,6 +12,7 @@
 
 #include "platform/cad/element_text_params.h"
 #include "platform/cad/mdl_types.h"
+#include "platform/cad/rare_fields.h"
 #include "platform/core/export.h"
 #include "platform/core/wintypes.h"  // TRUE / FALSE of BoolInt arguments
 
@@ -114,6 +115,14 @@ struct TextSizeParam {
   double aspectRatio = 1;
 };
 
+// A cell's scale until another is set.
+struct UnitScale {
+  static const DPoint3d& Get() {
+    static const DPoint3d unit{1, 1, 1};
+    return unit;
+  }
+};
+
 // One element. Which geometry fields apply depends on the type:
 //   line, line string, shape: points (a shape's last point equals its first);
 //   ellipse, arc: origin (centre), rotation, primaryAxis, secondaryAxis,
@@ -122,18 +131,22 @@ struct TextSizeParam {
 //   text: origin (the justification point), rotation, text, font, textWidth,
 //     textHeight, justification, textParams;
 //   text node: the same without text (its lines are text components).
+// The fields are ordered without padding; those that few elements use are held
+// out of line (rare_fields.h, element_text_params.h): a table holds one text
+// element per cell.
 struct MSElement {
-  int type = 0;            // 0: an empty buffer
+  int type = 0;             // 0: an empty buffer
+  LevelID level = LEVEL_DEFAULT_LEVEL_ID;
   ElementID elementId = 0;  // 0 until the element is added to a model
 
-  LevelID level = LEVEL_DEFAULT_LEVEL_ID;
   UInt32 color = 0;   // 0-255, or COLOR_BYLEVEL
   UInt32 weight = 0;  // 0-31, or WEIGHT_BYLEVEL
   Int32 style = 0;    // 0-7, or STYLE_BYLEVEL
   UInt32 graphicGroup = 0;
   UInt32 elementClass = 0;
-  bool filled = false;  // closed elements: solid fill
   UInt32 fillColor = 0;
+  bool filled = false;  // closed elements: solid fill
+  bool pointCell = false;
 
   std::vector<DPoint3d> points;
   DPoint3d origin;
@@ -141,18 +154,17 @@ struct MSElement {
   double primaryAxis = 0, secondaryAxis = 0;
   double startAngle = 0, sweepAngle = 0;
 
-  DPoint3d scale{1, 1, 1};
-  std::u16string cellName;
-  bool pointCell = false;
+  plat::cad::RareValue<DPoint3d, UnitScale> scale;  // reads as a DPoint3d
+  plat::cad::RareValue<std::u16string> cellName;    // reads as a std::u16string
 
   std::u16string text;
   UInt32 font = 0;
-  double textWidth = 0, textHeight = 0;
   Int32 justification = 0;
+  double textWidth = 0, textHeight = 0;
   ElementTextParams textParams;  // converts to and from TextParamWide
 
-  std::vector<StringLinkage> stringLinkages;
-  std::vector<StoredXAttribute> xattributes;
+  plat::cad::RareList<StringLinkage> stringLinkages;
+  plat::cad::RareList<StoredXAttribute> xattributes;
 
   bool operator==(const MSElement&) const = default;
 };

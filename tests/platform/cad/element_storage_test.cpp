@@ -85,4 +85,50 @@ TEST(ElementStorageTest, EqualityAndAssignmentSeeTheReservedBytes) {
   EXPECT_NE(a, fresh);
 }
 
+// Each rare field set, copied, compared and set back to its default.
+TEST(ElementStorageTest, RareFieldsCopyCompareAndReturnToTheirDefault) {
+  struct Case {
+    const char* what;
+    void (*set)(MSElement&);
+    void (*reset)(MSElement&);
+  };
+  const Case cases[] = {
+      {"cell name", [](MSElement& el) { el.cellName = u"Table"; },
+       [](MSElement& el) { el.cellName = std::u16string(); }},
+      {"scale", [](MSElement& el) { el.scale = DPoint3d{2, 1, 1}; },
+       [](MSElement& el) { el.scale = DPoint3d{1, 1, 1}; }},
+      {"string linkage", [](MSElement& el) { el.stringLinkages.push_back({7, u"key"}); },
+       [](MSElement& el) { el.stringLinkages.erase(el.stringLinkages.begin()); }},
+      {"XAttribute", [](MSElement& el) { el.xattributes.push_back({XAttributeHandlerId(1, 2), 3, {4}}); },
+       [](MSElement& el) { el.xattributes.clear(); }},
+  };
+  const MSElement plain;
+  EXPECT_EQ(DPoint3d(plain.scale), (DPoint3d{1, 1, 1}));
+  for (const Case& c : cases) {
+    MSElement el;
+    c.set(el);
+    EXPECT_NE(el, plain) << c.what;
+    MSElement copy;
+    copy = el;
+    EXPECT_EQ(copy, el) << c.what;
+    c.reset(copy);
+    EXPECT_EQ(copy, plain) << c.what;
+    EXPECT_NE(el, plain) << c.what << ": the copy's change stays in the copy";
+  }
+}
+
+TEST(ElementStorageTest, ListErasesInPlaceAndKeepsOrder) {
+  MSElement el;
+  for (UInt16 key : {1, 2, 3}) el.stringLinkages.push_back({key, u"x"});
+  StringLinkage* next = el.stringLinkages.erase(el.stringLinkages.begin() + 1);
+  ASSERT_EQ(el.stringLinkages.size(), 2u);
+  EXPECT_EQ(next->key, 3);
+  EXPECT_EQ(el.stringLinkages[0].key, 1);
+  next = el.stringLinkages.erase(el.stringLinkages.begin() + 1);
+  EXPECT_EQ(next, el.stringLinkages.end());
+  el.stringLinkages.erase(el.stringLinkages.begin());
+  EXPECT_TRUE(el.stringLinkages.empty());
+  EXPECT_EQ(el.stringLinkages.begin(), el.stringLinkages.end());
+}
+
 }  // namespace
