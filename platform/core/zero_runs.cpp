@@ -28,6 +28,10 @@ bool Walk(std::span<const std::uint8_t> packed, Zeros&& zeros, Literal&& literal
 }
 
 constexpr std::size_t kWordBytes = sizeof(std::uint64_t);
+// Input packed between two checks of the room; the room a piece may need:
+// two bytes a byte, and a word stored whole by a token that runs past it.
+constexpr std::size_t kPieceBytes = 4096;
+constexpr std::size_t kPieceRoom = 2 * kPieceBytes + 2 * kWordBytes;
 constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
 static_assert(std::endian::native == std::endian::little, "words are read as little-endian");
 
@@ -67,30 +71,34 @@ std::size_t ZeroRunLength(const std::uint8_t* at, std::size_t limit) {
 }  // namespace
 
 void Pack(std::span<const std::uint8_t> data, std::vector<std::uint8_t>& out) {
-  // Written through a pointer into room for the worst case (a lone zero
-  // takes two bytes), then cut to what was written. Eight bytes are looked
-  // at a time; a word is stored whole and the pointer moved by the bytes
-  // that belong (the room for the worst case always covers the word).
-  const std::size_t start = out.size();
-  out.resize(start + 2 * data.size());
-  std::uint8_t* to = out.data() + start;
+  // Written through a pointer into room for the worst case of a piece of the
+  // input (a lone zero takes two bytes, a word is stored whole), so that only
+  // the room a piece may need is cleared, then cut to what was written.
+  std::size_t written = out.size();
   const std::uint8_t* at = data.data();
   const std::uint8_t* const end = at + data.size();
   while (at < end) {
-    if (*at != 0) {
-      const std::size_t literal = LiteralLength(at, end);
-      if (end - at >= std::ptrdiff_t(kWordBytes)) std::memcpy(to, at, kWordBytes);
-      else std::memcpy(to, at, literal);
-      to += literal;
-      at += literal;
-      continue;
+    const std::uint8_t* const pieceEnd = at + std::min<std::size_t>(kPieceBytes, std::size_t(end - at));
+    if (out.size() < written + kPieceRoom) out.resize(written + kPieceRoom);
+    std::uint8_t* to = out.data() + written;
+    // A token begun in the piece runs on past its end as far as it goes.
+    while (at < pieceEnd) {
+      if (*at != 0) {
+        const std::size_t literal = LiteralLength(at, end);
+        if (end - at >= std::ptrdiff_t(kWordBytes)) std::memcpy(to, at, kWordBytes);
+        else std::memcpy(to, at, literal);
+        to += literal;
+        at += literal;
+        continue;
+      }
+      const std::size_t zeros = ZeroRunLength(at, std::min<std::size_t>(kMaxRun, std::size_t(end - at)));
+      *to++ = 0;
+      *to++ = static_cast<std::uint8_t>(zeros);
+      at += zeros;
     }
-    const std::size_t zeros = ZeroRunLength(at, std::min<std::size_t>(kMaxRun, std::size_t(end - at)));
-    *to++ = 0;
-    *to++ = static_cast<std::uint8_t>(zeros);
-    at += zeros;
+    written = std::size_t(to - out.data());
   }
-  out.resize(std::size_t(to - out.data()));
+  out.resize(written);
 }
 
 std::optional<std::vector<std::uint8_t>> Unpack(std::span<const std::uint8_t> packed, std::size_t size) {

@@ -84,6 +84,18 @@ TEST(ZeroRunsTest, RunsAndLiteralsAtEveryOffsetPackAsByteByByte) {
   EXPECT_EQ(plat::zero_runs::Unpack(Packed(mixed), mixed.size()), mixed);
 }
 
+// Long inputs are packed a piece at a time: a run or a literal that crosses
+// from one piece into the next must come out as one.
+TEST(ZeroRunsTest, TokensAcrossPiecesOfLongInputPackAsByteByByte) {
+  for (std::size_t lead = 4080; lead < 4110; ++lead)
+    for (const bool zerosFirst : {true, false}) {
+      Bytes data(lead, zerosFirst ? 0 : 0x11);
+      data.insert(data.end(), 300, zerosFirst ? 0x22 : 0);
+      data.insert(data.end(), 4200, zerosFirst ? 0 : 0x33);
+      EXPECT_EQ(Packed(data), PackedByteByByte(data)) << lead << (zerosFirst ? " zeros first" : " literal first");
+    }
+}
+
 TEST(ZeroRunsTest, PiecesPackedOneAfterAnotherUnpackAsTheWhole) {
   const Bytes first = {3, 0, 0}, second = {0, 0, 4, 0};
   Bytes out;
