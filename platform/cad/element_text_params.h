@@ -32,13 +32,13 @@ class ElementTextParams {
   ElementTextParams& operator=(ElementTextParams&&) noexcept = default;
   ElementTextParams& operator=(const ElementTextParams& other) {
     if (this != &other) {
-      CopyKnown(other);
+      CopyKnown(other, *this);
       reserved_ = other.reserved_ ? std::make_unique<TextParamWide>(*other.reserved_) : nullptr;
     }
     return *this;
   }
   ElementTextParams& operator=(const TextParamWide& params) {
-    CopyKnown(params);
+    CopyKnown(params, *this);
     TextParamWide reserved = params;
     ClearKnown(reserved);
     if (AllZeroBytes(reserved)) reserved_.reset();
@@ -49,48 +49,40 @@ class ElementTextParams {
 
   // The whole block, reserved bytes included.
   operator TextParamWide() const {  // NOLINT: reads as the block
-    TextParamWide params = reserved_ ? *reserved_ : TextParamWide{};
-    CopyKnownTo(params);
+    TextParamWide params = Reserved();
+    CopyKnown(*this, params);
     return params;
   }
 
+  // As the blocks compare (by value: a reserved -0.0 equals 0.0).
   bool operator==(const ElementTextParams& other) const {
     return font == other.font && just == other.just && style == other.style &&
            viewIndependent == other.viewIndependent && slant == other.slant &&
            characterSpacing == other.characterSpacing && lineSpacing == other.lineSpacing &&
            underlineSpacing == other.underlineSpacing && flags == other.flags &&
-           exFlags == other.exFlags &&
-           (reserved_ && other.reserved_ ? *reserved_ == *other.reserved_
-                                         : !reserved_ && !other.reserved_);
+           exFlags == other.exFlags && Reserved() == other.Reserved();
   }
 
  private:
-  template <class From>
-  void CopyKnown(const From& from) {
-    font = from.font;
-    just = from.just;
-    style = from.style;
-    viewIndependent = from.viewIndependent;
-    slant = from.slant;
-    characterSpacing = from.characterSpacing;
-    lineSpacing = from.lineSpacing;
-    underlineSpacing = from.underlineSpacing;
-    flags = from.flags;
-    exFlags = from.exFlags;
+  // The known fields, either way between the block and the element's form.
+  template <class From, class To>
+  static void CopyKnown(const From& from, To& to) {
+    to.font = from.font;
+    to.just = from.just;
+    to.style = from.style;
+    to.viewIndependent = from.viewIndependent;
+    to.slant = from.slant;
+    to.characterSpacing = from.characterSpacing;
+    to.lineSpacing = from.lineSpacing;
+    to.underlineSpacing = from.underlineSpacing;
+    to.flags = from.flags;
+    to.exFlags = from.exFlags;
   }
-  void CopyKnownTo(TextParamWide& to) const {
-    to.font = font;
-    to.just = just;
-    to.style = style;
-    to.viewIndependent = viewIndependent;
-    to.slant = slant;
-    to.characterSpacing = characterSpacing;
-    to.lineSpacing = lineSpacing;
-    to.underlineSpacing = underlineSpacing;
-    to.flags = flags;
-    to.exFlags = exFlags;
+  const TextParamWide& Reserved() const {
+    static const TextParamWide kNone{};
+    return reserved_ ? *reserved_ : kNone;
   }
-  static void ClearKnown(TextParamWide& params) { ElementTextParams().CopyKnownTo(params); }
+  static void ClearKnown(TextParamWide& params) { CopyKnown(ElementTextParams(), params); }
   // By the bytes, so that a reserved -0.0 is kept as it was given.
   static bool AllZeroBytes(const TextParamWide& params) {
     const auto bytes = std::bit_cast<std::array<std::uint8_t, sizeof(TextParamWide)>>(params);

@@ -79,6 +79,12 @@ TEST(ElementStorageTest, EqualityAndAssignmentSeeTheReservedBytes) {
   fresh.textParams = clean;
   EXPECT_EQ(a, fresh);
 
+  // Compared by value, as the blocks were: a reserved -0.0 equals 0.0.
+  TextParamWide negativeZero = clean;
+  negativeZero.reserved56 = -0.0;
+  fresh.textParams = negativeZero;
+  EXPECT_EQ(a, fresh);
+
   // A known field written by name reaches the block.
   a.textParams.underlineSpacing = 2;
   EXPECT_EQ(TextParamWide(a.textParams).underlineSpacing, 2);
