@@ -125,14 +125,14 @@ void WriteElement(Out& out, const MSElement& el) {
     for (double v : row) out.F64(v);
   for (double v : {el.primaryAxis, el.secondaryAxis, el.startAngle, el.sweepAngle}) out.F64(v);
   WritePoint(out, el.scale);
-  out.Text16(el.cellName);
+  out.Text16(el.cellName.get());
   out.U8(el.pointCell ? 1 : 0);
   out.Text16(el.text);
   out.U32(el.font);
   out.F64(el.textWidth);
   out.F64(el.textHeight);
   out.I32(el.justification);
-  WriteTextParams(out, el.textParams);
+  WriteTextParams(out, TextParamWide(el.textParams));
   out.U32(static_cast<std::uint32_t>(el.stringLinkages.size()));
   for (const StringLinkage& l : el.stringLinkages) {
     out.U16(l.key);
@@ -170,7 +170,9 @@ void ReadPayload(le::Reader& in, MSElement& el) {
   el.textWidth = in.F64();
   el.textHeight = in.F64();
   el.justification = in.I32();
-  ReadTextParams(in, el.textParams);
+  TextParamWide params;
+  ReadTextParams(in, params);
+  el.textParams = params;
   const std::uint32_t linkages = in.Count(kMinLinkageSize);
   for (std::uint32_t i = 0; i < linkages && in.Ok(); ++i) {
     StringLinkage l;
@@ -249,8 +251,8 @@ namespace {
 // The reflected CRC-32 of every byte value, so a checksum takes one lookup a
 // byte rather than eight shifts (design files run to megabytes).
 // Bytes taken at once: table k gives the CRC of a byte followed by k zero
-// bytes, so four bytes cost four independent look-ups instead of a chain.
-constexpr std::size_t kCrcSlices = 4;
+// bytes, so eight bytes cost eight independent look-ups instead of a chain.
+constexpr std::size_t kCrcSlices = 8;
 using CrcTables = std::array<std::array<std::uint32_t, 256>, kCrcSlices>;
 
 constexpr CrcTables MakeCrcTables() {
@@ -269,19 +271,27 @@ constexpr CrcTables MakeCrcTables() {
 
 constexpr CrcTables kCrcTables = MakeCrcTables();
 
+// Four bytes as a little-endian number, spelt out so that it compiles to one load.
+std::uint32_t Le32(const std::uint8_t* at) {
+  return std::uint32_t{at[0]} | std::uint32_t{at[1]} << 8 | std::uint32_t{at[2]} << 16 |
+         std::uint32_t{at[3]} << 24;
+}
+
+std::uint32_t ByteLookups(std::uint32_t word, std::size_t firstTable) {
+  const auto& t = kCrcTables;
+  return t[firstTable + 3][word & 0xFFu] ^ t[firstTable + 2][(word >> 8) & 0xFFu] ^
+         t[firstTable + 1][(word >> 16) & 0xFFu] ^ t[firstTable][word >> 24];
+}
+
 }  // namespace
 
 std::uint32_t Crc32(std::span<const std::uint8_t> data) {
   std::uint32_t crc = 0xFFFFFFFFu;
-  std::size_t at = 0;
-  for (; at + kCrcSlices <= data.size(); at += kCrcSlices) {
-    // Little-endian, spelt out so that it compiles to one load.
-    crc ^= std::uint32_t{data[at]} | std::uint32_t{data[at + 1]} << 8 | std::uint32_t{data[at + 2]} << 16 |
-           std::uint32_t{data[at + 3]} << 24;
-    crc = kCrcTables[3][crc & 0xFFu] ^ kCrcTables[2][(crc >> 8) & 0xFFu] ^ kCrcTables[1][(crc >> 16) & 0xFFu] ^
-          kCrcTables[0][crc >> 24];
-  }
-  for (; at < data.size(); ++at) crc = (crc >> 8) ^ kCrcTables[0][(crc ^ data[at]) & 0xFFu];
+  const std::uint8_t* at = data.data();
+  const std::uint8_t* const end = at + data.size();
+  for (; end - at >= std::ptrdiff_t(kCrcSlices); at += kCrcSlices)
+    crc = ByteLookups(crc ^ Le32(at), 4) ^ ByteLookups(Le32(at + 4), 0);
+  for (; at < end; ++at) crc = (crc >> 8) ^ kCrcTables[0][(crc ^ *at) & 0xFFu];
   return ~crc;
 }
 

@@ -101,9 +101,11 @@ int mdlElement_transform(MSElement* element, const Transform* transform) {
   element->origin = ApplyTransform(*transform, element->origin);
   const DPoint3d s = TransformRotation(*element, *transform);
   switch (element->type) {
-    case CELL_HEADER_ELM:
-      element->scale = {element->scale.x * s.x, element->scale.y * s.y, element->scale.z * s.z};
+    case CELL_HEADER_ELM: {
+      const DPoint3d& scale = element->scale;
+      element->scale = DPoint3d{scale.x * s.x, scale.y * s.y, scale.z * s.z};
       break;
+    }
     case TEXT_ELM:
     case TEXT_NODE_ELM:
       element->textWidth *= s.x;

@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/cad/element_text_params.h"
 #include "platform/cad/mdl_types.h"
+#include "platform/cad/rare_fields.h"
 #include "platform/core/export.h"
 #include "platform/core/wintypes.h"  // TRUE / FALSE of BoolInt arguments
 
@@ -85,29 +87,6 @@ struct StoredXAttribute {
   bool operator==(const StoredXAttribute&) const = default;
 };
 
-// The wide text-parameter block that the text creators take: 208 bytes, its
-// known fields at fixed byte positions (checked below). Callers zero it and set
-// what they need; everything else is reserved and kept as given.
-struct TextParamWide {
-  Int32 font = 0;                     // byte 0: font number
-  Int32 just = 0;                     // byte 4: justification (TXTJUST_*)
-  Int32 style = 0;                    // byte 8: text style id
-  Int32 viewIndependent = 0;          // byte 12
-  double slant = 0;                   // byte 16
-  double characterSpacing = 0;        // byte 24
-  double reserved32[2] = {0, 0};      // bytes 32-47
-  double lineSpacing = 0;             // byte 48: distance between the lines of a node
-  double reserved56 = 0;              // byte 56
-  double underlineSpacing = 0;        // byte 64: distance of the underline below the text
-  double reserved72 = 0;              // byte 72
-  UInt16 flags = 0;                   // byte 80: TEXT_FLAG_*
-  UInt16 reserved82 = 0;              // byte 82
-  UInt32 exFlags = 0;                 // byte 84: TEXT_EXFLAG_*
-  std::uint8_t reserved88[120] = {};  // bytes 88-207
-  bool operator==(const TextParamWide&) const = default;
-};
-static_assert(sizeof(TextParamWide) == 208);
-
 // Bits of the 16-bit flag word at byte 80.
 inline constexpr UInt16 TEXT_FLAG_UNDERLINE = 1u << 2;
 inline constexpr UInt16 TEXT_FLAG_ITALIC = 1u << 3;
@@ -136,6 +115,14 @@ struct TextSizeParam {
   double aspectRatio = 1;
 };
 
+// A cell's scale until another is set.
+struct UnitScale {
+  static const DPoint3d& Get() {
+    static const DPoint3d unit{1, 1, 1};
+    return unit;
+  }
+};
+
 // One element. Which geometry fields apply depends on the type:
 //   line, line string, shape: points (a shape's last point equals its first);
 //   ellipse, arc: origin (centre), rotation, primaryAxis, secondaryAxis,
@@ -144,18 +131,22 @@ struct TextSizeParam {
 //   text: origin (the justification point), rotation, text, font, textWidth,
 //     textHeight, justification, textParams;
 //   text node: the same without text (its lines are text components).
+// The fields are ordered without padding; those that few elements use are held
+// out of line (rare_fields.h, element_text_params.h): a table holds one text
+// element per cell.
 struct MSElement {
-  int type = 0;            // 0: an empty buffer
+  int type = 0;             // 0: an empty buffer
+  LevelID level = LEVEL_DEFAULT_LEVEL_ID;
   ElementID elementId = 0;  // 0 until the element is added to a model
 
-  LevelID level = LEVEL_DEFAULT_LEVEL_ID;
   UInt32 color = 0;   // 0-255, or COLOR_BYLEVEL
   UInt32 weight = 0;  // 0-31, or WEIGHT_BYLEVEL
   Int32 style = 0;    // 0-7, or STYLE_BYLEVEL
   UInt32 graphicGroup = 0;
   UInt32 elementClass = 0;
-  bool filled = false;  // closed elements: solid fill
   UInt32 fillColor = 0;
+  bool filled = false;  // closed elements: solid fill
+  bool pointCell = false;
 
   std::vector<DPoint3d> points;
   DPoint3d origin;
@@ -163,18 +154,17 @@ struct MSElement {
   double primaryAxis = 0, secondaryAxis = 0;
   double startAngle = 0, sweepAngle = 0;
 
-  DPoint3d scale{1, 1, 1};
-  std::u16string cellName;
-  bool pointCell = false;
+  plat::cad::RareValue<DPoint3d, UnitScale> scale;  // reads as a DPoint3d
+  plat::cad::RareValue<std::u16string> cellName;    // reads as a std::u16string
 
   std::u16string text;
   UInt32 font = 0;
-  double textWidth = 0, textHeight = 0;
   Int32 justification = 0;
-  TextParamWide textParams;
+  double textWidth = 0, textHeight = 0;
+  ElementTextParams textParams;  // converts to and from TextParamWide
 
-  std::vector<StringLinkage> stringLinkages;
-  std::vector<StoredXAttribute> xattributes;
+  plat::cad::RareList<StringLinkage> stringLinkages;
+  plat::cad::RareList<StoredXAttribute> xattributes;
 
   bool operator==(const MSElement&) const = default;
 };

@@ -6,8 +6,8 @@
 
 namespace {
 
-std::vector<StoredXAttribute>::iterator Find(std::vector<StoredXAttribute>& list,
-                                             XAttributeHandlerId handler, UInt32 id) {
+StoredXAttribute* Find(plat::cad::RareList<StoredXAttribute>& list, XAttributeHandlerId handler,
+                       UInt32 id) {
   return std::find_if(list.begin(), list.end(), [&](const StoredXAttribute& x) {
     return x.handler == handler && x.id == id;
   });

@@ -97,6 +97,10 @@ class Writer {
   void Text16(std::u16string_view text) {
     U32(static_cast<std::uint32_t>(text.size()));
     std::uint8_t* out = Grow(text.size() * kUtf16UnitBytes);
+    if constexpr (std::endian::native == std::endian::little) {
+      if (!text.empty()) std::memcpy(out, text.data(), text.size() * kUtf16UnitBytes);
+      return;
+    }
     for (char16_t unit : text) {
       *out++ = static_cast<std::uint8_t>(unit);
       *out++ = static_cast<std::uint8_t>(unit >> 8);
@@ -126,19 +130,27 @@ class Writer {
   // The next `width` bytes, made room for. The vector's own size runs ahead
   // of the bytes written (zeros), doubling up to the room reserved, so that a
   // field is one store rather than a resize of its own.
+  // The check stays inline (it runs per field); making room does not.
   std::uint8_t* Grow(std::size_t width) {
-    if (bytes_.size() - size_ < width) {
-      std::size_t room = std::max(2 * bytes_.size(), kFirstRoom);
-      if (bytes_.capacity() >= size_ + width) room = std::min(room, bytes_.capacity());
-      bytes_.resize(std::max(size_ + width, room));
-    }
+    if (bytes_.size() - size_ < width) [[unlikely]]
+      MakeRoom(width);
     std::uint8_t* at = bytes_.data() + size_;
     size_ += width;
     return at;
   }
+  [[gnu::noinline]] void MakeRoom(std::size_t width) {
+    std::size_t room = std::max(2 * bytes_.size(), kFirstRoom);
+    if (bytes_.capacity() >= size_ + width) room = std::min(room, bytes_.capacity());
+    bytes_.resize(std::max(size_ + width, room));
+  }
+  // Stored as it is where the machine is little-endian (one store).
   void Put(std::uint64_t value, std::size_t width) {
     std::uint8_t* at = Grow(width);
-    for (std::size_t i = 0; i < width; ++i) at[i] = static_cast<std::uint8_t>(value >> (8 * i));
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(at, &value, width);
+    } else {
+      for (std::size_t i = 0; i < width; ++i) at[i] = static_cast<std::uint8_t>(value >> (8 * i));
+    }
   }
   std::vector<std::uint8_t> bytes_;  // the bytes written, then room
   std::size_t size_ = 0;             // of them written

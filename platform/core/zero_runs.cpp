@@ -1,6 +1,7 @@
 #include "platform/core/zero_runs.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace plat::zero_runs {
@@ -26,32 +27,78 @@ bool Walk(std::span<const std::uint8_t> packed, Zeros&& zeros, Literal&& literal
   return true;
 }
 
+constexpr std::size_t kWordBytes = sizeof(std::uint64_t);
+// Input packed between two checks of the room; the room a piece may need:
+// two bytes a byte, and a word stored whole by a token that runs past it.
+constexpr std::size_t kPieceBytes = 4096;
+constexpr std::size_t kPieceRoom = 2 * kPieceBytes + 2 * kWordBytes;
+constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+static_assert(std::endian::native == std::endian::little, "words are read as little-endian");
+
+std::uint64_t LoadWord(const std::uint8_t* at) {
+  std::uint64_t word;
+  std::memcpy(&word, at, sizeof word);
+  return word;
+}
+
+// The high bit set in each byte of `word` that is zero, and in no other.
+std::uint64_t ZeroBytes(std::uint64_t word) { return ~(((word & kLow7) + kLow7) | word | kLow7); }
+
+// The non-zero bytes from `at` (itself non-zero) up to the next zero byte,
+// at most a word's worth.
+std::size_t LiteralLength(const std::uint8_t* at, const std::uint8_t* end) {
+  if (end - at >= std::ptrdiff_t(kWordBytes)) {
+    const std::uint64_t zeros = ZeroBytes(LoadWord(at));
+    return zeros ? std::size_t(std::countr_zero(zeros)) / 8 : kWordBytes;
+  }
+  const std::uint8_t* literalEnd = at;
+  while (literalEnd < end && *literalEnd != 0) ++literalEnd;
+  return std::size_t(literalEnd - at);
+}
+
+// The zero bytes from `at` on, at most `limit`.
+std::size_t ZeroRunLength(const std::uint8_t* at, std::size_t limit) {
+  std::size_t run = 0;
+  while (limit - run >= kWordBytes) {
+    const std::uint64_t word = LoadWord(at + run);
+    if (word != 0) return run + std::size_t(std::countr_zero(word)) / 8;
+    run += kWordBytes;
+  }
+  while (run < limit && at[run] == 0) ++run;
+  return run;
+}
+
 }  // namespace
 
 void Pack(std::span<const std::uint8_t> data, std::vector<std::uint8_t>& out) {
-  // Written through a pointer into room for the worst case (a lone zero
-  // takes two bytes), then cut to what was written.
-  const std::size_t start = out.size();
-  out.resize(start + 2 * data.size());
-  std::uint8_t* to = out.data() + start;
+  // Written through a pointer into room for the worst case of a piece of the
+  // input (a lone zero takes two bytes, a word is stored whole), so that only
+  // the room a piece may need is cleared, then cut to what was written.
+  std::size_t written = out.size();
   const std::uint8_t* at = data.data();
   const std::uint8_t* const end = at + data.size();
   while (at < end) {
-    if (*at != 0) {
-      *to++ = *at++;
-      continue;
+    const std::uint8_t* const pieceEnd = at + std::min<std::size_t>(kPieceBytes, std::size_t(end - at));
+    if (out.size() < written + kPieceRoom) out.resize(written + kPieceRoom);
+    std::uint8_t* to = out.data() + written;
+    // A token begun in the piece runs on past its end as far as it goes.
+    while (at < pieceEnd) {
+      if (*at != 0) {
+        const std::size_t literal = LiteralLength(at, end);
+        if (end - at >= std::ptrdiff_t(kWordBytes)) std::memcpy(to, at, kWordBytes);
+        else std::memcpy(to, at, literal);
+        to += literal;
+        at += literal;
+        continue;
+      }
+      const std::size_t zeros = ZeroRunLength(at, std::min<std::size_t>(kMaxRun, std::size_t(end - at)));
+      *to++ = 0;
+      *to++ = static_cast<std::uint8_t>(zeros);
+      at += zeros;
     }
-    const std::uint8_t* run = at;
-    const std::uint8_t* const limit = at + std::min<std::size_t>(kMaxRun, std::size_t(end - at));
-    std::uint64_t word = 0;
-    while (limit - run >= std::ptrdiff_t(sizeof word) && (std::memcpy(&word, run, sizeof word), word == 0))
-      run += sizeof word;
-    while (run < limit && *run == 0) ++run;
-    *to++ = 0;
-    *to++ = static_cast<std::uint8_t>(run - at);
-    at = run;
+    written = std::size_t(to - out.data());
   }
-  out.resize(std::size_t(to - out.data()));
+  out.resize(written);
 }
 
 std::optional<std::vector<std::uint8_t>> Unpack(std::span<const std::uint8_t> packed, std::size_t size) {

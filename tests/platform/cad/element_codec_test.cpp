@@ -90,7 +90,7 @@ MSElement TextWithEveryField() {
   text.textWidth = 2.5;
   text.textHeight = 4;
   text.justification = TXTJUST_CC;
-  TextParamWide& p = text.textParams;
+  TextParamWide p;
   p.font = 0x01020304;
   p.just = TXTJUST_RC;
   p.style = -2;
@@ -107,6 +107,7 @@ MSElement TextWithEveryField() {
   p.reserved82 = 0xA55A;
   p.exFlags = 0x00018006;
   for (std::size_t i = 0; i < sizeof p.reserved88; ++i) p.reserved88[i] = static_cast<std::uint8_t>(i + 1);
+  text.textParams = p;
   text.stringLinkages.push_back({0x0102, u"k"});
   text.xattributes.push_back({XAttributeHandlerId(0x5A01, 2), 3, {0xAB, 0xCD}});
   return text;

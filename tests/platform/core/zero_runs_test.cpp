@@ -45,6 +45,57 @@ TEST(ZeroRunsTest, PacksRunsOfZerosAndKeepsOtherBytes) {
   }
 }
 
+// The form byte by byte, as the header defines it.
+Bytes PackedByteByByte(const Bytes& data) {
+  Bytes out;
+  for (std::size_t at = 0; at < data.size();) {
+    if (data[at] != 0) {
+      out.push_back(data[at++]);
+      continue;
+    }
+    std::size_t run = 0;
+    while (at + run < data.size() && data[at + run] == 0 && run < 255) ++run;
+    out.insert(out.end(), {0, static_cast<std::uint8_t>(run)});
+    at += run;
+  }
+  return out;
+}
+
+// Packing looks at several bytes at a time: zeros and literals of every
+// length at every offset from the start and from the end must come out as
+// they would byte by byte.
+TEST(ZeroRunsTest, RunsAndLiteralsAtEveryOffsetPackAsByteByByte) {
+  for (std::size_t lead = 0; lead < 10; ++lead)
+    for (std::size_t length = 1; length < 20; ++length)
+      for (const bool zeros : {true, false})
+        for (std::size_t tail = 0; tail < 10; ++tail) {
+          Bytes data(lead, zeros ? 0x41 : 0);
+          data.insert(data.end(), length, zeros ? 0 : 0x42);
+          data.insert(data.end(), tail, zeros ? 0x43 : 0);
+          const std::string what = std::to_string(lead) + "+" + std::to_string(length) + "+" +
+                                   std::to_string(tail) + (zeros ? " zeros" : " literal");
+          EXPECT_EQ(Packed(data), PackedByteByByte(data)) << what;
+        }
+  Bytes mixed;
+  for (std::size_t i = 0; i < 700; ++i) mixed.push_back(i % 7 == 0 || (i / 40) % 3 == 1 ? 0 : std::uint8_t(i));
+  mixed.insert(mixed.end(), 300, 0);
+  mixed.push_back(9);
+  EXPECT_EQ(Packed(mixed), PackedByteByByte(mixed));
+  EXPECT_EQ(plat::zero_runs::Unpack(Packed(mixed), mixed.size()), mixed);
+}
+
+// Long inputs are packed a piece at a time: a run or a literal that crosses
+// from one piece into the next must come out as one.
+TEST(ZeroRunsTest, TokensAcrossPiecesOfLongInputPackAsByteByByte) {
+  for (std::size_t lead = 4080; lead < 4110; ++lead)
+    for (const bool zerosFirst : {true, false}) {
+      Bytes data(lead, zerosFirst ? 0 : 0x11);
+      data.insert(data.end(), 300, zerosFirst ? 0x22 : 0);
+      data.insert(data.end(), 4200, zerosFirst ? 0 : 0x33);
+      EXPECT_EQ(Packed(data), PackedByteByByte(data)) << lead << (zerosFirst ? " zeros first" : " literal first");
+    }
+}
+
 TEST(ZeroRunsTest, PiecesPackedOneAfterAnotherUnpackAsTheWhole) {
   const Bytes first = {3, 0, 0}, second = {0, 0, 4, 0};
   Bytes out;
