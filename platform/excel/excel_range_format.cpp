@@ -195,13 +195,7 @@ using FormatLong = LONG (*)(const xl::CellFormat&);
 
 // The value common to the cells' formats; VT_NULL when they differ.
 HRESULT ReturnFormatLong(DispatchCall& call, const RangeView& range, FormatLong of) {
-  const CellFormatList formats = CellFormats(range);
-  if (formats.empty()) return ReturnNull(call);
-  const LONG first = of(*formats.front());
-  for (const xl::CellFormat* format : formats)
-    if (of(*format) != first) return ReturnNull(call);
-  call.Return(MakeVariantI4(first));
-  return S_OK;
+  return ReturnCommonValue(call, CellFormats(range), [of](const xl::CellFormat* format) { return of(*format); });
 }
 
 MemberHandler AlignmentMember(FormatLong of) {

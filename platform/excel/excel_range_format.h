@@ -47,16 +47,24 @@ using CellFormatList = InlineList<const xl::CellFormat*, 1>;
 CellFormatList CellFormats(const RangeView& range);
 HRESULT ReturnNull(DispatchCall& call);
 
+// The number `of` gives for every item of `items`; VT_NULL when they differ
+// or there are none.
+template <class List, class Of>
+HRESULT ReturnCommonValue(DispatchCall& call, const List& items, Of of) {
+  if (items.empty()) return ReturnNull(call);
+  const LONG first = of(*items.begin());
+  for (const auto& each : items)
+    if (of(each) != first) return ReturnNull(call);
+  call.Return(MakeVariantI4(first));
+  return S_OK;
+}
+
 // The field common to all `values`; VT_NULL when they differ.
 // No values at all (a conditional format that leaves the property alone) is
 // VT_NULL too.
 template <class Values>
 HRESULT ReturnCommon(DispatchCall& call, std::span<const Values> values, LONG Values::*field) {
-  if (values.empty()) return ReturnNull(call);
-  for (const Values& each : values)
-    if (each.*field != values.front().*field) return ReturnNull(call);
-  call.Return(MakeVariantI4(values.front().*field));
-  return S_OK;
+  return ReturnCommonValue(call, values, [field](const Values& each) { return each.*field; });
 }
 
 // Font and Characters.
