@@ -17,7 +17,7 @@ void CopyCut(const std::u16string& text, MSWChar* out, int bufferSize) {
 bool ModelRange(const MSElement& cell, DRange3d& range) {
   DgnModelRefStruct& model = plat::cad::detail::Active();
   ElementRef ref = dgnCache_findElemByID(&model.cache, cell.elementId);
-  return ref && plat::cad::detail::TreeRange(*ref->tree, range);
+  return ref && plat::cad::detail::TreeRange(ref->Tree(), range);
 }
 
 }  // namespace

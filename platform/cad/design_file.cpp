@@ -13,6 +13,7 @@ using plat::cad::UndoAction;
 using plat::cad::detail::Active;
 using plat::cad::detail::FileState;
 using plat::cad::detail::FindLive;
+using plat::cad::detail::StoredTree;
 
 // The scan always runs over the active model, so a model replaced by an open
 // is never scanned through a stale pointer.
@@ -33,18 +34,17 @@ void AssignIds(DgnModelRefStruct& model, MSElementDescr& tree, bool keepExisting
 }
 
 void Log(DgnModelRefStruct& model, UndoAction action, const ElementRefStruct& ref,
-         std::unique_ptr<MSElementDescr> before = nullptr) {
-  model.undo.push_back({{action, ref.filePos, ref.tree->el.elementId, ref.tree->el.type},
-                        std::move(before)});
+         StoredTree before = {}) {
+  model.undo.push_back({{action, ref.filePos, ref.Root().elementId, ref.Root().type}, std::move(before)});
 }
 
-UInt32 AddTree(std::unique_ptr<MSElementDescr> tree, DgnModelRefStruct& model = Active()) {
-  AssignIds(model, *tree, false);
+// Adds a tree whose elements have their IDs.
+UInt32 AddTree(StoredTree tree, DgnModelRefStruct& model = Active()) {
   auto ref = std::make_unique<ElementRefStruct>();
   ref->filePos = model.nextFilePos++;
   ref->model = &model;
-  tree->filePos = ref->filePos;
-  ref->tree = std::move(tree);
+  ref->stored = std::move(tree);
+  ref->stored.Head().filePos = ref->filePos;
   ElementRefStruct& added = *ref;
   model.elements.emplace(added.filePos, std::move(ref));
   Log(model, UndoAction::Add, added);
@@ -57,7 +57,7 @@ int DeleteAt(UInt32 filePos, BoolInt display) {
   DgnModelRefStruct& model = Active();
   ElementRefStruct* ref = FindLive(model, filePos);
   if (!ref) return ERROR;
-  if (display) plat::cad::detail::NoteDisplay(ref->tree->el.elementId, ERASE);
+  if (display) plat::cad::detail::NoteDisplay(ref->Root().elementId, ERASE);
   ref->deleted = true;
   ++model.liveChanges;
   Log(model, UndoAction::Delete, *ref);
@@ -82,7 +82,7 @@ UInt32 mdlElement_add(MSElement* element) { return plat::cad::AddElementToModel(
 int mdlElement_read(MSElement* element, DgnModelRefP model, UInt32 filePos) {
   ElementRefStruct* ref = FindLive(plat::cad::detail::ModelOf(model), filePos);
   if (!element || !ref) return ERROR;
-  *element = ref->tree->el;
+  *element = ref->Root();
   FileState().currentFilePos = filePos;
   return SUCCESS;
 }
@@ -92,11 +92,11 @@ UInt32 mdlElement_rewrite(MSElement* element, const MSElement*, UInt32 filePos) 
   ElementRefStruct* ref = FindLive(model, filePos);
   if (!element || element->type == 0 || !ref) return 0;
   // A header keeps its components only under a header of the same kind.
-  if (!ref->tree->components.empty() && element->type != ref->tree->el.type) return 0;
-  auto before = plat::cad::detail::CloneTree(*ref->tree);
-  const ElementID id = ref->tree->el.elementId;
-  ref->tree->el = *element;
-  ref->tree->el.elementId = id;
+  if (ref->stored.HasComponents() && element->type != ref->Root().type) return 0;
+  StoredTree before = ref->stored.Copy();
+  const ElementID id = ref->Root().elementId;
+  ref->Root() = *element;
+  ref->Root().elementId = id;
   element->elementId = id;
   Log(model, UndoAction::Modify, *ref, std::move(before));
   FileState().currentFilePos = filePos;
@@ -116,14 +116,10 @@ UInt32 mdlElement_getFilePos(int which, DgnModelRefP* model) {
 
 UInt32 mdlElmdscr_add(MSElementDescr* descr) {
   if (!descr || descr->el.type == 0) return 0;
-  auto tree = plat::cad::detail::CloneTree(*descr);
-  const UInt32 filePos = AddTree(std::move(tree));
-  // The caller's descriptor learns the IDs and position the model gave it.
-  const MSElementDescr& stored = *Active().elements.at(filePos)->tree;
-  std::vector<ElementID> ids;
-  plat::cad::detail::ForEachElement(stored, [&](const MSElement& el) { ids.push_back(el.elementId); });
-  std::size_t i = 0;
-  plat::cad::detail::ForEachElement(*descr, [&](MSElement& el) { el.elementId = ids[i++]; });
+  // The caller's descriptor gets the IDs the model's copy has, and its position;
+  // the copy keeps the components packed, so the tree is never held twice.
+  AssignIds(Active(), *descr, false);
+  const UInt32 filePos = AddTree(StoredTree::CopyOf(*descr));
   descr->filePos = filePos;
   return filePos;
 }
@@ -132,7 +128,7 @@ UInt32 mdlElmdscr_read(MSElementDescr** out, UInt32 filePos, DgnModelRefP model,
                        UInt32* readFilePos) {
   ElementRefStruct* ref = FindLive(plat::cad::detail::ModelOf(model), filePos);
   if (!out || !ref) return 0;
-  *out = plat::cad::detail::CloneTree(*ref->tree).release();
+  *out = ref->stored.CopyTree().release();
   (*out)->filePos = filePos;
   if (readFilePos) *readFilePos = filePos;
   FileState().currentFilePos = filePos;
@@ -143,14 +139,14 @@ UInt32 mdlElmdscr_rewrite(MSElementDescr* newDescr, const MSElementDescr*, UInt3
   DgnModelRefStruct& model = Active();
   ElementRefStruct* ref = FindLive(model, filePos);
   if (!newDescr || newDescr->el.type == 0 || !ref) return 0;
-  auto before = plat::cad::detail::CloneTree(*ref->tree);
+  StoredTree before = std::move(ref->stored);
   auto tree = plat::cad::detail::CloneTree(*newDescr);
-  tree->el.elementId = ref->tree->el.elementId;
+  tree->el.elementId = before.Head().el.elementId;
   AssignIds(model, *tree, true);
   tree->filePos = filePos;
-  ref->tree = std::move(tree);
+  ref->stored = StoredTree::Of(std::move(tree));
   Log(model, UndoAction::Modify, *ref, std::move(before));
-  newDescr->el.elementId = ref->tree->el.elementId;
+  newDescr->el.elementId = ref->Root().elementId;
   newDescr->filePos = filePos;
   FileState().currentFilePos = filePos;
   return filePos;
@@ -168,19 +164,19 @@ ElementRef dgnCache_findElemByID(DgnCacheP cache, ElementID id) {
   if (!cache || !cache->model || id == 0) return nullptr;
   auto& elements = cache->model->elements;
   for (auto it = elements.upper_bound(cache->indexedTo); it != elements.end(); ++it) {
-    cache->byId.emplace(it->second->tree->el.elementId, it->second.get());
+    cache->byId.emplace(it->second->Root().elementId, it->second.get());
     cache->indexedTo = it->first;
   }
   const auto hit = cache->byId.find(id);
-  if (hit != cache->byId.end() && !hit->second->deleted && hit->second->tree->el.elementId == id) return hit->second;
+  if (hit != cache->byId.end() && !hit->second->deleted && hit->second->Root().elementId == id) return hit->second;
   // Not indexed as live: the walk decides, as it always did.
   for (auto& [pos, ref] : elements)
-    if (!ref->deleted && ref->tree->el.elementId == id) return ref.get();
+    if (!ref->deleted && ref->Root().elementId == id) return ref.get();
   return nullptr;
 }
 
 UInt32 elementRef_getFilePos(ElementRef ref) { return ref ? ref->filePos : 0; }
-ElementID elementRef_getElemID(ElementRef ref) { return ref ? ref->tree->el.elementId : 0; }
+ElementID elementRef_getElemID(ElementRef ref) { return ref ? ref->Root().elementId : 0; }
 DgnModelRefP elementRef_getModelRef(ElementRef ref) { return ref ? ref->model : nullptr; }
 
 int mdlScan_initialize(DgnModelRefP model, const ScanList* list) {
@@ -197,7 +193,7 @@ int mdlScan_file(UInt32* positions, int* count, int capacity, UInt32* scanPositi
   auto& elements = Active().elements;
   for (auto it = elements.upper_bound(*scanPosition); it != elements.end(); ++it) {
     const ElementRefStruct& ref = *it->second;
-    const int type = ref.tree->el.type;
+    const int type = ref.Root().type;
     if (ref.deleted || (scan.typeMask && !(type < 32 && (scan.typeMask & (1u << type)))))
       continue;
     if (*count == capacity) return BUFF_FULL;
@@ -214,9 +210,9 @@ UInt32 AddElementToModel(DgnModelRefP model, MSElement* element) {
   DgnModelRefStruct& target = plat::cad::detail::ModelOf(model);
   auto tree = std::make_unique<MSElementDescr>();
   tree->el = *element;
-  const UInt32 filePos = AddTree(std::move(tree), target);
-  element->elementId = target.elements.at(filePos)->tree->el.elementId;
-  return filePos;
+  AssignIds(target, *tree, false);
+  element->elementId = tree->el.elementId;
+  return AddTree(detail::StoredTree(std::move(tree)), target);
 }
 
 std::vector<UndoRecord> UndoLog() {
@@ -240,7 +236,7 @@ int UndoLastChange() {
       ref.deleted = false;
       ++model.liveChanges;
       break;
-    case UndoAction::Modify: ref.tree = std::move(entry.before); break;
+    case UndoAction::Modify: ref.stored = std::move(entry.before); break;
   }
   return SUCCESS;
 }
@@ -248,7 +244,7 @@ int UndoLastChange() {
 std::vector<UInt32> ElementPositions(int type) {
   std::vector<UInt32> positions;
   for (const auto& [pos, ref] : Active().elements)
-    if (!ref->deleted && (type == 0 || ref->tree->el.type == type)) positions.push_back(pos);
+    if (!ref->deleted && (type == 0 || ref->Root().type == type)) positions.push_back(pos);
   return positions;
 }
 

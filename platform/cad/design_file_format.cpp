@@ -63,7 +63,8 @@ int Fail(int code, std::string text) {
   return code;
 }
 
-void WriteUnit(le::Writer& out, const UnitDefinition& unit) {
+template <class Out>
+void WriteUnit(Out& out, const UnitDefinition& unit) {
   out.I32(unit.base);
   out.I32(unit.system);
   out.F64(unit.numerator);
@@ -84,7 +85,8 @@ bool ReadUnit(le::Reader& in, UnitDefinition& unit) {
   return unit.numerator > 0 && unit.denominator > 0 && std::isfinite(unit.numerator / unit.denominator);
 }
 
-void WriteLevels(le::Writer& out, const std::vector<detail::Level>& levels) {
+template <class Out>
+void WriteLevels(Out& out, const std::vector<detail::Level>& levels) {
   out.U32(static_cast<std::uint32_t>(levels.size()));
   for (const detail::Level& level : levels) {
     out.U32(level.id);
@@ -114,15 +116,51 @@ bool ReadLevels(le::Reader& in, std::vector<detail::Level>& levels) {
   return in.Ok();
 }
 
-// Writes the model chunk's fields a block at a time and hands each block to
-// `take`, so that the fields are never held whole.
-void EncodeModel(const DgnModelRefStruct& model, const std::function<void(le::ConstBytes)>& take) {
-  le::Writer out;
-  const auto written = [&](le::Writer& fields) {
-    if (fields.size() < kFieldBlockBytes) return;
-    take(fields.View());
-    fields.Clear();
-  };
+// The model chunk's fields in zero runs, appended to the image a block of
+// about kFieldBlockBytes at a time as they are written, each block packed on
+// its own: a table of many thousand parts is never held whole as it is.
+// Packed components go in as they are kept, cut where the blocks end.
+class FieldBlocks {
+ public:
+  explicit FieldBlocks(std::vector<std::uint8_t>& image) : packer_(image) {}
+  le::Writer& Out() { return out_; }
+  // After an element's record: the block ends when it is full.
+  void Written() {
+    if (fill_ + out_.size() < kFieldBlockBytes) return;
+    TakeOut();
+    packer_.EndStream();
+    fill_ = 0;
+  }
+  void Packed(const detail::PackedComponents& components) {
+    TakeOut();
+    components.ForEachPiece(fill_, kFieldBlockBytes, [&](le::ConstBytes piece, bool blockEnds) {
+      packer_.Packed(piece);
+      if (blockEnds) packer_.EndStream();
+    });
+    bytes_ += components.RawSize();
+  }
+  // The count of the fields' bytes as they are.
+  std::uint64_t Finish() {
+    TakeOut();
+    return bytes_;
+  }
+
+ private:
+  void TakeOut() {
+    packer_.Raw(out_.View());
+    fill_ += out_.size();
+    bytes_ += out_.size();
+    out_.Clear();
+  }
+
+  le::Writer out_;
+  zero_runs::Appender packer_;
+  std::size_t fill_ = 0;     // bytes as they are of the current block
+  std::uint64_t bytes_ = 0;  // of all blocks
+};
+
+template <class Out>
+void WriteSettings(Out& out, const DgnModelRefStruct& model) {
   out.U32(model.nextFilePos);
   out.U64(model.nextElementId);
   WriteUnit(out, model.master);
@@ -141,20 +179,44 @@ void EncodeModel(const DgnModelRefStruct& model, const std::function<void(le::Co
   WriteLevels(out, model.levels);
   WriteLevels(out, model.library->levels);
   out.U32(static_cast<std::uint32_t>(model.elements.size()));
-  for (const auto& [pos, ref] : model.elements) {
-    out.U32(pos);
-    out.U8(ref->deleted ? 1 : 0);
-    detail::WriteTree(out, *ref->tree, written);
-  }
-  take(out.View());
 }
 
-// What the model's elements take as they are: room enough for the fields'
-// zero runs too, but for a drawing of nothing but tiny elements.
+void WriteElement(FieldBlocks& blocks, const ElementRefStruct& ref) {
+  le::Writer& out = blocks.Out();
+  out.U32(ref.filePos);
+  out.U8(ref.deleted ? 1 : 0);
+  const detail::PackedComponents* packed = ref.stored.Packed();
+  if (!packed) {
+    detail::WriteTree(out, ref.stored.Head(), [&](le::Writer&) { blocks.Written(); });
+    return;
+  }
+  detail::WriteRecord(out, ref.Root(), packed->Count());
+  blocks.Written();
+  blocks.Packed(*packed);
+}
+
+// Appends the model chunk's fields in zero runs to `image`; the count of
+// their bytes as they are.
+std::uint64_t EncodeModel(const DgnModelRefStruct& model, std::vector<std::uint8_t>& image) {
+  FieldBlocks blocks(image);
+  WriteSettings(blocks.Out(), model);
+  for (const auto& [pos, ref] : model.elements) WriteElement(blocks, *ref);
+  return blocks.Finish();
+}
+
+// Room for the model's fields in zero runs: the packed components as they
+// are kept, the rest as it is (its zero runs take less, but for a drawing of
+// nothing but tiny elements).
 std::size_t FieldsSizeBound(const DgnModelRefStruct& model) {
-  std::size_t bytes = 0;
-  for (const auto& [pos, ref] : model.elements)
-    bytes += sizeof(std::uint32_t) + sizeof(std::uint8_t) + detail::TreeSize(*ref->tree);
+  le::Measure settings;
+  WriteSettings(settings, model);
+  std::size_t bytes = settings.size() + zero_runs::kPackRoom;
+  for (const auto& [pos, ref] : model.elements) {
+    bytes += sizeof(std::uint32_t) + sizeof(std::uint8_t);
+    const detail::PackedComponents* packed = ref->stored.Packed();
+    if (packed) bytes += detail::RecordSize(ref->Root()) + packed->PackedSize();
+    else bytes += detail::TreeSize(ref->stored.Head());
+  }
   return bytes;
 }
 
@@ -185,16 +247,17 @@ bool ReadElements(le::Reader& in, DgnModelRefStruct& model) {
     auto ref = std::make_unique<ElementRefStruct>();
     ref->filePos = in.U32();
     ref->deleted = in.U8() != 0;
-    ref->tree = detail::ReadTree(in);
+    auto tree = detail::ReadTree(in);
     ref->model = &model;
-    if (!ref->tree || ref->filePos <= last || ref->filePos >= model.nextFilePos) return false;
+    if (!tree || ref->filePos <= last || ref->filePos >= model.nextFilePos) return false;
     bool idsOk = true;
-    detail::ForEachElement(*ref->tree, [&](const MSElement& el) {
+    detail::ForEachElement(*tree, [&](const MSElement& el) {
       idsOk = idsOk && el.elementId < model.nextElementId && ids.insert(el.elementId).second;
     });
     if (!idsOk) return false;
     last = ref->filePos;
-    ref->tree->filePos = ref->filePos;
+    tree->filePos = ref->filePos;
+    ref->stored = detail::StoredTree(std::move(tree));
     model.elements.emplace(ref->filePos, std::move(ref));
   }
   return in.Ok() && in.AtEnd();
@@ -334,11 +397,7 @@ std::vector<std::uint8_t> SaveDesignFileImage() {
   head.U64(0);  // the count of the fields' bytes, filled in below
   head.Reserve(FieldsSizeBound(detail::Active()) + otherChunks.size());
   std::vector<std::uint8_t> image = head.Take();
-  std::uint64_t fieldBytes = 0;
-  EncodeModel(detail::Active(), [&](le::ConstBytes piece) {
-    fieldBytes += piece.size();
-    zero_runs::Pack(piece, image);
-  });
+  const std::uint64_t fieldBytes = EncodeModel(detail::Active(), image);
   le::PutUInt(image, payloadAt, fieldBytes, sizeof(std::uint64_t));
   const std::span<const std::uint8_t> payload(image.data() + payloadAt, image.size() - payloadAt);
   const std::size_t lengthAt = payloadAt - sizeof(std::uint64_t) - sizeof(std::uint32_t);

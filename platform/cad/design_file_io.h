@@ -10,6 +10,7 @@
 
 #include "platform/core/byte_order.h"
 
+struct MSElement;
 struct MSElementDescr;
 
 namespace plat::cad::detail {
@@ -23,6 +24,18 @@ std::uint32_t Crc32(std::span<const std::uint8_t> data);
 void WriteTree(le::Writer& out, const MSElementDescr& tree, const std::function<void(le::Writer&)>& written);
 // The bytes WriteTree appends for `tree`.
 std::size_t TreeSize(const MSElementDescr& tree);
+// One element's own record, the unit WriteTree calls `written` after: its
+// fields and the count of its components (which follow it).
+void WriteRecord(le::Writer& out, const MSElement& el, std::uint32_t components);
+std::size_t RecordSize(const MSElement& el);
+// False when the record is damaged or gives components to an element that
+// cannot have them.
+bool ReadRecord(le::Reader& in, MSElement& el, std::uint32_t& components);
+// Whether ReadTree would give back `component` (at nesting `depth` below the
+// top-level element) as it is: a known type, an element ID, components only
+// under cells and text nodes, nesting within the file's limit, and no file
+// position of its own (which the file does not hold).
+bool ReadsBack(const MSElementDescr& component, int depth);
 // Null when the bytes are not a valid tree (also for nesting deeper than the
 // file format allows).
 std::unique_ptr<MSElementDescr> ReadTree(le::Reader& in);

@@ -121,6 +121,41 @@ std::unique_ptr<MSElementDescr> CloneTree(const MSElementDescr& tree) {
   return copy;
 }
 
+StoredTree StoredTree::CopyOf(const MSElementDescr& tree) {
+  StoredTree stored;
+  stored.packed_ = PackedComponents::Pack(tree);
+  if (!stored.packed_) return StoredTree(CloneTree(tree));
+  stored.head_ = std::make_unique<MSElementDescr>();
+  stored.head_->el = tree.el;
+  stored.head_->filePos = tree.filePos;
+  return stored;
+}
+
+void StoredTree::Decode() const {
+  if (!packed_) return;
+  packed_->DecodeInto(*head_);
+  packed_.reset();
+}
+
+StoredTree StoredTree::Of(std::unique_ptr<MSElementDescr> tree) {
+  StoredTree stored(std::move(tree));
+  stored.packed_ = PackedComponents::Pack(*stored.head_);
+  if (stored.packed_) stored.head_->components.clear();
+  return stored;
+}
+
+std::unique_ptr<MSElementDescr> StoredTree::CopyTree() const {
+  auto copy = CloneTree(*head_);
+  if (packed_) packed_->DecodeInto(*copy);
+  return copy;
+}
+
+StoredTree StoredTree::Copy() const {
+  StoredTree copy(CloneTree(*head_));
+  copy.packed_ = packed_;
+  return copy;
+}
+
 void ApplyCreationSymbology(MSElement& element, const MSElement* templ) {
   const ActiveParams& active = Active().active;
   if (templ) {

@@ -10,6 +10,7 @@
 #include "platform/cad/colors.h"
 #include "platform/cad/design_file.h"
 #include "platform/cad/element_descr.h"
+#include "platform/cad/packed_components.h"
 #include "platform/cad/units.h"
 
 namespace plat::cad::detail {
@@ -34,9 +35,50 @@ struct ActiveParams {
   UInt32 font = 0;
 };
 
+// A top-level element as its model holds it: the root descriptor, whose
+// components are either in it or kept packed until something needs them
+// (`Tree`). What reads or changes the root alone (mdlElement_read and
+// _rewrite, IDs, types, XAttributes) leaves them packed.
+class StoredTree {
+ public:
+  StoredTree() = default;
+  // Keeps `tree` as it is.
+  explicit StoredTree(std::unique_ptr<MSElementDescr> tree) : head_(std::move(tree)) {}
+  // Keeps a copy of `tree`, its components packed where they can be.
+  static StoredTree CopyOf(const MSElementDescr& tree);
+  // Keeps `tree`, its components packed where they can be.
+  static StoredTree Of(std::unique_ptr<MSElementDescr> tree);
+
+  MSElementDescr& Head() { return *head_; }
+  const MSElementDescr& Head() const { return *head_; }
+  // The whole tree, its components decoded (once) when they were packed.
+  MSElementDescr& Tree() {
+    Decode();
+    return *head_;
+  }
+  const MSElementDescr& Tree() const {
+    Decode();
+    return *head_;
+  }
+  const PackedComponents* Packed() const { return packed_.get(); }
+  bool HasComponents() const { return packed_ || !head_->components.empty(); }
+  // A deep copy of the tree for a caller; packed components stay packed here.
+  std::unique_ptr<MSElementDescr> CopyTree() const;
+  // Another StoredTree of the same elements; packed components are shared
+  // (they never change: a change decodes or replaces them).
+  StoredTree Copy() const;
+
+ private:
+  // Decoding changes how the tree is held, not what it is.
+  void Decode() const;
+
+  mutable std::unique_ptr<MSElementDescr> head_;
+  mutable std::shared_ptr<const PackedComponents> packed_;
+};
+
 struct UndoEntry {
   UndoRecord record;
-  std::unique_ptr<MSElementDescr> before;  // Modify: the tree before the change
+  StoredTree before;  // Modify: the tree before the change
 };
 
 }  // namespace plat::cad::detail
@@ -45,8 +87,14 @@ struct UndoEntry {
 struct ElementRefStruct {
   UInt32 filePos = 0;
   bool deleted = false;
-  std::unique_ptr<MSElementDescr> tree;
+  plat::cad::detail::StoredTree stored;
   DgnModelRefStruct* model = nullptr;
+
+  // The element itself (a complex element's header), components not decoded.
+  MSElement& Root() { return stored.Head().el; }
+  const MSElement& Root() const { return stored.Head().el; }
+  MSElementDescr& Tree() { return stored.Tree(); }
+  const MSElementDescr& Tree() const { return stored.Tree(); }
 };
 
 struct DgnCacheStruct {

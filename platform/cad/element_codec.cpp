@@ -234,6 +234,32 @@ void WriteTreeTo(Out& out, const MSElementDescr& tree, const Written& written) {
 
 }  // namespace
 
+void WriteRecord(le::Writer& out, const MSElement& el, std::uint32_t components) {
+  WriteElement(out, el);
+  out.U32(components);
+}
+
+std::size_t RecordSize(const MSElement& el) {
+  le::Measure measure;
+  WriteElement(measure, el);
+  return measure.size() + sizeof(std::uint32_t);
+}
+
+bool ReadRecord(le::Reader& in, MSElement& el, std::uint32_t& components) {
+  const bool read = ReadElement(in, el);
+  components = in.U32();
+  return read && in.Ok() && (components == 0 || el.type == CELL_HEADER_ELM || el.type == TEXT_NODE_ELM);
+}
+
+bool ReadsBack(const MSElementDescr& component, int depth) {
+  const MSElement& el = component.el;
+  if (depth > kMaxDepth || !KnownType(el.type) || el.elementId == 0 || component.filePos != 0) return false;
+  if (!component.components.empty() && el.type != CELL_HEADER_ELM && el.type != TEXT_NODE_ELM) return false;
+  for (const auto& child : component.components)
+    if (!ReadsBack(*child, depth + 1)) return false;
+  return true;
+}
+
 void WriteTree(le::Writer& out, const MSElementDescr& tree, const std::function<void(le::Writer&)>& written) {
   WriteTreeTo(out, tree, written);
 }

@@ -40,7 +40,7 @@ std::vector<UInt32> CandidatesAt(const DPoint3d& uors) {
   for (auto it = model.elements.rbegin(); it != model.elements.rend(); ++it) {
     DRange3d range;
     const ElementRefStruct& ref = *it->second;
-    if (!ref.deleted && TreeRange(*ref.tree, range) && Holds(range, point, State().tolerance))
+    if (!ref.deleted && TreeRange(ref.Tree(), range) && Holds(range, point, State().tolerance))
       found.push_back(ref.filePos);
   }
   return found;

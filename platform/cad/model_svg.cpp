@@ -162,7 +162,7 @@ DRange3d DrawingRange(const DgnModelRefStruct& model) {
   bool any = false;
   for (const auto& [pos, ref] : model.elements) {
     DRange3d r;
-    if (ref->deleted || !detail::TreeRange(*ref->tree, r)) continue;
+    if (ref->deleted || !detail::TreeRange(ref->Tree(), r)) continue;
     range = any ? DRange3d{{std::min(range.low.x, r.low.x), std::min(range.low.y, r.low.y), 0},
                            {std::max(range.high.x, r.high.x), std::max(range.high.y, r.high.y), 0}}
                 : r;
@@ -200,7 +200,7 @@ std::string RenderModelSvg(const SvgOptions& options) {
   const double height = (range.high.y - range.low.y) * options.pixelsPerUnit + 2 * options.margin;
   SvgWriter writer(model, frame);
   for (const auto& [pos, ref] : model.elements)
-    if (!ref->deleted) writer.Tree(*ref->tree);
+    if (!ref->deleted) writer.Tree(ref->Tree());
   std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + SvgNumber(width) +
                     "\" height=\"" + SvgNumber(height) + "\" viewBox=\"0 0 " + SvgNumber(width) + " " +
                     SvgNumber(height) + "\">\n<rect width=\"100%\" height=\"100%\" fill=\"" +

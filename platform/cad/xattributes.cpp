@@ -13,7 +13,7 @@ StoredXAttribute* Find(plat::cad::RareList<StoredXAttribute>& list, XAttributeHa
   });
 }
 
-bool Live(ElementRef ref) { return ref && !ref->deleted && ref->tree; }
+bool Live(ElementRef ref) { return ref && !ref->deleted; }
 
 }  // namespace
 
@@ -21,7 +21,7 @@ StatusInt XAttributeHandle::Init(ElementRef element, XAttributeHandlerId handler
   valid_ = false;
   data_.clear();
   if (!Live(element)) return ERROR;
-  auto& list = element->tree->el.xattributes;
+  auto& list = element->Root().xattributes;
   auto it = Find(list, handler, xattrId);
   if (it == list.end()) return ERROR;
   data_ = it->data;
@@ -48,7 +48,7 @@ StatusInt EditElemHandle::ScheduleDeleteXAttribute(XAttributeHandlerId handler, 
 
 StatusInt EditElemHandle::ReplaceInModel(ElementRef target) {
   if (!element_ || !Live(target)) return ERROR;
-  MSElement changed = target->tree->el;
+  MSElement changed = target->Root();
   for (const Change& change : changes_) {
     auto it = Find(changed.xattributes, change.handler, change.id);
     if (change.erase) {

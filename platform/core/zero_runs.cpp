@@ -32,6 +32,7 @@ constexpr std::size_t kWordBytes = sizeof(std::uint64_t);
 // two bytes a byte, and a word stored whole by a token that runs past it.
 constexpr std::size_t kPieceBytes = 4096;
 constexpr std::size_t kPieceRoom = 2 * kPieceBytes + 2 * kWordBytes;
+static_assert(kPieceRoom == kPackRoom);
 constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
 static_assert(std::endian::native == std::endian::little, "words are read as little-endian");
 
@@ -99,6 +100,44 @@ void Pack(std::span<const std::uint8_t> data, std::vector<std::uint8_t>& out) {
     written = std::size_t(to - out.data());
   }
   out.resize(written);
+}
+
+// In the compact form a zero byte always begins a run (counts and literal
+// bytes are never zero), so the runs at the end are found from the back.
+std::size_t Appender::TakeTrailingZeros() {
+  std::size_t zeros = 0;
+  std::size_t end = out_.size();
+  while (end - streamStart_ >= 2 && out_[end - 2] == 0) {
+    zeros += out_[end - 1];
+    end -= 2;
+  }
+  out_.resize(end);
+  return zeros;
+}
+
+void Appender::PutZeros(std::size_t count) {
+  for (; count > 0; count -= std::min(count, kMaxRun))
+    out_.insert(out_.end(), {0, static_cast<std::uint8_t>(std::min(count, kMaxRun))});
+}
+
+void Appender::Raw(std::span<const std::uint8_t> data) {
+  if (!data.empty() && data[0] == 0) {
+    const std::size_t lead = ZeroRunLength(data.data(), data.size());
+    PutZeros(TakeTrailingZeros() + lead);
+    data = data.subspan(lead);
+  }
+  Pack(data, out_);
+}
+
+void Appender::Packed(std::span<const std::uint8_t> packed) {
+  if (!packed.empty() && packed[0] == 0) {
+    std::size_t zeros = TakeTrailingZeros();
+    std::size_t at = 0;
+    for (; at + 1 < packed.size() && packed[at] == 0; at += 2) zeros += packed[at + 1];
+    PutZeros(zeros);
+    packed = packed.subspan(at);
+  }
+  out_.insert(out_.end(), packed.begin(), packed.end());
 }
 
 std::optional<std::vector<std::uint8_t>> Unpack(std::span<const std::uint8_t> packed, std::size_t size) {

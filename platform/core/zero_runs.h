@@ -3,6 +3,7 @@
 // design file's elements: reserved fields, empty lists, the zeros of an
 // identity matrix). A zero byte is followed by a count (1 to 255) of the zero
 // bytes it stands for; every other byte stands for itself.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -14,6 +15,29 @@ namespace plat::zero_runs {
 
 // Appends the compact form of `data` to `out`.
 PLATFORM_API void Pack(std::span<const std::uint8_t> data, std::vector<std::uint8_t>& out);
+// What Pack may use of `out` beyond what it writes, before it cuts `out` to size.
+inline constexpr std::size_t kPackRoom = 2 * 4096 + 16;
+
+// Appends to `out` the compact form of a stream given in pieces, some as they
+// are and some already compact: the bytes Pack gives for the whole stream, a
+// run of zeros that spans pieces taken as one. EndStream starts another
+// stream, which Pack would have been given on its own.
+class PLATFORM_API Appender {
+ public:
+  explicit Appender(std::vector<std::uint8_t>& out) : out_(out), streamStart_(out.size()) {}
+  void Raw(std::span<const std::uint8_t> data);
+  // `packed` is the compact form of some bytes (Pack's output).
+  void Packed(std::span<const std::uint8_t> packed);
+  void EndStream() { streamStart_ = out_.size(); }
+
+ private:
+  // Removes the zero runs that end the stream so far; the zeros they stood for.
+  std::size_t TakeTrailingZeros();
+  void PutZeros(std::size_t count);
+
+  std::vector<std::uint8_t>& out_;
+  std::size_t streamStart_;
+};
 
 // The bytes `packed` stands for, when they are exactly `size` bytes; nullopt
 // for a damaged form (a count of 0, a zero without its count, another size).

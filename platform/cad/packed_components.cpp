@@ -1,0 +1,126 @@
+#include "platform/cad/packed_components.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <limits>
+
+#include "platform/cad/design_file_io.h"
+#include "platform/cad/design_model.h"
+#include "platform/core/zero_runs.h"
+
+namespace plat::cad::detail {
+namespace {
+
+// Chunks of this size at least: no copy of what was packed as the records
+// grow, and little room left unused in the last one.
+constexpr std::size_t kChunkBytes = std::size_t{256} << 10;
+// The first chunk, for the many trees of a few components (cells of a symbol).
+constexpr std::size_t kFirstChunkBytes = std::size_t{4} << 10;
+constexpr std::size_t kMaxRecordBytes = std::numeric_limits<std::uint16_t>::max();
+
+std::size_t ElementCount(const MSElementDescr& tree) {
+  std::size_t count = 0;
+  ForEachElement(tree, [&](const MSElement&) { ++count; });
+  return count;
+}
+
+}  // namespace
+
+struct PackedComponents::Cursor {
+  std::size_t chunk = 0;
+  std::size_t offset = 0;
+  std::size_t record = 0;
+};
+
+// One record as it is and in zero runs, reused from record to record.
+struct PackedComponents::Scratch {
+  le::Writer raw;
+  std::vector<std::uint8_t> packed;
+};
+
+std::shared_ptr<const PackedComponents> PackedComponents::Pack(const MSElementDescr& root) {
+  if (root.components.empty()) return nullptr;
+  for (const auto& component : root.components)
+    if (!ReadsBack(*component, 1)) return nullptr;
+  auto packed = std::make_shared<PackedComponents>();
+  packed->records_.reserve(ElementCount(root) - 1);
+  packed->count_ = static_cast<std::uint32_t>(root.components.size());
+  Scratch scratch;
+  for (const auto& component : root.components)
+    if (!packed->Append(*component, scratch)) return nullptr;
+  packed->chunks_.back().shrink_to_fit();
+  return packed;
+}
+
+bool PackedComponents::Append(const MSElementDescr& component, Scratch& scratch) {
+  scratch.raw.Clear();
+  WriteRecord(scratch.raw, component.el, static_cast<std::uint32_t>(component.components.size()));
+  scratch.packed.clear();
+  zero_runs::Pack(scratch.raw.View(), scratch.packed);
+  const std::size_t raw = scratch.raw.size(), packed = scratch.packed.size();
+  if (raw > kMaxRecordBytes || packed > kMaxRecordBytes) return false;
+  if (chunks_.empty() || chunks_.back().capacity() - chunks_.back().size() < packed) {
+    const std::size_t room = chunks_.empty() ? kFirstChunkBytes : 2 * chunks_.back().capacity();
+    chunks_.emplace_back().reserve(std::max(std::min(room, kChunkBytes), packed));
+  }
+  chunks_.back().insert(chunks_.back().end(), scratch.packed.begin(), scratch.packed.end());
+  records_.push_back({static_cast<std::uint16_t>(raw), static_cast<std::uint16_t>(packed)});
+  rawSize_ += raw;
+  packedSize_ += packed;
+  for (const auto& child : component.components)
+    if (!Append(*child, scratch)) return false;
+  return true;
+}
+
+void PackedComponents::DecodeInto(MSElementDescr& root) const {
+  Cursor at;
+  root.components.reserve(count_);
+  for (std::uint32_t i = 0; i < count_; ++i) root.components.push_back(ReadNext(at, &root));
+}
+
+// The records were written from a tree that reads back (ReadsBack), so a
+// record that does not is a fault of this code, not of any input.
+std::unique_ptr<MSElementDescr> PackedComponents::ReadNext(Cursor& at, MSElementDescr* parent) const {
+  const Record record = records_.at(at.record++);
+  const std::vector<std::uint8_t>& chunk = chunks_[at.chunk];
+  const auto bytes = zero_runs::Unpack({chunk.data() + at.offset, record.packed}, record.raw);
+  at.offset += record.packed;
+  if (at.offset == chunk.size()) {
+    ++at.chunk;
+    at.offset = 0;
+  }
+  auto node = std::make_unique<MSElementDescr>();
+  node->parent = parent;
+  std::uint32_t components = 0;
+  le::Reader in(bytes ? std::span<const std::uint8_t>(*bytes) : std::span<const std::uint8_t>());
+  if (!ReadRecord(in, node->el, components) || !in.AtEnd()) std::abort();
+  node->components.reserve(components);
+  for (std::uint32_t i = 0; i < components; ++i) node->components.push_back(ReadNext(at, node.get()));
+  return node;
+}
+
+void PackedComponents::ForEachPiece(
+    std::size_t& fill, std::size_t blockBytes,
+    const std::function<void(std::span<const std::uint8_t>, bool blockEnds)>& take) const {
+  std::size_t chunk = 0, offset = 0, pieceStart = 0;
+  for (const Record& record : records_) {
+    const std::vector<std::uint8_t>& bytes = chunks_[chunk];
+    if (offset > pieceStart && bytes[offset] == 0) {
+      take({bytes.data() + pieceStart, offset - pieceStart}, false);
+      pieceStart = offset;
+    }
+    offset += record.packed;
+    fill += record.raw;
+    const bool blockEnds = fill >= blockBytes;
+    if (blockEnds) fill = 0;
+    if (!blockEnds && offset < bytes.size()) continue;
+    take({bytes.data() + pieceStart, offset - pieceStart}, blockEnds);
+    if (offset == bytes.size()) {
+      ++chunk;
+      offset = 0;
+    }
+    pieceStart = offset;
+  }
+}
+
+}  // namespace plat::cad::detail
