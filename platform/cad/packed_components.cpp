@@ -105,10 +105,6 @@ void PackedComponents::ForEachPiece(
   std::size_t chunk = 0, offset = 0, pieceStart = 0;
   for (const Record& record : records_) {
     const std::vector<std::uint8_t>& bytes = chunks_[chunk];
-    if (offset > pieceStart && bytes[offset] == 0) {
-      take({bytes.data() + pieceStart, offset - pieceStart}, false);
-      pieceStart = offset;
-    }
     offset += record.packed;
     fill += record.raw;
     const bool blockEnds = fill >= blockBytes;

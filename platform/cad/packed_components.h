@@ -32,8 +32,9 @@ class PackedComponents {
   // Hands the packed records to `take` in order, in pieces of whole records,
   // as the save's blocks cut them: `fill` counts the bytes as they are of the
   // save's current block, and when it reaches `blockBytes` after a record the
-  // block ends there (`blockEnds`; fill starts again at 0). A piece also ends
-  // before a record that begins with zeros, which may join the run before it.
+  // block ends there (`blockEnds`; fill starts again at 0). Records packed one
+  // by one are packed as a whole would be: each begins with its type's low
+  // byte, never zero for a type the file holds, so no zero run spans two.
   void ForEachPiece(std::size_t& fill, std::size_t blockBytes,
                     const std::function<void(std::span<const std::uint8_t>, bool blockEnds)>& take) const;
 

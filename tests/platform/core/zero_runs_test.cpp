@@ -104,6 +104,50 @@ TEST(ZeroRunsTest, PiecesPackedOneAfterAnotherUnpackAsTheWhole) {
   EXPECT_EQ(plat::zero_runs::Unpack(out, 7), Join({first, second}));
 }
 
+// A stream given in pieces, some as they are and some already packed, comes
+// out as Pack gives each stream whole: zero runs join across pieces (up to
+// the longest run a count holds) but not across the end of a stream.
+TEST(ZeroRunsTest, AppenderPacksPiecesAsTheWholeStream) {
+  enum class Kind { Raw, Packed, End };
+  struct Piece {
+    Kind kind;
+    Bytes data;  // as it is; a Packed piece is handed over packed
+  };
+  struct Case {
+    const char* what;
+    std::vector<Piece> pieces;
+  };
+  const std::vector<Case> cases = {
+      {"zeros across raw pieces", {{Kind::Raw, {1, 0, 0}}, {Kind::Raw, {0, 2}}}},
+      {"zeros across raw and packed", {{Kind::Raw, {1, 0}}, {Kind::Packed, {0, 0, 3, 0}}, {Kind::Raw, {0, 4}}}},
+      {"zeros across packed pieces", {{Kind::Packed, {5, 0, 0}}, {Kind::Packed, {0, 6}}}},
+      {"a run longer than a count holds", {{Kind::Raw, Join({{7}, Zeros(200)})}, {Kind::Packed, Join({Zeros(100), {8}})}}},
+      {"runs of the longest count", {{Kind::Packed, Zeros(255)}, {Kind::Raw, Zeros(255)}, {Kind::Packed, Zeros(1)}}},
+      {"pieces of zeros only", {{Kind::Raw, Zeros(3)}, {Kind::Packed, Zeros(4)}, {Kind::Raw, Zeros(5)}}},
+      {"empty pieces", {{Kind::Raw, {}}, {Kind::Raw, {0}}, {Kind::Packed, {}}, {Kind::Raw, {0, 9}}}},
+      {"no join across a stream's end", {{Kind::Raw, {1, 0}}, {Kind::End, {}}, {Kind::Raw, {0, 2}},
+                                         {Kind::Packed, {0}}, {Kind::End, {}}, {Kind::Packed, {0, 3}}}},
+  };
+  for (const Case& c : cases) {
+    Bytes out = {0xEE, 0}, expected = out;  // what is there before stays as it is
+    plat::zero_runs::Appender appender(out);
+    Bytes stream;
+    for (const Piece& piece : c.pieces) {
+      if (piece.kind == Kind::Raw) appender.Raw(piece.data);
+      if (piece.kind == Kind::Packed) appender.Packed(Packed(piece.data));
+      if (piece.kind != Kind::End) {
+        stream.insert(stream.end(), piece.data.begin(), piece.data.end());
+        continue;
+      }
+      appender.EndStream();
+      plat::zero_runs::Pack(stream, expected);
+      stream.clear();
+    }
+    plat::zero_runs::Pack(stream, expected);
+    EXPECT_EQ(out, expected) << c.what;
+  }
+}
+
 TEST(ZeroRunsTest, DamagedFormsAreRefused) {
   struct Case {
     const char* what;
