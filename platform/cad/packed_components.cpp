@@ -32,12 +32,6 @@ struct PackedComponents::Cursor {
   std::size_t record = 0;
 };
 
-// One record as it is and in zero runs, reused from record to record.
-struct PackedComponents::Scratch {
-  le::Writer raw;
-  std::vector<std::uint8_t> packed;
-};
-
 std::shared_ptr<const PackedComponents> PackedComponents::Pack(const MSElementDescr& root) {
   if (root.components.empty()) return nullptr;
   for (const auto& component : root.components)
@@ -45,30 +39,38 @@ std::shared_ptr<const PackedComponents> PackedComponents::Pack(const MSElementDe
   auto packed = std::make_shared<PackedComponents>();
   packed->records_.reserve(ElementCount(root) - 1);
   packed->count_ = static_cast<std::uint32_t>(root.components.size());
-  Scratch scratch;
+  le::Writer raw;  // one record as it is
   for (const auto& component : root.components)
-    if (!packed->Append(*component, scratch)) return nullptr;
-  packed->chunks_.back().shrink_to_fit();
+    if (!packed->Append(*component, raw)) return nullptr;
+  Chunk& last = packed->chunks_.back();
+  auto fitted = std::make_unique_for_overwrite<std::uint8_t[]>(last.size);
+  std::copy_n(last.bytes.get(), last.size, fitted.get());
+  last.bytes = std::move(fitted);
+  last.capacity = last.size;
   return packed;
 }
 
-bool PackedComponents::Append(const MSElementDescr& component, Scratch& scratch) {
-  scratch.raw.Clear();
-  WriteRecord(scratch.raw, component.el, static_cast<std::uint32_t>(component.components.size()));
-  scratch.packed.clear();
-  zero_runs::Pack(scratch.raw.View(), scratch.packed);
-  const std::size_t raw = scratch.raw.size(), packed = scratch.packed.size();
-  if (raw > kMaxRecordBytes || packed > kMaxRecordBytes) return false;
-  if (chunks_.empty() || chunks_.back().capacity() - chunks_.back().size() < packed) {
-    const std::size_t room = chunks_.empty() ? kFirstChunkBytes : 2 * chunks_.back().capacity();
-    chunks_.emplace_back().reserve(std::max(std::min(room, kChunkBytes), packed));
-  }
-  chunks_.back().insert(chunks_.back().end(), scratch.packed.begin(), scratch.packed.end());
-  records_.push_back({static_cast<std::uint16_t>(raw), static_cast<std::uint16_t>(packed)});
-  rawSize_ += raw;
+void PackedComponents::MakeRoom(std::size_t bytes) {
+  if (!chunks_.empty() && chunks_.back().capacity - chunks_.back().size >= bytes) return;
+  const std::size_t room = chunks_.empty() ? kFirstChunkBytes : 2 * chunks_.back().capacity;
+  Chunk& chunk = chunks_.emplace_back();
+  chunk.capacity = std::max(std::min(room, kChunkBytes), bytes);
+  chunk.bytes = std::make_unique_for_overwrite<std::uint8_t[]>(chunk.capacity);
+}
+
+bool PackedComponents::Append(const MSElementDescr& component, le::Writer& raw) {
+  raw.Clear();
+  WriteRecord(raw, component.el, static_cast<std::uint32_t>(component.components.size()));
+  MakeRoom(zero_runs::PackToRoom(raw.size()));
+  Chunk& chunk = chunks_.back();
+  const std::size_t packed = zero_runs::PackTo(raw.View(), chunk.bytes.get() + chunk.size);
+  if (raw.size() > kMaxRecordBytes || packed > kMaxRecordBytes) return false;
+  chunk.size += packed;
+  records_.push_back({static_cast<std::uint16_t>(raw.size()), static_cast<std::uint16_t>(packed)});
+  rawSize_ += raw.size();
   packedSize_ += packed;
   for (const auto& child : component.components)
-    if (!Append(*child, scratch)) return false;
+    if (!Append(*child, raw)) return false;
   return true;
 }
 
@@ -82,10 +84,10 @@ void PackedComponents::DecodeInto(MSElementDescr& root) const {
 // record that does not is a fault of this code, not of any input.
 std::unique_ptr<MSElementDescr> PackedComponents::ReadNext(Cursor& at, MSElementDescr* parent) const {
   const Record record = records_.at(at.record++);
-  const std::vector<std::uint8_t>& chunk = chunks_[at.chunk];
-  const auto bytes = zero_runs::Unpack({chunk.data() + at.offset, record.packed}, record.raw);
+  const Chunk& chunk = chunks_[at.chunk];
+  const auto bytes = zero_runs::Unpack({chunk.bytes.get() + at.offset, record.packed}, record.raw);
   at.offset += record.packed;
-  if (at.offset == chunk.size()) {
+  if (at.offset == chunk.size) {
     ++at.chunk;
     at.offset = 0;
   }
@@ -104,14 +106,14 @@ void PackedComponents::ForEachPiece(
     const std::function<void(std::span<const std::uint8_t>, bool blockEnds)>& take) const {
   std::size_t chunk = 0, offset = 0, pieceStart = 0;
   for (const Record& record : records_) {
-    const std::vector<std::uint8_t>& bytes = chunks_[chunk];
+    const Chunk& bytes = chunks_[chunk];
     offset += record.packed;
     fill += record.raw;
     const bool blockEnds = fill >= blockBytes;
     if (blockEnds) fill = 0;
-    if (!blockEnds && offset < bytes.size()) continue;
-    take({bytes.data() + pieceStart, offset - pieceStart}, blockEnds);
-    if (offset == bytes.size()) {
+    if (!blockEnds && offset < bytes.size) continue;
+    take({bytes.bytes.get() + pieceStart, offset - pieceStart}, blockEnds);
+    if (offset == bytes.size) {
       ++chunk;
       offset = 0;
     }

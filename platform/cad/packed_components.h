@@ -45,12 +45,19 @@ class PackedComponents {
   };
   struct Cursor;
 
-  struct Scratch;
-  bool Append(const MSElementDescr& component, Scratch& scratch);
+  bool Append(const MSElementDescr& component, le::Writer& raw);
   std::unique_ptr<MSElementDescr> ReadNext(Cursor& at, MSElementDescr* parent) const;
 
+  // Memory the records are packed straight into (a vector would clear it).
+  struct Chunk {
+    std::unique_ptr<std::uint8_t[]> bytes;
+    std::size_t size = 0;
+    std::size_t capacity = 0;
+  };
+  void MakeRoom(std::size_t bytes);
+
   // Whole records, in file order (a component, then its own components).
-  std::vector<std::vector<std::uint8_t>> chunks_;
+  std::vector<Chunk> chunks_;
   std::vector<Record> records_;
   std::uint32_t count_ = 0;
   std::uint64_t rawSize_ = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <utility>
 
 namespace plat::zero_runs {
 namespace {
@@ -69,6 +70,28 @@ std::size_t ZeroRunLength(const std::uint8_t* at, std::size_t limit) {
   return run;
 }
 
+// Packs the tokens that begin before `pieceEnd` at `to` (the last may run on
+// as far as `end`); a literal is copied a word at a time, so up to a word
+// more than the form is written. Where the input and the output stopped.
+std::pair<const std::uint8_t*, std::uint8_t*> PackPiece(const std::uint8_t* at, const std::uint8_t* pieceEnd,
+                                                        const std::uint8_t* end, std::uint8_t* to) {
+  while (at < pieceEnd) {
+    if (*at != 0) {
+      const std::size_t literal = LiteralLength(at, end);
+      if (end - at >= std::ptrdiff_t(kWordBytes)) std::memcpy(to, at, kWordBytes);
+      else std::memcpy(to, at, literal);
+      to += literal;
+      at += literal;
+      continue;
+    }
+    const std::size_t zeros = ZeroRunLength(at, std::min<std::size_t>(kMaxRun, std::size_t(end - at)));
+    *to++ = 0;
+    *to++ = static_cast<std::uint8_t>(zeros);
+    at += zeros;
+  }
+  return {at, to};
+}
+
 }  // namespace
 
 void Pack(std::span<const std::uint8_t> data, std::vector<std::uint8_t>& out) {
@@ -81,25 +104,16 @@ void Pack(std::span<const std::uint8_t> data, std::vector<std::uint8_t>& out) {
   while (at < end) {
     const std::uint8_t* const pieceEnd = at + std::min<std::size_t>(kPieceBytes, std::size_t(end - at));
     if (out.size() < written + kPieceRoom) out.resize(written + kPieceRoom);
-    std::uint8_t* to = out.data() + written;
-    // A token begun in the piece runs on past its end as far as it goes.
-    while (at < pieceEnd) {
-      if (*at != 0) {
-        const std::size_t literal = LiteralLength(at, end);
-        if (end - at >= std::ptrdiff_t(kWordBytes)) std::memcpy(to, at, kWordBytes);
-        else std::memcpy(to, at, literal);
-        to += literal;
-        at += literal;
-        continue;
-      }
-      const std::size_t zeros = ZeroRunLength(at, std::min<std::size_t>(kMaxRun, std::size_t(end - at)));
-      *to++ = 0;
-      *to++ = static_cast<std::uint8_t>(zeros);
-      at += zeros;
-    }
+    const auto [stopped, to] = PackPiece(at, pieceEnd, end, out.data() + written);
+    at = stopped;
     written = std::size_t(to - out.data());
   }
   out.resize(written);
+}
+
+std::size_t PackTo(std::span<const std::uint8_t> data, std::uint8_t* out) {
+  const std::uint8_t* const end = data.data() + data.size();
+  return std::size_t(PackPiece(data.data(), end, end, out).second - out);
 }
 
 // In the compact form a zero byte always begins a run (counts and literal

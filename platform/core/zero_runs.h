@@ -17,6 +17,13 @@ namespace plat::zero_runs {
 PLATFORM_API void Pack(std::span<const std::uint8_t> data, std::vector<std::uint8_t>& out);
 // What Pack may use of `out` beyond what it writes, before it cuts `out` to size.
 inline constexpr std::size_t kPackRoom = 2 * 4096 + 16;
+// The room PackTo needs for `size` bytes: two a byte (a lone zero) and a word
+// more (literals are copied a word at a time).
+constexpr std::size_t PackToRoom(std::size_t size) { return 2 * size + sizeof(std::uint64_t); }
+// Writes the compact form of `data` at `out`, which has PackToRoom(data.size())
+// bytes; the count of bytes of the form. For short records packed one by one
+// into memory of the caller's, which Pack would clear a piece's room of each time.
+PLATFORM_API std::size_t PackTo(std::span<const std::uint8_t> data, std::uint8_t* out);
 
 // Appends to `out` the compact form of a stream given in pieces, some as they
 // are and some already compact: the bytes Pack gives for the whole stream, a

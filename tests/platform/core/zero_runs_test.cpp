@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,14 @@ Bytes Packed(const Bytes& data) {
   Bytes out;
   plat::zero_runs::Pack(data, out);
   return out;
+}
+
+// PackTo into exactly the room it asks for (the address checker sees a
+// write past it).
+Bytes PackedTo(const Bytes& data) {
+  const auto room = std::make_unique<std::uint8_t[]>(plat::zero_runs::PackToRoom(data.size()));
+  const std::size_t size = plat::zero_runs::PackTo(data, room.get());
+  return Bytes(room.get(), room.get() + size);
 }
 
 Bytes Zeros(std::size_t count) { return Bytes(count, 0); }
@@ -75,12 +84,14 @@ TEST(ZeroRunsTest, RunsAndLiteralsAtEveryOffsetPackAsByteByByte) {
           const std::string what = std::to_string(lead) + "+" + std::to_string(length) + "+" +
                                    std::to_string(tail) + (zeros ? " zeros" : " literal");
           EXPECT_EQ(Packed(data), PackedByteByByte(data)) << what;
+          EXPECT_EQ(PackedTo(data), PackedByteByByte(data)) << what;
         }
   Bytes mixed;
   for (std::size_t i = 0; i < 700; ++i) mixed.push_back(i % 7 == 0 || (i / 40) % 3 == 1 ? 0 : std::uint8_t(i));
   mixed.insert(mixed.end(), 300, 0);
   mixed.push_back(9);
   EXPECT_EQ(Packed(mixed), PackedByteByByte(mixed));
+  EXPECT_EQ(PackedTo(mixed), PackedByteByByte(mixed));
   EXPECT_EQ(plat::zero_runs::Unpack(Packed(mixed), mixed.size()), mixed);
 }
 
