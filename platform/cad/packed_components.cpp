@@ -11,11 +11,11 @@
 namespace plat::cad::detail {
 namespace {
 
-// Chunks of this size at least: no copy of what was packed as the records
-// grow, and little room left unused in the last one.
-constexpr std::size_t kChunkBytes = std::size_t{256} << 10;
-// The first chunk, for the many trees of a few components (cells of a symbol).
+// Each chunk twice the one before, from the first (small, for the many trees
+// of a few components) up to the largest: nothing packed is copied as records
+// are added, and the last chunk is cut to its records at the end.
 constexpr std::size_t kFirstChunkBytes = std::size_t{4} << 10;
+constexpr std::size_t kChunkBytes = std::size_t{256} << 10;
 constexpr std::size_t kMaxRecordBytes = std::numeric_limits<std::uint16_t>::max();
 
 std::size_t ElementCount(const MSElementDescr& tree) {
