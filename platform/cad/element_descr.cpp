@@ -105,10 +105,9 @@ void mdlElmdscr_freeAll(MSElementDescr** descr) {
   if (!descr || !*descr) return;
   MSElementDescr* root = *descr;
   if (root->parent) {  // a component: remove it from its header
-    auto& siblings = root->parent->components;
-    siblings.erase(std::remove_if(siblings.begin(), siblings.end(),
-                                  [root](const auto& c) { return c.get() == root; }),
-                   siblings.end());
+    auto& siblings = root->parent->components;  // it is there once: it owns it
+    const auto* at = std::find_if(siblings.begin(), siblings.end(), [root](const auto& c) { return c.get() == root; });
+    if (at != siblings.end()) siblings.erase(at);
   } else {
     delete root;
   }

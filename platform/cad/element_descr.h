@@ -11,7 +11,9 @@
 struct MSElementDescr {
   MSElement el;
   MSElementDescr* parent = nullptr;
-  std::vector<std::unique_ptr<MSElementDescr>> components;
+  // One pointer, null for the many descriptors without components (a table's
+  // texts), with the part of std::vector's interface callers use.
+  plat::cad::RareList<std::unique_ptr<MSElementDescr>> components;
   UInt32 filePos = 0;  // position in the model once added or read; 0 otherwise
 };
 

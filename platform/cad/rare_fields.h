@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <memory>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -81,7 +82,32 @@ class RareList {
   T& operator[](std::size_t i) { return (*items_)[i]; }
   const T& operator[](std::size_t i) const { return (*items_)[i]; }
 
+  T& at(std::size_t i) {
+    CheckIndex(i);
+    return (*items_)[i];
+  }
+  const T& at(std::size_t i) const {
+    CheckIndex(i);
+    return (*items_)[i];
+  }
+  T& front() { return (*items_).front(); }
+  const T& front() const { return (*items_).front(); }
+  T& back() { return (*items_).back(); }
+  const T& back() const { return (*items_).back(); }
+
   void push_back(T item) { Items().push_back(std::move(item)); }
+  template <class... Args>
+  T& emplace_back(Args&&... args) {
+    return Items().emplace_back(std::forward<Args>(args)...);
+  }
+  void pop_back() {
+    items_->pop_back();
+    if (items_->empty()) items_.reset();
+  }
+  // Room for `count` items; nothing is allocated for none.
+  void reserve(std::size_t count) {
+    if (count) Items().reserve(count);
+  }
   // Removes the item at `at`; returns the one after it.
   T* erase(const T* at) {
     const std::ptrdiff_t index = at - data();
@@ -96,6 +122,9 @@ class RareList {
   }
 
  private:
+  void CheckIndex(std::size_t i) const {
+    if (i >= size()) throw std::out_of_range("RareList::at");
+  }
   std::vector<T>& Items() {
     if (!items_) items_ = std::make_unique<std::vector<T>>();
     return *items_;

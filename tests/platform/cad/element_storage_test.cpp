@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <memory>
+#include <stdexcept>
 
 #include "platform/cad/element_descr.h"
 
@@ -135,6 +136,27 @@ TEST(ElementStorageTest, ListErasesInPlaceAndKeepsOrder) {
   el.stringLinkages.erase(el.stringLinkages.begin());
   EXPECT_TRUE(el.stringLinkages.empty());
   EXPECT_EQ(el.stringLinkages.begin(), el.stringLinkages.end());
+}
+
+// A descriptor's components are such a list: most descriptors have none and
+// hold no vector, and one emptied holds none again.
+TEST(ElementStorageTest, ListHoldsNothingWhileEmptyAndChecksItsIndex) {
+  plat::cad::RareList<int> list;
+  list.reserve(0);
+  EXPECT_EQ(list.data(), nullptr);
+  EXPECT_THROW(list.at(0), std::out_of_range);
+  list.reserve(4);
+  list.push_back(1);
+  list.emplace_back(2);
+  EXPECT_EQ(list.at(1), 2);
+  EXPECT_THROW(list.at(2), std::out_of_range);
+  EXPECT_EQ(list.front(), 1);
+  EXPECT_EQ(list.back(), 2);
+  list.pop_back();
+  EXPECT_EQ(list.back(), 1);
+  list.pop_back();
+  EXPECT_TRUE(list.empty());
+  EXPECT_EQ(list.data(), nullptr);
 }
 
 }  // namespace
