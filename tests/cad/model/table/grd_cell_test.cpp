@@ -115,6 +115,97 @@ TEST(CellCopyTest, CopyCarriesEveryField) {
   EXPECT_EQ(copy.GetBorders().drawBottomEdge, 1);
 }
 
+// Addresses and merge areas on both sides of what a cell holds in place (15
+// bytes), the merge area empty, the address itself or a range, set before or
+// after the address.
+struct AddressCase {
+  const char* name;
+  std::string address;
+  std::string mergeArea;
+  bool mergeAreaFirst;
+};
+
+const AddressCase kAddressCases[] = {
+    {"short, merged", "$B$2", "$B$2:$C$3", false},
+    {"short, no merged area", "$B$2", "$B$2", false},
+    {"no merge area", "$B$2", "", false},
+    {"15 bytes", "$ABC$1234567890", "$ABC$1234567890", false},
+    {"16 bytes", "$ABC$12345678901", "$ABC$12345678901:$ABD$1", false},
+    {"long with a sheet", "'Quarterly figures'!$CV$100000", "'Quarterly figures'!$CV$100000", false},
+    {"merge area first, the address", "$B$2", "$B$2", true},
+    {"merge area first, a range", "'Quarterly figures'!$B$2", "$B$2:$C$3", true},
+    {"no address", "", "$B$2:$C$3", false},
+};
+
+TEST(CellAddressTest, AddressAndMergeAreaReadBackAsSetAndCopy) {
+  for (const AddressCase& c : kAddressCases) {
+    CGrdCell cell;
+    if (c.mergeAreaFirst) cell.SetMergeArea(c.mergeArea);
+    cell.SetAddress(c.address);
+    if (!c.mergeAreaFirst) cell.SetMergeArea(c.mergeArea);
+    EXPECT_EQ(cell.GetAddress(), c.address) << c.name;
+    EXPECT_EQ(cell.GetMergeArea(), c.mergeArea) << c.name;
+
+    CGrdCell copy(cell);
+    CGrdCell assigned;
+    assigned.SetAddress("$Z$99999999999999");
+    assigned.SetMergeArea("other");
+    assigned = copy;
+    const CGrdCell moved(std::move(copy));
+    for (const CGrdCell* other : {static_cast<const CGrdCell*>(&assigned), &moved}) {
+      EXPECT_EQ(other->GetAddress(), c.address) << c.name;
+      EXPECT_EQ(other->GetMergeArea(), c.mergeArea) << c.name;
+      EXPECT_EQ(*other, cell) << c.name;
+    }
+  }
+}
+
+// The merge area keeps its text when the address changes under it, and cells
+// that read the same compare equal however they were set.
+TEST(CellAddressTest, MergeAreaOutlivesAChangeOfAddress) {
+  CGrdCell cell;
+  cell.SetAddress("$B$2");
+  cell.SetMergeArea("$B$2");
+  cell.SetAddress("'Quarterly figures'!$D$4");
+  EXPECT_EQ(cell.GetMergeArea(), "$B$2");
+  cell.SetAddress("$B$2");
+  EXPECT_EQ(cell.GetMergeArea(), "$B$2");
+
+  CGrdCell setFirst;
+  setFirst.SetMergeArea("$B$2");
+  setFirst.SetAddress("$B$2");
+  EXPECT_EQ(setFirst, cell);
+
+  CGrdCell other = cell;
+  other.SetMergeArea("$B$2:$B$3");
+  EXPECT_FALSE(other == cell);
+  other.SetMergeArea("");
+  EXPECT_EQ(other.GetMergeArea(), "");
+  EXPECT_FALSE(other == cell);
+  other.SetAddress("$C$3");
+  EXPECT_EQ(other.GetMergeArea(), "");
+}
+
+TEST(CellAddressTest, CommentAndReservedTextAreIndependentAndEmptyByDefault) {
+  CGrdCell cell;
+  EXPECT_EQ(cell.GetAuxText(), "");
+  EXPECT_EQ(cell.GetAuxText2(), "");
+  cell.SetMergeArea("$A$1:$B$2");
+  cell.SetAuxText("comment");
+  cell.SetAuxText2("reserved");
+  cell.SetMergeArea("");
+  EXPECT_EQ(cell.GetAuxText(), "comment");
+  EXPECT_EQ(cell.GetAuxText2(), "reserved");
+  cell.SetAuxText("");
+  EXPECT_EQ(cell.GetAuxText2(), "reserved");
+  CGrdCell copy = cell;
+  EXPECT_EQ(copy.GetAuxText2(), "reserved");
+  EXPECT_EQ(copy, cell);
+  copy.SetAuxText2("");
+  EXPECT_FALSE(copy == cell);
+  EXPECT_EQ(copy, CGrdCell());
+}
+
 TEST(CellDefaultsTest, FreshCellHasTheExcelDefaults) {
   const CGrdCell cell;
   EXPECT_EQ(cell.GetOrientation(), xlHorizontal);
