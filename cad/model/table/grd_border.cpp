@@ -1,5 +1,9 @@
 #include "cad/model/table/grd_border.h"
 
+#include <array>
+#include <cstddef>
+#include <iterator>
+
 #include "cad/model/options/setup_fallback.h"
 #include "platform/archive/archive.h"
 #include "platform/core/textconv.h"
@@ -29,14 +33,25 @@ std::int32_t DgnWeightOf(std::int32_t excelWeight) {
   }
 }
 
+// The table's names, numbered once: every border of every cell takes one.
+const StaticName& NameOf(std::size_t style) {
+  static const auto names = [] {
+    std::array<StaticName, std::size(kLineStyles)> numbered;
+    for (std::size_t i = 0; i < numbered.size(); ++i) numbered[i] = kLineStyles[i].name;
+    return numbered;
+  }();
+  return names[style];
+}
+
 }  // namespace
 
 void CGrdBorder::UpdateDgnStyle() {
   dgnWeight = DgnWeightOf(weight);
-  for (const DgnLineStyle& style : kLineStyles) {
+  for (std::size_t i = 0; i < std::size(kLineStyles); ++i) {
+    const DgnLineStyle& style = kLineStyles[i];
     if (style.excelStyle != lineStyle) continue;
-    dgnStyleName = style.name;
-    if (!style.keepsNumber) dgnStyleNumber = style.number;
+    dgnStyleName = NameOf(i);
+    if (!style.keepsNumber) dgnStyleNumber = static_cast<std::int8_t>(style.number);
     return;
   }
   // Other Excel styles (none, slanted dash-dot ...) leave the derived style as it was.

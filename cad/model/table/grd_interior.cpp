@@ -1,5 +1,9 @@
 #include "cad/model/table/grd_interior.h"
 
+#include <array>
+#include <cstddef>
+#include <iterator>
+
 #include "platform/archive/archive.h"
 
 namespace {
@@ -40,6 +44,16 @@ bool IsRealColorIndex(std::int32_t colorIndex) {
   return colorIndex != xlColorIndexNone && colorIndex != xlColorIndexAutomatic;
 }
 
+// The table's names, numbered once.
+const StaticName& HatchNameOf(std::size_t hatch) {
+  static const auto names = [] {
+    std::array<StaticName, std::size(kPatternHatches)> numbered;
+    for (std::size_t i = 0; i < numbered.size(); ++i) numbered[i] = kPatternHatches[i].name;
+    return numbered;
+  }();
+  return names[hatch];
+}
+
 }  // namespace
 
 void CGrdInterior::SetColor(std::int32_t index, std::int32_t rgb) {
@@ -48,9 +62,10 @@ void CGrdInterior::SetColor(std::int32_t index, std::int32_t rgb) {
 }
 
 void CGrdInterior::SetHatchPattern(std::int32_t pattern, std::int32_t patternRgb) {
-  for (const PatternHatch& hatch : kPatternHatches) {
+  for (std::size_t i = 0; i < std::size(kPatternHatches); ++i) {
+    const PatternHatch& hatch = kPatternHatches[i];
     if (hatch.pattern != pattern) continue;
-    hatchName = hatch.name;
+    hatchName = HatchNameOf(i);
     hatchAngle = hatch.angle;
     hatchSpacing = hatch.spacing;
     patternColor = patternRgb;
