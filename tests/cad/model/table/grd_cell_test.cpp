@@ -206,6 +206,44 @@ TEST(CellAddressTest, CommentAndReservedTextAreIndependentAndEmptyByDefault) {
   EXPECT_EQ(copy, CGrdCell());
 }
 
+// Font names are kept once per process: cells naming the same font compare
+// equal however the name reached them, and a name reads back as set.
+TEST(CellFontTest, NamesReadBackAndCompareByText) {
+  const std::string names[] = {"Arial", "", "Calibri", "A font name well past any short text's room"};
+  for (const std::string& name : names) {
+    CGrdCell a, b;
+    a.GetFont().name = name;
+    b.GetFont().name = std::string(name.begin(), name.end());  // other storage
+    EXPECT_EQ(a.GetFont().name, name);
+    EXPECT_EQ(a.GetFont().name.str(), name);
+    EXPECT_EQ(a, b) << name;
+    b.GetFont().name = name + "x";
+    EXPECT_FALSE(a == b) << name;
+    const CGrdCell copy = a;
+    EXPECT_EQ(copy.GetFont().name, name);
+  }
+  EXPECT_EQ(CGrdCell().GetFont().name, "Arial");
+}
+
+// Runs are held only while a font has some: a font whose runs were removed
+// equals one that never had any, and a copy has runs of its own.
+TEST(CellFontTest, RunsCopyOnTheirOwnAndEmptyRunsCompareEqual) {
+  CGrdCell cell;
+  cell.GetFont().runs.BuildRuns("", u"1/2");
+  ASSERT_EQ(cell.GetFont().runs.GetSize(), 2);
+  CGrdCell copy = cell;
+  copy.GetFont().runs[0].endIndex = 7;
+  EXPECT_NE(cell.GetFont().runs[0].endIndex, 7);
+  EXPECT_FALSE(copy == cell);
+  EXPECT_EQ(copy.GetFont().runs.ShiftRunEnds(0, 1), 2);
+  cell.GetFont().runs.RemoveAll();
+  EXPECT_TRUE(cell.GetFont().runs.IsEmpty());
+  EXPECT_EQ(cell.GetFont().runs.ShiftRunEnds(0, 1), 0);
+  EXPECT_EQ(cell, CGrdCell());
+  copy = cell;
+  EXPECT_EQ(copy.GetFont().runs.GetSize(), 0);
+}
+
 TEST(CellDefaultsTest, FreshCellHasTheExcelDefaults) {
   const CGrdCell cell;
   EXPECT_EQ(cell.GetOrientation(), xlHorizontal);
