@@ -1,6 +1,5 @@
 #include "cad/model/table/grd_border.h"
 
-#include <array>
 #include <cstddef>
 #include <iterator>
 
@@ -33,24 +32,16 @@ std::int32_t DgnWeightOf(std::int32_t excelWeight) {
   }
 }
 
-// The table's names, numbered once: every border of every cell takes one.
-const StaticName& NameOf(std::size_t style) {
-  static const auto names = [] {
-    std::array<StaticName, std::size(kLineStyles)> numbered;
-    for (std::size_t i = 0; i < numbered.size(); ++i) numbered[i] = kLineStyles[i].name;
-    return numbered;
-  }();
-  return names[style];
-}
-
 }  // namespace
 
 void CGrdBorder::UpdateDgnStyle() {
+  // Every border of every cell takes one of these.
+  static const auto names = StaticNamesOf(kLineStyles);
   dgnWeight = DgnWeightOf(weight);
   for (std::size_t i = 0; i < std::size(kLineStyles); ++i) {
     const DgnLineStyle& style = kLineStyles[i];
     if (style.excelStyle != lineStyle) continue;
-    dgnStyleName = NameOf(i);
+    dgnStyleName = names[i];
     if (!style.keepsNumber) dgnStyleNumber = static_cast<std::int8_t>(style.number);
     return;
   }

@@ -1,6 +1,5 @@
 #include "cad/model/table/grd_interior.h"
 
-#include <array>
 #include <cstddef>
 #include <iterator>
 
@@ -44,16 +43,6 @@ bool IsRealColorIndex(std::int32_t colorIndex) {
   return colorIndex != xlColorIndexNone && colorIndex != xlColorIndexAutomatic;
 }
 
-// The table's names, numbered once.
-const StaticName& HatchNameOf(std::size_t hatch) {
-  static const auto names = [] {
-    std::array<StaticName, std::size(kPatternHatches)> numbered;
-    for (std::size_t i = 0; i < numbered.size(); ++i) numbered[i] = kPatternHatches[i].name;
-    return numbered;
-  }();
-  return names[hatch];
-}
-
 }  // namespace
 
 void CGrdInterior::SetColor(std::int32_t index, std::int32_t rgb) {
@@ -62,10 +51,11 @@ void CGrdInterior::SetColor(std::int32_t index, std::int32_t rgb) {
 }
 
 void CGrdInterior::SetHatchPattern(std::int32_t pattern, std::int32_t patternRgb) {
+  static const auto names = StaticNamesOf(kPatternHatches);
   for (std::size_t i = 0; i < std::size(kPatternHatches); ++i) {
     const PatternHatch& hatch = kPatternHatches[i];
     if (hatch.pattern != pattern) continue;
-    hatchName = HatchNameOf(i);
+    hatchName = names[i];
     hatchAngle = hatch.angle;
     hatchSpacing = hatch.spacing;
     patternColor = patternRgb;

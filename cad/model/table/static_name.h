@@ -3,6 +3,8 @@
 // bytes: the number of its text among the static names of the process, where
 // a pointer takes eight. Every cell holds seven of them, and a large table
 // holds its cells all at once.
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <ostream>
 #include <string_view>
@@ -45,3 +47,12 @@ class StaticName {
 
   std::uint16_t number_ = kNoneNumber;
 };
+
+// The names of a table whose entries have a `name` text, numbered once: for a
+// function-local static, so that taking a name from the table reads no text.
+template <typename Entry, std::size_t Count>
+std::array<StaticName, Count> StaticNamesOf(const Entry (&table)[Count]) {
+  std::array<StaticName, Count> names;
+  for (std::size_t i = 0; i < Count; ++i) names[i] = table[i].name;
+  return names;
+}

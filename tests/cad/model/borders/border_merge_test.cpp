@@ -173,6 +173,19 @@ TEST(BorderLineMerge, SameLinesInTheSameOrderAsThePlainWalk) {
   }
 }
 
+// Joins the lists with a "Processing the borders:" bar; the bar's steps.
+std::vector<int> MergeWithBar(CGrdLineArray& output, CGrdLineArray& horizontal, CGrdLineArray& vertical) {
+  MSDialogP bar = mdlDialog_openCompletionBar("Processing the borders:");
+  const std::size_t first = plat::cad::Transcript().size();
+  CGridora::MergeBorderSegments(output, horizontal, vertical, bar);
+  std::vector<int> percents;
+  for (std::size_t i = first; i < plat::cad::Transcript().size(); ++i)
+    if (plat::cad::Transcript()[i].kind == plat::cad::OutputKind::BarUpdate)
+      percents.push_back(plat::cad::Transcript()[i].number);
+  mdlDialog_closeCompletionBar(bar);
+  return percents;
+}
+
 // Joining the whole list of vertical segments at once: each column key a
 // group, in the order the keys first appear, walked from its first segment in
 // the list; each line that goes out moves the bar (opened at 0) to the
@@ -246,15 +259,8 @@ TEST(BorderLineMerge, ColumnsJoinedAsTheyComeGiveTheWholeListsLinesAndSteps) {
     std::vector<int> expectedPercents;
     PlainColumns(vertical, expected, expectedPercents);
 
-    MSDialogP bar = mdlDialog_openCompletionBar("Processing the borders:");
-    const std::size_t first = plat::cad::Transcript().size();
     CGrdLineArray horizontal, actual;
-    CGridora::MergeBorderSegments(actual, horizontal, vertical, bar);
-    std::vector<int> percents;
-    for (std::size_t i = first; i < plat::cad::Transcript().size(); ++i)
-      if (plat::cad::Transcript()[i].kind == plat::cad::OutputKind::BarUpdate)
-        percents.push_back(plat::cad::Transcript()[i].number);
-    mdlDialog_closeCompletionBar(bar);
+    const std::vector<int> percents = MergeWithBar(actual, horizontal, vertical);
 
     ASSERT_EQ(actual.size(), expected.size()) << "round " << round;
     for (std::size_t i = 0; i < actual.size(); ++i) ASSERT_TRUE(actual[i] == expected[i]) << "round " << round << " line " << i;
@@ -281,14 +287,7 @@ TEST(BorderLineMerge, BarMovesByTheSegmentsEachLineLeavesBehind) {
                               Line(5, -1, 6, -1, 0, "CONTINUOUS", xlThin, 1)};
   CGrdLineArray vertical = {Line(0, 0, 0, -1)};
   CGrdLineArray output;
-  MSDialogP bar = mdlDialog_openCompletionBar("Processing the borders:");
-  const std::size_t first = plat::cad::Transcript().size();
-  CGridora::MergeBorderSegments(output, horizontal, vertical, bar);
-  std::vector<int> percents;
-  for (std::size_t i = first; i < plat::cad::Transcript().size(); ++i)
-    if (plat::cad::Transcript()[i].kind == plat::cad::OutputKind::BarUpdate)
-      percents.push_back(plat::cad::Transcript()[i].number);
-  mdlDialog_closeCompletionBar(bar);
+  const std::vector<int> percents = MergeWithBar(output, horizontal, vertical);
   // Five segments: row 1's two lines leave 1 and 2 of the four horizontal
   // ones behind them, row 0's joined line 3, the column all five.
   EXPECT_EQ(percents, (std::vector<int>{20, 40, 60, 100}));
