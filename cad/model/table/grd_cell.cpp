@@ -47,7 +47,7 @@ void CGrdCell::SetText(const char16_t* text) {
 void CGrdCell::SetText(std::u16string_view text) {
   // As for a terminated text: it ends at its first zero unit.
   text = text.substr(0, text.find(u'\0'));
-  if (text.empty()) text_ = TextBlock();
+  if (text.empty()) text_.Assign({}, {});
   else text_.Assign(std::u16string_view(&kByteOrderMark, 1), text);
 }
 

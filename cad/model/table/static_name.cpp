@@ -8,21 +8,12 @@
 
 namespace {
 
-// Texts are kept in blocks that never move, so a text is read without a lock
-// while another is added; a number reaches a reader only after its text is
-// stored.
-constexpr std::size_t kBlockSize = 256;
-constexpr std::size_t kBlockCount = 256;
-constexpr std::size_t kMostNames = kBlockSize * kBlockCount;
-
-const char* gFirstBlock[kBlockSize] = {"", ""};
-const char** gBlocks[kBlockCount] = {gFirstBlock};
 std::size_t gCount = 2;  // none and the empty text
 std::mutex gMutex;
 
-const char*& Slot(std::size_t number) { return gBlocks[number / kBlockSize][number % kBlockSize]; }
-
 }  // namespace
+
+const char*& StaticName::Slot(std::size_t number) { return blocks_[number / kBlockSize][number % kBlockSize]; }
 
 std::uint16_t StaticName::Number(const char* text) {
   if (text == nullptr) return kNoneNumber;
@@ -34,11 +25,9 @@ std::uint16_t StaticName::Number(const char* text) {
     if (std::strcmp(Slot(number), text) == 0) return static_cast<std::uint16_t>(number);
   // Static texts are few: a program that makes this many names makes them
   // from storage that does not last, against the contract.
-  if (gCount == kMostNames) std::abort();
+  if (gCount == kBlockSize * kBlockCount) std::abort();
   const std::size_t block = gCount / kBlockSize;
-  if (gBlocks[block] == nullptr) gBlocks[block] = new const char*[kBlockSize]();
+  if (blocks_[block] == nullptr) blocks_[block] = new const char*[kBlockSize]();
   Slot(gCount) = text;
   return static_cast<std::uint16_t>(gCount++);
 }
-
-const char* StaticName::Text(std::uint16_t number) { return Slot(number); }

@@ -40,10 +40,19 @@ class StaticName {
   // Every empty text.
   static constexpr std::uint16_t kEmptyNumber = 1;
 
+  // Texts are kept in blocks that never move, so a text is read without a
+  // lock while another is added; a number reaches a reader only after its
+  // text is stored.
+  static constexpr std::size_t kBlockSize = 256;
+  static constexpr std::size_t kBlockCount = 256;
+  static inline const char* firstBlock_[kBlockSize] = {"", ""};
+  static inline const char** blocks_[kBlockCount] = {firstBlock_};
+
   // The number of a text, registering it the first time; 0 for null.
   static std::uint16_t Number(const char* text);
+  static const char*& Slot(std::size_t number);
   // The text of a number ("" for none).
-  static const char* Text(std::uint16_t number);
+  static const char* Text(std::uint16_t number) { return blocks_[number / kBlockSize][number % kBlockSize]; }
 
   std::uint16_t number_ = kNoneNumber;
 };

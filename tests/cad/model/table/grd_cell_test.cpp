@@ -64,6 +64,40 @@ TEST(CellTextTest, ReplacingTheTextFreesTheOld) {
   EXPECT_EQ(std::u16string(cell.GetText()), u"\uFEFFxy");
 }
 
+// Texts on both sides of what a cell holds in place (the mark and six
+// units): each reads back terminated, after copies, moves, replacing a
+// longer or shorter one, and being set from its own stored text.
+TEST(CellTextTest, ShortAndLongTextsReadBackThroughCopiesAndMoves) {
+  const std::u16string texts[] = {u"1", u"12345", u"123456", u"1234567", u"12345678", u"a text much longer than the room"};
+  for (const std::u16string& text : texts) {
+    for (const std::u16string& before : texts) {
+      CGrdCell cell;
+      cell.SetText(before);
+      cell.SetText(text);
+      const std::u16string marked = u"\uFEFF" + text;
+      ASSERT_NE(cell.GetText(), nullptr);
+      EXPECT_EQ(std::u16string(cell.GetText()), marked);
+      EXPECT_EQ(cell.GetText()[marked.size()], u'\0');
+      EXPECT_EQ(cell.GetBareText(), text);
+
+      CGrdCell copy(cell);
+      EXPECT_NE(copy.GetText(), cell.GetText());
+      EXPECT_EQ(copy, cell);
+      CGrdCell moved(std::move(copy));
+      EXPECT_EQ(moved.GetBareText(), text);
+      CGrdCell assigned;
+      assigned.SetText(before);
+      assigned = std::move(moved);
+      EXPECT_EQ(assigned.GetBareText(), text);
+
+      cell.SetText(cell.GetBareText());
+      EXPECT_EQ(cell.GetBareText(), text);
+      cell.SetText(cell.GetBareText().substr(1));
+      EXPECT_EQ(cell.GetBareText(), text.substr(1));
+    }
+  }
+}
+
 TEST(CellCopyTest, CopyKeepsExactlyOneByteOrderMark) {
   CGrdCell source;
   source.SetText(u"abc");
