@@ -17,10 +17,10 @@ struct KeptNames {
   std::atomic<const std::string*> last{nullptr};
 };
 
-// Never destroyed: names may be read while other statics are torn down.
+// Freed with the library: a name is never read while statics are torn down.
 KeptNames& Kept() {
-  static KeptNames* kept = new KeptNames;
-  return *kept;
+  static KeptNames kept;
+  return kept;
 }
 
 }  // namespace

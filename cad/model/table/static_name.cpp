@@ -10,6 +10,8 @@ namespace {
 
 std::size_t gCount = 2;  // none and the empty text
 std::mutex gMutex;
+// The blocks after the first, freed with the library.
+std::unique_ptr<const char*[]> gMoreBlocks[StaticName::kBlockCount];
 
 }  // namespace
 
@@ -27,7 +29,10 @@ std::uint16_t StaticName::Number(const char* text) {
   // from storage that does not last, against the contract.
   if (gCount == kBlockSize * kBlockCount) std::abort();
   const std::size_t block = gCount / kBlockSize;
-  if (blocks_[block] == nullptr) blocks_[block] = new const char*[kBlockSize]();
+  if (blocks_[block] == nullptr) {
+    gMoreBlocks[block] = std::make_unique<const char*[]>(kBlockSize);
+    blocks_[block] = gMoreBlocks[block].get();
+  }
   Slot(gCount) = text;
   return static_cast<std::uint16_t>(gCount++);
 }

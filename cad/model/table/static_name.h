@@ -35,16 +35,17 @@ class StaticName {
   }
   friend std::ostream& operator<<(std::ostream& out, const StaticName& name) { return out << name.view(); }
 
- private:
-  static constexpr std::uint16_t kNoneNumber = 0;
-  // Every empty text.
-  static constexpr std::uint16_t kEmptyNumber = 1;
-
   // Texts are kept in blocks that never move, so a text is read without a
   // lock while another is added; a number reaches a reader only after its
   // text is stored.
   static constexpr std::size_t kBlockSize = 256;
   static constexpr std::size_t kBlockCount = 256;
+
+ private:
+  static constexpr std::uint16_t kNoneNumber = 0;
+  // Every empty text.
+  static constexpr std::uint16_t kEmptyNumber = 1;
+
   static inline const char* firstBlock_[kBlockSize] = {"", ""};
   static inline const char** blocks_[kBlockCount] = {firstBlock_};
 
