@@ -67,7 +67,7 @@ int CZQUtiMStation::GetCellFontNumber(Int32& fontNumber, const CGrdCell& cell) {
     fontNumber = mapped >= 0 ? mapped : ActiveFont();
     return 1;
   }
-  const int number = CUtiFunc::GetFontNumber(FullBitstreamFontName(font.name), kFontKindTrueType);
+  const int number = CUtiFunc::GetFontNumber(FullBitstreamFontName(font.name.str()), kFontKindTrueType);
   fontNumber = number >= 0 ? number : ActiveFont();
   return 0;
 }

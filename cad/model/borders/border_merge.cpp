@@ -5,13 +5,13 @@
 // points, so those are found through an index of end points: the work grows
 // with the number of segments, not with its square.
 #include <algorithm>
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <unordered_map>
 #include <vector>
 
+#include "cad/model/borders/column_joins.h"
+#include "cad/model/borders/point_buckets.h"
 #include "cad/model/borders/row_joins.h"
 #include "cad/model/table/gridora.h"
 #include "cad/model/layout/layout_support.h"
@@ -20,53 +20,13 @@
 
 namespace {
 
+using gridora::borders::BucketOf;
+using gridora::borders::Buckets;
+using gridora::borders::BucketsOf;
+using gridora::borders::IndexedNear;
+
 constexpr char kProcessingText[] = "Processing the borders:";
 constexpr long long kFullPercent = 100;
-
-// Points are indexed by square buckets of 1/1024 unit (a power of two, so the
-// scaling is exact). A coordinate closer than kEdgeMargin (in buckets; far
-// more than the near-zero value) to a bucket's edge is looked up on both
-// sides of it. Coordinates beyond kLargestBucketed share one bucket per sign.
-constexpr double kBucketsPerUnit = 1024.0;
-constexpr double kEdgeMargin = 1e-6;
-constexpr double kLargestBucketed = 1e12;
-constexpr std::int64_t kFarBucket = INT64_MAX / 2;
-constexpr std::int64_t kNaNBucket = INT64_MAX;
-
-struct Buckets {
-  std::int64_t first;
-  int count;  // 1 or 2: first, first + 1
-};
-
-Buckets BucketsOf(double value) {
-  if (std::isnan(value)) return {kNaNBucket, 1};
-  if (value > kLargestBucketed) return {kFarBucket, 1};
-  if (value < -kLargestBucketed) return {-kFarBucket, 1};
-  const double scaled = value * kBucketsPerUnit;
-  const double floor = std::floor(scaled);
-  const auto bucket = static_cast<std::int64_t>(floor);
-  if (scaled - floor < kEdgeMargin) return {bucket - 1, 2};
-  if (floor + 1.0 - scaled < kEdgeMargin) return {bucket, 2};
-  return {bucket, 1};
-}
-
-std::int64_t BucketOf(double value) {
-  if (std::isnan(value)) return kNaNBucket;
-  if (value > kLargestBucketed) return kFarBucket;
-  if (value < -kLargestBucketed) return -kFarBucket;
-  return static_cast<std::int64_t>(std::floor(value * kBucketsPerUnit));
-}
-
-bool InBuckets(std::int64_t bucket, Buckets buckets) {
-  return bucket >= buckets.first && bucket - buckets.first < buckets.count;
-}
-
-// Whether the index finds `stored` when it is asked for `query`. The same
-// point always lies in the buckets asked for.
-bool IndexedNear(const DPoint3d& stored, const DPoint3d& query) {
-  if (stored.x == query.x && stored.y == query.y) return true;
-  return InBuckets(BucketOf(stored.x), BucketsOf(query.x)) && InBuckets(BucketOf(stored.y), BucketsOf(query.y));
-}
 
 struct PointEntry {
   std::int64_t bx;
@@ -180,35 +140,6 @@ void JoinHorizontal(gridora::borders::RowJoins& rows, CGrdLineArray& horizontal)
   horizontal.clear();
 }
 
-// Columns are interleaved in the list: each column key becomes one group,
-// in the order in which the keys first appear, holding its segments in
-// reverse list order.
-void JoinVertical(CGrdLineArray& output, gridora::layout::BarProgress& progress, CGrdLineArray& vertical,
-                  long long total) {
-  std::vector<std::int32_t> order;
-  std::unordered_map<std::int32_t, std::vector<std::size_t>> members;
-  for (std::size_t i = 0; i < vertical.size(); ++i) {
-    auto [it, added] = members.try_emplace(vertical[i].column);
-    if (added) order.push_back(vertical[i].column);
-    it->second.push_back(i);
-  }
-  auto remaining = static_cast<long long>(vertical.size());
-  CGrdLineArray group;
-  RunJoiner joiner;
-  for (std::int32_t key : order) {
-    const std::vector<std::size_t>& indexes = members[key];
-    group.clear();
-    for (auto it = indexes.rbegin(); it != indexes.rend(); ++it) group.push_back(vertical[*it]);
-    remaining -= static_cast<long long>(group.size());
-    const long long before = total - remaining;
-    joiner.Join(group, [&](const CGrdLine& line, int s) {
-      output.push_back(line);
-      progress.Show(Percent(before - s, total));
-    });
-  }
-  vertical.clear();
-}
-
 }  // namespace
 
 bool CGrdLine::IsHorizontal() const { return IsDoubleEqual(start.y, end.y); }
@@ -247,11 +178,11 @@ void RowJoins::AddRun(std::span<CGrdLine> run) {
   segments_ += run.size();
 }
 
-void FinishJoin(CGrdLineArray& output, RowJoins& rows, CGrdLineArray& vertical, MSDialogP bar) {
-  const auto total = static_cast<long long>(rows.SegmentCount() + vertical.size());
-  output.reserve(output.size() + rows.LineCount() + vertical.size());
-  gridora::layout::BarProgress progress(bar, kProcessingText);
+void FinishJoin(CGrdLineArray& output, RowJoins& rows, ColumnJoins& columns, MSDialogP bar) {
   const auto count = static_cast<long long>(rows.SegmentCount());
+  const auto total = count + static_cast<long long>(columns.SegmentCount());
+  output.reserve(output.size() + rows.LineCount() + columns.LineCount());
+  gridora::layout::BarProgress progress(bar, kProcessingText);
   std::size_t end = rows.lines_.size();
   for (auto run = rows.runStarts_.rbegin(); run != rows.runStarts_.rend(); ++run) {
     for (std::size_t i = *run; i < end; ++i) {
@@ -261,7 +192,10 @@ void FinishJoin(CGrdLineArray& output, RowJoins& rows, CGrdLineArray& vertical, 
     end = *run;
   }
   rows = RowJoins();
-  JoinVertical(output, progress, vertical, total);
+  columns.AppendLines(output, [&](std::size_t behind) {
+    progress.Show(Percent(count + static_cast<long long>(behind), total));
+  });
+  columns = ColumnJoins();
 }
 
 }  // namespace gridora::borders
@@ -270,6 +204,9 @@ int CGridora::MergeBorderSegments(CGrdLineArray& output, CGrdLineArray& horizont
                                   CGrdLineArray& vertical, MSDialogP bar) {
   gridora::borders::RowJoins rows;
   JoinHorizontal(rows, horizontal);
-  gridora::borders::FinishJoin(output, rows, vertical, bar);
+  gridora::borders::ColumnJoins columns;
+  columns.Add(vertical);
+  vertical.clear();
+  gridora::borders::FinishJoin(output, rows, columns, bar);
   return 1;
 }

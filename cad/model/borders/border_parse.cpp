@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "cad/model/borders/column_joins.h"
 #include "cad/model/borders/row_joins.h"
 #include "cad/model/util/excel_address.h"
 #include "cad/model/table/gridora.h"
@@ -98,30 +99,32 @@ int CGridora::ParseBorders(CGrdLineArray& output, MSDialogP bar) {
   AddSentinelRow(rows);
 
   const long long total = static_cast<long long>(rowCount + 1) * static_cast<long long>(columnCount + 1);
-  // A row's horizontal segments are joined as soon as the row is made; the
-  // vertical ones wait for the last row.
-  CGrdLineArray rowSegments, vertical;
-  vertical.reserve(static_cast<std::size_t>(total));
+  // A row's segments are joined as soon as the row is made: the horizontal
+  // ones into the row's lines, the vertical ones into their columns' lines.
+  CGrdLineArray rowSegments, rowVertical;
   gridora::borders::RowJoins rowJoins;
+  gridora::borders::ColumnJoins columnJoins;
   const CGrdCell none;
   gridora::layout::BarProgress progress(bar, kParsingText);
   long long done = 0;
   for (std::size_t r = 0; r < rows.size(); ++r) {
     const std::vector<CGrdCell>& cells = rows[r].cells;
     rowSegments.clear();
+    rowVertical.clear();
     for (std::size_t c = 0; c < cells.size(); ++c) {
       const CGrdCell* left = c > 0 ? &cells[c - 1] : nullptr;
       const CGrdCell* right = CellAt(rows, r, c + 1);
       const CGrdCell* upper = r > 0 ? CellAt(rows, r - 1, c) : nullptr;
       const CGrdCell* lower = CellAt(rows, r + 1, c);
-      BuildBorderSegments(rowSegments, vertical, static_cast<int>(r), static_cast<int>(c), cells[c],
+      BuildBorderSegments(rowSegments, rowVertical, static_cast<int>(r), static_cast<int>(c), cells[c],
                           left ? *left : none, right ? *right : none, upper ? *upper : none,
                           lower ? *lower : none);
       progress.Show(++done * kFullPercent / total);
     }
     rowJoins.AddRun(rowSegments);
+    columnJoins.Add(rowVertical);
   }
   if (bar) mdlDialog_updateCompletionBar(bar, kProcessingText, 0);
-  gridora::borders::FinishJoin(output, rowJoins, vertical, bar);
+  gridora::borders::FinishJoin(output, rowJoins, columnJoins, bar);
   return 1;
 }

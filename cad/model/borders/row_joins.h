@@ -14,10 +14,10 @@
 namespace gridora::borders {
 
 class RowJoins;
-// The joined rows, the last run first, then the vertical segments joined
-// column by column, into `output`, with the "Processing the borders:" bar.
-// Empties both.
-void FinishJoin(CGrdLineArray& output, RowJoins& rows, CGrdLineArray& vertical, MSDialogP bar);
+class ColumnJoins;
+// The joined rows, the last run first, then the joined columns, into
+// `output`, with the "Processing the borders:" bar. Empties both.
+void FinishJoin(CGrdLineArray& output, RowJoins& rows, ColumnJoins& columns, MSDialogP bar);
 
 class RowJoins {
  public:
@@ -29,7 +29,7 @@ class RowJoins {
   std::size_t LineCount() const { return lines_.size(); }
 
  private:
-  friend void FinishJoin(CGrdLineArray& output, RowJoins& rows, CGrdLineArray& vertical, MSDialogP bar);
+  friend void FinishJoin(CGrdLineArray& output, RowJoins& rows, ColumnJoins& columns, MSDialogP bar);
 
   std::vector<CGrdLine> lines_;
   // Per line, its segment's position among all horizontal segments.

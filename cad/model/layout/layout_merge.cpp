@@ -136,19 +136,21 @@ void CGridora::ApplyMergeAreas() {
 
 void CGrdCell::ClearMergedInterior() {
   // A cell that is no merged area names itself, mostly in the same bytes.
-  if (mergeArea_.empty() || address_.empty() || mergeArea_ == address_ || plat::EqualsNoCase(mergeArea_, address_))
+  const std::string_view mergeArea = MergeAreaView(), address = address_.view();
+  if (mergeArea.empty() || address.empty() || mergeForm_ == MergeForm::kAddress ||
+      plat::EqualsNoCase(mergeArea, address))
     return;
   std::string first, last;
-  if (const std::size_t colon = mergeArea_.find(kRangeSeparator); colon != std::string::npos) {
-    first = mergeArea_.substr(0, colon);
-    last = mergeArea_.substr(colon + 1);
+  if (const std::size_t colon = mergeArea.find(kRangeSeparator); colon != std::string::npos) {
+    first = mergeArea.substr(0, colon);
+    last = mergeArea.substr(colon + 1);
   }
-  if (!plat::EqualsNoCase(first, address_)) SetText(nullptr);
+  if (!plat::EqualsNoCase(first, address)) SetText(nullptr);
   if (first.empty() || last.empty()) return;
   int r1 = 0, c1 = 0, r2 = 0, c2 = 0, r = 0, c = 0;
   if (!CUtiFunc::ParseAbsoluteCell(first.c_str(), r1, c1) ||
       !CUtiFunc::ParseAbsoluteCell(last.c_str(), r2, c2) ||
-      !CUtiFunc::ParseAbsoluteCell(address_.c_str(), r, c)) {
+      !CUtiFunc::ParseAbsoluteCell(std::string(address).c_str(), r, c)) {
     return;
   }
   ClearBorders(borders_, InnerEdges(r1, c1, r2, c2, r, c));

@@ -103,14 +103,16 @@ int CCharMultiFont::SplitFractions(std::u16string_view text, const TextParamWide
 }
 
 int CCharMultiFont::AddRun(const CCharFont& run) {
-  runs.push_back(run);
-  return static_cast<int>(runs.size()) - 1;
+  if (!runs_) runs_ = std::make_unique<std::vector<CCharFont>>();
+  runs_->push_back(run);
+  return static_cast<int>(runs_->size()) - 1;
 }
 
 int CCharMultiFont::ShiftRunEnds(std::int32_t position, std::int32_t delta) {
   constexpr std::int64_t kLowest = std::numeric_limits<std::int32_t>::min();
   constexpr std::int64_t kHighest = std::numeric_limits<std::int32_t>::max();
-  for (CCharFont& run : runs) {
+  if (!runs_) return 0;
+  for (CCharFont& run : *runs_) {
     if (run.endIndex <= position) continue;
     // Held at the ends of the range instead of wrapping.
     run.endIndex = static_cast<std::int32_t>(

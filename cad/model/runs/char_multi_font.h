@@ -2,6 +2,7 @@
 // The text runs of one cell font, in text order.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -9,6 +10,15 @@
 
 class CCharMultiFont {
  public:
+  CCharMultiFont() = default;
+  CCharMultiFont(const CCharMultiFont& other) { *this = other; }
+  CCharMultiFont& operator=(const CCharMultiFont& other) {
+    if (this != &other) runs_ = other.IsEmpty() ? nullptr : std::make_unique<std::vector<CCharFont>>(*other.runs_);
+    return *this;
+  }
+  CCharMultiFont(CCharMultiFont&&) noexcept = default;
+  CCharMultiFont& operator=(CCharMultiFont&&) noexcept = default;
+
   // Builds the runs of one cell from the run list of its record ("desc:desc:...")
   // and its text (without a leading U+FEFF, so indexes count from the first
   // character). 0 for an empty text; with an empty run list, the result of
@@ -26,13 +36,18 @@ class CCharMultiFont {
   // the number of runs.
   int ShiftRunEnds(std::int32_t position, std::int32_t delta);
 
-  int GetSize() const { return static_cast<int>(runs.size()); }
-  bool IsEmpty() const { return runs.empty(); }
-  void RemoveAll() { runs.clear(); }
-  CCharFont& operator[](int index) { return runs[static_cast<std::size_t>(index)]; }
-  const CCharFont& operator[](int index) const { return runs[static_cast<std::size_t>(index)]; }
+  int GetSize() const { return runs_ ? static_cast<int>(runs_->size()) : 0; }
+  bool IsEmpty() const { return !runs_ || runs_->empty(); }
+  void RemoveAll() { runs_.reset(); }
+  CCharFont& operator[](int index) { return (*runs_)[static_cast<std::size_t>(index)]; }
+  const CCharFont& operator[](int index) const { return (*runs_)[static_cast<std::size_t>(index)]; }
 
-  bool operator==(const CCharMultiFont&) const = default;
+  friend bool operator==(const CCharMultiFont& a, const CCharMultiFont& b) {
+    if (a.IsEmpty() || b.IsEmpty()) return a.IsEmpty() == b.IsEmpty();
+    return *a.runs_ == *b.runs_;
+  }
 
-  std::vector<CCharFont> runs;
+ private:
+  // Most cells have no runs: one pointer, and the list only when there are.
+  std::unique_ptr<std::vector<CCharFont>> runs_;
 };

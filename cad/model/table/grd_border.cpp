@@ -1,5 +1,8 @@
 #include "cad/model/table/grd_border.h"
 
+#include <cstddef>
+#include <iterator>
+
 #include "cad/model/options/setup_fallback.h"
 #include "platform/archive/archive.h"
 #include "platform/core/textconv.h"
@@ -32,11 +35,14 @@ std::int32_t DgnWeightOf(std::int32_t excelWeight) {
 }  // namespace
 
 void CGrdBorder::UpdateDgnStyle() {
+  // Every border of every cell takes one of these.
+  static const auto names = StaticNamesOf(kLineStyles);
   dgnWeight = DgnWeightOf(weight);
-  for (const DgnLineStyle& style : kLineStyles) {
+  for (std::size_t i = 0; i < std::size(kLineStyles); ++i) {
+    const DgnLineStyle& style = kLineStyles[i];
     if (style.excelStyle != lineStyle) continue;
-    dgnStyleName = style.name;
-    if (!style.keepsNumber) dgnStyleNumber = style.number;
+    dgnStyleName = names[i];
+    if (!style.keepsNumber) dgnStyleNumber = static_cast<std::int8_t>(style.number);
     return;
   }
   // Other Excel styles (none, slanted dash-dot ...) leave the derived style as it was.

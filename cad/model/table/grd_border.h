@@ -52,13 +52,16 @@ class CGrdBorder {
 
   bool operator==(const CGrdBorder&) const = default;
 
-  // A name of the line style table, or empty.
-  StaticName dgnStyleName;
-  std::int32_t dgnStyleNumber = 0;
+  // Ordered without padding: a cell holds six borders, and a table every
+  // cell at once.
   std::int32_t color = kDefaultBorderColor;
   std::int32_t dgnWeight = 0;
   std::int32_t lineStyle = xlContinuous;
   std::int32_t weight = xlThin;
+  // A name of the line style table, or empty.
+  StaticName dgnStyleName;
+  // A number of the line style table (0 to 6): one byte holds every one.
+  std::int8_t dgnStyleNumber = 0;
   // Where two cells share an edge the higher priority wins (a conditional
   // format's border is 1).
   BYTE priority = 0;

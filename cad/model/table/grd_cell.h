@@ -10,6 +10,8 @@
 #include "cad/model/table/grd_font.h"
 #include "cad/model/table/grd_interior.h"
 #include "cad/model/table/rare_text.h"
+#include "cad/model/table/short_text.h"
+#include "cad/model/table/text_block.h"
 
 class CArchive;
 
@@ -33,10 +35,10 @@ class CGrdCell {
   // Stores U+FEFF followed by the text; a null or empty text leaves no text.
   void SetText(const char16_t* text);
   void SetText(std::u16string_view text);
-  void SetAddress(std::string_view text) { address_ = text; }
-  void SetMergeArea(std::string_view text) { mergeArea_ = text; }
-  void SetAuxText(std::string_view text) { auxText_.assign(text); }
-  void SetAuxText2(std::string_view text) { auxText2_.assign(text); }
+  void SetAddress(std::string_view text);
+  void SetMergeArea(std::string_view text);
+  void SetAuxText(std::string_view text) { rare_.assign(kAuxText, text); }
+  void SetAuxText2(std::string_view text) { rare_.assign(kAuxText2, text); }
 
   double GetLeft() const { return left_; }
   double GetTop() const { return top_; }
@@ -50,14 +52,14 @@ class CGrdCell {
   std::int32_t GetVerticalAlignment() const { return verticalAlignment_; }
   std::int32_t GetWrapText() const { return wrapText_; }
   // The stored text, starting with U+FEFF; null when the cell has no text.
-  const char16_t* GetText() const { return text_.empty() ? nullptr : text_.c_str(); }
+  const char16_t* GetText() const { return text_.c_str(); }
   // The text without its U+FEFF; empty when the cell has no text.
   std::u16string_view GetBareText() const;
   bool HasText() const { return !text_.empty(); }
-  std::string GetAddress() const { return address_; }
-  std::string GetMergeArea() const { return mergeArea_; }
-  std::string GetAuxText() const { return auxText_.str(); }
-  std::string GetAuxText2() const { return auxText2_.str(); }
+  std::string GetAddress() const { return std::string(address_.view()); }
+  std::string GetMergeArea() const { return std::string(MergeAreaView()); }
+  std::string GetAuxText() const { return std::string(rare_.view(kAuxText)); }
+  std::string GetAuxText2() const { return std::string(rare_.view(kAuxText2)); }
 
   CGrdBorders& GetBorders() { return borders_; }
   const CGrdBorders& GetBorders() const { return borders_; }
@@ -78,14 +80,18 @@ class CGrdCell {
   bool operator==(const CGrdCell&) const = default;
 
  private:
+  // Which of the rare texts: the merge area only when it is not the
+  // address, which names the cell itself outside a merged area.
+  static constexpr std::size_t kMergeArea = 0;
+  static constexpr std::size_t kAuxText = 1;
+  static constexpr std::size_t kAuxText2 = 2;
+
   // Ordered so that no padding lies between members: a table holds every
   // cell at once, and a large one holds a hundred thousand.
-  std::string address_;
-  std::string mergeArea_;
+  ShortText address_;
   // U+FEFF, the text; empty when the cell has no text.
-  std::u16string text_;
-  RareText auxText_;
-  RareText auxText2_;
+  TextBlock text_;
+  RareTexts<3> rare_;
   double height_ = 0;
   double width_ = 0;
   double mergeWidth_ = 0;
@@ -97,7 +103,14 @@ class CGrdCell {
   std::int32_t horizontalAlignment_ = xlLeft;
   std::int32_t indentLevel_ = 0;
   std::int32_t verticalAlignment_ = xlBottom;
+  // How the merge area is held.
+  enum class MergeForm : std::uint8_t { kEmpty, kAddress, kOwn };
+
+  std::string_view MergeAreaView() const;
+
   CGrdBorders borders_;
   CGrdFont font_;
   CGrdInterior interior_;
+  // Empty, the address (equal to it) or its own text (not empty, not the address).
+  MergeForm mergeForm_ = MergeForm::kEmpty;
 };

@@ -5,7 +5,7 @@
 void CGrdFont::Serialize(CArchive& ar) {
   if (ar.IsStoring()) {
     ar << static_cast<LONG>(bold) << static_cast<LONG>(italic) << static_cast<LONG>(underline)
-       << size << width << static_cast<LONG>(color) << std::string_view(name);
+       << size << width << static_cast<LONG>(color) << std::string_view(name.str());
     return;
   }
   LONG loadedBold = 0, loadedItalic = 0, loadedUnderline = 0, loadedColor = 0;

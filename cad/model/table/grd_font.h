@@ -4,6 +4,7 @@
 #include <string>
 
 #include "cad/model/runs/char_multi_font.h"
+#include "cad/model/table/font_name.h"
 
 class CArchive;
 
@@ -20,7 +21,7 @@ class CGrdFont {
   bool operator==(const CGrdFont&) const = default;
 
   // Members ordered so that no padding lies between them.
-  std::string name = kDefaultCellFontName;
+  FontName name;
   // Excel point size times the setup's font scale factor.
   double size = kDefaultCellFontSize;
   double width = kFontWidthNotSet;

@@ -1,5 +1,8 @@
 #include "cad/model/table/grd_interior.h"
 
+#include <cstddef>
+#include <iterator>
+
 #include "platform/archive/archive.h"
 
 namespace {
@@ -48,9 +51,11 @@ void CGrdInterior::SetColor(std::int32_t index, std::int32_t rgb) {
 }
 
 void CGrdInterior::SetHatchPattern(std::int32_t pattern, std::int32_t patternRgb) {
-  for (const PatternHatch& hatch : kPatternHatches) {
+  static const auto names = StaticNamesOf(kPatternHatches);
+  for (std::size_t i = 0; i < std::size(kPatternHatches); ++i) {
+    const PatternHatch& hatch = kPatternHatches[i];
     if (hatch.pattern != pattern) continue;
-    hatchName = hatch.name;
+    hatchName = names[i];
     hatchAngle = hatch.angle;
     hatchSpacing = hatch.spacing;
     patternColor = patternRgb;

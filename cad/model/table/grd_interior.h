@@ -30,11 +30,12 @@ class CGrdInterior {
 
   bool operator==(const CGrdInterior&) const = default;
 
-  // One of the hatch names above; empty: no hatch.
-  StaticName hatchName;
+  // Ordered without padding.
   double hatchSpacing = kDefaultHatchSpacing;
   double hatchAngle = kDefaultHatchAngle;  // radians
   std::int32_t color = 0;
   std::int32_t patternColor = 0;
   std::int32_t colorIndex = xlColorIndexNone;
+  // One of the hatch names above; empty: no hatch.
+  StaticName hatchName;
 };

@@ -1,32 +1,47 @@
 #pragma once
-// A text that nearly every cell leaves empty (a comment, a reserved text):
-// one pointer in the cell, and a string on the heap only when there is text.
+// Texts that nearly every cell leaves empty (the merge area, a comment, a
+// reserved text): one pointer in the cell for all of them, and a block on the
+// heap only while one of them is not empty.
+#include <array>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
 
-class RareText {
+template <std::size_t Count>
+class RareTexts {
  public:
-  RareText() = default;
-  RareText(const RareText& other) { *this = other; }
-  RareText& operator=(const RareText& other) {
-    if (this != &other) assign(other.view());
+  RareTexts() = default;
+  RareTexts(const RareTexts& other) { *this = other; }
+  RareTexts& operator=(const RareTexts& other) {
+    if (this != &other) texts_ = other.texts_ ? std::make_unique<Block>(*other.texts_) : nullptr;
     return *this;
   }
-  RareText(RareText&&) noexcept = default;
-  RareText& operator=(RareText&&) noexcept = default;
+  RareTexts(RareTexts&&) noexcept = default;
+  RareTexts& operator=(RareTexts&&) noexcept = default;
 
-  // An empty text holds nothing on the heap.
-  void assign(std::string_view text) {
-    if (text.empty()) text_.reset();
-    else if (text_) text_->assign(text);
-    else text_ = std::make_unique<std::string>(text);
+  // Emptying the last text frees the block.
+  void assign(std::size_t which, std::string_view text) {
+    if (!texts_) {
+      if (text.empty()) return;
+      texts_ = std::make_unique<Block>();
+    }
+    (*texts_)[which].assign(text);
+    for (const std::string& kept : *texts_)
+      if (!kept.empty()) return;
+    texts_.reset();
   }
-  std::string_view view() const { return text_ ? std::string_view(*text_) : std::string_view(); }
-  std::string str() const { return std::string(view()); }
+  std::string_view view(std::size_t which) const {
+    return texts_ ? std::string_view((*texts_)[which]) : std::string_view();
+  }
 
-  friend bool operator==(const RareText& a, const RareText& b) { return a.view() == b.view(); }
+  friend bool operator==(const RareTexts& a, const RareTexts& b) {
+    for (std::size_t i = 0; i < Count; ++i)
+      if (a.view(i) != b.view(i)) return false;
+    return true;
+  }
 
  private:
-  std::unique_ptr<std::string> text_;
+  using Block = std::array<std::string, Count>;
+  std::unique_ptr<Block> texts_;
 };

@@ -173,6 +173,101 @@ TEST(BorderLineMerge, SameLinesInTheSameOrderAsThePlainWalk) {
   }
 }
 
+// Joins the lists with a "Processing the borders:" bar; the bar's steps.
+std::vector<int> MergeWithBar(CGrdLineArray& output, CGrdLineArray& horizontal, CGrdLineArray& vertical) {
+  MSDialogP bar = mdlDialog_openCompletionBar("Processing the borders:");
+  const std::size_t first = plat::cad::Transcript().size();
+  CGridora::MergeBorderSegments(output, horizontal, vertical, bar);
+  std::vector<int> percents;
+  for (std::size_t i = first; i < plat::cad::Transcript().size(); ++i)
+    if (plat::cad::Transcript()[i].kind == plat::cad::OutputKind::BarUpdate)
+      percents.push_back(plat::cad::Transcript()[i].number);
+  mdlDialog_closeCompletionBar(bar);
+  return percents;
+}
+
+// Joining the whole list of vertical segments at once: each column key a
+// group, in the order the keys first appear, walked from its first segment in
+// the list; each line that goes out moves the bar (opened at 0) to the
+// segments behind it.
+void PlainColumns(const CGrdLineArray& vertical, CGrdLineArray& output, std::vector<int>& percents) {
+  std::vector<int> keys;
+  for (const CGrdLine& line : vertical)
+    if (std::find(keys.begin(), keys.end(), line.column) == keys.end()) keys.push_back(line.column);
+  const auto total = static_cast<long long>(vertical.size());
+  long long earlier = 0;
+  for (int key : keys) {
+    CGrdLineArray group;
+    for (const CGrdLine& line : vertical)
+      if (line.column == key) group.push_back(line);
+    std::vector<char> dead(group.size(), 0);
+    for (std::size_t s = 0; s < group.size(); ++s) {
+      if (dead[s]) continue;
+      CGrdLine& line = group[s];
+      const bool across = line.IsHorizontal(), down = line.IsVertical();
+      if (across && down) continue;
+      if (across != down && line.row >= 0 && line.column >= 0) {
+        for (std::size_t r = s + 1; r < group.size(); ++r)
+          if (!dead[r] && line.CanJoin(group[r])) dead[r] = 1;
+      }
+      output.push_back(line);
+      const long long behind = earlier + static_cast<long long>(s) + 1;
+      const auto percent = static_cast<int>(behind * 100 / total);
+      if ((percents.empty() ? 0 : percents.back()) != percent) percents.push_back(percent);
+    }
+    earlier += static_cast<long long>(group.size());
+  }
+}
+
+// Columns as the parse makes them, row after row: chains of touching
+// segments whose look changes often (so a column holds many lines at once),
+// with gaps, points, the two lines of double borders, segments drawn upwards,
+// repeated or out of row order (so that a segment may join more than one
+// line), slanted ones, ones of no cell and ends on the edges of the index's
+// buckets.
+CGrdLineArray RandomColumns(std::mt19937& random, int rows, int columns) {
+  const double jitter[] = {0, 0, 0, 1e-15, -1e-15, 1.0 / 1024.0};
+  const char* styles[] = {"CONTINUOUS", "DASHED"};
+  CGrdLineArray list;
+  for (int row = 0; row < rows; ++row) {
+    for (int column = 0; column < columns; ++column) {
+      if (random() % 9 == 0) continue;  // a gap
+      for (int line = random() % 5 == 0 ? 2 : 1; line > 0; --line) {
+        const double x = column + (line == 2 ? 0.25 : 0.0);
+        const int at = random() % 8 == 0 ? static_cast<int>(random() % rows) : row;
+        double top = -at + jitter[random() % 6], bottom = -at - 1 + jitter[random() % 6];
+        if (random() % 10 == 0) std::swap(top, bottom);
+        if (random() % 15 == 0) bottom = top;
+        CGrdLine segment = Line(x, top, x, bottom, static_cast<int>(random() % 3), styles[random() % 2], xlThin,
+                                random() % 20 == 0 ? -1 : row, column);
+        if (random() % 30 == 0) segment.end.x += 1.0;
+        list.push_back(segment);
+        if (random() % 12 == 0) list.push_back(segment);
+      }
+    }
+  }
+  return list;
+}
+
+TEST(BorderLineMerge, ColumnsJoinedAsTheyComeGiveTheWholeListsLinesAndSteps) {
+  std::mt19937 random(20261215);
+  for (int round = 0; round < 60; ++round) {
+    const int rows = 1 + static_cast<int>(random() % 80), columns = 1 + static_cast<int>(random() % 4);
+    CGrdLineArray vertical = RandomColumns(random, rows, columns);
+    if (vertical.empty()) continue;
+    CGrdLineArray expected;
+    std::vector<int> expectedPercents;
+    PlainColumns(vertical, expected, expectedPercents);
+
+    CGrdLineArray horizontal, actual;
+    const std::vector<int> percents = MergeWithBar(actual, horizontal, vertical);
+
+    ASSERT_EQ(actual.size(), expected.size()) << "round " << round;
+    for (std::size_t i = 0; i < actual.size(); ++i) ASSERT_TRUE(actual[i] == expected[i]) << "round " << round << " line " << i;
+    ASSERT_EQ(percents, expectedPercents) << "round " << round;
+  }
+}
+
 TEST(BorderLineMerge, RowOfTouchingSegmentsBecomesOneLine) {
   CGrdLineArray horizontal, vertical, output;
   for (int j = 0; j < 100; ++j) horizontal.push_back(Line(j, 0, j + 1, 0));
@@ -192,14 +287,7 @@ TEST(BorderLineMerge, BarMovesByTheSegmentsEachLineLeavesBehind) {
                               Line(5, -1, 6, -1, 0, "CONTINUOUS", xlThin, 1)};
   CGrdLineArray vertical = {Line(0, 0, 0, -1)};
   CGrdLineArray output;
-  MSDialogP bar = mdlDialog_openCompletionBar("Processing the borders:");
-  const std::size_t first = plat::cad::Transcript().size();
-  CGridora::MergeBorderSegments(output, horizontal, vertical, bar);
-  std::vector<int> percents;
-  for (std::size_t i = first; i < plat::cad::Transcript().size(); ++i)
-    if (plat::cad::Transcript()[i].kind == plat::cad::OutputKind::BarUpdate)
-      percents.push_back(plat::cad::Transcript()[i].number);
-  mdlDialog_closeCompletionBar(bar);
+  const std::vector<int> percents = MergeWithBar(output, horizontal, vertical);
   // Five segments: row 1's two lines leave 1 and 2 of the four horizontal
   // ones behind them, row 0's joined line 3, the column all five.
   EXPECT_EQ(percents, (std::vector<int>{20, 40, 60, 100}));

@@ -64,6 +64,40 @@ TEST(CellTextTest, ReplacingTheTextFreesTheOld) {
   EXPECT_EQ(std::u16string(cell.GetText()), u"\uFEFFxy");
 }
 
+// Texts on both sides of what a cell holds in place (the mark and six
+// units): each reads back terminated, after copies, moves, replacing a
+// longer or shorter one, and being set from its own stored text.
+TEST(CellTextTest, ShortAndLongTextsReadBackThroughCopiesAndMoves) {
+  const std::u16string texts[] = {u"1", u"12345", u"123456", u"1234567", u"12345678", u"a text much longer than the room"};
+  for (const std::u16string& text : texts) {
+    for (const std::u16string& before : texts) {
+      CGrdCell cell;
+      cell.SetText(before);
+      cell.SetText(text);
+      const std::u16string marked = u"\uFEFF" + text;
+      ASSERT_NE(cell.GetText(), nullptr);
+      EXPECT_EQ(std::u16string(cell.GetText()), marked);
+      EXPECT_EQ(cell.GetText()[marked.size()], u'\0');
+      EXPECT_EQ(cell.GetBareText(), text);
+
+      CGrdCell copy(cell);
+      EXPECT_NE(copy.GetText(), cell.GetText());
+      EXPECT_EQ(copy, cell);
+      CGrdCell moved(std::move(copy));
+      EXPECT_EQ(moved.GetBareText(), text);
+      CGrdCell assigned;
+      assigned.SetText(before);
+      assigned = std::move(moved);
+      EXPECT_EQ(assigned.GetBareText(), text);
+
+      cell.SetText(cell.GetBareText());
+      EXPECT_EQ(cell.GetBareText(), text);
+      cell.SetText(cell.GetBareText().substr(1));
+      EXPECT_EQ(cell.GetBareText(), text.substr(1));
+    }
+  }
+}
+
 TEST(CellCopyTest, CopyKeepsExactlyOneByteOrderMark) {
   CGrdCell source;
   source.SetText(u"abc");
@@ -113,6 +147,135 @@ TEST(CellCopyTest, CopyCarriesEveryField) {
   EXPECT_EQ(copy, source);
   EXPECT_EQ(copy.GetFont().runs.GetSize(), 2);
   EXPECT_EQ(copy.GetBorders().drawBottomEdge, 1);
+}
+
+// Addresses and merge areas on both sides of what a cell holds in place (15
+// bytes), the merge area empty, the address itself or a range, set before or
+// after the address.
+struct AddressCase {
+  const char* name;
+  std::string address;
+  std::string mergeArea;
+  bool mergeAreaFirst;
+};
+
+const AddressCase kAddressCases[] = {
+    {"short, merged", "$B$2", "$B$2:$C$3", false},
+    {"short, no merged area", "$B$2", "$B$2", false},
+    {"no merge area", "$B$2", "", false},
+    {"15 bytes", "$ABC$1234567890", "$ABC$1234567890", false},
+    {"16 bytes", "$ABC$12345678901", "$ABC$12345678901:$ABD$1", false},
+    {"long with a sheet", "'Quarterly figures'!$CV$100000", "'Quarterly figures'!$CV$100000", false},
+    {"merge area first, the address", "$B$2", "$B$2", true},
+    {"merge area first, a range", "'Quarterly figures'!$B$2", "$B$2:$C$3", true},
+    {"no address", "", "$B$2:$C$3", false},
+};
+
+TEST(CellAddressTest, AddressAndMergeAreaReadBackAsSetAndCopy) {
+  for (const AddressCase& c : kAddressCases) {
+    CGrdCell cell;
+    if (c.mergeAreaFirst) cell.SetMergeArea(c.mergeArea);
+    cell.SetAddress(c.address);
+    if (!c.mergeAreaFirst) cell.SetMergeArea(c.mergeArea);
+    EXPECT_EQ(cell.GetAddress(), c.address) << c.name;
+    EXPECT_EQ(cell.GetMergeArea(), c.mergeArea) << c.name;
+
+    CGrdCell copy(cell);
+    CGrdCell assigned;
+    assigned.SetAddress("$Z$99999999999999");
+    assigned.SetMergeArea("other");
+    assigned = copy;
+    const CGrdCell moved(std::move(copy));
+    for (const CGrdCell* other : {static_cast<const CGrdCell*>(&assigned), &moved}) {
+      EXPECT_EQ(other->GetAddress(), c.address) << c.name;
+      EXPECT_EQ(other->GetMergeArea(), c.mergeArea) << c.name;
+      EXPECT_EQ(*other, cell) << c.name;
+    }
+  }
+}
+
+// The merge area keeps its text when the address changes under it, and cells
+// that read the same compare equal however they were set.
+TEST(CellAddressTest, MergeAreaOutlivesAChangeOfAddress) {
+  CGrdCell cell;
+  cell.SetAddress("$B$2");
+  cell.SetMergeArea("$B$2");
+  cell.SetAddress("'Quarterly figures'!$D$4");
+  EXPECT_EQ(cell.GetMergeArea(), "$B$2");
+  cell.SetAddress("$B$2");
+  EXPECT_EQ(cell.GetMergeArea(), "$B$2");
+
+  CGrdCell setFirst;
+  setFirst.SetMergeArea("$B$2");
+  setFirst.SetAddress("$B$2");
+  EXPECT_EQ(setFirst, cell);
+
+  CGrdCell other = cell;
+  other.SetMergeArea("$B$2:$B$3");
+  EXPECT_FALSE(other == cell);
+  other.SetMergeArea("");
+  EXPECT_EQ(other.GetMergeArea(), "");
+  EXPECT_FALSE(other == cell);
+  other.SetAddress("$C$3");
+  EXPECT_EQ(other.GetMergeArea(), "");
+}
+
+TEST(CellAddressTest, CommentAndReservedTextAreIndependentAndEmptyByDefault) {
+  CGrdCell cell;
+  EXPECT_EQ(cell.GetAuxText(), "");
+  EXPECT_EQ(cell.GetAuxText2(), "");
+  cell.SetMergeArea("$A$1:$B$2");
+  cell.SetAuxText("comment");
+  cell.SetAuxText2("reserved");
+  cell.SetMergeArea("");
+  EXPECT_EQ(cell.GetAuxText(), "comment");
+  EXPECT_EQ(cell.GetAuxText2(), "reserved");
+  cell.SetAuxText("");
+  EXPECT_EQ(cell.GetAuxText2(), "reserved");
+  CGrdCell copy = cell;
+  EXPECT_EQ(copy.GetAuxText2(), "reserved");
+  EXPECT_EQ(copy, cell);
+  copy.SetAuxText2("");
+  EXPECT_FALSE(copy == cell);
+  EXPECT_EQ(copy, CGrdCell());
+}
+
+// Font names are kept once per process: cells naming the same font compare
+// equal however the name reached them, and a name reads back as set.
+TEST(CellFontTest, NamesReadBackAndCompareByText) {
+  const std::string names[] = {"Arial", "", "Calibri", "A font name well past any short text's room"};
+  for (const std::string& name : names) {
+    CGrdCell a, b;
+    a.GetFont().name = name;
+    b.GetFont().name = std::string(name.begin(), name.end());  // other storage
+    EXPECT_EQ(a.GetFont().name, name);
+    EXPECT_EQ(a.GetFont().name.str(), name);
+    EXPECT_EQ(a, b) << name;
+    b.GetFont().name = name + "x";
+    EXPECT_FALSE(a == b) << name;
+    const CGrdCell copy = a;
+    EXPECT_EQ(copy.GetFont().name, name);
+  }
+  EXPECT_EQ(CGrdCell().GetFont().name, "Arial");
+}
+
+// Runs are held only while a font has some: a font whose runs were removed
+// equals one that never had any, and a copy has runs of its own.
+TEST(CellFontTest, RunsCopyOnTheirOwnAndEmptyRunsCompareEqual) {
+  CGrdCell cell;
+  cell.GetFont().runs.BuildRuns("", u"1/2");
+  ASSERT_EQ(cell.GetFont().runs.GetSize(), 2);
+  CGrdCell copy = cell;
+  copy.GetFont().runs[0].endIndex = 7;
+  EXPECT_NE(cell.GetFont().runs[0].endIndex, 7);
+  EXPECT_FALSE(copy == cell);
+  EXPECT_EQ(copy.GetFont().runs.ShiftRunEnds(0, 1), 2);
+  cell.GetFont().runs.RemoveAll();
+  EXPECT_TRUE(cell.GetFont().runs.IsEmpty());
+  EXPECT_EQ(cell.GetFont().runs.ShiftRunEnds(0, 1), 0);
+  EXPECT_EQ(cell, CGrdCell());
+  copy = cell;
+  EXPECT_EQ(copy.GetFont().runs.GetSize(), 0);
 }
 
 TEST(CellDefaultsTest, FreshCellHasTheExcelDefaults) {

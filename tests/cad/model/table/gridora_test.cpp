@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/archive/archive.h"
@@ -89,10 +90,14 @@ TEST(GridoraShapeTest, ColumnCountIsTheFirstRowsCellCount) {
 
 // ---- Archive form ----
 
+// The merge area in each of the forms a cell holds it in: a range of its
+// own, the address itself, none; and an address too long to lie in place.
 CGrdCell SampleCell(int seed) {
   CGrdCell cell;
-  cell.SetAddress("$B$" + std::to_string(seed));
-  cell.SetMergeArea("$B$" + std::to_string(seed) + ":$C$9");
+  const std::string address = (seed % 4 == 3 ? "'Quarterly figures'!$B$" : "$B$") + std::to_string(seed);
+  cell.SetAddress(address);
+  const std::string mergeAreas[] = {address + ":$C$9", address, "", address + ":$AB$100000"};
+  cell.SetMergeArea(mergeAreas[seed % 4]);
   cell.SetOrientation(seed % 2 ? xlUpward : xlDownward);
   cell.SetAuxText("comment " + std::to_string(seed));
   cell.SetAuxText2("aux2");

@@ -1,0 +1,88 @@
+#pragma once
+// Vertical border segments joined column by column as the border parse makes
+// them (border_parse.cpp), so that it holds the lines they are joined into
+// instead of every segment of the table until the last row.
+//
+// Joining a column's whole list walks it from its first segment: each one not
+// yet absorbed absorbs, in list order, every later segment it can join at that
+// moment. So a segment goes to the first earlier line (in list order) that
+// can join it once every segment before it has been offered: taking the
+// segments one at a time and offering each to the lines in their order gives
+// the same lines, in the same order, as joining the whole list.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <unordered_map>
+#include <vector>
+
+#include "cad/model/table/grd_line.h"
+
+namespace gridora::borders {
+
+class ColumnJoins {
+ public:
+  // Takes the next segments of the list of all vertical segments.
+  void Add(std::span<const CGrdLine> segments);
+  void Add(const CGrdLine& segment);
+
+  // The segments taken so far, and the lines that go out.
+  std::size_t SegmentCount() const { return segments_; }
+  std::size_t LineCount() const { return lines_; }
+
+  // Appends the lines, column after column in the order the columns first
+  // appeared, each column's in list order. `behind(n)` follows each line with
+  // the count of segments behind it: those of the earlier columns and those
+  // of its own column up to its first segment.
+  template <typename Behind>
+  void AppendLines(CGrdLineArray& output, Behind behind) const {
+    std::size_t earlier = 0;
+    for (const Column& column : columns_) {
+      for (const Line& line : column.lines) {
+        output.push_back(line.line);
+        behind(earlier + line.position + 1);
+      }
+      earlier += column.segments;
+    }
+  }
+
+ private:
+  struct Line {
+    CGrdLine line;
+    // Its first segment's position among the column's segments.
+    std::size_t position;
+  };
+  struct PointKey {
+    std::int64_t x, y;
+    bool operator==(const PointKey&) const = default;
+  };
+  struct PointHash {
+    std::size_t operator()(const PointKey& key) const;
+  };
+  using PointIndex = std::unordered_map<PointKey, std::vector<std::uint32_t>, PointHash>;
+  struct Column {
+    std::size_t segments = 0;
+    std::vector<Line> lines;
+    // The lines that absorb later segments (a slanted line, or one of no
+    // cell, only goes out), in line order.
+    std::vector<std::uint32_t> absorbers;
+    // With many absorbers: them by the buckets of their starts and ends.
+    PointIndex starts, ends;
+    bool indexed = false;
+  };
+
+  Column& ColumnOf(std::int32_t key);
+  // The first absorber that joins the segment; false when none does.
+  static bool Absorb(Column& column, const CGrdLine& segment);
+  static bool AbsorbByIndex(Column& column, const CGrdLine& segment);
+  static void Index(Column& column, std::uint32_t line);
+  static void Unindex(Column& column, std::uint32_t line, const DPoint3d& start, const DPoint3d& end);
+
+  std::vector<Column> columns_;
+  // Where the column of a small key lies in columns_, plus one; 0: none yet.
+  std::vector<std::uint32_t> smallKeys_;
+  std::unordered_map<std::int32_t, std::uint32_t> otherKeys_;
+  std::size_t segments_ = 0;
+  std::size_t lines_ = 0;
+};
+
+}  // namespace gridora::borders
