@@ -77,6 +77,32 @@ TEST_F(CadFontsTest, FindsByNameIgnoringCaseWithinFilter) {
   EXPECT_EQ(FontManager::GetMSDgnFileP(nullptr), nullptr);
 }
 
+// One name in two kinds: the filter picks, else the lower number; the names
+// looked up follow a table set later.
+TEST_F(CadFontsTest, FindsByNameInNumberOrderInTheCurrentTable) {
+  ASSERT_TRUE(plat::cad::SetFontTable({
+      {90, "romans", FONTTYPE_SHX},
+      {5, "Romans", FONTTYPE_RSC},
+      {6, "Fancy", FONTTYPE_RSC},
+  }));
+  const FontNumMap* map = FontManager::GetFontMap(file_);
+  struct Case {
+    const char16_t* name;
+    int filter;
+    int expected;  // font number, -1 for none
+  } cases[] = {
+      {u"ROMANS", FONTFILTER_ALL, 5},
+      {u"romans", FONTFILTER_SHX, 90},
+      {u"fancy", FONTFILTER_ALL, 6},
+      {u"arial", FONTFILTER_ALL, -1},
+      {u"", FONTFILTER_ALL, -1},
+  };
+  for (const auto& c : cases) {
+    const Font* font = map->FindFontByName(c.name, c.filter);
+    EXPECT_EQ(font ? static_cast<int>(font->GetNumber()) : -1, c.expected) << plat::Utf16ToUtf8(c.name);
+  }
+}
+
 TEST_F(CadFontsTest, GetFontNumberFailsForAFontNotInTheTable) {
   const FontNumMap* map = FontManager::GetFontMap(file_);
   UInt32 number = 0xdeadbeef;
