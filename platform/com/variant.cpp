@@ -109,16 +109,6 @@ HRESULT VariantCopyInd(VARIANT* dest, const VARIANT* source) {
 
 namespace plat {
 
-VARIANT MakeVariantI4(LONG value) { return VariantOf(VT_I4, static_cast<std::uint32_t>(value)); }
-
-VARIANT MakeVariantR4(float value) { return VariantOf(VT_R4, std::bit_cast<std::uint32_t>(value)); }
-
-VARIANT MakeVariantR8(double value) { return VariantOf(VT_R8, std::bit_cast<std::uint64_t>(value)); }
-
-VARIANT MakeVariantBool(bool value) {
-  return VariantOf(VT_BOOL, static_cast<std::uint16_t>(value ? VARIANT_TRUE : VARIANT_FALSE));
-}
-
 VARIANT MakeVariantBstr(std::string_view utf8) {
   return VariantOf(VT_BSTR, reinterpret_cast<std::uintptr_t>(AllocBstr(utf8)));
 }
