@@ -141,6 +141,15 @@ inline VARIANT VariantOf(VARTYPE vt, std::uint64_t bits) {
   return std::bit_cast<VARIANT>(Halves{vt, bits});
 }
 
+// Scalars that hold no resource: clearing one only empties it. Most values
+// an automation call clears are of these types.
+inline constexpr std::uint32_t kPlainScalars =
+    (1u << VT_EMPTY) | (1u << VT_NULL) | (1u << VT_I2) | (1u << VT_I4) | (1u << VT_R4) | (1u << VT_R8) |
+    (1u << VT_CY) | (1u << VT_DATE) | (1u << VT_ERROR) | (1u << VT_BOOL) | (1u << VT_I1) | (1u << VT_UI1) |
+    (1u << VT_UI2) | (1u << VT_UI4) | (1u << VT_I8) | (1u << VT_UI8) | (1u << VT_INT) | (1u << VT_UINT);
+
+inline bool IsPlainScalar(VARTYPE vt) { return vt < 32 && ((kPlainScalars >> vt) & 1u) != 0; }
+
 // Builders for arguments and results; the scalar ones in line (handlers
 // return one per call).
 inline VARIANT MakeVariantI4(LONG value) { return VariantOf(VT_I4, static_cast<std::uint32_t>(value)); }
