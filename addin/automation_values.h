@@ -25,7 +25,10 @@ namespace automation {
 class Value {
  public:
   Value() { VariantInit(&value_); }
-  ~Value() { VariantClear(&value_); }
+  // A value holding no resource is let go without a call (most reads).
+  ~Value() {
+    if (!plat::IsPlainScalar(value_.vt)) VariantClear(&value_);
+  }
   Value(const Value&) = delete;
   Value& operator=(const Value&) = delete;
   VARIANT* Out() { return &value_; }

@@ -48,8 +48,12 @@ std::u16string_view WholeText16(std::u16string_view text, std::size_t units) {
 // Written into the record's own text, not a new one moved there.
 void GetText8(ConstBytes in, std::size_t offset, std::size_t width, std::string& text) {
   const ConstBytes field = in.subspan(offset, width - 1);
-  const auto length = std::find(field.begin(), field.end(), std::uint8_t{0}) - field.begin();
-  text.assign(reinterpret_cast<const char*>(field.data()), static_cast<std::size_t>(length));
+  // memchr looks at many bytes a step; most fields are empty or short, but
+  // a record has nine.
+  const void* end = std::memchr(field.data(), 0, field.size());
+  const std::size_t length =
+      end ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(end) - field.data()) : field.size();
+  text.assign(reinterpret_cast<const char*>(field.data()), length);
 }
 
 // --- one table of named fields per record -----------------------------------

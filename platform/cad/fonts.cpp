@@ -13,15 +13,18 @@ namespace {
 
 struct FontState {
   std::vector<std::unique_ptr<Font>> fonts;  // in number order
+  // Each font's name in lower case (ASCII letters), in the same order: the
+  // writer looks a name up per text.
+  std::vector<std::u16string> foldedNames;
 };
 
 const std::vector<plat::cad::FontEntry>& DefaultFonts();
-std::vector<std::unique_ptr<Font>> MakeFonts(const std::vector<plat::cad::FontEntry>& entries);
+FontState MakeState(const std::vector<plat::cad::FontEntry>& entries);
 
 // Holds the default set from the start, so a host that has not reset the
 // machine yet still sees fonts.
 FontState& State() {
-  static FontState state{MakeFonts(DefaultFonts())};
+  static FontState state = MakeState(DefaultFonts());
   return state;
 }
 
@@ -55,10 +58,17 @@ int FilterBit(int type) {
 
 char16_t FoldAscii(char16_t c) { return (c >= u'A' && c <= u'Z') ? c + (u'a' - u'A') : c; }
 
-bool EqualsNoCase16(std::u16string_view a, std::u16string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(),
-                    [](char16_t x, char16_t y) { return FoldAscii(x) == FoldAscii(y); });
+std::u16string FoldedAscii(std::u16string_view name) {
+  std::u16string folded(name);
+  for (char16_t& c : folded) c = FoldAscii(c);
+  return folded;
+}
+
+// True when `name` folded equals `folded` (already folded).
+bool EqualsFolded(std::u16string_view name, std::u16string_view folded) {
+  return name.size() == folded.size() &&
+         std::equal(name.begin(), name.end(), folded.begin(),
+                    [](char16_t x, char16_t y) { return FoldAscii(x) == y; });
 }
 
 bool LessNoCase16(std::u16string_view a, std::u16string_view b) {
@@ -83,7 +93,13 @@ std::vector<std::unique_ptr<Font>> MakeFonts(const std::vector<plat::cad::FontEn
   return fonts;
 }
 
-void Install(const std::vector<plat::cad::FontEntry>& entries) { State().fonts = MakeFonts(entries); }
+FontState MakeState(const std::vector<plat::cad::FontEntry>& entries) {
+  FontState state{MakeFonts(entries), {}};
+  for (const auto& font : state.fonts) state.foldedNames.push_back(FoldedAscii(font->GetName()));
+  return state;
+}
+
+void Install(const std::vector<plat::cad::FontEntry>& entries) { State() = MakeState(entries); }
 
 const FontNumMap& TheFontMap() {
   static const FontNumMap map;
@@ -132,9 +148,13 @@ void FontList::Release() { delete this; }
 
 const Font* FontNumMap::FindFontByName(const MSWChar* name, int filter) const {
   if (name == nullptr) return nullptr;
-  for (const auto& font : State().fonts)
-    if ((FilterBit(font->GetType()) & filter) && EqualsNoCase16(font->GetName(), name))
-      return font.get();
+  // The name's length taken once, compared with each font's folded name
+  // (sizes first): the first font in number order, as a case-blind walk.
+  const std::u16string_view wanted(name);
+  const FontState& state = State();
+  for (std::size_t i = 0; i < state.fonts.size(); ++i)
+    if (EqualsFolded(wanted, state.foldedNames[i]) && (FilterBit(state.fonts[i]->GetType()) & filter))
+      return state.fonts[i].get();
   return nullptr;
 }
 

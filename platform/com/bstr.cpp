@@ -1,10 +1,10 @@
 #include "platform/com/bstr.h"
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <new>
 
+#include "platform/core/recycled_blocks.h"
 #include "platform/core/textconv.h"
 
 namespace {
@@ -18,6 +18,11 @@ LengthPrefix* PrefixOf(BSTR text) {
 
 constexpr unsigned char kFirstNonAscii = 0x80;
 
+// A text of `bytes` bytes with its prefix and terminator. The blocks are kept
+// by size for the next string: the add-ins take and free a few texts per
+// cell (addresses, shown texts, font names).
+std::size_t BlockSize(std::size_t bytes) { return sizeof(LengthPrefix) + bytes + sizeof(OLECHAR); }
+
 std::size_t Length16(LPCOLESTR text) {
   std::size_t length = 0;
   while (text[length]) ++length;
@@ -28,8 +33,12 @@ std::size_t Length16(LPCOLESTR text) {
 
 BSTR SysAllocStringLen(const OLECHAR* text, UINT length) {
   std::size_t bytes = static_cast<std::size_t>(length) * sizeof(OLECHAR);
-  void* block = std::malloc(sizeof(LengthPrefix) + bytes + sizeof(OLECHAR));
-  if (!block) return nullptr;
+  void* block = nullptr;
+  try {
+    block = plat::recycled::Take(BlockSize(bytes));
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
   *static_cast<LengthPrefix*>(block) = static_cast<LengthPrefix>(bytes);
   BSTR result = reinterpret_cast<BSTR>(static_cast<char*>(block) + sizeof(LengthPrefix));
   if (text)
@@ -46,7 +55,7 @@ BSTR SysAllocString(LPCOLESTR text) {
 }
 
 void SysFreeString(BSTR text) {
-  if (text) std::free(PrefixOf(text));
+  if (text) plat::recycled::Give(PrefixOf(text), BlockSize(*PrefixOf(text)));
 }
 
 UINT SysStringLen(BSTR text) { return text ? *PrefixOf(text) / sizeof(OLECHAR) : 0; }
@@ -73,7 +82,12 @@ BSTR AllocBstr(std::string_view utf8) {
 std::u16string BstrToU16(BSTR text) { return text ? std::u16string(text, SysStringLen(text)) : std::u16string(); }
 
 std::string BstrToUtf8(BSTR text) {
-  return text ? Utf16ToUtf8(std::u16string_view(text, SysStringLen(text))) : std::string();
+  const std::u16string_view wide(text ? text : u"", SysStringLen(text));
+  // Most texts read back (addresses, numbers as shown, font names) are
+  // ASCII: narrowed straight into the string.
+  for (const char16_t unit : wide)
+    if (unit >= kFirstNonAscii) return Utf16ToUtf8(wide);
+  return std::string(wide.begin(), wide.end());
 }
 
 }  // namespace plat

@@ -17,9 +17,17 @@ namespace {
   throw error;
 }
 
+// A text result as UTF-8 into the caller's string; the BSTR is freed.
+void StoreText(VARIANT& value, void* out) {
+  *static_cast<std::string*>(out) = plat::BstrToUtf8(value.bstrVal);
+  VariantClear(&value);
+}
+
 // Moves the converted result into the caller's variable; takes `value` over.
-// Scalars own nothing, so only a text and an unknown type are cleared.
-void StoreResult(VARIANT& value, VARTYPE type, void* out) {
+// Scalars own nothing, so only a text and an unknown type are cleared. In
+// line in InvokeHelper: most calls store one scalar, and a call of its own
+// cost more than the store.
+[[gnu::always_inline]] inline void StoreResult(VARIANT& value, VARTYPE type, void* out) {
   switch (type) {
     case VT_I2: *static_cast<short*>(out) = value.iVal; return;
     case VT_I4: *static_cast<LONG*>(out) = value.lVal; return;
@@ -30,7 +38,7 @@ void StoreResult(VARIANT& value, VARTYPE type, void* out) {
     case VT_BOOL: *static_cast<BOOL*>(out) = value.boolVal != VARIANT_FALSE ? TRUE : FALSE; return;
     case VT_ERROR: *static_cast<SCODE*>(out) = value.scode; return;
     case VT_UI1: *static_cast<BYTE*>(out) = value.bVal; return;
-    case VT_BSTR: *static_cast<std::string*>(out) = plat::BstrToUtf8(value.bstrVal); break;
+    case VT_BSTR: StoreText(value, out); return;
     case VT_DISPATCH:
       *static_cast<IDispatch**>(out) = value.pdispVal;
       return;  // the reference goes to the caller

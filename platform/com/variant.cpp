@@ -30,14 +30,6 @@ bool IsKnownType(VARTYPE vt) {
   return (vt & ~VT_TYPEMASK) == 0 && IsKnownScalar(base);
 }
 
-// Scalars that hold no resource: clearing one only empties it. Most values
-// an automation call clears are of these types.
-constexpr std::uint32_t kPlainScalars =
-    (1u << VT_EMPTY) | (1u << VT_NULL) | (1u << VT_I2) | (1u << VT_I4) | (1u << VT_R4) | (1u << VT_R8) |
-    (1u << VT_CY) | (1u << VT_DATE) | (1u << VT_ERROR) | (1u << VT_BOOL) | (1u << VT_I1) | (1u << VT_UI1) |
-    (1u << VT_UI2) | (1u << VT_UI4) | (1u << VT_I8) | (1u << VT_UI8) | (1u << VT_INT) | (1u << VT_UINT);
-
-bool IsPlainScalar(VARTYPE vt) { return vt < 32 && ((kPlainScalars >> vt) & 1u) != 0; }
 
 }  // namespace
 
@@ -49,7 +41,7 @@ void VariantInit(VARIANT* value) {
 
 HRESULT VariantClear(VARIANT* value) {
   if (!value) return E_INVALIDARG;
-  if (IsPlainScalar(value->vt)) {
+  if (plat::IsPlainScalar(value->vt)) {
     VariantInit(value);
     return S_OK;
   }
@@ -108,16 +100,6 @@ HRESULT VariantCopyInd(VARIANT* dest, const VARIANT* source) {
 }
 
 namespace plat {
-
-VARIANT MakeVariantI4(LONG value) { return VariantOf(VT_I4, static_cast<std::uint32_t>(value)); }
-
-VARIANT MakeVariantR4(float value) { return VariantOf(VT_R4, std::bit_cast<std::uint32_t>(value)); }
-
-VARIANT MakeVariantR8(double value) { return VariantOf(VT_R8, std::bit_cast<std::uint64_t>(value)); }
-
-VARIANT MakeVariantBool(bool value) {
-  return VariantOf(VT_BOOL, static_cast<std::uint16_t>(value ? VARIANT_TRUE : VARIANT_FALSE));
-}
 
 VARIANT MakeVariantBstr(std::string_view utf8) {
   return VariantOf(VT_BSTR, reinterpret_cast<std::uintptr_t>(AllocBstr(utf8)));

@@ -141,11 +141,23 @@ inline VARIANT VariantOf(VARTYPE vt, std::uint64_t bits) {
   return std::bit_cast<VARIANT>(Halves{vt, bits});
 }
 
-// Builders for arguments and results.
-PLATFORM_API VARIANT MakeVariantI4(LONG value);
-PLATFORM_API VARIANT MakeVariantR4(float value);
-PLATFORM_API VARIANT MakeVariantR8(double value);
-PLATFORM_API VARIANT MakeVariantBool(bool value);
+// Scalars that hold no resource: clearing one only empties it. Most values
+// an automation call clears are of these types.
+inline constexpr std::uint32_t kPlainScalars =
+    (1u << VT_EMPTY) | (1u << VT_NULL) | (1u << VT_I2) | (1u << VT_I4) | (1u << VT_R4) | (1u << VT_R8) |
+    (1u << VT_CY) | (1u << VT_DATE) | (1u << VT_ERROR) | (1u << VT_BOOL) | (1u << VT_I1) | (1u << VT_UI1) |
+    (1u << VT_UI2) | (1u << VT_UI4) | (1u << VT_I8) | (1u << VT_UI8) | (1u << VT_INT) | (1u << VT_UINT);
+
+inline bool IsPlainScalar(VARTYPE vt) { return vt < 32 && ((kPlainScalars >> vt) & 1u) != 0; }
+
+// Builders for arguments and results; the scalar ones in line (handlers
+// return one per call).
+inline VARIANT MakeVariantI4(LONG value) { return VariantOf(VT_I4, static_cast<std::uint32_t>(value)); }
+inline VARIANT MakeVariantR4(float value) { return VariantOf(VT_R4, std::bit_cast<std::uint32_t>(value)); }
+inline VARIANT MakeVariantR8(double value) { return VariantOf(VT_R8, std::bit_cast<std::uint64_t>(value)); }
+inline VARIANT MakeVariantBool(bool value) {
+  return VariantOf(VT_BOOL, static_cast<std::uint16_t>(value ? VARIANT_TRUE : VARIANT_FALSE));
+}
 PLATFORM_API VARIANT MakeVariantBstr(std::string_view utf8);  // the VARIANT owns a new BSTR
 // Takes one more reference on `object` (which may be null).
 PLATFORM_API VARIANT MakeVariantDispatch(IDispatch* object);

@@ -66,16 +66,58 @@ class DispatchFrame {
   ProcessScope scope_;
 };
 
+// Where the receiver of a WM_COPYDATA finds its copy: one buffer per nesting
+// level (a handler may send WM_COPYDATA on), kept for the next message, so
+// the add-in's record per cell costs a copy but no allocation. Under the
+// address checker each copy is a fresh block again, so a receiver that keeps
+// the pointer past the call is caught.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kKeepCopyBuffers = false;
+#else
+constexpr bool kKeepCopyBuffers = true;
+#endif
+
+class CopyBuffer {
+ public:
+  CopyBuffer() {
+    if (Levels().size() <= depth_) Levels().emplace_back();
+    ++depth_;
+  }
+  ~CopyBuffer() {
+    --depth_;
+    if (!kKeepCopyBuffers) std::vector<unsigned char>().swap(Levels()[depth_]);
+  }
+  CopyBuffer(const CopyBuffer&) = delete;
+  CopyBuffer& operator=(const CopyBuffer&) = delete;
+
+  // The sender's bytes (zeros when it gave none); null for no bytes.
+  void* Fill(const void* from, DWORD size) {
+    if (size == 0) return nullptr;
+    std::vector<unsigned char>& bytes = Levels()[depth_ - 1];
+    if (bytes.size() < size) bytes.resize(size);
+    if (from)
+      std::memcpy(bytes.data(), from, size);
+    else
+      std::memset(bytes.data(), 0, size);
+    return bytes.data();
+  }
+
+ private:
+  // Not reset with the machine: a copy may be in use while a handler resets it.
+  static std::vector<std::vector<unsigned char>>& Levels() {
+    static std::vector<std::vector<unsigned char>> levels;
+    return levels;
+  }
+  static inline std::size_t depth_ = 0;
+};
+
 // The receiver of a WM_COPYDATA gets its own copy, as it would in another
-// address space; the copy is gone when the call returns.
+// address space, valid until the call returns.
 LRESULT SendCopyData(WindowRecord& window, WPARAM wParam, const COPYDATASTRUCT* data,
                      ProcessId sender) {
   if (!data) return DispatchToWindow(window, WM_COPYDATA, wParam, 0, sender);
-  // Copied straight from the sender's bytes, not zeroed first.
-  const auto* from = static_cast<const unsigned char*>(data->lpData);
-  std::vector<unsigned char> bytes =
-      from ? std::vector<unsigned char>(from, from + data->cbData) : std::vector<unsigned char>(data->cbData);
-  COPYDATASTRUCT copy{data->dwData, data->cbData, data->cbData ? bytes.data() : nullptr};
+  CopyBuffer buffer;
+  COPYDATASTRUCT copy{data->dwData, data->cbData, buffer.Fill(data->lpData, data->cbData)};
   return DispatchToWindow(window, WM_COPYDATA, wParam, reinterpret_cast<LPARAM>(&copy), sender);
 }
 

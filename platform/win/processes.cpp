@@ -7,6 +7,9 @@
 #include "platform/win/window_table.h"
 
 namespace plat {
+
+constinit ProcessId detail::currentProcess = kShellProcess;
+
 namespace {
 
 // Thread ids are kept apart from process ids, as on the real system, so a
@@ -30,9 +33,7 @@ struct ProcessTable {
   ProcessId next = kShellProcess;
 };
 
-// Switched twice per automation call: a plain global, not a member of the
-// table behind a function-local static's guard.
-constinit ProcessId currentProcess = kShellProcess;
+using detail::currentProcess;
 
 ProcessTable& Table() {
   static ProcessTable table;
@@ -104,11 +105,6 @@ bool ProcessInstanceAlive(std::uint64_t instance) {
   return false;
 }
 
-ProcessId CurrentProcess() { return currentProcess; }
-
-ProcessScope::ProcessScope(ProcessId process) : previous_(currentProcess) { currentProcess = process; }
-
-ProcessScope::~ProcessScope() { currentProcess = previous_; }
 
 }  // namespace plat
 

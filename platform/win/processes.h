@@ -44,14 +44,22 @@ PLATFORM_API std::uint64_t ProcessInstance(ProcessId process);
 // Whether that run of a process still goes on.
 PLATFORM_API bool ProcessInstanceAlive(std::uint64_t instance);
 
+namespace detail {
+// Switched twice per automation call (the Excel object's scope), so read and
+// written in line: a plain global, not a member of the process table.
+extern PLATFORM_API ProcessId currentProcess;
+}  // namespace detail
+
 // The process whose code runs now.
-PLATFORM_API ProcessId CurrentProcess();
+inline ProcessId CurrentProcess() { return detail::currentProcess; }
 
 // Runs the enclosing block "in" another process and switches back at its end.
-class PLATFORM_API ProcessScope {
+class ProcessScope {
  public:
-  explicit ProcessScope(ProcessId process);
-  ~ProcessScope();
+  explicit ProcessScope(ProcessId process) : previous_(detail::currentProcess) {
+    detail::currentProcess = process;
+  }
+  ~ProcessScope() { detail::currentProcess = previous_; }
   ProcessScope(const ProcessScope&) = delete;
   ProcessScope& operator=(const ProcessScope&) = delete;
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,18 @@ class CadFontsTest : public gridora::testing::MachineTest {
     return names;
   }
 
+  struct NameCase {
+    const char16_t* name;
+    int filter;
+    int expected;  // font number, -1 for none
+  };
+  static void ExpectFoundByName(const FontNumMap& map, std::initializer_list<NameCase> cases) {
+    for (const NameCase& c : cases) {
+      const Font* font = map.FindFontByName(c.name, c.filter);
+      EXPECT_EQ(font ? static_cast<int>(font->GetNumber()) : -1, c.expected) << plat::Utf16ToUtf8(c.name);
+    }
+  }
+
   const void* file_ = nullptr;
 };
 
@@ -56,25 +69,34 @@ TEST_F(CadFontsTest, LooksUpByNumber) {
 TEST_F(CadFontsTest, FindsByNameIgnoringCaseWithinFilter) {
   const FontNumMap* map = FontManager::GetFontMap(file_);
   ASSERT_NE(map, nullptr);
-  struct Case {
-    const char16_t* name;
-    int filter;
-    int expected;  // font number, -1 for none
-  } cases[] = {
-      {u"ARIAL", FONTFILTER_ALL, 41},
-      {u"times new roman", FONTFILTER_TRUETYPE, 40},
-      {u"Arial", FONTFILTER_RSC | FONTFILTER_SHX, -1},
-      {u"ROMANS", FONTFILTER_SHX, 90},
-      {u"Standard", FONTFILTER_RSC, 3},
-      {u"Arial ", FONTFILTER_ALL, -1},
-  };
-  for (const auto& c : cases) {
-    const Font* font = map->FindFontByName(c.name, c.filter);
-    const int number = font ? static_cast<int>(font->GetNumber()) : -1;
-    EXPECT_EQ(number, c.expected) << plat::Utf16ToUtf8(c.name);
-  }
+  ExpectFoundByName(*map, {
+                              {u"ARIAL", FONTFILTER_ALL, 41},
+                              {u"times new roman", FONTFILTER_TRUETYPE, 40},
+                              {u"Arial", FONTFILTER_RSC | FONTFILTER_SHX, -1},
+                              {u"ROMANS", FONTFILTER_SHX, 90},
+                              {u"Standard", FONTFILTER_RSC, 3},
+                              {u"Arial ", FONTFILTER_ALL, -1},
+                          });
   EXPECT_EQ(FontManager::GetFontMap(nullptr), nullptr);
   EXPECT_EQ(FontManager::GetMSDgnFileP(nullptr), nullptr);
+}
+
+// One name in two kinds: the filter picks, else the lower number; the names
+// looked up follow a table set later.
+TEST_F(CadFontsTest, FindsByNameInNumberOrderInTheCurrentTable) {
+  ASSERT_TRUE(plat::cad::SetFontTable({
+      {90, "romans", FONTTYPE_SHX},
+      {5, "Romans", FONTTYPE_RSC},
+      {6, "Fancy", FONTTYPE_RSC},
+  }));
+  const FontNumMap* map = FontManager::GetFontMap(file_);
+  ExpectFoundByName(*map, {
+                              {u"ROMANS", FONTFILTER_ALL, 5},
+                              {u"romans", FONTFILTER_SHX, 90},
+                              {u"fancy", FONTFILTER_ALL, 6},
+                              {u"arial", FONTFILTER_ALL, -1},
+                              {u"", FONTFILTER_ALL, -1},
+                          });
 }
 
 TEST_F(CadFontsTest, GetFontNumberFailsForAFontNotInTheTable) {

@@ -149,6 +149,36 @@ TEST_F(MessagesTest, CopyDataIsACopyValidOnlyDuringTheCall) {
   EXPECT_NE(receivedPointer, static_cast<const void*>(text));
 }
 
+// The copies are kept for the next message: a copy sent from inside a
+// handler must not overwrite the one the handler is reading, and a shorter
+// message after a longer one shows only its own bytes.
+TEST_F(MessagesTest, CopyDataOfANestedSendLeavesTheOuterCopyAlone) {
+  std::vector<std::string> inner;
+  RecordingWindow innerReceiver("inner", [&](HWND, UINT msg, WPARAM, LPARAM l) -> LRESULT {
+    if (msg != WM_COPYDATA) return 0;
+    auto* data = reinterpret_cast<const COPYDATASTRUCT*>(l);
+    inner.emplace_back(static_cast<const char*>(data->lpData), data->cbData);
+    return TRUE;
+  });
+  std::vector<std::string> outer;
+  RecordingWindow outerReceiver("outer", [&](HWND, UINT msg, WPARAM, LPARAM l) -> LRESULT {
+    if (msg != WM_COPYDATA) return 0;
+    auto* data = reinterpret_cast<const COPYDATASTRUCT*>(l);
+    char relayed[] = "relayed bytes";
+    COPYDATASTRUCT relay{2, sizeof(relayed) - 1, relayed};
+    SendMessage(innerReceiver.hwnd(), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&relay));
+    outer.emplace_back(static_cast<const char*>(data->lpData), data->cbData);
+    return TRUE;
+  });
+  const std::vector<std::string> sent = {"the first, longer message", "short", ""};
+  for (const std::string& text : sent) {
+    COPYDATASTRUCT data{1, static_cast<DWORD>(text.size()), const_cast<char*>(text.data())};
+    SendMessage(outerReceiver.hwnd(), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
+  }
+  EXPECT_EQ(outer, sent);
+  EXPECT_EQ(inner, std::vector<std::string>(sent.size(), "relayed bytes"));
+}
+
 TEST_F(MessagesTest, CopyDataCannotBePosted) {
   RecordingWindow receiver("receiver");
   COPYDATASTRUCT data{0, 0, nullptr};
