@@ -36,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(result == 0 || result == 1);
   const std::u16string_view whole = std::u16string_view(text).substr(0, text.find(u'\0'));
   std::int64_t previousEnd = -1;
-  for (const CCharFont& run : font.runs) {
+  for (int i = 0; i < font.GetSize(); ++i) {
+    const CCharFont& run = font[i];
     Check(run.text[kRunTextBufferUnits - 1] == u'\0');
     const std::u16string_view slice = run.GetText();
     Check(slice.size() <= kMaxRunTextUnits);
