@@ -24,6 +24,8 @@ using gridora::borders::BucketOf;
 using gridora::borders::Buckets;
 using gridora::borders::BucketsOf;
 using gridora::borders::IndexedNear;
+using gridora::borders::RoleOf;
+using gridora::borders::SegmentRole;
 
 constexpr char kProcessingText[] = "Processing the borders:";
 constexpr long long kFullPercent = 100;
@@ -87,10 +89,9 @@ class RunJoiner {
       if (dead_[static_cast<std::size_t>(s)]) continue;
       dead_[static_cast<std::size_t>(s)] = 1;
       CGrdLine& segment = run[static_cast<std::size_t>(s)];
-      const bool horizontal = segment.IsHorizontal(), vertical = segment.IsVertical();
-      if (horizontal && vertical) continue;  // a point is not drawn
-      if ((horizontal || vertical) && segment.row >= 0 && segment.column >= 0)
-        AbsorbEarlier(run, s);
+      const SegmentRole role = RoleOf(segment);
+      if (role == SegmentRole::kPoint) continue;
+      if (role == SegmentRole::kJoining) AbsorbEarlier(run, s);
       emit(segment, s);
     }
   }

@@ -14,13 +14,6 @@ constexpr std::size_t kMostAbsorbersTried = 8;
 
 constexpr std::size_t kHashMultiplier = 0x9E3779B97F4A7C15ULL;
 
-bool Absorbs(const CGrdLine& line) {
-  const bool horizontal = line.IsHorizontal(), vertical = line.IsVertical();
-  return horizontal != vertical && line.row >= 0 && line.column >= 0;
-}
-
-bool IsPoint(const CGrdLine& line) { return line.IsHorizontal() && line.IsVertical(); }
-
 }  // namespace
 
 namespace gridora::borders {
@@ -37,11 +30,12 @@ void ColumnJoins::Add(const CGrdLine& segment) {
   Column& column = ColumnOf(segment.column);
   const std::size_t position = column.segments++;
   ++segments_;
-  if (Absorb(column, segment) || IsPoint(segment)) return;
+  const SegmentRole role = RoleOf(segment);
+  if (Absorb(column, segment) || role == SegmentRole::kPoint) return;
   const auto index = static_cast<std::uint32_t>(column.lines.size());
   column.lines.push_back({segment, position});
   ++lines_;
-  if (!Absorbs(segment)) return;
+  if (role != SegmentRole::kJoining) return;
   column.absorbers.push_back(index);
   if (column.indexed) {
     Index(column, index);

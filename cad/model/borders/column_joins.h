@@ -19,6 +19,18 @@
 
 namespace gridora::borders {
 
+// What both joiners do with a segment: a point is not drawn; a horizontal or
+// vertical segment of a cell joins the segments it meets; any other (slanted,
+// or of no cell) only goes out.
+enum class SegmentRole { kPoint, kJoining, kAlone };
+
+inline SegmentRole RoleOf(const CGrdLine& segment) {
+  const bool horizontal = segment.IsHorizontal(), vertical = segment.IsVertical();
+  if (horizontal && vertical) return SegmentRole::kPoint;
+  if ((horizontal || vertical) && segment.row >= 0 && segment.column >= 0) return SegmentRole::kJoining;
+  return SegmentRole::kAlone;
+}
+
 class ColumnJoins {
  public:
   // Takes the next segments of the list of all vertical segments.
