@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, when they are missing.
 set -euo pipefail
+cd "$(dirname "$0")/.."
 packages=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev ccache locales
           pkg-config libzip-dev libpugixml-dev libxlsxwriter-dev
           libsqlite3-dev libsodium-dev libcurl4-openssl-dev libcairo2-dev fonts-dejavu-core)
@@ -8,12 +9,22 @@ missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
 done
-if ((${#missing[@]})); then
-  echo "setup: installing ${missing[*]}"
-  sudo_cmd=()
+
+# apt's own output goes to a log; a user sees it only when apt fails.
+install_missing() {
+  local log=build/setup-apt.log sudo_cmd=()
   [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
-  "${sudo_cmd[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "${missing[@]}"
+  mkdir -p build
+  echo "setup: installing ${missing[*]} (apt's output: $log)"
+  if ! { "${sudo_cmd[@]}" apt-get update -qq &&
+         DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "${missing[@]}"; } >"$log" 2>&1; then
+    echo "setup: apt failed; the end of $log:" >&2
+    tail -n 20 "$log" >&2
+    exit 1
+  fi
+}
+if ((${#missing[@]})); then
+  install_missing
 fi
 # A locale with a decimal comma, so the tests can show that stored reals do not
 # follow the user's locale.
