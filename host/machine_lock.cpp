@@ -56,10 +56,8 @@ void WaitForLock(int descriptor, const std::string& folder) {
 }  // namespace
 
 void LockMachineFolder(const std::string& folder) {
-  HeldLock& held = Held();
-  if (held.descriptor >= 0 && held.folder == folder) return;
-  if (held.descriptor >= 0) close(held.descriptor);
-  held = HeldLock{};
+  if (Held().descriptor >= 0 && Held().folder == folder) return;
+  UnlockMachineFolder();
   const int descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (descriptor < 0) throw HostError(folder + ": cannot open the machine folder: " + std::strerror(errno));
   try {
@@ -68,7 +66,13 @@ void LockMachineFolder(const std::string& folder) {
     close(descriptor);
     throw;
   }
-  held = HeldLock{folder, descriptor};
+  Held() = HeldLock{folder, descriptor};
+}
+
+void UnlockMachineFolder() {
+  HeldLock& held = Held();
+  if (held.descriptor >= 0) close(held.descriptor);
+  held = HeldLock{};
 }
 
 }  // namespace gridora::host

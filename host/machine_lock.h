@@ -13,4 +13,8 @@ namespace gridora::host {
 // HostError when the folder cannot be locked at all.
 void LockMachineFolder(const std::string& folder);
 
+// Releases the lock this process holds, if any: a command run inside another
+// program (a test) ends with it.
+void UnlockMachineFolder();
+
 }  // namespace gridora::host
