@@ -2,6 +2,8 @@
 // registry file that cannot be read or written, and an add-in registration
 // left incomplete by an earlier run.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -115,6 +117,29 @@ TEST_F(HostMachineTest, ConcurrentCommandsOnOneMachineTakeTurns) {
     ++tables;
   EXPECT_EQ(tables, static_cast<std::size_t>(kCommands)) << links.out;
   EXPECT_EQ(BesideTheRegistry(), std::vector<std::string>{});  // no damaged copy, no temporary file
+}
+
+// A command that finds the machine held by another waits, says so, and runs
+// once the other has ended.
+TEST_F(HostMachineTest, ACommandWaitsForTheMachineAndSaysSo) {
+  const std::string book = Book();
+  fs::create_directories(Path("machine"));
+  const int held = open(Path("machine").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(flock(held, LOCK_EX), 0);
+  const fs::path folder = fs::path(Path("."));
+  const pid_t child = StartHost(folder, "waiting", {"import", book, "-o", Path("d.dgn")});
+  const std::string message = "gridora-host: the machine folder " + Path("machine") +
+                              " is in use by another command; waiting for it to end\n";
+  // Until it says so (a bound against a hang, not a measure of time).
+  for (int tries = 0; tries < 600 && gridora::testing::FileText(folder / "waiting.err") != message; ++tries)
+    usleep(50'000);
+  EXPECT_EQ(gridora::testing::FileText(folder / "waiting.err"), message);
+  EXPECT_FALSE(fs::exists(Path("d.dgn")));
+  close(held);
+  const HostRun run = WaitForHost(child, folder, "waiting");
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.out.find("placed "), std::string::npos) << run.out;
 }
 
 TEST_F(HostMachineTest, AnUnreadableRegistryStopsTheCommandAndChangesNothing) {
