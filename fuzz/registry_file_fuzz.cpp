@@ -32,6 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Accepted: force a rewrite and read it again; it must not be damaged now.
   const DWORD one = 1;
   RegSetValueEx(HKEY_CURRENT_USER, "fuzz", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&one), sizeof one);
+  if (RegFlushKey(HKEY_CURRENT_USER) != ERROR_SUCCESS) std::abort();
   Start();
   if (std::filesystem::exists(damaged)) std::abort();
   return 0;

@@ -6,6 +6,7 @@
 
 #include "host/commands.h"
 #include "host/host_error.h"
+#include "host/host_machine.h"
 #include "host/host_session.h"
 #include "host/script_actions.h"
 #include "host/script_reader.h"
@@ -34,6 +35,7 @@ int RunScript(const HostArgs& args) {
   for (const ScriptCommand& command : parse.commands) {
     try {
       actions.Perform(command);
+      SaveMachineRegistry();  // what a step changed outlives a crash in a later one
     } catch (const HostError& error) {
       throw HostError(At(args.target, command.line) + error.what());
     }

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "host/host_error.h"
+#include "host/machine_lock.h"
 #include "platform/cad/cad_host.h"
 #include "platform/core/machine.h"
 #include "platform/win/drives.h"
@@ -48,7 +49,15 @@ void StartMachine(const std::string& machineDir) {
   const std::string folder = options.cDriveFolder.empty() ? plat::CDriveFolder() : options.cDriveFolder;
   fs::create_directories(folder, error);
   if (!fs::is_directory(folder)) throw HostError(folder + ": cannot make the machine's drive C:");
+  LockMachineFolder(folder);
   plat::ResetMachine(options);
+  if (const std::string& unreadable = plat::RegistryFileError(); !unreadable.empty())
+    throw HostError(unreadable + " (nothing was changed)");
+}
+
+void SaveMachineRegistry() {
+  if (RegFlushKey(HKEY_LOCAL_MACHINE) != ERROR_SUCCESS)
+    throw HostError("the registry changes of this command could not be saved in " + plat::RegistryFilePath());
 }
 
 std::string InstallFolder() { return plat::WindowsPathFromHost(ProgramFolder().string()); }

@@ -11,8 +11,15 @@ namespace gridora::host {
 
 // Starts the machine with drive C: in `machineDir` (a host folder, made when
 // missing; empty: the default below the user's data folder) and the registry
-// kept in a file on C:, so drawings, options and links outlive one run.
+// kept in a file on C:, so drawings, options and links outlive one run. The
+// folder is locked for the rest of the process (machine_lock.h). Throws
+// HostError, having changed nothing, when the registry file cannot be read.
 void StartMachine(const std::string& machineDir);
+
+// Writes the registry's changes to its file (nothing when there are none).
+// The host calls it when a command ends, and after each command of a script.
+// Throws HostError when the file cannot be written.
+void SaveMachineRegistry();
 
 // The installation folder: the folder of this program, where the build puts
 // the libraries (Windows form, no trailing backslash).

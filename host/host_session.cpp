@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include "host/addin_registration.h"
 #include "host/host_machine.h"
 #include "platform/cad/cad_host.h"
 #include "platform/cad/transcript.h"
@@ -30,6 +31,7 @@ void HostSession::StartDesktop() {
   InstallAddin();
   RecordInstallPath();
   cadLibrary_ = LoadCadLibrary();
+  CompleteAddinRegistration();
   keyins_.Define(cadLibrary_);
 }
 

@@ -7,6 +7,7 @@
 
 #include "host/commands.h"
 #include "host/host_error.h"
+#include "host/host_machine.h"
 #include "host/process_heap.h"
 
 namespace {
@@ -26,6 +27,11 @@ int Dispatch(const HostArgs& args) {
   return kExitUsage;
 }
 
+void Report(const std::exception& error) {
+  std::fflush(stdout);
+  std::fprintf(stderr, "gridora-host: %s\n", error.what());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -37,11 +43,19 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "gridora-host: %s\n\n%s", error.what(), UsageText().c_str());
     return kExitUsage;
   }
+  int code = kExitFailure;
   try {
-    return Dispatch(args);
+    code = Dispatch(args);
   } catch (const std::exception& error) {
-    std::fflush(stdout);
-    std::fprintf(stderr, "gridora-host: %s\n", error.what());
-    return kExitFailure;
+    Report(error);
   }
+  // What the command changed in the registry is kept whether it succeeded or
+  // not, as on the desktop; a registry that cannot be saved fails the command.
+  try {
+    SaveMachineRegistry();
+  } catch (const std::exception& error) {
+    Report(error);
+    code = kExitFailure;
+  }
+  return code;
 }

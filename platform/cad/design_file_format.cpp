@@ -27,6 +27,7 @@
 
 #include "platform/cad/design_file_io.h"
 #include "platform/cad/design_model.h"
+#include "platform/core/file_save.h"
 #include "platform/core/textconv.h"
 #include "platform/core/zero_runs.h"
 #include "platform/win/drives.h"
@@ -343,25 +344,11 @@ void AppendChunk(le::Writer& out, const std::string& name, const std::vector<std
 int WriteAtomically(const std::string& windowsPath, const std::vector<std::uint8_t>& image) {
   const std::string host = detail::HostPath(windowsPath);
   if (host.empty()) return Fail(DGNFILE_ERROR_BAD_PATH, "Cannot map the path " + windowsPath + ".");
-  const std::filesystem::path target(host);
   std::error_code ec;
-  if (!std::filesystem::is_directory(target.parent_path(), ec))
+  if (!std::filesystem::is_directory(std::filesystem::path(host).parent_path(), ec))
     return Fail(DGNFILE_ERROR_WRITE, "The folder of " + windowsPath + " does not exist.");
-  const std::filesystem::path temp = target.string() + ".saving";
-  {
-    std::ofstream file(temp, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(image.data()), std::streamsize(image.size()));
-    file.flush();
-    if (!file) {
-      std::filesystem::remove(temp, ec);
-      return Fail(DGNFILE_ERROR_WRITE, "Cannot write " + windowsPath + ".");
-    }
-  }
-  std::filesystem::rename(temp, target, ec);
-  if (ec) {
-    std::filesystem::remove(temp, ec);
-    return Fail(DGNFILE_ERROR_WRITE, "Cannot replace " + windowsPath + ".");
-  }
+  const SaveResult saved = SaveWholeFile(host, image.data(), image.size());
+  if (!saved.Ok()) return Fail(DGNFILE_ERROR_WRITE, "Cannot save " + windowsPath + ": " + SaveFailureText(saved) + ".");
   return SUCCESS;
 }
 

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/core/file_save.h"
 #include "platform/core/machine.h"
 #include "platform/win/drives.h"
 #include "platform/win/file_error.h"
@@ -21,7 +22,6 @@ namespace {
 
 constexpr mode_t kNewFileMode = 0644;
 constexpr mode_t kNewFolderMode = 0755;
-constexpr const char* kTemporarySuffix = ".gridora-tmp";
 constexpr std::size_t kReadChunk = 64 * 1024;
 // FILETIME counts 100 ns from 1601-01-01; the host counts seconds from 1970-01-01.
 constexpr ULONGLONG kEpochDifferenceSeconds = 11644473600ull;
@@ -330,24 +330,14 @@ bool ReadWholeFile(const char* path, std::vector<BYTE>& data) {
 bool WriteWholeFile(const char* path, const void* data, std::size_t size) {
   std::string host;
   if (!ToHost(path, host)) return false;
-  const std::string temporary = host + kTemporarySuffix;
-  const int descriptor = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kNewFileMode);
-  if (descriptor < 0) return Fail(errno == ENOENT ? ERROR_PATH_NOT_FOUND : ErrorOf(errno, temporary));
-  if (const DWORD injected = InjectedWriteFailure(); injected != ERROR_SUCCESS) {
-    close(descriptor);
-    unlink(temporary.c_str());
-    return Fail(injected);
+  if (const DWORD injected = InjectedWriteFailure(); injected != ERROR_SUCCESS) return Fail(injected);
+  const SaveResult saved = SaveWholeFile(host, data, size);
+  switch (saved.status) {
+    case SaveStatus::Saved: SetLastError(ERROR_SUCCESS); return true;
+    case SaveStatus::NotRegularFile: case SaveStatus::ReadOnly: return Fail(ERROR_ACCESS_DENIED);
+    case SaveStatus::Failed: break;
   }
-  bool ok = WriteAll(descriptor, data, size) && fsync(descriptor) == 0;
-  const int error = errno;
-  ok = close(descriptor) == 0 && ok;
-  if (!ok || std::rename(temporary.c_str(), host.c_str()) != 0) {
-    const DWORD code = ErrorOf(ok ? errno : error, host);
-    unlink(temporary.c_str());
-    return Fail(code);
-  }
-  SetLastError(ERROR_SUCCESS);
-  return true;
+  return Fail(saved.error == ENOENT ? ERROR_PATH_NOT_FOUND : ErrorOf(saved.error, host));
 }
 
 void SetFileWriteFailure(DWORD code) { InjectedWriteFailure() = code; }

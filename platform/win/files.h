@@ -65,9 +65,11 @@ namespace plat {
 
 // The whole content of a file; false with the last error set.
 PLATFORM_API bool ReadWholeFile(const char* path, std::vector<BYTE>& data);
-// Writes a whole file through a temporary file in the same folder that then
-// replaces it, so readers never see it half written. False with the last
-// error set.
+// Writes a whole file as plat::SaveWholeFile does (platform/core/file_save.h):
+// through a link to its target, keeping the target's mode, by a temporary file
+// in the same folder that then replaces it, so readers never see it half
+// written. A read-only target, or one that is no regular file, is refused with
+// ERROR_ACCESS_DENIED. False with the last error set.
 PLATFORM_API bool WriteWholeFile(const char* path, const void* data, std::size_t size);
 // The whole content of a file; throws plat::FileError when it cannot be read.
 PLATFORM_API std::vector<BYTE> LoadFile(const char* path);

@@ -1,6 +1,7 @@
 #include "platform/win/registry.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <string>
@@ -64,6 +65,8 @@ struct RegistryState {
   std::uintptr_t nextHandle = kFirstHandle;
   std::map<plat::RegistryOp, LSTATUS> failures;
   bool persistent = false;
+  bool unsaved = false;         // changed since loaded or last flushed
+  std::string fileError;        // why the registry file could not be read
   // RegOverridePredefKey, per process.
   std::map<plat::ProcessId, std::map<HKEY, std::shared_ptr<Key>>> overrides;
 };
@@ -84,9 +87,14 @@ void ResetRegistry(const plat::MachineOptions& options) {
   state.handles.Clear();
   state.failures.clear();
   state.overrides.clear();
-  state.persistent = options.persistentRegistry;
-  state.hives = state.persistent ? plat::registry::LoadHives(plat::RegistryFilePath())
-                                 : plat::registry::Hives{};
+  plat::registry::LoadedHives loaded;
+  if (options.persistentRegistry) loaded = plat::registry::LoadHives(plat::RegistryFilePath());
+  // A file that cannot be read is never written over: the machine runs on an
+  // empty registry in memory and the caller is told (RegistryFileError).
+  state.fileError = std::move(loaded.error);
+  state.persistent = options.persistentRegistry && state.fileError.empty();
+  state.hives = std::move(loaded.hives);
+  state.unsaved = false;
   AddStandardKeys(state.hives);
 }
 
@@ -96,9 +104,8 @@ const bool registered = [] {
   return true;
 }();
 
-void Persist() {
-  if (State().persistent) plat::registry::SaveHives(State().hives, plat::RegistryFilePath());
-}
+// A change is kept in memory until RegFlushKey writes the whole file.
+void Persist() { State().unsaved = true; }
 
 // The failure a test asked for, or ERROR_SUCCESS.
 LSTATUS InjectedFailure(plat::RegistryOp op) {
@@ -206,6 +213,12 @@ Key* Walk(Key* base, const char* path) {
   return WalkParts(base, parts);
 }
 
+// A key to be made below `base` keeps the desktop's limits on names and depth.
+bool WithinLimits(const Key* base, const std::vector<std::string_view>& parts) {
+  if (plat::registry::DepthOf(base) + parts.size() > plat::registry::kMaxKeyDepth) return false;
+  return std::all_of(parts.begin(), parts.end(), plat::registry::KeyNameFits);
+}
+
 bool IsProtected(const Key* key) {
   const auto& hives = State().hives;
   if (!key->parent) return true;  // a hive's root
@@ -270,6 +283,7 @@ LSTATUS RegCreateKeyEx(HKEY key, const char* subKey, DWORD, char*, DWORD, REGSAM
   Key* target = WalkParts(base.get(), parts);
   const bool exists = target != nullptr;
   if (!exists && !(access & KEY_CREATE_SUB_KEY)) return ERROR_ACCESS_DENIED;
+  if (!exists && !WithinLimits(base.get(), parts)) return ERROR_INVALID_PARAMETER;
   if (!exists) {
     target = base.get();
     for (auto part : parts) target = target->AddSubkey(part);
@@ -382,6 +396,21 @@ LSTATUS RegQueryInfoKey(HKEY key, char* cls, DWORD* classLength, DWORD* reserved
   return ERROR_SUCCESS;
 }
 
+LSTATUS RegFlushKey(HKEY key) {
+  std::shared_ptr<Key> target;
+  REGSAM access = 0;
+  if (LSTATUS status = Resolve(key, target, access)) return status;
+  RegistryState& state = State();
+  if (!state.persistent || !state.unsaved) return ERROR_SUCCESS;
+  const std::string error = plat::registry::SaveHives(state.hives, plat::RegistryFilePath());
+  if (!error.empty()) {
+    std::fprintf(stderr, "gridora platform: %s\n", error.c_str());
+    return ERROR_CANTWRITE;
+  }
+  state.unsaved = false;
+  return ERROR_SUCCESS;
+}
+
 LSTATUS RegOverridePredefKey(HKEY key, HKEY newKey) {
   if (!IsPredefined(key)) return ERROR_INVALID_HANDLE;
   auto& mine = State().overrides[plat::CurrentProcess()];
@@ -403,6 +432,8 @@ void SetRegistryFailure(RegistryOp op, LSTATUS code) { State().failures[op] = co
 void ClearRegistryFailures() { State().failures.clear(); }
 
 std::string RegistryFilePath() { return CDriveFolder() + "/windows/gridora-registry.txt"; }
+
+const std::string& RegistryFileError() { return State().fileError; }
 
 }  // namespace plat
 

@@ -21,18 +21,26 @@
 // - handles of a deleted key fail with ERROR_KEY_DELETED.
 //
 // Persistence (plat::MachineOptions::persistentRegistry): the whole registry is
-// one text file on drive C:, plat::RegistryFilePath(). It is read when the
-// machine starts and rewritten after every change, into a temporary file that
-// then replaces the old one, so a crash never leaves it half written. Format,
-// one record a line:
+// one text file on drive C:, plat::RegistryFilePath(). It is read once when the
+// machine starts; changes stay in memory until RegFlushKey writes the whole
+// file (plat::SaveWholeFile: a crash leaves the old file or the new one, never
+// half of it). Whoever runs the machine flushes at the end of its work and
+// wherever a change must survive a crash. Format, one record a line:
 //   Gridora Registry 1                   header
 //   key <hive> [<path>]                  a key (hive HKLM or HKCU), parents first
 //   value <name> <type> <hex data>       a value of the key above
 //   end                                  last line
 // Names and path components are written with '%XX' for bytes up to space, '%',
 // '@' and 0x7F; the default value's empty name is written "@". A file that does
-// not follow this format is reported on stderr, kept aside as "<file>.damaged"
-// and replaced by an empty registry; it is never half loaded.
+// not follow this format, or holds a key deeper or a name longer than the
+// desktop allows, is reported on stderr, kept aside as "<file>.damaged" (or
+// ".damaged.2", ... when that exists) and replaced by an empty registry; it is
+// never half loaded. A file that cannot be read at all leaves the machine on an
+// empty registry that is never written (plat::RegistryFileError says why).
+//
+// Limits, as on the desktop: a key name has at most 255 characters and keys
+// nest at most 512 levels below a hive; RegCreateKeyEx refuses a key beyond
+// either with ERROR_INVALID_PARAMETER.
 #include <string>
 
 #include "platform/core/errors.h"
@@ -100,6 +108,11 @@ PLATFORM_API LSTATUS RegQueryInfoKey(HKEY key, char* cls, DWORD* classLength, DW
                                      DWORD* maxValueNameLength, DWORD* maxValueLength,
                                      DWORD* securityDescriptorSize, FILETIME* lastWriteTime);
 
+// Writes the registry file of a persistent machine when anything changed since
+// it was read or last written. ERROR_CANTWRITE (and a line on stderr) when it
+// cannot be written; the changes stay to be written by a later flush.
+PLATFORM_API LSTATUS RegFlushKey(HKEY key);
+
 // From now on, in this process, `key` (a predefined key) stands for the open
 // key `newKey`; a null newKey ends that. The caller may close newKey.
 PLATFORM_API LSTATUS RegOverridePredefKey(HKEY key, HKEY newKey);
@@ -117,5 +130,9 @@ PLATFORM_API void ClearRegistryFailures();
 
 // Host path of the registry file of a persistent machine.
 PLATFORM_API std::string RegistryFilePath();
+// Why the registry file of the running machine could not be read at its
+// start; empty when it was read, or there was none, or the machine keeps its
+// registry in memory.
+PLATFORM_API const std::string& RegistryFileError();
 
 }  // namespace plat

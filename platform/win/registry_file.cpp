@@ -1,8 +1,16 @@
 // The registry file of a persistent machine (format in registry.h).
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include "platform/core/file_save.h"
 
 #include "platform/win/registry.h"
 #include "platform/win/registry_tree.h"
@@ -83,14 +91,21 @@ std::string Hex(const std::vector<BYTE>& data) {
   return out;
 }
 
-void WriteKey(std::ostream& out, const char* hive, const std::string& path, const Key& key) {
-  out << "key " << hive;
-  if (!path.empty()) out << ' ' << path;
-  out << '\n';
-  for (const auto& value : key.values)
-    out << "value " << Escape(value.name) << ' ' << value.type << ' ' << Hex(value.data) << '\n';
-  for (const auto& sub : key.subkeys)
-    WriteKey(out, hive, path.empty() ? Escape(sub->name) : path + '\\' + Escape(sub->name), *sub);
+// Parents first, subkeys in their order; a stack rather than recursion, so
+// no depth of keys can exhaust the program's stack.
+void WriteHive(std::ostream& out, const char* hive, const Key& root) {
+  std::vector<std::pair<const Key*, std::string>> pending{{&root, std::string()}};
+  while (!pending.empty()) {
+    auto [key, path] = std::move(pending.back());
+    pending.pop_back();
+    out << "key " << hive;
+    if (!path.empty()) out << ' ' << path;
+    out << '\n';
+    for (const auto& value : key->values)
+      out << "value " << Escape(value.name) << ' ' << value.type << ' ' << Hex(value.data) << '\n';
+    for (auto sub = key->subkeys.rbegin(); sub != key->subkeys.rend(); ++sub)
+      pending.emplace_back(sub->get(), path.empty() ? Escape((*sub)->name) : path + '\\' + Escape((*sub)->name));
+  }
 }
 
 // Splits a line at single spaces.
@@ -113,10 +128,10 @@ Key* ParseKeyLine(const std::vector<std::string_view>& fields, Hives& hives) {
   else if (fields[1] == kCurrentUser) key = hives.currentUser.get();
   if (!key || fields.size() == 2) return key;
   std::vector<std::string_view> parts;
-  if (!SplitKeyPath(fields[2], parts) || parts.empty()) return nullptr;
+  if (!SplitKeyPath(fields[2], parts) || parts.empty() || parts.size() > kMaxKeyDepth) return nullptr;
   std::string name;
   for (auto part : parts) {
-    if (!Unescape(part, name) || name.empty()) return nullptr;
+    if (!Unescape(part, name) || name.empty() || !KeyNameFits(name)) return nullptr;
     key = key->AddSubkey(name);
   }
   return key;
@@ -153,46 +168,73 @@ bool Parse(std::istream& in, Hives& hives) {
   return false;  // ended without the end line: cut short
 }
 
-}  // namespace
+constexpr const char* kMissing = "missing";
+constexpr const char* kDamagedSuffix = ".damaged";
 
-bool SaveHives(const Hives& hives, const std::string& path) {
-  std::ostringstream text;
-  text << kHeader << '\n';
-  WriteKey(text, kLocalMachine, "", *hives.localMachine);
-  WriteKey(text, kCurrentUser, "", *hives.currentUser);
-  text << kEnd << '\n';
-  const std::string temporary = path + ".tmp";
-  std::error_code ignored;
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
-  std::FILE* file = std::fopen(temporary.c_str(), "wb");
-  const std::string bytes = text.str();
-  bool written = file && std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  // Written whole under another name, then renamed over the old file: a
-  // reader sees the old registry or the new one, never half of it. Not
-  // forced to the disk per change (a change costs a disk flush, some twenty
-  // per import): like the desktop's registry, a crash of the machine may lose
-  // the last changes, never the file.
-  written = file && std::fflush(file) == 0 && written;
-  if (file) written = std::fclose(file) == 0 && written;
-  if (!written || std::rename(temporary.c_str(), path.c_str()) != 0) {
-    std::fprintf(stderr, "gridora platform: cannot write the registry file %s\n", path.c_str());
-    std::remove(temporary.c_str());
-    return false;
-  }
-  return true;
+// Opens the registry file; empty when open, kMissing when there is none, else
+// why it cannot be read.
+std::string OpenForReading(const std::string& path, std::ifstream& in) {
+  struct stat info;
+  if (stat(path.c_str(), &info) != 0) return errno == ENOENT ? kMissing : std::strerror(errno);
+  if (!S_ISREG(info.st_mode)) return "not a regular file";
+  in.open(path, std::ios::binary);
+  return in ? std::string() : std::strerror(errno ? errno : EACCES);
 }
 
-Hives LoadHives(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return Hives{};
-  Hives hives;
-  if (Parse(in, hives)) return hives;
+// Renames the file to the first of "<file>.damaged", "<file>.damaged.2", ...
+// that does not exist: an earlier damaged copy is never replaced.
+bool MoveAside(const std::string& path, std::string& aside) {
+  for (unsigned n = 1;; ++n) {
+    aside = path + kDamagedSuffix + (n == 1 ? std::string() : "." + std::to_string(n));
+    if (renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno == EEXIST) continue;
+    if (errno != EINVAL) return false;
+    // A file system without that rename: the machine lock keeps others out.
+    struct stat info;
+    if (lstat(aside.c_str(), &info) == 0) continue;
+    return std::rename(path.c_str(), aside.c_str()) == 0;
+  }
+}
+
+}  // namespace
+
+std::string SaveHives(const Hives& hives, const std::string& path) {
+  std::ostringstream text;
+  text << kHeader << '\n';
+  WriteHive(text, kLocalMachine, *hives.localMachine);
+  WriteHive(text, kCurrentUser, *hives.currentUser);
+  text << kEnd << '\n';
+  std::error_code ignored;
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
+  const std::string bytes = text.str();
+  const SaveResult saved = SaveWholeFile(path, bytes.data(), bytes.size());
+  return saved.Ok() ? std::string() : "cannot write the registry file " + path + ": " + SaveFailureText(saved);
+}
+
+LoadedHives LoadHives(const std::string& path) {
+  LoadedHives loaded;
+  std::ifstream in;
+  if (const std::string why = OpenForReading(path, in); !why.empty()) {
+    if (why != kMissing) loaded.error = "cannot read the registry file " + path + ": " + why;
+    return loaded;
+  }
+  const bool parsed = Parse(in, loaded.hives);
+  if (in.bad()) {
+    loaded = {};
+    loaded.error = "cannot read the registry file " + path + ": " + std::strerror(EIO);
+    return loaded;
+  }
+  if (parsed) return loaded;
   in.close();
-  const std::string aside = path + ".damaged";
+  loaded.hives = Hives{};
+  std::string aside;
+  if (!MoveAside(path, aside)) {
+    loaded.error = "the registry file " + path + " is damaged and cannot be kept aside: " + std::strerror(errno);
+    return loaded;
+  }
   std::fprintf(stderr, "gridora platform: the registry file %s is damaged; it is kept as %s and the registry "
                "starts empty\n", path.c_str(), aside.c_str());
-  std::rename(path.c_str(), aside.c_str());
-  return Hives{};
+  return loaded;
 }
 
 }  // namespace plat::registry

@@ -12,9 +12,14 @@ bool LessNoCase(std::string_view a, std::string_view b) {
   return ToLowerAscii(a) < ToLowerAscii(b);
 }
 
-void MarkDeleted(Key& key) {
-  key.deleted = true;
-  for (auto& sub : key.subkeys) MarkDeleted(*sub);
+void MarkDeleted(Key& top) {
+  std::vector<Key*> pending{&top};
+  while (!pending.empty()) {
+    Key* key = pending.back();
+    pending.pop_back();
+    key->deleted = true;
+    for (auto& sub : key->subkeys) pending.push_back(sub.get());
+  }
 }
 
 }  // namespace
@@ -72,6 +77,19 @@ void Key::RemoveSubkey(Key* subkey) {
   MarkDeleted(**it);
   (*it)->parent = nullptr;
   subkeys.erase(it);
+}
+
+std::size_t DepthOf(const Key* key) {
+  std::size_t depth = 0;
+  for (; key && key->parent; key = key->parent) ++depth;
+  return depth;
+}
+
+bool KeyNameFits(std::string_view name) {
+  // Characters, not bytes: UTF-8 continuation bytes do not count.
+  const auto characters = std::count_if(name.begin(), name.end(),
+                                        [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+  return static_cast<std::size_t>(characters) <= kMaxKeyNameLength;
 }
 
 bool SplitKeyPath(std::string_view path, std::vector<std::string_view>& parts) {

@@ -39,16 +39,33 @@ struct Hives {
   std::shared_ptr<Key> currentUser = std::make_shared<Key>();
 };
 
+// The desktop's limits on a key: its name has at most 255 characters, and the
+// tree is at most 512 levels deep below a hive.
+inline constexpr std::size_t kMaxKeyNameLength = 255;
+inline constexpr std::size_t kMaxKeyDepth = 512;
+
+// Levels between a key and its hive's root (0 for the root).
+std::size_t DepthOf(const Key* key);
+// True when a key name is within kMaxKeyNameLength characters.
+bool KeyNameFits(std::string_view name);
+
 // Splits a key path at backslashes; a trailing backslash is allowed. False for
 // an empty component elsewhere.
 bool SplitKeyPath(std::string_view path, std::vector<std::string_view>& parts);
 
-// Writes the hives to `path` through a temporary file; false (and a line on
-// stderr) when it cannot.
-bool SaveHives(const Hives& hives, const std::string& path);
+// Writes the hives to `path` (plat::SaveWholeFile). Empty when written, else
+// why not.
+std::string SaveHives(const Hives& hives, const std::string& path);
 
-// Reads the hives from `path`. A missing file gives empty hives; a damaged one
-// is reported on stderr, moved aside, and gives empty hives too.
-Hives LoadHives(const std::string& path);
+struct LoadedHives {
+  Hives hives;
+  std::string error;  // why the file could not be read; empty when it was, or is missing
+};
+
+// Reads the hives from `path`. A missing file gives empty hives. A damaged one
+// is reported on stderr, moved aside under a name no earlier copy has, and
+// gives empty hives too. One that cannot be read, or not be moved aside,
+// gives empty hives and the error.
+LoadedHives LoadHives(const std::string& path);
 
 }  // namespace plat::registry

@@ -110,6 +110,31 @@ TEST_F(HostImportTest, ImportPlacesOneLinkedCellWithTheDisplayedTexts) {
 // no range, and an update asks the add-in for the whole sheet again, so a
 // changed cell reaches the table; right after, the changed-only update skips
 // it.
+// The import saves the file behind the path the user names: through a link,
+// never over a read-only drawing or over something that is no file.
+TEST_F(HostImportTest, ImportSavesThroughLinksAndRefusesWhatItMayNotReplace) {
+  const std::string book = Book();
+  std::string out, err;
+  ASSERT_EQ(Host({"import", book, "-o", Path("real.dgn")}, out, err), 0) << err;
+  fs::create_symlink("real.dgn", Path("link.dgn"));
+  ASSERT_EQ(Host({"import", book, "-o", Path("link.dgn"), "--origin", "50,0"}, out, err), 0) << err;
+  EXPECT_TRUE(fs::is_symlink(Path("link.dgn")));
+  ASSERT_EQ(Host({"links", Path("real.dgn")}, out, err), 0) << err;
+  EXPECT_NE(out.find("position 2"), std::string::npos) << out;  // both tables, in the linked file
+
+  fs::permissions(Path("real.dgn"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  const auto size = fs::file_size(Path("real.dgn"));
+  EXPECT_EQ(Host({"import", book, "-o", Path("link.dgn")}, out, err), 1);
+  EXPECT_NE(err.find("cannot save the drawing: Cannot save "), std::string::npos) << err;
+  EXPECT_NE(err.find(": it is read-only."), std::string::npos) << err;
+  EXPECT_EQ(fs::file_size(Path("real.dgn")), size);
+
+  fs::create_directory(Path("picture.svg"));
+  EXPECT_EQ(Host({"import", book, "-o", Path("other.dgn"), "--svg", Path("picture.svg")}, out, err), 1);
+  EXPECT_EQ(err, "gridora-host: " + Path("picture.svg") + ": cannot write the picture (error 5)\n");
+  EXPECT_TRUE(fs::is_directory(Path("picture.svg")));
+}
+
 TEST_F(HostImportTest, AWholeSheetImportIsLinkedWithoutRangeAndUpdatesFromTheSheet) {
   std::string out, err;
   ASSERT_EQ(Host({"import", Book(), "--sheet", "Costs", "--origin", "5,7", "-o", Path("d.dgn")}, out, err), 0) << err;

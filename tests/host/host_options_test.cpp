@@ -116,6 +116,7 @@ class HostOptionsTest : public gridora::testing::HostChildTest {
     SetValue(key, "ThinColorIndex", 2);
     SetValue(key, "AutoLoadOptTemplate", 1);
     RegCloseKey(key);
+    ASSERT_EQ(RegFlushKey(HKEY_CURRENT_USER), ERROR_SUCCESS);
   }
 
   // The looks of the border lines of each linked table in the drawing, in

@@ -10,6 +10,7 @@
 
 #include "host/host_error.h"
 #include "host/host_session.h"
+#include "host/machine_lock.h"
 #include "host/script_actions.h"
 #include "host/script_reader.h"
 #include "tests/support/excel_fixture.h"
@@ -29,6 +30,7 @@ class HostSessionTest : public ::testing::Test {
     QuitRunningExcels();
     actions_.reset();
     session_.reset();
+    host::UnlockMachineFolder();
     std::error_code ignored;
     std::filesystem::remove_all(folder_, ignored);
   }

@@ -13,6 +13,7 @@
 #include "host/commands.h"
 #include "host/host_args.h"
 #include "host/host_error.h"
+#include "host/machine_lock.h"
 #include "platform/com/guid.h"
 #include "platform/core/errors.h"
 #include "platform/core/textconv.h"
@@ -89,8 +90,10 @@ class HostStoreTest : public ::testing::Test {
       RunStore(ParseArgs(args));
     } catch (const HostError& error) {
       ::testing::internal::GetCapturedStdout();
+      UnlockMachineFolder();
       return std::string("error: ") + error.what();
     }
+    UnlockMachineFolder();  // the command has ended, as its process would
     return ::testing::internal::GetCapturedStdout();
   }
 

@@ -1,6 +1,7 @@
 #include "platform/cad/design_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -226,6 +227,38 @@ TEST_F(DesignFileTest, SaveReplacesTheFileAndLeavesNoTemporaryFile) {
             1);
   ASSERT_EQ(plat::cad::OpenDesignFile(kDrawing), SUCCESS);
   EXPECT_EQ(plat::cad::ElementPositions().size(), 3u);
+}
+
+// The save replaces the file behind the path: through a link to its target,
+// keeping its mode, and not at all when the target is read-only or no file.
+TEST_F(DesignFileTest, SaveGoesThroughALinkAndRefusesWhatItMayNotReplace) {
+  namespace fs = std::filesystem;
+  BuildModel();
+  ASSERT_EQ(plat::cad::SaveDesignFileAs(kDrawing), SUCCESS);
+  ASSERT_EQ(chmod(HostFile().c_str(), 0600), 0);
+  fs::create_symlink("table.dgn", DriveC() / "Drawings" / "link.dgn");
+  MSElement extra = line_;
+  mdlElement_add(&extra);
+  ASSERT_EQ(plat::cad::SaveDesignFileAs("C:\\Drawings\\link.dgn"), SUCCESS);
+  EXPECT_TRUE(fs::is_symlink(DriveC() / "Drawings" / "link.dgn"));
+  EXPECT_EQ(fs::status(HostFile()).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+  ASSERT_EQ(plat::cad::OpenDesignFile(kDrawing), SUCCESS);
+  EXPECT_EQ(plat::cad::ElementPositions().size(), 3u);
+
+  ASSERT_EQ(chmod(HostFile().c_str(), 0444), 0);
+  fs::create_directory(DriveC() / "Drawings" / "folder.dgn");
+  const std::pair<const char*, const char*> refused[] = {
+      {"C:\\Drawings\\table.dgn", "Cannot save C:\\Drawings\\table.dgn: it is read-only."},
+      {"C:\\Drawings\\folder.dgn", "Cannot save C:\\Drawings\\folder.dgn: it is not a regular file."},
+  };
+  const auto before = fs::file_size(HostFile());
+  mdlElement_add(&extra);
+  for (const auto& [path, message] : refused) {
+    EXPECT_EQ(plat::cad::SaveDesignFileAs(path), DGNFILE_ERROR_WRITE) << path;
+    EXPECT_EQ(plat::cad::LastDesignFileError(), message);
+  }
+  EXPECT_EQ(fs::file_size(HostFile()), before);
+  EXPECT_TRUE(fs::is_directory(DriveC() / "Drawings" / "folder.dgn"));
 }
 
 TEST_F(DesignFileTest, UndoableDeleteIsLoggedAndCanBeUndone) {

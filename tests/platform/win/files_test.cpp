@@ -236,6 +236,22 @@ TEST_F(FilesTest, WholeFileHelpers) {
   EXPECT_FALSE(plat::GetFileModificationTime("C:\\missing.bin", time));
 }
 
+// A save the desktop would refuse: a read-only file (its attribute set), a
+// folder. The file stays as it was.
+TEST_F(FilesTest, WholeFileWriteRefusesReadOnlyFilesAndFolders) {
+  ASSERT_TRUE(plat::WriteWholeFile("C:\\locked.xlsx", "old", 3));
+  fs::permissions(DriveC() / "locked.xlsx", fs::perms::owner_read | fs::perms::group_read);
+  ASSERT_NE(GetFileAttributes("C:\\locked.xlsx") & FILE_ATTRIBUTE_READONLY, 0u);
+  ASSERT_TRUE(CreateDirectory("C:\\Folder.svg", nullptr));
+  for (const char* path : {"C:\\locked.xlsx", "C:\\Folder.svg"}) {
+    SetLastError(kMarker);
+    EXPECT_FALSE(plat::WriteWholeFile(path, "new", 3)) << path;
+    EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED) << path;
+  }
+  EXPECT_EQ(Get("locked.xlsx"), "old");
+  EXPECT_TRUE(PathIsDirectory("C:\\Folder.svg"));
+}
+
 // The failure seam: writes fail with the chosen code once their file is open,
 // a whole-file write leaves the old file, and a machine reset clears it.
 TEST_F(FilesTest, AnInjectedWriteFailureKeepsTheOldFile) {

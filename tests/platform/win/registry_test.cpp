@@ -5,9 +5,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "platform/core/file_save.h"
 #include "platform/win/processes.h"
 #include "tests/support/machine_fixture.h"
 
@@ -290,6 +292,7 @@ TEST_F(PersistentRegistryTest, RoundTripsEveryValueType) {
   ASSERT_EQ(RegSetValueEx(key, "Empty", 0, REG_BINARY, nullptr, 0), ERROR_SUCCESS);
   RegCloseKey(key);
   RegCloseKey(Create(HKEY_LOCAL_MACHINE, "SOFTWARE\\Velmora\\Empty Key"));
+  ASSERT_EQ(RegFlushKey(HKEY_CURRENT_USER), ERROR_SUCCESS);
 
   Restart();
   key = Open(HKEY_CURRENT_USER, "Software\\Velmora\\With Space%@", KEY_READ);
@@ -310,14 +313,16 @@ TEST_F(PersistentRegistryTest, RoundTripsEveryValueType) {
   EXPECT_EQ(size, 0u);
   RegCloseKey(key);
   RegCloseKey(Open(HKEY_LOCAL_MACHINE, "SOFTWARE\\Velmora\\Empty Key", KEY_READ));
-  EXPECT_FALSE(std::filesystem::exists(plat::RegistryFilePath() + ".tmp"));
+  for (const auto& entry : std::filesystem::directory_iterator(DriveC() / "windows"))
+    EXPECT_FALSE(entry.path().string().ends_with(plat::kSaveTemporarySuffix)) << entry.path();
 }
 
-TEST_F(PersistentRegistryTest, DamagedFileGivesAnEmptyRegistryAndIsKept) {
+TEST_F(PersistentRegistryTest, DamagedFileGivesAnEmptyRegistryAndEveryCopyIsKept) {
   Restart();
   HKEY key = Create(HKEY_CURRENT_USER, "Software\\Kept");
   ASSERT_EQ(SetDword(key, "a", 1), ERROR_SUCCESS);
   RegCloseKey(key);
+  ASSERT_EQ(RegFlushKey(HKEY_CURRENT_USER), ERROR_SUCCESS);
   const std::string path = plat::RegistryFilePath();
 
   struct Case { const char* what; std::string (*damage)(const std::string&); };
@@ -338,7 +343,10 @@ TEST_F(PersistentRegistryTest, DamagedFileGivesAnEmptyRegistryAndIsKept) {
     std::ifstream in(path, std::ios::binary);
     good.assign(std::istreambuf_iterator<char>(in), {});
   }
-  for (const auto& c : cases) {
+  const std::string asides[] = {path + ".damaged", path + ".damaged.2", path + ".damaged.3", path + ".damaged.4"};
+  static_assert(std::size(asides) == std::size(cases));
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
     { std::ofstream(path, std::ios::binary) << c.damage(good); }
     testing::internal::CaptureStderr();
     Restart();
@@ -347,12 +355,14 @@ TEST_F(PersistentRegistryTest, DamagedFileGivesAnEmptyRegistryAndIsKept) {
     EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Kept", 0, KEY_READ, &gone), ERROR_FILE_NOT_FOUND)
         << c.what;
     RegCloseKey(Open(HKEY_CURRENT_USER, "Software", KEY_READ));  // the standard keys are back
-    EXPECT_TRUE(std::filesystem::exists(path + ".damaged")) << c.what;
+    std::ifstream kept(asides[i], std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), c.damage(good)) << c.what;
   }
 }
 
 TEST_F(PersistentRegistryTest, InMemoryMachineWritesNoFile) {
   RegCloseKey(Create(HKEY_CURRENT_USER, "Software\\Test"));
+  EXPECT_EQ(RegFlushKey(HKEY_CURRENT_USER), ERROR_SUCCESS);
   EXPECT_FALSE(std::filesystem::exists(plat::RegistryFilePath()));
 }
 

@@ -1,0 +1,226 @@
+#include "platform/core/file_save.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace plat {
+namespace {
+
+namespace fs = std::filesystem;
+
+// As the host's own path resolution gives up.
+constexpr int kMaxLinkHops = 40;
+// The target's name in a temporary name is cut here, so the name (with its
+// dot, random part and suffix) stays below the host's 255-byte limit.
+constexpr std::size_t kMaxNameInTemporary = 200;
+constexpr std::size_t kRandomBytes = 6;
+constexpr int kCreateAttempts = 16;
+// A temporary file younger than this is left alone even when unlocked: it may
+// belong to a save that has just made it and not yet locked it.
+constexpr std::time_t kStaleSeconds = 60;
+constexpr mode_t kNewFileMode = 0666;  // less the umask, as any new file
+constexpr mode_t kPrivateMode = 0600;  // until the target's bits are set
+constexpr mode_t kPermissionBits = 07777;
+
+SaveResult Failure(int error) { return {SaveStatus::Failed, error}; }
+
+class Descriptor {
+ public:
+  explicit Descriptor(int fd = -1) : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0) close(fd_);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int get() const { return fd_; }
+  // Closes now; false (errno set) when the close reports a write error.
+  bool Close() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd < 0 || close(fd) == 0;
+  }
+
+ private:
+  int fd_;
+};
+
+std::string FolderOf(const std::string& path) {
+  const std::string parent = fs::path(path).parent_path().string();
+  return parent.empty() ? "." : parent;
+}
+
+// The file a save of `path` replaces: `path` with its symbolic links followed
+// (a dangling link names the file to make). False with errno set.
+bool ResolveLinks(const std::string& path, std::string& target) {
+  target = path;
+  for (int hop = 0; hop <= kMaxLinkHops; ++hop) {
+    struct stat info;
+    if (lstat(target.c_str(), &info) != 0) return errno == ENOENT;
+    if (!S_ISLNK(info.st_mode)) return true;
+    std::string link(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : PATH_MAX), '\0');
+    const ssize_t length = readlink(target.c_str(), link.data(), link.size());
+    if (length < 0) return false;
+    link.resize(static_cast<std::size_t>(length));
+    target = link.starts_with('/') ? link : (fs::path(FolderOf(target)) / link).string();
+  }
+  errno = ELOOP;
+  return false;
+}
+
+std::string RandomHex() {
+  unsigned char bytes[kRandomBytes] = {};
+  if (getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
+    // No random source: the clock and the process still make a fresh name,
+    // and the exclusive create refuses one that is taken.
+    static std::uint64_t count = 0;
+    const std::uint64_t seed = static_cast<std::uint64_t>(std::time(nullptr)) ^
+                               (static_cast<std::uint64_t>(getpid()) << 24) ^ (++count << 44);
+    std::memcpy(bytes, &seed, sizeof bytes);
+  }
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string hex;
+  for (unsigned char b : bytes) {
+    hex += kDigits[b >> 4];
+    hex += kDigits[b & 0xF];
+  }
+  return hex;
+}
+
+bool IsTemporaryName(const std::string& name, const std::string& prefix) {
+  const std::string suffix = kSaveTemporarySuffix;
+  if (name.size() != prefix.size() + 2 * kRandomBytes + suffix.size()) return false;
+  if (!name.starts_with(prefix) || !name.ends_with(suffix)) return false;
+  const std::string middle = name.substr(prefix.size(), 2 * kRandomBytes);
+  return middle.find_first_not_of("0123456789abcdef") == std::string::npos;
+}
+
+// Removes one temporary file when its save is gone: no process holds its lock
+// and it has not changed for a while. The name is checked to still be the file
+// that was locked, so nothing else is removed.
+void RemoveIfStale(int folder, const char* name) {
+  Descriptor file(openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  struct stat opened, named;
+  if (file.get() < 0 || fstat(file.get(), &opened) != 0 || !S_ISREG(opened.st_mode)) return;
+  if (std::time(nullptr) - opened.st_mtime < kStaleSeconds) return;
+  if (flock(file.get(), LOCK_EX | LOCK_NB) != 0) return;
+  if (fstatat(folder, name, &named, AT_SYMLINK_NOFOLLOW) != 0) return;
+  if (named.st_dev == opened.st_dev && named.st_ino == opened.st_ino) unlinkat(folder, name, 0);
+}
+
+void RemoveStaleTemporaries(const std::string& folder, const std::string& prefix) {
+  DIR* listing = opendir(folder.c_str());
+  if (!listing) return;
+  while (const dirent* entry = readdir(listing))
+    if (IsTemporaryName(entry->d_name, prefix)) RemoveIfStale(dirfd(listing), entry->d_name);
+  closedir(listing);
+}
+
+// Makes and locks a new temporary file; its name in `name`. -1 with errno set.
+int CreateTemporary(const std::string& folder, const std::string& prefix, mode_t mode, std::string& name) {
+  for (int attempt = 0; attempt < kCreateAttempts; ++attempt) {
+    name = (fs::path(folder) / (prefix + RandomHex() + kSaveTemporarySuffix)).string();
+    const int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (fd < 0 && errno == EEXIST) continue;
+    if (fd >= 0 && flock(fd, LOCK_EX) != 0) {
+      const int error = errno;
+      close(fd);
+      unlink(name.c_str());
+      errno = error;
+      return -1;
+    }
+    return fd;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+bool WriteAll(int fd, const void* data, std::size_t size) {
+  const auto* bytes = static_cast<const char*>(data);
+  while (size > 0) {
+    const ssize_t written = write(fd, bytes, size);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes += written;
+    size -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+// Forces the folder's entries (the rename) to the disk. A file system that
+// cannot sync a folder says EINVAL; only an input/output error is a failure.
+bool SyncFolder(const std::string& folder) {
+  Descriptor dir(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.get() < 0) return true;
+  return fsync(dir.get()) == 0 || errno != EIO;
+}
+
+// Writes the temporary file whole and renames it over the target.
+SaveResult WriteAndReplace(const std::string& target, const struct stat* existing, const void* data,
+                           std::size_t size) {
+  const std::string folder = FolderOf(target);
+  const std::string prefix = SaveTemporaryPrefix(fs::path(target).filename().string());
+  RemoveStaleTemporaries(folder, prefix);
+  std::string temporary;
+  Descriptor file(CreateTemporary(folder, prefix, existing ? kPrivateMode : kNewFileMode, temporary));
+  if (file.get() < 0) return Failure(errno);
+  bool ok = !existing || fchmod(file.get(), existing->st_mode & kPermissionBits) == 0;
+  ok = ok && WriteAll(file.get(), data, size) && fsync(file.get()) == 0;
+  int error = errno;
+  if (!file.Close() && ok) ok = false, error = errno;
+  if (ok && std::rename(temporary.c_str(), target.c_str()) != 0) ok = false, error = errno;
+  if (!ok) {
+    unlink(temporary.c_str());
+    return Failure(error);
+  }
+  if (!SyncFolder(folder)) return Failure(EIO);
+  return {};
+}
+
+}  // namespace
+
+SaveResult SaveWholeFile(const std::string& hostPath, const void* data, std::size_t size) {
+  std::string target;
+  if (hostPath.empty()) return Failure(ENOENT);
+  if (!ResolveLinks(hostPath, target)) return Failure(errno);
+  struct stat info;
+  if (lstat(target.c_str(), &info) != 0) {
+    if (errno != ENOENT) return Failure(errno);
+    return WriteAndReplace(target, nullptr, data, size);
+  }
+  if (!S_ISREG(info.st_mode)) return {SaveStatus::NotRegularFile, 0};
+  // The owner's write bit is what the desktop calls read-only; a process
+  // that may not write the file may not replace it either.
+  if (!(info.st_mode & S_IWUSR) || faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+    return {SaveStatus::ReadOnly, 0};
+  return WriteAndReplace(target, &info, data, size);
+}
+
+std::string SaveFailureText(const SaveResult& result) {
+  switch (result.status) {
+    case SaveStatus::Saved: return {};
+    case SaveStatus::NotRegularFile: return "it is not a regular file";
+    case SaveStatus::ReadOnly: return "it is read-only";
+    case SaveStatus::Failed: return std::strerror(result.error);
+  }
+  return {};
+}
+
+std::string SaveTemporaryPrefix(const std::string& fileName) {
+  return "." + fileName.substr(0, kMaxNameInTemporary) + ".";
+}
+
+}  // namespace plat

@@ -1,0 +1,44 @@
+#pragma once
+// Saving a whole file by host path: the one way every save of the stand-in
+// (drawings, WriteWholeFile and its users, the registry file) replaces a
+// file, so a reader or a crash sees the old content or the new, never half.
+//
+// - A symbolic link at the path is followed (to its final target); the save
+//   replaces the target beside it, and the link stays a link.
+// - An existing target keeps its permission bits. One that is not a regular
+//   file (a folder, a device, a pipe) or is read-only (no owner write bit, or
+//   not writable by this process) is refused and left as it is.
+// - The content goes into a temporary file made in the target's folder with a
+//   unique random name, created exclusively and never through a link, written,
+//   forced to the disk, then renamed over the target; the folder is forced to
+//   the disk after the rename.
+// - The temporary file is locked while its save runs. One left behind by a
+//   killed save (unlocked, a minute old) is removed by the next save of the
+//   same target; it is never read.
+#include <cstddef>
+#include <string>
+
+#include "platform/core/export.h"
+
+namespace plat {
+
+enum class SaveStatus { Saved, NotRegularFile, ReadOnly, Failed };
+
+struct SaveResult {
+  SaveStatus status = SaveStatus::Saved;
+  int error = 0;  // the host's errno when Failed
+  bool Ok() const { return status == SaveStatus::Saved; }
+};
+
+PLATFORM_API SaveResult SaveWholeFile(const std::string& hostPath, const void* data, std::size_t size);
+
+// Why a save failed, in a few words ("it is read-only", "No space left on
+// device"); empty when it did not.
+PLATFORM_API std::string SaveFailureText(const SaveResult& result);
+
+// The temporary files of saves of a target named `fileName` are named
+// <SaveTemporaryPrefix(fileName)><12 hex digits><kSaveTemporarySuffix>.
+PLATFORM_API std::string SaveTemporaryPrefix(const std::string& fileName);
+inline constexpr const char* kSaveTemporarySuffix = ".gridora-save";
+
+}  // namespace plat
