@@ -1,18 +1,15 @@
 // gridora-host store: sets up the document store of the host's machine and
 // shows its state (store_args.h has the grammar). A password is read from the
 // environment or standard input only, never echoed, printed or logged.
-#include <termios.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <iostream>
 #include <string>
 
 #include "host/commands.h"
 #include "host/host_error.h"
 #include "host/host_machine.h"
+#include "host/password_prompt.h"
 #include "platform/com/guid.h"
 #include "platform/core/textconv.h"
 #include "platform/pw/store_admin.h"
@@ -27,40 +24,6 @@ namespace pw = plat::pw;
 constexpr char kPasswordVariable[] = "GRIDORA_STORE_PASSWORD";
 
 std::u16string Wide(const std::string& text) { return plat::Utf8ToUtf16(text); }
-
-// Turns the terminal's echo off while it lives (when standard input is one).
-class NoEcho {
- public:
-  NoEcho() : active_(isatty(STDIN_FILENO) != 0 && tcgetattr(STDIN_FILENO, &saved_) == 0) {
-    if (!active_) return;
-    termios quiet = saved_;
-    quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-    tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
-    std::fputs("Password: ", stderr);
-  }
-  ~NoEcho() {
-    if (!active_) return;
-    tcsetattr(STDIN_FILENO, TCSANOW, &saved_);
-    std::fputs("\n", stderr);
-  }
-  NoEcho(const NoEcho&) = delete;
-  NoEcho& operator=(const NoEcho&) = delete;
-
- private:
-  termios saved_{};
-  bool active_;
-};
-
-std::string ReadPassword() {
-  if (const char* fromEnvironment = std::getenv(kPasswordVariable)) return fromEnvironment;
-  std::string line;
-  {
-    NoEcho quiet;
-    std::getline(std::cin, line);
-  }
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  return line;
-}
 
 LONG RequireDatasource(const std::string& name) {
   const LONG datasource = pw::FindDatasource(Wide(name));
@@ -87,7 +50,7 @@ void Init(const std::string& name) {
 
 void AddUser(const std::string& name) {
   if (pw::FindUser(Wide(name))) throw HostError("user " + name + " exists already");
-  const std::string password = ReadPassword();
+  const std::string password = ReadPassword(kPasswordVariable);
   if (password.empty()) throw HostError(std::string("no password for ") + name + " (set " + kPasswordVariable +
                                         " or give it on standard input)");
   pw::AddUser(Wide(name), Wide(password));

@@ -1,6 +1,11 @@
 #include "host/host_machine.h"
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <system_error>
 
 #include "host/host_error.h"
@@ -39,6 +44,17 @@ std::string HostPathOf(const std::string& windowsPath) {
   return host;
 }
 
+// Whether `installed` is a regular file holding exactly the bytes of `source`.
+bool SameContent(const fs::path& source, const fs::path& installed) {
+  std::error_code error;
+  if (!fs::is_regular_file(fs::symlink_status(installed, error))) return false;
+  if (fs::file_size(source, error) != fs::file_size(installed, error) || error) return false;
+  std::ifstream a(source, std::ios::binary);
+  std::ifstream b(installed, std::ios::binary);
+  return std::equal(std::istreambuf_iterator<char>(a), std::istreambuf_iterator<char>(),
+                    std::istreambuf_iterator<char>(b), std::istreambuf_iterator<char>());
+}
+
 }  // namespace
 
 void StartMachine(const std::string& machineDir) {
@@ -47,6 +63,7 @@ void StartMachine(const std::string& machineDir) {
   if (!machineDir.empty()) options.cDriveFolder = fs::absolute(machineDir).lexically_normal().string();
   std::error_code error;
   const std::string folder = options.cDriveFolder.empty() ? plat::CDriveFolder() : options.cDriveFolder;
+  if (folder.empty()) throw HostError("no folder for the machine: give --machine FOLDER or set HOME");
   fs::create_directories(folder, error);
   if (!fs::is_directory(folder)) throw HostError(folder + ": cannot make the machine's drive C:");
   LockMachineFolder(folder);
@@ -68,8 +85,19 @@ void InstallAddin() {
   const fs::path target = folder / kInstalledAddinName;
   std::error_code error;
   fs::create_directories(folder, error);
-  fs::copy_file(source, target, fs::copy_options::update_existing, error);
-  if (error) throw HostError("cannot install " + source.string() + " in " + kAddinFolder + ": " + error.message());
+  // By content, not by date: a file that differs from the build's own (a
+  // newer one planted there included) is replaced, through a new name that
+  // is then renamed over it.
+  if (SameContent(source, target)) return;
+  const fs::path staged = target.string() + ".installing-" + std::to_string(getpid());
+  fs::remove(staged, error);
+  fs::copy_file(source, staged, fs::copy_options::overwrite_existing, error);
+  if (!error) fs::rename(staged, target, error);
+  if (error) {
+    std::error_code ignored;
+    fs::remove(staged, ignored);
+    throw HostError("cannot install " + source.string() + " in " + kAddinFolder + ": " + error.message());
+  }
 }
 
 void RecordInstallPath() {

@@ -27,7 +27,7 @@ std::string DefaultCDrive() {
     return std::string(data) + "/gridora/drive_c";
   if (const char* home = std::getenv("HOME"); home && *home)
     return std::string(home) + "/.local/share/gridora/drive_c";
-  return "/tmp/gridora/drive_c";
+  return {};
 }
 
 }  // namespace

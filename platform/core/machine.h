@@ -26,7 +26,9 @@ PLATFORM_API void ResetMachine(const MachineOptions& options);
 // The options the machine was last reset with (defaults before the first reset).
 PLATFORM_API const MachineOptions& CurrentMachine();
 
-// Host folder of drive C: (resolved default when the options leave it empty).
+// Host folder of drive C: (resolved default when the options leave it empty):
+// the user's data folder ($XDG_DATA_HOME or $HOME). Empty, and C: unmapped,
+// when neither is set; never a folder that other users share.
 PLATFORM_API std::string CDriveFolder();
 
 // Registers a hook that ResetMachine calls, in the order of registration.

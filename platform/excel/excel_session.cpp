@@ -69,9 +69,7 @@ void EndWhenUnheld(const std::weak_ptr<ExcelSession>& weak) {
 bool AskAboutChangedBooks(ExcelSession& session) {
   if (!session.displayAlerts || !session.books.changedBooks) return true;
   for (const ExcelChangedBook& book : session.books.changedBooks()) {
-    std::string text = kSaveQuestion;
-    text.replace(text.find("%s"), 2, book.name);
-    const int answer = MessageBox(session.mainWindow, text.c_str(), kExcelMainCaption, MB_YESNOCANCEL | MB_ICONWARNING);
+    const int answer = AskToSaveChanges(session, book.name);
     if (answer == IDCANCEL) return false;
     if (answer == IDYES && book.save && !book.save()) return false;
   }
@@ -79,6 +77,12 @@ bool AskAboutChangedBooks(ExcelSession& session) {
 }
 
 }  // namespace
+
+int AskToSaveChanges(ExcelSession& session, const std::string& bookName) {
+  std::string text = kSaveQuestion;
+  text.replace(text.find("%s"), 2, bookName);
+  return MessageBox(session.mainWindow, text.c_str(), kExcelMainCaption, MB_YESNOCANCEL | MB_ICONWARNING);
+}
 
 int ExcelSession::MajorVersion() const { return static_cast<int>(std::strtod(version.c_str(), nullptr)); }
 

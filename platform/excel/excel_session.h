@@ -60,6 +60,9 @@ void OpenExcelSession(ExcelSession& session, IDispatch* application);
 // Quit: with DisplayAlerts, asks Yes/No/Cancel for each changed book; Cancel
 // (or a save that fails) leaves Excel running. Then EndExcelSession.
 void QuitExcelSession(ExcelSession& session);
+// "Do you want to save the changes you made to '<book>'?" (Yes/No/Cancel) in
+// the session's main window: IDYES, IDNO or IDCANCEL.
+int AskToSaveChanges(ExcelSession& session, const std::string& bookName);
 // Shuts the add-ins down, closes the books, leaves the table, ends the process.
 void EndExcelSession(ExcelSession& session);
 

@@ -11,6 +11,7 @@
 #include "platform/excel/excel_session.h"
 #include "platform/excel/xlsx_error.h"
 #include "platform/excel/xlsx_writer.h"
+#include "platform/win/msgbox.h"
 #include "platform/win/ole_date_time.h"
 
 namespace plat {
@@ -259,13 +260,27 @@ class WorkbookView final : public BookObject {
     Book().savedPut.reset();
   }
 
+  // Without SaveChanges a changed book is asked about, when alerts are on;
+  // Cancel (or a Yes whose save cannot be done) leaves it open.
+  bool UserLetsClose() {
+    if (!Session().displayAlerts || Book().Saved()) return true;
+    const int answer = AskToSaveChanges(Session(), Book().name);
+    if (answer == IDNO) return true;
+    if (answer != IDYES || Book().readOnly || Book().model->IsNew()) return false;
+    Write([&] { xl::SaveWorkbook(*Book().model); });
+    return true;
+  }
+
   HRESULT Close(DispatchCall& call) {
-    if (call.Bool(kCloseSaveChanges).value_or(false)) {
+    const auto saveChanges = call.Bool(kCloseSaveChanges);
+    if (saveChanges.value_or(false)) {
       if (call.Has(kCloseFileName)) {
         if (SaveAs(call) != S_OK) return DISP_E_TYPEMISMATCH;
       } else {
         Save(call);
       }
+    } else if (!saveChanges && !UserLetsClose()) {
+      return S_OK;
     }
     Book().closed = true;
     BooksOf(Session()).Remove(Book());

@@ -1,7 +1,9 @@
 // Documents of the active datasource: check-out, copy-out, check-in, free,
 // the local file names, and the documents of a local file. Every change goes
-// the same way: new files to a temporary name, one transaction commits, then
-// the renames; so a failure on the way changes neither database nor vault.
+// the same way: the new file is written, synced and renamed into place, then
+// the one transaction that names it commits; a failure on the way takes the
+// file out again (bringing back what it replaced) and rolls the row back, so
+// the database never names content the disk does not hold.
 #include <functional>
 
 #include "platform/core/textconv.h"
@@ -33,10 +35,14 @@ std::optional<Call> Begin(const GUID* document) {
   return Call{session, *row, std::move(local)};
 }
 
+// The file first, then the row; the file's destructor undoes the placing
+// unless the commit went through.
 BOOL CommitOrFail(const char* call, Transaction& transaction, StagedFile& file) {
+  if (!file.Place()) return Fail(kErrorFile);
   if (const auto injected = TakeInjectedFailure(call)) return Fail(*injected);
   transaction.Commit();
-  return file.Commit() ? TRUE : Fail(kErrorFile);
+  file.Keep();
+  return TRUE;
 }
 
 void RecordCopyOut(std::int64_t document, std::int64_t user, const std::string& path) {

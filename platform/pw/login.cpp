@@ -26,12 +26,27 @@ std::optional<Account> FindDatasource(const std::string& name) {
   return Account{find.Int(0), find.Text(1)};
 }
 
-// The user when the password is right.
-std::optional<Account> CheckUser(const std::string& name, const std::string& password) {
+// A hash made with an older, smaller cost is made anew while the password is
+// at hand.
+void Rehash(std::int64_t user, const std::string& password) {
+  Statement put(StoreDb(), "UPDATE users SET hash = ?2 WHERE id = ?1");
+  put.Bind(1, user).Bind(2, HashPassword(password)).Run();
+}
+
+// The user when the password is right. Broken text is no password: it would
+// match any other broken text.
+std::optional<Account> CheckUser(const std::string& name, std::u16string_view typed) {
+  const auto password = PasswordText(typed);
+  if (!password) return std::nullopt;
   Statement find(StoreDb(), "SELECT id, name, hash FROM users WHERE name = ?1");
   find.Bind(1, name);
-  if (!find.Step() || !VerifyPassword(find.Text(2), password)) return std::nullopt;
-  return Account{find.Int(0), find.Text(1)};
+  if (!find.Step()) return std::nullopt;
+  const Account account{find.Int(0), find.Text(1)};
+  const std::string hash = find.Text(2);
+  find.Reset();
+  if (!VerifyPassword(hash, *password)) return std::nullopt;
+  if (PasswordNeedsRehash(hash)) Rehash(account.id, *password);
+  return account;
 }
 
 // A session of this process to the datasource replaces any earlier one to it.
@@ -49,7 +64,7 @@ LONG RunLogin(LoginDialog& dialog, const char* call) {
   if (!CurrentUserDriver().AnswerLoginDialog(dialog)) return Fail(kErrorCancelled);
   const auto datasource = FindDatasource(Utf16ToUtf8(dialog.datasource));
   if (!datasource) return Fail(kErrorUnknownDatasource);
-  const auto user = CheckUser(Utf16ToUtf8(dialog.user), Utf16ToUtf8(dialog.password));
+  const auto user = CheckUser(Utf16ToUtf8(dialog.user), dialog.password);
   if (!user) return Fail(kErrorBadLogin);
   if (const auto injected = TakeInjectedFailure(call)) return Fail(*injected);
   OpenSession(*datasource, *user);

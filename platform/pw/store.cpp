@@ -21,7 +21,6 @@ constexpr const char* kStoreFolder = "C:\\ProgramData\\GridoraStore";
 constexpr const char* kDatabaseName = "store.sqlite";
 constexpr const char* kVaultName = "vault";
 constexpr const char* kLocalFolderName = "GridoraStore";
-constexpr const char* kTempSuffix = ".gridora-tmp";
 constexpr std::size_t kMaxNameLength = 255;
 constexpr std::size_t kVaultBucketDigits = 3;
 
@@ -83,12 +82,11 @@ Database& StoreDb() {
   auto& db = OpenDb();
   if (!db) {
     const std::string folder = HostPath(kStoreFolder);
-    std::error_code ignored;
-    std::filesystem::create_directories(folder, ignored);
+    if (!MakePrivateFolders(folder)) throw StoreError("cannot make the store's folder " + folder);
     auto opened = std::make_unique<Database>(folder + "/" + kDatabaseName);
-    // Transactions keep their all-or-nothing effect without waiting for the
-    // disk: the simulated machine never loses power.
-    opened->Execute("PRAGMA foreign_keys = ON; PRAGMA synchronous = OFF;");
+    // A commit is on the disk when it returns: the vault's files were placed
+    // before it, and a row must never name content that a crash then loses.
+    opened->Execute("PRAGMA foreign_keys = ON; PRAGMA synchronous = FULL;");
     opened->Execute(kSchema);
     db = std::move(opened);
   }
@@ -155,41 +153,6 @@ std::string FolderPath(std::int64_t folder) {
     up.Reset();
   }
   return path;
-}
-
-bool StagedFile::Write(const std::string& windowsTarget, const std::vector<BYTE>& bytes) {
-  std::string hostTarget;
-  return HostPathFromWindows(windowsTarget, hostTarget) && WriteHost(hostTarget, bytes);
-}
-
-bool StagedFile::WriteHost(const std::string& hostTarget, const std::vector<BYTE>& bytes) {
-  hostTarget_ = hostTarget;
-  if (const DWORD failure = FileWriteFailure(); failure != ERROR_SUCCESS) {
-    SetLastError(failure);
-    return false;
-  }
-  const std::filesystem::path folder = std::filesystem::path(hostTarget_).parent_path();
-  std::error_code ignored;
-  if (!std::filesystem::is_directory(folder, ignored)) std::filesystem::create_directories(folder, ignored);
-  // Written without a flush to the disk: the rename is what makes it count,
-  // and the simulated machine never loses power.
-  hostTemp_ = hostTarget_ + kTempSuffix;
-  std::ofstream out(hostTemp_, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  if (out) return true;
-  SetLastError(ERROR_WRITE_FAULT);
-  return false;
-}
-
-bool StagedFile::Commit() {
-  if (hostTemp_.empty() || std::rename(hostTemp_.c_str(), hostTarget_.c_str()) != 0) return false;
-  hostTemp_.clear();
-  return true;
-}
-
-StagedFile::~StagedFile() {
-  if (!hostTemp_.empty()) std::remove(hostTemp_.c_str());
 }
 
 std::optional<LONG> TakeInjectedFailure(const char* call) {

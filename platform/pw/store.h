@@ -10,6 +10,7 @@
 
 #include "platform/com/guid.h"
 #include "platform/core/wintypes.h"
+#include "platform/pw/staged_file.h"
 #include "platform/pw/store_db.h"
 
 namespace plat::pw {
@@ -50,30 +51,16 @@ std::optional<DocumentRow> FindDocument(const GUID& document);
 // "a\b" of a folder below its datasource.
 std::string FolderPath(std::int64_t folder);
 
-// A new file written under a temporary name beside its target; Commit renames
-// it over the target, otherwise the destructor removes it. The target is
-// found once through the drive mapping; the rest works on host paths, so a
-// folder of many files is searched once per file, not once per step.
-class StagedFile {
- public:
-  // Creates missing folders of the target. False when the file cannot be written.
-  bool Write(const std::string& windowsTarget, const std::vector<BYTE>& bytes);
-  // The same for a target already found on the host.
-  bool WriteHost(const std::string& hostTarget, const std::vector<BYTE>& bytes);
-  bool Commit();
-  ~StagedFile();
-
- private:
-  std::string hostTarget_;
-  std::string hostTemp_;  // empty once renamed or never written
-};
-
 // The error an injected failure of this call gives, consumed by the asking.
 std::optional<LONG> TakeInjectedFailure(const char* call);
 
 // Password hashes and the machine's sealing key.
 std::string HashPassword(const std::string& password);
 bool VerifyPassword(const std::string& hash, const std::string& password);
+// True when a hash was made with a smaller cost than today's.
+bool PasswordNeedsRehash(const std::string& hash);
+// The UTF-8 of a password; nothing when it is no valid text.
+std::optional<std::string> PasswordText(std::u16string_view password);
 std::vector<BYTE> Seal(const std::string& clear);
 std::optional<std::string> Unseal(const std::vector<BYTE>& sealed);
 

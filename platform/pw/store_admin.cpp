@@ -51,8 +51,10 @@ LONG AddDatasource(const std::u16string& name) {
 
 LONG AddUser(const std::u16string& name, const std::u16string& password) {
   RequireUsableName(name, "user");
+  const auto text = PasswordText(password);
+  if (!text) throw StoreError("the password is not valid Unicode text");
   Statement insert(StoreDb(), "INSERT INTO users(name, hash) VALUES(?1, ?2)");
-  insert.Bind(1, Utf16ToUtf8(name)).Bind(2, HashPassword(Utf16ToUtf8(password))).Run();
+  insert.Bind(1, Utf16ToUtf8(name)).Bind(2, HashPassword(*text)).Run();
   return static_cast<LONG>(StoreDb().LastInsertId());
 }
 
@@ -83,8 +85,13 @@ std::vector<GUID> AddDocuments(LONG folder, std::span<const NewDocument> documen
     if (!files.back()->WriteHost(vault + "/" + entry, documents[i].bytes))
       throw StoreError("cannot write the server copy");
   }
+  // The content is in the vault before the rows that name it commit; on a
+  // throw the rows roll back and the files come out again.
+  for (auto& file : files)
+    if (!file->Place()) throw StoreError("cannot put the server copy in the vault");
+  if (TakeInjectedFailure("AddDocuments")) throw StoreError("the store's database did not commit");
   transaction.Commit();
-  for (auto& file : files) file->Commit();
+  for (auto& file : files) file->Keep();
   return guids;
 }
 
@@ -119,8 +126,9 @@ std::vector<BYTE> ServerBytes(const GUID& document) {
 void SetServerBytes(const GUID& document, const std::vector<BYTE>& bytes) {
   const DocumentRow row = RequireDocument(document);
   StagedFile file;
-  if (!file.Write(VaultFile(row.datasourceName, document), bytes) || !file.Commit())
+  if (!file.Write(VaultFile(row.datasourceName, document), bytes) || !file.Place())
     throw StoreError("cannot write the server copy");
+  file.Keep();
 }
 
 void SetAutoLoginPreference(const std::u16string& application, LONG kind, const std::u16string& datasource,

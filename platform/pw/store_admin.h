@@ -63,8 +63,14 @@ PLATFORM_API void SetAutoLoginPreference(const std::u16string& application, LONG
                                          const std::u16string& password);
 
 // The next call of that name (e.g. "aaApi_GUIDCheckInDocument") fails with
-// `errorId` at the point where it would commit its changes.
+// `errorId` at the point where it would commit its changes ("AddDocuments":
+// the administration's commit, which then throws).
 PLATFORM_API void FailNext(const char* call, LONG errorId);
+// The steps of putting a file of the store in place: its bytes written, synced
+// to the disk, renamed over the target, the folder synced.
+enum class FileStep { Write, Sync, Rename, SyncFolder };
+// The next such step of any call fails, as a broken disk would make it.
+PLATFORM_API void FailNextFileStep(FileStep step);
 // Arrays and records handed out and not yet given back to aaApi_Free.
 PLATFORM_API std::size_t OutstandingArrays();
 

@@ -1,6 +1,8 @@
 #include "platform/pw/store_db.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include "platform/pw/store_admin.h"
 
@@ -63,6 +65,11 @@ std::vector<BYTE> Statement::Blob(int column) const {
 bool Statement::IsNull(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
 
 Database::Database(const std::string& hostPath) {
+  // Made by us first, readable by its owner only: SQLite would make it (and
+  // its journal, which follows the file's mode) readable by everyone.
+  const int fd = open(hostPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) throw StoreError("cannot open the store database: " + hostPath);
+  close(fd);
   if (sqlite3_open_v2(hostPath.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
     const std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
     sqlite3_close(db_);

@@ -159,6 +159,55 @@ TEST_F(HostImportTest, AWholeSheetImportIsLinkedWithoutRangeAndUpdatesFromTheShe
   EXPECT_EQ(out.find("updated table"), std::string::npos) << out;
 }
 
+// The position `links` gives the drawing's one table.
+UInt32 OnlyTablePosition(const std::string& links) {
+  const std::string line = "table at position ";
+  const std::size_t at = links.find(line);
+  EXPECT_NE(at, std::string::npos) << links;
+  EXPECT_EQ(links.find(line, at + 1), std::string::npos) << links;
+  return at == std::string::npos ? 0 : static_cast<UInt32>(std::stoul(links.substr(at + line.size())));
+}
+
+// An edit session: the table's workbook opens in Excel, the user changes a
+// cell and imports the range again. Closing the changed book asks, Yes saves
+// it, so the workbook, the drawing and the link's save time agree: the
+// changed-only update then skips and a full update keeps the new value.
+TEST_F(HostImportTest, AnEditSessionsChangeIsSavedInTheWorkbookAndShownInTheDrawing) {
+  // The example's filled cells give the point that locates the table.
+  fs::copy_file(GRIDORA_SOURCE_DIR "/examples/example.xlsx", Path("book.xlsx"));
+  std::string out, err;
+  ASSERT_EQ(Host({"import", Path("book.xlsx"), "--sheet", "Costs", "--range", "A1:D8", "--origin", "5,7", "-o",
+                  Path("d.dgn")},
+                 out, err),
+            0)
+      << err;
+  std::ofstream(Path("edit.txt")) << "open d.dgn\n"
+                                     "keyin GRIDORA EDIT\n"
+                                     "point 6 6\n"
+                                     "point 50 0\n"
+                                     "excel set A2 Edited\n"
+                                     "answer yes\n"
+                                     "excel press Range Import\n"
+                                     "save d.dgn\n";
+  ASSERT_EQ(Host({"run", Path("edit.txt")}, out, err), 0) << err;
+  EXPECT_NE(out.find("[box] Microsoft Excel: Do you want to save the changes you made to 'book.xlsx'? -> yes"),
+            std::string::npos)
+      << out;
+  const auto showsTheEdit = [&] {
+    EXPECT_EQ(Host({"links", Path("d.dgn")}, out, err), 0) << err;
+    const std::vector<std::string> texts = PlacedTexts(Path("d.dgn"), OnlyTablePosition(out));
+    return std::find(texts.begin(), texts.end(), "Edited") != texts.end();
+  };
+  EXPECT_TRUE(showsTheEdit());
+
+  ASSERT_EQ(Host({"update", Path("d.dgn"), "--changed-only"}, out, err), 0) << err;
+  EXPECT_NE(out.find("skipped: This Gridora object is up to date."), std::string::npos) << out;
+  // The workbook holds the edit: a full update reads it back.
+  ASSERT_EQ(Host({"update", Path("d.dgn")}, out, err), 0) << err;
+  EXPECT_NE(out.find("updated table"), std::string::npos) << out;
+  EXPECT_TRUE(showsTheEdit());
+}
+
 // A picture placed with the table shows in the SVG picture itself, not only
 // its frame.
 TEST_F(HostImportTest, TheSvgPictureShowsAnImportedPicture) {

@@ -2,6 +2,8 @@
 // judged by its exit code and what it prints.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -70,6 +72,30 @@ TEST_F(HostProcessTest, ImportNamesTheWorkbookSheetOrRangeItCannotUse) {
   const HostRun damaged = Host({"import", Path("notes.xlsx"), "-o", Path("d.dgn")});
   EXPECT_EQ(damaged.exitCode, 1);
   EXPECT_EQ(damaged.err.rfind("gridora-host: " + Path("notes.xlsx") + ": ", 0), 0u) << damaged.err;
+}
+
+// Without --machine the machine lives in the user's own data folder; with
+// neither HOME nor XDG_DATA_HOME there is none, and no shared folder stands in.
+TEST_F(HostProcessTest, WithoutHomeTheMachineFolderMustBeGiven) {
+  const std::string command = "env -u HOME -u XDG_DATA_HOME " GRIDORA_BIN_DIR "/gridora-host store list >" +
+                              Path("out.txt") + " 2>" + Path("err.txt");
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(gridora::testing::FileText(Path("err.txt")),
+            "gridora-host: no folder for the machine: give --machine FOLDER or set HOME\n");
+}
+
+// The add-in is installed by content: a file planted in its place, newer than
+// the build's own, is replaced before Excel loads it.
+TEST_F(HostProcessTest, APlantedAddinIsReplacedByTheBuildsOwn) {
+  const fs::path installed = Path("machine") + "/ProgramData/Microsoft/AddIns/qnGridoraV8i.dll";
+  fs::create_directories(installed.parent_path());
+  std::ofstream(installed) << "not the add-in";
+  fs::last_write_time(installed, fs::file_time_type::clock::now() + std::chrono::hours(24));
+  const HostRun run = Host({"import", Book(), "--sheet", "Costs", "-o", Path("d.dgn")});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(gridora::testing::FileText(installed), gridora::testing::FileText(GRIDORA_BIN_DIR "/qnGridoraV8i.so"));
 }
 
 TEST_F(HostProcessTest, ScriptErrorsNameTheScriptLine) {

@@ -1,7 +1,13 @@
 // gridora-host store: its words, the store it sets up on the host's machine,
 // what it shows, and that a password stays out of sight.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
 #include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <cstdlib>
 #include <filesystem>
@@ -172,6 +178,49 @@ TEST_F(HostStoreTest, AUserNeedsAPassword) {
   std::getline(err, line);
   EXPECT_EQ(line, "gridora-host: no password for bob (set GRIDORA_STORE_PASSWORD or give it on standard input)");
   EXPECT_EQ(plat::pw::FindUser(u"bob"), 0);
+
+  // Latin-1 bytes are no UTF-8: kept, they would hash as U+FFFD and so match
+  // any other broken bytes.
+  setenv("GRIDORA_STORE_PASSWORD", "caf\xe9", 1);
+  EXPECT_EQ(Store({"user", "add", "dave"}),
+            "error: the password is not UTF-8 text; type it again with the terminal set to UTF-8");
+  EXPECT_EQ(plat::pw::FindUser(u"dave"), 0);
+}
+
+// Ctrl-C at the prompt ends the command as the terminal's interrupt does,
+// and the terminal's echo is back on afterwards.
+TEST_F(HostStoreTest, CtrlCAtThePasswordPromptLeavesTheEchoOn) {
+  unsetenv("GRIDORA_STORE_PASSWORD");
+  Store({"init", "Projects"});
+  const std::string machine = Machine();
+  int terminal = -1;
+  const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    execl(GRIDORA_BIN_DIR "/gridora-host", "gridora-host", "--machine", machine.c_str(), "store", "user", "add", "erin",
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  // The prompt shows once the echo is off.
+  std::string shown;
+  char buffer[256];
+  while (shown.find("Password: ") == std::string::npos) {
+    pollfd wait{terminal, POLLIN, 0};
+    if (poll(&wait, 1, 20000) <= 0) break;
+    const ssize_t got = read(terminal, buffer, sizeof buffer);
+    if (got <= 0) break;
+    shown.append(buffer, static_cast<std::size_t>(got));
+  }
+  ASSERT_NE(shown.find("Password: "), std::string::npos) << shown;
+  ASSERT_EQ(write(terminal, "\x03", 1), 1);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
+  termios after{};
+  ASSERT_EQ(tcgetattr(terminal, &after), 0);
+  EXPECT_NE(after.c_lflag & ECHO, 0u);
+  close(terminal);
+  EXPECT_EQ(plat::pw::FindUser(u"erin"), 0);
 }
 
 // A password read from standard input is neither shown nor kept in the clear

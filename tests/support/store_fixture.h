@@ -36,20 +36,62 @@ inline std::map<std::string, std::vector<BYTE>> FilesBelow(const std::filesystem
   return files;
 }
 
+inline constexpr const char16_t* kStoreAlicePassword = u"Alice-Secret-7301";
+inline constexpr const char16_t* kStoreBobPassword = u"Bob-Secret-4417";
+
+// The store of StoreTest as made on a first machine, kept in a folder of its
+// own until the process ends.
+struct StoreTemplate {
+  std::filesystem::path folder;
+  LONG bridges = 0, tunnels = 0, alice = 0, bob = 0, deckFolder = 0;
+  GUID deck{};
+
+  // Modes come along: the store's files and folders are private.
+  void CopyTo(const std::filesystem::path& drive) const {
+    std::filesystem::copy(folder, drive, std::filesystem::copy_options::recursive);
+  }
+  ~StoreTemplate() {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+  }
+};
+
+// Makes the store on the (empty) drive and keeps a copy of it.
+inline StoreTemplate MakeTemplate(const std::filesystem::path& drive) {
+  StoreTemplate made;
+  made.bridges = plat::pw::AddDatasource(u"Bridges");
+  made.tunnels = plat::pw::AddDatasource(u"Tunnels");
+  made.alice = plat::pw::AddUser(u"alice", kStoreAlicePassword);
+  made.bob = plat::pw::AddUser(u"bob", kStoreBobPassword);
+  const LONG projects = plat::pw::AddFolder(made.bridges, 0, u"Projects");
+  made.deckFolder = plat::pw::AddFolder(made.bridges, projects, u"Deck");
+  made.deck = plat::pw::AddDocument(made.deckFolder, u"deck.xlsx", BytesOf("server v1"));
+  made.folder = MakeTemporaryFolder("gridora-store-template");
+  std::filesystem::copy(drive, made.folder, std::filesystem::copy_options::recursive);
+  // The drive itself starts from the copy too, as every later test's does.
+  std::filesystem::remove_all(drive);
+  std::filesystem::create_directory(drive);
+  plat::ResetMachine(plat::CurrentMachine());
+  return made;
+}
+
 class StoreTest : public MachineTest {
  protected:
-  static constexpr const char16_t* kAlicePassword = u"Alice-Secret-7301";
-  static constexpr const char16_t* kBobPassword = u"Bob-Secret-4417";
+  static constexpr const char16_t* kAlicePassword = kStoreAlicePassword;
+  static constexpr const char16_t* kBobPassword = kStoreBobPassword;
 
   void SetUp() override {
     MachineTest::SetUp();
-    bridges_ = plat::pw::AddDatasource(u"Bridges");
-    tunnels_ = plat::pw::AddDatasource(u"Tunnels");
-    alice_ = plat::pw::AddUser(u"alice", kAlicePassword);
-    bob_ = plat::pw::AddUser(u"bob", kBobPassword);
-    const LONG projects = plat::pw::AddFolder(bridges_, 0, u"Projects");
-    deckFolder_ = plat::pw::AddFolder(bridges_, projects, u"Deck");
-    deck_ = plat::pw::AddDocument(deckFolder_, u"deck.xlsx", BytesOf("server v1"));
+    // Made once per process and copied: each user's password hash costs the
+    // store's full hashing time.
+    static const StoreTemplate made = MakeTemplate(DriveC());
+    made.CopyTo(DriveC());
+    bridges_ = made.bridges;
+    tunnels_ = made.tunnels;
+    alice_ = made.alice;
+    bob_ = made.bob;
+    deckFolder_ = made.deckFolder;
+    deck_ = made.deck;
     user_ = std::make_shared<plat::pw::ScriptedStoreUser>();
     plat::SetUserDriver(user_);
   }

@@ -1,6 +1,8 @@
 // Workbooks, Workbook, sheets and the Application members that lead to them.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "platform/dialogs/user_driver.h"
 #include "platform/excel/excel_errors.h"
 #include "platform/win/msgbox.h"
@@ -130,9 +132,10 @@ TEST_F(WorkbooksTest, DocumentPropertiesAndColors) {
 class ScriptedAnswers : public plat::UserDriver {
  public:
   int boxes = 0;
+  int answer = IDNO;
   int AnswerMessageBox(const plat::MessageBoxRecord&) override {
     ++boxes;
-    return IDNO;
+    return answer;
   }
 };
 
@@ -168,6 +171,58 @@ TEST_F(WorkbooksTest, PutValueSurvivesSaveAndQuitAsksAboutChangedBooks) {
   app_.InvokeHelper(id::kQuit, DISPATCH_METHOD, VT_EMPTY, nullptr);
   EXPECT_EQ(user->boxes, 1);  // the read-only book, changed; answered No
   EXPECT_TRUE(plat::RunningExcelProcesses().empty());
+}
+
+// Close without SaveChanges asks about a changed book when alerts are on, as
+// Quit does: Yes saves and closes, No closes, Cancel keeps the book open.
+// SaveChanges given, alerts off or nothing changed: no question.
+TEST_F(WorkbooksTest, CloseAsksAboutAChangedBookWithDisplayAlerts) {
+  struct Case {
+    bool changed;
+    bool alerts;
+    std::optional<bool> saveChanges;
+    int answer;
+    bool asked;
+    bool closed;
+    bool savedToFile;
+  };
+  const Case cases[] = {
+      {true, true, std::nullopt, IDYES, true, true, true},
+      {true, true, std::nullopt, IDNO, true, true, false},
+      {true, true, std::nullopt, IDCANCEL, true, false, false},
+      {true, false, std::nullopt, IDYES, false, true, false},
+      {true, true, false, IDYES, false, true, false},
+      {true, true, true, IDNO, false, true, true},
+      {false, true, std::nullopt, IDYES, false, true, false},
+  };
+  auto user = std::make_shared<ScriptedAnswers>();
+  plat::SetUserDriver(user);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "changed " << c.changed << " alerts " << c.alerts << " answer " << c.answer);
+    WriteFile("sample.xlsx", gridora::testing::SampleWorkbook());
+    plat::ClearMessageBoxes();
+    user->answer = c.answer;
+    app_.SetProperty(id::kDisplayAlerts, plat::MakeVariantBool(c.alerts));
+    COleDispatchDriver sheet = SampleSheet();
+    COleDispatchDriver cell = RangeOf(sheet, "F7");
+    const double before = Double(cell, id::kValue);
+    if (c.changed) cell.SetProperty(id::kValue, plat::MakeVariantR8(before + 1));
+    COleDispatchDriver book = Child(app_, id::kActiveWorkbook);
+    const VARIANT save = c.saveChanges ? plat::MakeVariantBool(*c.saveChanges) : plat::MissingArgument();
+    book.InvokeHelper(id::kClose, DISPATCH_METHOD, VT_EMPTY, nullptr, {save});
+    ASSERT_EQ(plat::MessageBoxes().size(), c.asked ? 1u : 0u);
+    if (c.asked) {
+      EXPECT_EQ(plat::MessageBoxes()[0].text, "Do you want to save the changes you made to 'sample.xlsx'?");
+    }
+    COleDispatchDriver books = Books();
+    EXPECT_EQ(Long(books, id::kCount), c.closed ? 0 : 1);
+    if (!c.closed) book.InvokeHelper(id::kClose, DISPATCH_METHOD, VT_EMPTY, nullptr, {plat::MakeVariantBool(false)});
+    COleDispatchDriver reopened = SampleSheet();
+    COleDispatchDriver again = RangeOf(reopened, "F7");
+    EXPECT_EQ(Double(again, id::kValue), c.savedToFile ? before + 1 : before);
+    COleDispatchDriver reopenedBook = Child(app_, id::kActiveWorkbook);
+    reopenedBook.InvokeHelper(id::kClose, DISPATCH_METHOD, VT_EMPTY, nullptr, {plat::MakeVariantBool(false)});
+  }
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
+#include <vector>
 
 #include "platform/pw/pw_errors.h"
 #include "tests/support/store_fixture.h"
@@ -21,14 +23,35 @@ class StoreFailureTest : public gridora::testing::StoreTest {
   }
 };
 
+// How a case makes its call fail: the commit of the database refused, a full
+// disk, or one step of putting the file in place.
+enum class Cause { Injected, DiskFull, Write, Sync, Rename, SyncFolder };
+
+const char* NameOf(Cause cause) {
+  static const char* const names[] = {"injected", "disk full", "write", "sync", "rename", "folder sync"};
+  return names[static_cast<int>(cause)];
+}
+
+void Inject(Cause cause, const char* call) {
+  switch (cause) {
+    case Cause::Injected: plat::pw::FailNext(call, plat::pw::kErrorFile); return;
+    case Cause::DiskFull: plat::SetFileWriteFailure(ERROR_DISK_FULL); return;
+    case Cause::Write: plat::pw::FailNextFileStep(plat::pw::FileStep::Write); return;
+    case Cause::Sync: plat::pw::FailNextFileStep(plat::pw::FileStep::Sync); return;
+    case Cause::Rename: plat::pw::FailNextFileStep(plat::pw::FileStep::Rename); return;
+    case Cause::SyncFolder: plat::pw::FailNextFileStep(plat::pw::FileStep::SyncFolder); return;
+  }
+}
+
+constexpr Cause kFileSteps[] = {Cause::Write, Cause::Sync, Cause::Rename, Cause::SyncFolder};
+
 TEST_F(StoreFailureTest, AFailedCallChangesNothingOnDisk) {
-  enum class Cause { Injected, DiskFull };
   struct Case {
     const char* call;
     bool holdFirst;
     Cause cause;
   };
-  const Case cases[] = {
+  std::vector<Case> cases = {
       {"aaApi_GUIDCheckOutDocument", false, Cause::Injected},
       {"aaApi_GUIDCheckOutDocument", false, Cause::DiskFull},
       {"aaApi_GUIDCopyOutDocument", false, Cause::Injected},
@@ -43,6 +66,13 @@ TEST_F(StoreFailureTest, AFailedCallChangesNothingOnDisk) {
       {"aaApi_DocumentSelectDlg", false, Cause::Injected},
       {"aaApi_DocumentSelectDlg", false, Cause::DiskFull},
   };
+  // Each step of placing a file, for each call that places one.
+  for (const Cause step : kFileSteps) {
+    cases.push_back({"aaApi_GUIDCheckOutDocument", false, step});
+    cases.push_back({"aaApi_GUIDCopyOutDocument", false, step});
+    cases.push_back({"aaApi_GUIDCheckInDocument", true, step});
+    cases.push_back({"aaApi_GUIDCheckInDocumentLeaveCopy", true, step});
+  }
   WCHAR path[260] = {};
   const std::u16string deckPath = plat::Utf8ToUtf16(DeckPathOf("alice"));
   const std::map<std::string, std::function<BOOL()>> calls = {
@@ -74,14 +104,13 @@ TEST_F(StoreFailureTest, AFailedCallChangesNothingOnDisk) {
        }},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.call << (c.cause == Cause::DiskFull ? " disk full" : " injected"));
+    SCOPED_TRACE(testing::Message() << c.call << " " << NameOf(c.cause));
     TearDown();
     SetUp();
     LoginAs(u"alice", kAlicePassword);
     if (c.holdFirst) HoldDeckWithEdit();
     const auto before = FilesBelow(DriveC());
-    if (c.cause == Cause::Injected) plat::pw::FailNext(c.call, plat::pw::kErrorFile);
-    else plat::SetFileWriteFailure(ERROR_DISK_FULL);
+    Inject(c.cause, c.call);
     EXPECT_FALSE(calls.at(c.call)());
     EXPECT_EQ(aaApi_GetLastErrorId(), plat::pw::kErrorFile);
     plat::SetFileWriteFailure(ERROR_SUCCESS);
@@ -89,6 +118,25 @@ TEST_F(StoreFailureTest, AFailedCallChangesNothingOnDisk) {
     // Only the one call failed: the same call now does its work.
     EXPECT_TRUE(calls.at(c.call)());
   }
+}
+
+// A document is added with its content or not at all: whichever step fails,
+// no row names a file the vault lacks and no file is left behind.
+TEST_F(StoreFailureTest, AFailedAddLeavesNeitherRowNorFile) {
+  std::vector<Cause> causes(std::begin(kFileSteps), std::end(kFileSteps));
+  causes.push_back(Cause::Injected);
+  causes.push_back(Cause::DiskFull);
+  for (const Cause cause : causes) {
+    SCOPED_TRACE(NameOf(cause));
+    const auto before = FilesBelow(DriveC());
+    Inject(cause, "AddDocuments");
+    const plat::pw::NewDocument batch[] = {{u"a.xlsx", BytesOf("a")}, {u"b.xlsx", BytesOf("b")}};
+    EXPECT_THROW(plat::pw::AddDocuments(deckFolder_, batch), plat::pw::StoreError);
+    plat::SetFileWriteFailure(ERROR_SUCCESS);
+    EXPECT_EQ(FilesBelow(DriveC()), before);
+  }
+  const GUID added = plat::pw::AddDocument(deckFolder_, u"a.xlsx", BytesOf("a"));
+  EXPECT_EQ(plat::pw::ServerBytes(added), BytesOf("a"));
 }
 
 TEST_F(StoreFailureTest, AnInjectedLoginFailureOpensNoSession) {
