@@ -80,6 +80,10 @@ bool AskAboutChangedBooks(ExcelSession& session) {
 
 }  // namespace
 
+void ShowExcelAlert(const ExcelSession& session, const std::string& text) {
+  MessageBox(session.mainWindow, text.c_str(), kExcelMainCaption, MB_OK | MB_ICONWARNING);
+}
+
 int ExcelSession::MajorVersion() const { return static_cast<int>(std::strtod(version.c_str(), nullptr)); }
 
 std::shared_ptr<ExcelSession> StartExcelSession(bool byUser) {
