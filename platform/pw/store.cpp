@@ -115,6 +115,7 @@ void RequireUsableName(std::u16string_view name, const char* what) {
 }
 
 std::string VaultFolder(const std::string& datasource) {
+  RequireStoredName(datasource);  // read back from the database: it must not climb out
   return std::string(kStoreFolder) + "\\" + kVaultName + "\\" + datasource;
 }
 

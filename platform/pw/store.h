@@ -29,7 +29,8 @@ void RequireStoredName(const std::string& name);
 
 // Windows paths.
 std::string VaultFile(const std::string& datasource, const GUID& document);
-// The datasource's vault folder, and a server copy's path below it ("ABC\{ABC...}").
+// The datasource's vault folder (StoreError for a datasource name that is
+// not usable), and a server copy's path below it ("ABC\{ABC...}").
 std::string VaultFolder(const std::string& datasource);
 std::string VaultEntry(const GUID& document);
 // "<local app data>\GridoraStore\<datasource>": the datasource's working folder.

@@ -70,7 +70,9 @@ TEST_F(StoreAdminTest, AnEditedDatabaseIsRefusedAsDamaged) {
   EXPECT_FALSE(aaApi_GUIDCopyOutDocument(&deck_, nullptr, path, 260));
   for (const auto& [file, bytes] : gridora::testing::FilesBelow(DriveC()))
     EXPECT_NE(std::filesystem::path(file).filename(), "out.xlsx") << file;
-  edit("UPDATE documents SET file_name = 'deck.xlsx'; UPDATE folders SET parent = id WHERE name = 'Deck'");
+  edit("UPDATE documents SET file_name = 'deck.xlsx'; UPDATE datasources SET name = '..' WHERE name = 'Bridges'");
+  EXPECT_THROW(plat::pw::ServerBytes(deck_), plat::pw::StoreError);
+  edit("UPDATE datasources SET name = 'Bridges' WHERE name = '..'; UPDATE folders SET parent = id WHERE name = 'Deck'");
   EXPECT_THROW(plat::pw::ListStore(), plat::pw::StoreError);
   EXPECT_FALSE(aaApi_GUIDCopyOutDocument(&deck_, nullptr, path, 260));
 }
