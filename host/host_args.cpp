@@ -48,7 +48,8 @@ void ParseOrigin(const std::string& text, HostArgs& parsed) {
       !ParseNumber(std::string_view(text).substr(comma + 1), parsed.originY))
     throw UsageError("--origin takes X,Y in master units, not '" + text + "'");
   if (!OnDesignPlane(parsed.originX) || !OnDesignPlane(parsed.originY))
-    throw UsageError("--origin lies beyond the design plane (" + std::to_string(static_cast<long long>(kDesignPlaneMasterUnits)) +
+    throw UsageError("--origin lies beyond the design plane (" +
+                     std::to_string(static_cast<long long>(kDesignPlaneMasterUnits)) +
                      " master units from 0 at most): '" + text + "'");
 }
 

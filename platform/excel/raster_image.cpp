@@ -127,7 +127,8 @@ std::vector<std::uint8_t> EncodeBmp(const Raster& raster) {
 }
 
 std::optional<PngDimensions> PngSize(std::span<const std::uint8_t> bytes) {
-  if (bytes.size() < kPngHeightAt + 4 || !std::equal(std::begin(kPngSignature), std::end(kPngSignature), bytes.begin()) ||
+  if (bytes.size() < kPngHeightAt + 4 ||
+      !std::equal(std::begin(kPngSignature), std::end(kPngSignature), bytes.begin()) ||
       !std::equal(std::begin(kPngHeaderChunk), std::end(kPngHeaderChunk), bytes.begin() + sizeof kPngSignature))
     return std::nullopt;
   return PngDimensions{BigEndian32(bytes, kPngWidthAt), BigEndian32(bytes, kPngHeightAt)};

@@ -72,21 +72,27 @@ std::vector<std::uint8_t> StoredWithMarkup(const std::string& extra) {
   return plat::xl::WritePackageParts(parts, plat::xl::PartCompression::Store);
 }
 
-std::string EmptyElements(std::uint64_t count) {
-  std::string elements;
-  elements.reserve(count * 4);
-  for (std::uint64_t i = 0; i < count; ++i) elements += "<x/>";
-  return elements;
-}
-
-// A copy of a part under its name in capitals, placed before it.
+// A copy of a part under its name in capitals, placed before it. The
+// package writer would take the second for the first: the copy goes in under
+// a stand-in name of the same length, renamed in the zip's headers after.
 std::vector<std::uint8_t> WithCapitalShadow(const std::string& part) {
   std::vector<ZipPart> parts = gridora::testing::ReadZipParts(gridora::testing::SampleWorkbook());
   const auto found = std::find_if(parts.begin(), parts.end(), [&](const ZipPart& entry) { return entry.name == part; });
+  const std::string standIn(part.size(), 'q');
+  parts.insert(found, ZipPart{standIn, found->data});
+  std::vector<std::uint8_t> bytes = gridora::testing::WriteZipParts(parts);
   std::string upper = part;
   std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
-  parts.insert(found, ZipPart{upper, found->data});
-  return gridora::testing::WriteZipParts(parts);
+  for (auto at = bytes.begin(); (at = std::search(at, bytes.end(), standIn.begin(), standIn.end())) != bytes.end();)
+    at = std::copy(upper.begin(), upper.end(), at);
+  return bytes;
+}
+
+std::string EmptyElements(std::uint64_t count) {
+  std::string elements = "<x/>";
+  elements.reserve(count * 4);
+  while (elements.size() < count * 4) elements += elements.substr(0, count * 4 - elements.size());
+  return elements;
 }
 
 std::vector<std::uint8_t> Truncated() {
