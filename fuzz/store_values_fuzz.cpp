@@ -81,9 +81,14 @@ Store& Setup() {
 // Binds the edit's value; false when the input ends first.
 bool BindValue(sqlite3_stmt* statement, const std::uint8_t*& data, const std::uint8_t* end) {
   const std::uint8_t kind = *data++ % 5;
-  if (kind == 0) return sqlite3_bind_null(statement, 1), true;
-  if (kind == 1) return sqlite3_bind_int64(statement, 1, data < end ? static_cast<std::int8_t>(*data++) : 0), true;
-  if (kind == 2) return sqlite3_bind_double(statement, 1, data < end ? *data++ / 7.0 : 0.5), true;
+  if (kind == 0) {
+    sqlite3_bind_null(statement, 1);
+  } else if (kind == 1) {
+    sqlite3_bind_int64(statement, 1, data < end ? static_cast<std::int8_t>(*data++) : 0);
+  } else if (kind == 2) {
+    sqlite3_bind_double(statement, 1, data < end ? *data++ / 7.0 : 0.5);
+  }
+  if (kind <= 2) return true;
   if (data >= end) return false;
   const std::size_t length = std::min<std::size_t>(*data++, static_cast<std::size_t>(end - data));
   if (kind == 3)
