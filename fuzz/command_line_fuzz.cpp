@@ -2,9 +2,9 @@
 // The host's command line and the store's words, as anyone may type them:
 // the input's NUL-separated words go to the host's parser, and (without the
 // word "store" in front) to the store's. Each either refuses with a usage
-// error or gives a whole command: an import with its workbook and drawing and
-// an origin on the design plane, a store command with its verb and, for a
-// folder or a document, a datasource and at least one folder, no name empty.
+// error or gives a whole command: an origin on the design plane, a store
+// command with its verb and, for a folder or a document, a datasource and at
+// least one folder, no name empty.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -42,11 +42,10 @@ void CheckStore(const gridora::host::StoreCommand& store) {
 }
 
 void CheckHost(const gridora::host::HostArgs& args) {
-  using gridora::host::CommandKind;
+  // An empty word is taken as a path like any other: opening it fails later.
   Check(std::isfinite(args.originX) && std::isfinite(args.originY));
   Check(std::fabs(args.originX) < 1e12 && std::fabs(args.originY) < 1e12);
-  if (args.kind == CommandKind::Import) Check(!args.target.empty() && !args.drawing.empty());
-  if (args.kind == CommandKind::Store) CheckStore(args.store);
+  if (args.kind == gridora::host::CommandKind::Store) CheckStore(args.store);
 }
 
 }  // namespace

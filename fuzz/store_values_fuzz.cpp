@@ -90,7 +90,8 @@ bool BindValue(sqlite3_stmt* statement, const std::uint8_t*& data, const std::ui
   }
   if (kind <= 2) return true;
   if (data >= end) return false;
-  const std::size_t length = std::min<std::size_t>(*data++, static_cast<std::size_t>(end - data));
+  const std::size_t declared = *data++;
+  const std::size_t length = std::min(declared, static_cast<std::size_t>(end - data));
   if (kind == 3)
     sqlite3_bind_text(statement, 1, reinterpret_cast<const char*>(data), static_cast<int>(length), SQLITE_TRANSIENT);
   else
