@@ -1,5 +1,6 @@
 #include "host/host_args.h"
 
+#include <cmath>
 #include <map>
 
 #include "host/host_error.h"
@@ -34,11 +35,22 @@ bool Takes(const CommandSpec& command, const std::string& option) {
   return list.find(" " + option + " ") != std::string::npos;
 }
 
+// The design plane: whole resolution units stay exact in a double up to
+// 2^53, which at a new drawing's 10,000 per master unit is about 9.007e11
+// master units. A point beyond it cannot be placed (1e308 would become inf).
+constexpr double kDesignPlaneMasterUnits = 9007199254740992.0 / 10000.0;
+
+bool OnDesignPlane(double value) { return std::fabs(value) <= kDesignPlaneMasterUnits; }
+
 void ParseOrigin(const std::string& text, HostArgs& parsed) {
   const auto comma = text.find(',');
   if (comma == std::string::npos || !ParseNumber(std::string_view(text).substr(0, comma), parsed.originX) ||
       !ParseNumber(std::string_view(text).substr(comma + 1), parsed.originY))
     throw UsageError("--origin takes X,Y in master units, not '" + text + "'");
+  if (!OnDesignPlane(parsed.originX) || !OnDesignPlane(parsed.originY))
+    throw UsageError("--origin lies beyond the design plane (" +
+                     std::to_string(static_cast<long long>(kDesignPlaneMasterUnits)) +
+                     " master units from 0 at most): '" + text + "'");
 }
 
 void Apply(const std::string& option, const std::string& value, HostArgs& parsed) {

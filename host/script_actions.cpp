@@ -1,6 +1,7 @@
 #include "host/script_actions.h"
 
 #include <filesystem>
+#include <vector>
 
 #include "host/drawing.h"
 #include "host/host_error.h"
@@ -34,10 +35,7 @@ void ScriptActions::Run(const ScriptCommand& command) {
     case ScriptVerb::SelectAt: return RunSelect(command);
     case ScriptVerb::Answer: return Answer(command.text, command.line);
     case ScriptVerb::Expect: return Expect(command.text);
-    case ScriptVerb::CfgVar:
-      if (mdlSystem_defineCfgVar(command.text.c_str(), command.value.c_str()) != SUCCESS)
-        throw HostError("cannot define the configuration variable '" + command.text + "'");
-      return;
+    case ScriptVerb::CfgVar: return DefineCfgVar(command.text, command.value);
     case ScriptVerb::Dialog:
     case ScriptVerb::File:
     case ScriptVerb::Folder:
@@ -89,6 +87,20 @@ void ScriptActions::RunSelect(const ScriptCommand& command) {
   } else if (!SelectAt(command.x, command.y)) {
     throw HostError("no element at that point");
   }
+}
+
+// A variable whose expansion breaks the CAD host's bound is a script error
+// here, where the line that made it is known, not a silent empty value later.
+void ScriptActions::DefineCfgVar(const std::string& name, const std::string& value) {
+  if (mdlSystem_defineCfgVar(name.c_str(), value.c_str()) != SUCCESS)
+    throw HostError("cannot define the configuration variable '" + name + "'");
+  std::vector<char> expanded(kMaxCfgVarExpansion + 1);
+  const std::string reference = "$(" + name + ")";
+  if (mdlSystem_expandCfgVar(expanded.data(), static_cast<int>(expanded.size()), reference.c_str()) ==
+      MDLERR_CFGVARTOOLARGE)
+    throw HostError("the configuration variable '" + name + "' expands to more than " +
+                    std::to_string(kMaxCfgVarExpansion) + " characters or " + std::to_string(kMaxCfgVarReferences) +
+                    " references");
 }
 
 void ScriptActions::Answer(const std::string& button, int line) {

@@ -29,6 +29,7 @@ class ScriptActions {
   std::string PathOf(const std::string& scriptPath) const;
   void RunExcel(const ScriptCommand& command);
   void RunSelect(const ScriptCommand& command);
+  void DefineCfgVar(const std::string& name, const std::string& value);
   void Answer(const std::string& button, int line);
   void Expect(const std::string& text);
   // What the user will meet (dialog, file, folder, menu, answer), as the

@@ -278,6 +278,8 @@ class BlockReader {
       return error = "'" + name + "' is done in a dialog: only inside a dialog block", false;
     if (!open_.empty() && !AllowedInBlock(command.verb))
       return error = "'" + name + "' cannot be inside a dialog block", false;
+    if (command.verb == ScriptVerb::Dialog && open_.size() >= kMaxDialogNesting)
+      return error = "dialog blocks nest deeper than " + std::to_string(kMaxDialogNesting), false;
     if (command.verb == ScriptVerb::Dialog) open_.push_back(std::move(command));
     else Place(std::move(command));
     return true;

@@ -3,6 +3,7 @@
 // blank lines and "#" comments ignored, words separated by blanks, a word in
 // double quotes may hold blanks ("" inside is one quote). The reader only
 // reads; the actions are script_actions.h.
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -75,6 +76,10 @@ struct ScriptParse {
 
 // Whether a verb is one of the actions that only a dialog block may hold.
 bool IsDialogAction(ScriptVerb verb);
+
+// Dialog blocks nest at most this deep (a dialog opened from a dialog opened
+// from ...): the actions of nested blocks are built and run recursively.
+inline constexpr std::size_t kMaxDialogNesting = 32;
 
 // Reads the whole script; stops at the first line it cannot read.
 ScriptParse ReadScript(std::string_view text);

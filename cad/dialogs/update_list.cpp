@@ -22,6 +22,7 @@ constexpr char kFailedStatusFormat[] = "Network connection failed: %ld.";
 constexpr char kNoVersionStatus[] = "The update list has no version information.";
 constexpr char kCurrentStatus[] = "Gridora version is current and up-to-date.";
 constexpr char kNewVersionFormat[] = "The new version %s is available.\nPlease download the new version by visiting";
+constexpr char kCutMark[] = "...";
 
 std::string ListKey() {
   char key[64];
@@ -49,7 +50,16 @@ std::vector<std::string> Parts(const std::string& version) {
   return parts;
 }
 
+bool IsUtf8Continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
 }  // namespace
+
+std::string ShownVersion(const std::string& listed) {
+  if (listed.size() <= kMaxShownVersionBytes) return listed;
+  std::size_t end = kMaxShownVersionBytes;
+  while (end > 0 && IsUtf8Continuation(listed[end])) --end;
+  return listed.substr(0, end) + kCutMark;
+}
 
 std::string ReadListedVersion(const LineReader& nextLine) {
   const std::string key = ListKey();
@@ -81,8 +91,9 @@ UpdateCheckOutcome EvaluateUpdateAnswer(DWORD status, const LineReader& nextLine
   const std::string listed = ReadListedVersion(nextLine);
   if (listed.empty()) return {0, kNoVersionStatus, false};
   if (IsVersionCurrent(listed)) return {1, kCurrentStatus, false};
-  std::vector<char> text(sizeof kNewVersionFormat + listed.size());
-  std::snprintf(text.data(), text.size(), kNewVersionFormat, listed.c_str());
+  const std::string shown = ShownVersion(listed);
+  std::vector<char> text(sizeof kNewVersionFormat + shown.size());
+  std::snprintf(text.data(), text.size(), kNewVersionFormat, shown.c_str());
   return {1, text.data(), true};
 }
 

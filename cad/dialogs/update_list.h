@@ -3,6 +3,7 @@
 // (its status and the lines of its body) becomes the outcome the dialog shows.
 // The list names the current version on a line holding the key
 // "qn*gridora:" (any letter case), followed by the version.
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -25,6 +26,11 @@ std::string ReadListedVersion(const LineReader& nextLine);
 // 1 when the built-in version is not older than `listed`: every dot-separated
 // part is compared as a number, a part one side lacks counting as 0.
 int IsVersionCurrent(const std::string& listed);
+// The version as the status line shows it: a listed text longer than
+// kMaxShownVersionBytes (a real version is a few dot-separated numbers) is cut
+// there, before a UTF-8 sequence it would split, and marked with "...".
+inline constexpr std::size_t kMaxShownVersionBytes = 32;
+std::string ShownVersion(const std::string& listed);
 // The outcome of an answer with HTTP status `status`.
 UpdateCheckOutcome EvaluateUpdateAnswer(DWORD status, const LineReader& nextLine);
 

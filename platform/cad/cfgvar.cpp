@@ -25,17 +25,35 @@ const int registered = [] {
   return 0;
 }();
 
-std::optional<std::string> Expand(const std::string& text, int depth);
+enum class Failure { None, Recursive, TooLarge };
+
+// One expansion's allowance: its text and the references it follows are
+// bounded, so a few doubling variables cannot take gigabytes (or references
+// to empty ones exponential time).
+struct Budget {
+  std::size_t references = kMaxCfgVarReferences;
+  Failure failure = Failure::None;
+};
+
+std::optional<std::string> Expand(const std::string& text, int depth, Budget& budget);
 
 // The expanded value of one reference; empty for an undefined variable.
-std::optional<std::string> ExpandReference(const std::string& name, int depth) {
+std::optional<std::string> ExpandReference(const std::string& name, int depth, Budget& budget) {
+  if (budget.references == 0) {
+    budget.failure = Failure::TooLarge;
+    return std::nullopt;
+  }
+  --budget.references;
   auto it = Variables().find(plat::ToLowerAscii(name));
   if (it == Variables().end()) return std::string();
-  return Expand(it->second, depth + 1);
+  return Expand(it->second, depth + 1, budget);
 }
 
-std::optional<std::string> Expand(const std::string& text, int depth) {
-  if (depth > kMaxDepth) return std::nullopt;
+std::optional<std::string> Expand(const std::string& text, int depth, Budget& budget) {
+  if (depth > kMaxDepth) {
+    budget.failure = Failure::Recursive;
+    return std::nullopt;
+  }
   std::string out;
   std::size_t pos = 0;
   while (pos < text.size()) {
@@ -46,12 +64,15 @@ std::optional<std::string> Expand(const std::string& text, int depth) {
       break;
     }
     out += text.substr(pos, start - pos);
-    auto value = ExpandReference(text.substr(start + 2, end - start - 2), depth);
+    auto value = ExpandReference(text.substr(start + 2, end - start - 2), depth, budget);
     if (!value) return std::nullopt;
     out += *value;
     pos = end + 1;
+    if (out.size() > kMaxCfgVarExpansion) break;
   }
-  return out;
+  if (out.size() <= kMaxCfgVarExpansion) return out;
+  budget.failure = Failure::TooLarge;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -60,7 +81,8 @@ char* mdlSystem_getExpandedCfgVar(const char* name) {
   if (name == nullptr) return nullptr;
   auto it = Variables().find(plat::ToLowerAscii(name));
   if (it == Variables().end()) return nullptr;
-  auto value = Expand(it->second, 1);
+  Budget budget;
+  auto value = Expand(it->second, 1, budget);
   if (!value) return nullptr;
   char* buffer = new char[value->size() + 1];
   std::memcpy(buffer, value->c_str(), value->size() + 1);
@@ -72,8 +94,9 @@ void mdlSystem_freeCfgVarBuffer(char* buffer) { delete[] buffer; }
 int mdlSystem_expandCfgVar(char* expanded, int maxChars, const char* text) {
   if (expanded == nullptr || text == nullptr || maxChars <= 0) return ERROR;
   expanded[0] = '\0';
-  auto value = Expand(text, 0);
-  if (!value) return MDLERR_CFGVARRECURSIVE;
+  Budget budget;
+  auto value = Expand(text, 0, budget);
+  if (!value) return budget.failure == Failure::TooLarge ? MDLERR_CFGVARTOOLARGE : MDLERR_CFGVARRECURSIVE;
   if (value->size() + 1 > static_cast<std::size_t>(maxChars)) return MDLERR_BUFFERTOOSMALL;
   std::memcpy(expanded, value->c_str(), value->size() + 1);
   return SUCCESS;

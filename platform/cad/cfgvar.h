@@ -3,6 +3,8 @@
 // value may refer to other variables as $(NAME); expansion replaces each
 // reference by that variable's expanded value, and an undefined variable by
 // nothing, as the host's configuration does.
+#include <cstddef>
+
 #include "platform/cad/mdl_types.h"
 
 // Error of the cfgvar calls: the variable is not defined.
@@ -11,16 +13,23 @@ inline constexpr int MDLERR_CFGVARNOTFOUND = -12;
 inline constexpr int MDLERR_BUFFERTOOSMALL = -13;
 // A variable refers to itself, directly or through others.
 inline constexpr int MDLERR_CFGVARRECURSIVE = -14;
+// The expansion is larger than kMaxCfgVarExpansion characters or follows more
+// than kMaxCfgVarReferences references (the stand-in's own bound: a few
+// variables that each double the one before would otherwise take gigabytes).
+inline constexpr int MDLERR_CFGVARTOOLARGE = -15;
+inline constexpr std::size_t kMaxCfgVarExpansion = 65536;
+inline constexpr std::size_t kMaxCfgVarReferences = 65536;
 
 // The expanded value of a defined variable in a new buffer, which the caller
 // frees with mdlSystem_freeCfgVarBuffer; null when the variable is not defined
-// or its value refers to itself.
+// or its value refers to itself or expands too large.
 PLATFORM_API char* mdlSystem_getExpandedCfgVar(const char* name);
 PLATFORM_API void mdlSystem_freeCfgVarBuffer(char* buffer);
 
 // Expands the $(NAME) references of `text` into `expanded` (at most maxChars
 // bytes with the terminating zero). SUCCESS; MDLERR_BUFFERTOOSMALL (expanded
-// holds an empty text) or MDLERR_CFGVARRECURSIVE; ERROR for null arguments.
+// holds an empty text), MDLERR_CFGVARRECURSIVE or MDLERR_CFGVARTOOLARGE;
+// ERROR for null arguments.
 PLATFORM_API int mdlSystem_expandCfgVar(char* expanded, int maxChars, const char* text);
 
 // Defines or replaces a variable (value kept unexpanded); ERROR for an empty

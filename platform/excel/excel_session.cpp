@@ -84,6 +84,10 @@ int AskToSaveChanges(ExcelSession& session, const std::string& bookName) {
   return MessageBox(session.mainWindow, text.c_str(), kExcelMainCaption, MB_YESNOCANCEL | MB_ICONWARNING);
 }
 
+void ShowExcelAlert(const ExcelSession& session, const std::string& text) {
+  MessageBox(session.mainWindow, text.c_str(), kExcelMainCaption, MB_OK | MB_ICONWARNING);
+}
+
 int ExcelSession::MajorVersion() const { return static_cast<int>(std::strtod(version.c_str(), nullptr)); }
 
 std::shared_ptr<ExcelSession> StartExcelSession(bool byUser) {

@@ -66,6 +66,10 @@ int AskToSaveChanges(ExcelSession& session, const std::string& bookName);
 // Shuts the add-ins down, closes the books, leaves the table, ends the process.
 void EndExcelSession(ExcelSession& session);
 
+// An alert of Excel's (caption "Microsoft Excel", OK, warning icon) owned by
+// its main window; callers check DisplayAlerts first.
+void ShowExcelAlert(const ExcelSession& session, const std::string& text);
+
 std::shared_ptr<ExcelSession> FindExcelSession(ProcessId process);
 // The session behind an Application (or a proxy of one); null for anything else.
 std::shared_ptr<ExcelSession> SessionOfApplication(IUnknown* application);

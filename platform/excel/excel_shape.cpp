@@ -1,6 +1,9 @@
 // A Shape: one drawing object (or a note's box) of a worksheet, with its
 // kind, box, angle, flips, visibility and the objects of its formats.
+#include <cstdio>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/com/variant.h"
 #include "platform/core/machine.h"
@@ -16,6 +19,15 @@ namespace plat {
 namespace {
 
 constexpr char kClass[] = "Shape";
+constexpr char kRefusedPictureFormat[] =
+    "The picture \"%s\" (%u x %u pixels) is too large to copy: the limit is %d pixels a side.";
+
+std::string RefusedPictureText(const std::string& name, const xl::PngDimensions& size) {
+  std::vector<char> text(sizeof kRefusedPictureFormat + name.size() + 32);
+  std::snprintf(text.data(), text.size(), kRefusedPictureFormat, name.c_str(), size.width, size.height,
+                xl::kMaxRasterSide);
+  return text.data();
+}
 
 bool HasTextFrame(xl::ShapeKind kind) {
   return kind == xl::ShapeKind::AutoShape || kind == xl::ShapeKind::TextBox || kind == xl::ShapeKind::Freeform ||
@@ -114,7 +126,10 @@ class ShapeView final : public ExcelObject {
     return Object(call, NewChartView(SharedSession(), place_, entry_));
   }
   // The picture goes to the clipboard at the window's zoom; the window owns it.
+  // A picture too large to draw here leaves no image there, and says so.
   HRESULT Copy(DispatchCall&) {
+    if (const auto refused = RefusedPictureSize(Book(), Stored()); refused && Session().displayAlerts)
+      ShowExcelAlert(Session(), RefusedPictureText(Stored().name, *refused));
     if (!CopyShapeToClipboard(Book(), Stored(), entry_.box, Session().zoom, Session().mainWindow))
       RaiseExcelError(kClass, "Copy", ExcelCallKind::Method);
     return S_OK;

@@ -32,6 +32,17 @@ constexpr std::uint16_t kBitsPerPixel = 24;
 constexpr std::size_t kBytesPerPixel = 3;
 constexpr std::size_t kRowAlignment = 4;
 constexpr std::uint32_t kWhite = 0xFFFFFF;
+// PNG: the signature, then the first chunk, which must be the header
+// (length 13, type "IHDR") holding width and height, big-endian.
+constexpr std::uint8_t kPngSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+constexpr std::uint8_t kPngHeaderChunk[] = {0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+constexpr std::size_t kPngWidthAt = sizeof kPngSignature + sizeof kPngHeaderChunk;
+constexpr std::size_t kPngHeightAt = kPngWidthAt + 4;
+
+std::uint32_t BigEndian32(std::span<const std::uint8_t> bytes, std::size_t at) {
+  return static_cast<std::uint32_t>(bytes[at]) << 24 | static_cast<std::uint32_t>(bytes[at + 1]) << 16 |
+         static_cast<std::uint32_t>(bytes[at + 2]) << 8 | bytes[at + 3];
+}
 
 std::uint32_t Channel(std::uint32_t pixel, int shift) { return (pixel >> shift) & 0xFFu; }
 
@@ -115,7 +126,24 @@ std::vector<std::uint8_t> EncodeBmp(const Raster& raster) {
   return bmp;
 }
 
+std::optional<PngDimensions> PngSize(std::span<const std::uint8_t> bytes) {
+  if (bytes.size() < kPngHeightAt + 4 ||
+      !std::equal(std::begin(kPngSignature), std::end(kPngSignature), bytes.begin()) ||
+      !std::equal(std::begin(kPngHeaderChunk), std::end(kPngHeaderChunk), bytes.begin() + sizeof kPngSignature))
+    return std::nullopt;
+  return PngDimensions{BigEndian32(bytes, kPngWidthAt), BigEndian32(bytes, kPngHeightAt)};
+}
+
+bool FitsRaster(const PngDimensions& size) {
+  constexpr auto kMaxSide = static_cast<std::uint32_t>(kMaxRasterSide);
+  return size.width > 0 && size.height > 0 && size.width <= kMaxSide && size.height <= kMaxSide;
+}
+
 std::optional<Raster> DecodePng(std::span<const std::uint8_t> bytes) {
+  // The header's size is checked before decoding: the decoder would make
+  // the whole declared picture first.
+  const std::optional<PngDimensions> declared = PngSize(bytes);
+  if (!declared || !FitsRaster(*declared)) return std::nullopt;
   ByteSource source{bytes};
   std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> surface(
       Cairo().imageSurfaceCreateFromPngStream(TakeBytes, &source), Cairo().surfaceDestroy);

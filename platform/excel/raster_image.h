@@ -39,7 +39,17 @@ PLATFORM_API PixelSize PixelsOfBox(double widthPoints, double heightPoints, doub
 PLATFORM_API std::vector<std::uint8_t> EncodePng(const Raster& raster);
 // A 24-bit bottom-up BMP file of the raster over white.
 PLATFORM_API std::vector<std::uint8_t> EncodeBmp(const Raster& raster);
-// The pixels of a PNG file; nothing when it is no PNG or too large.
+// The size a PNG file's header declares; nothing when it has no header.
+struct PngDimensions {
+  std::uint32_t width = 0;
+  std::uint32_t height = 0;
+};
+PLATFORM_API std::optional<PngDimensions> PngSize(std::span<const std::uint8_t> bytes);
+// Whether a picture of that size can be decoded here: no side 0 or over
+// kMaxRasterSide.
+PLATFORM_API bool FitsRaster(const PngDimensions& size);
+// The pixels of a PNG file; nothing when it is no PNG or too large (checked
+// on the header, before anything is decoded).
 PLATFORM_API std::optional<Raster> DecodePng(std::span<const std::uint8_t> bytes);
 // The raster drawn into `size` (smoothly), every pixel covered.
 PLATFORM_API Raster ScaleRaster(const Raster& raster, PixelSize size);

@@ -85,6 +85,14 @@ std::optional<ShapeImage> ClipboardImageOf(const xl::Workbook& book, const xl::S
   return ShapeImage{kPngFormat, std::move(png)};
 }
 
+std::optional<xl::PngDimensions> RefusedPictureSize(const xl::Workbook& book, const xl::Shape& shape) {
+  const auto media = book.media.find(shape.mediaPart);
+  if (shape.kind != xl::ShapeKind::Picture || media == book.media.end()) return std::nullopt;
+  const std::optional<xl::PngDimensions> size = xl::PngSize(media->second);
+  if (!size || xl::FitsRaster(*size)) return std::nullopt;
+  return size;
+}
+
 bool CopyShapeToClipboard(const xl::Workbook& book, const xl::Shape& shape, const xl::ShapeBox& box, double zoom,
                           HWND owner) {
   const std::optional<ShapeImage> image = ClipboardImageOf(book, shape, box, zoom);

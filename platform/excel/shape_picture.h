@@ -25,6 +25,11 @@ struct ShapeImage {
 std::optional<ShapeImage> ClipboardImageOf(const xl::Workbook& book, const xl::Shape& shape, const xl::ShapeBox& box,
                                            double zoom);
 
+// The size a PNG picture shape declares when it is too large to be made
+// into an image here (a side over xl::kMaxRasterSide, or 0); nothing for
+// any other shape.
+std::optional<xl::PngDimensions> RefusedPictureSize(const xl::Workbook& book, const xl::Shape& shape);
+
 // The chart of a chart shape drawn into `size`.
 xl::Raster ChartPicture(const xl::Workbook& book, const xl::Shape& shape, xl::PixelSize size, double pixelsPerPoint);
 

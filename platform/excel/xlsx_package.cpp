@@ -2,6 +2,8 @@
 
 #include <zip.h>
 
+#include <set>
+
 #include "platform/core/textconv.h"
 #include "platform/excel/xlsx_error.h"
 #include "platform/excel/xlsx_reader.h"
@@ -66,6 +68,18 @@ bool EndsWithKind(std::string_view type, std::string_view kind) {
          type[type.size() - kind.size() - 1] == '/';
 }
 
+// Parts are found without regard to case, so two entries whose names differ
+// only in case would let one shadow the other for the reader and the writer.
+bool HasNamesDifferingInCase(zip_t* zip) {
+  std::set<std::string> seen;
+  const zip_int64_t count = zip_get_num_entries(zip, 0);
+  for (zip_int64_t i = 0; i < count; ++i) {
+    const char* name = zip_get_name(zip, static_cast<zip_uint64_t>(i), 0);
+    if (name && !seen.insert(plat::ToLowerAscii(name)).second) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 PackageReader::PackageReader(std::span<const std::uint8_t> bytes) {
@@ -84,6 +98,10 @@ PackageReader::PackageReader(std::span<const std::uint8_t> bytes) {
   if (static_cast<std::uint64_t>(zip_get_num_entries(zip_, 0)) > kMaxEntries) {
     zip_discard(zip_);
     TooLarge("the workbook package has more entries than the limit");
+  }
+  if (HasNamesDifferingInCase(zip_)) {
+    zip_discard(zip_);
+    ThrowDamaged("the workbook package holds two entries whose names are the same ignoring case");
   }
 }
 

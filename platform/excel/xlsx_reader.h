@@ -26,6 +26,12 @@ inline constexpr std::uint64_t kMaxEntries = 65536;            // entries in the
 // larger than kRatioFreeBytes (well-formed sheets stay far below it).
 inline constexpr std::uint64_t kMaxCompressionRatio = 200;
 inline constexpr std::uint64_t kRatioFreeBytes = 1ull << 20;
+// A part may hold at most this many XML nodes (elements, attributes and
+// texts): each costs the parsed tree some 40 to 64 bytes however short its
+// markup, so a part of empty elements under the byte limits would still take
+// gigabytes. A cell with value, style and type takes six, so a sheet of more
+// than a million cells fits; the tree stays under about 512 MiB.
+inline constexpr std::uint64_t kMaxXmlNodes = 1ull << 23;
 // Groups of shapes nest at most this deep.
 inline constexpr int kMaxGroupDepth = 32;
 

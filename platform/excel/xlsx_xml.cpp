@@ -6,6 +6,7 @@
 
 #include "platform/core/textconv.h"
 #include "platform/excel/xlsx_error.h"
+#include "platform/excel/xlsx_reader.h"
 
 namespace plat::xl::detail {
 namespace {
@@ -44,6 +45,35 @@ long EscapeAt(std::string_view text, std::size_t pos) {
 
 bool NeedsEscape(unsigned char c) { return c < 0x20 && c != '\t' && c != '\n'; }
 
+bool IsXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// An upper bound of the nodes the parser would make of `bytes`, found in one
+// pass without parsing: every element, comment or CDATA starts with a '<' not
+// followed by '/', every attribute has a '=', every text starts the part or
+// follows a '>' and holds more than white space, unless it is white space
+// alone before an end tag (kept as an element's only child). Overcounting (a
+// '>' or '=' inside a value) only counts nodes never made.
+std::uint64_t NodeBound(std::string_view bytes) {
+  std::uint64_t nodes = 0;
+  bool inText = true, blank = true;
+  for (std::size_t at = 0; at < bytes.size(); ++at) {
+    const char c = bytes[at];
+    if (c == '<') {
+      const bool endTag = at + 1 < bytes.size() && bytes[at + 1] == '/';
+      nodes += (inText && (!blank || endTag) ? 1 : 0) + (endTag ? 0 : 1);
+      inText = false;
+    } else if (c == '>') {
+      nodes += inText && !blank ? 1 : 0;
+      inText = true;
+      blank = true;
+    } else {
+      nodes += c == '=' ? 1 : 0;
+      if (inText && !IsXmlSpace(c)) blank = false;
+    }
+  }
+  return nodes + (inText && !blank ? 1 : 0);
+}
+
 }  // namespace
 
 void ThrowDamaged(const std::string& text) { throw XlsxError(XlsxErrorKind::Damaged, text); }
@@ -51,6 +81,8 @@ void ThrowDamaged(const std::string& text) { throw XlsxError(XlsxErrorKind::Dama
 namespace {
 
 void Parse(pugi::xml_document& doc, const std::string& bytes, const std::string& part, unsigned options) {
+  if (NodeBound(bytes) > kMaxXmlNodes)
+    ThrowDamaged("the part " + part + " holds more XML nodes than the limit of " + std::to_string(kMaxXmlNodes));
   const pugi::xml_parse_result result = doc.load_buffer(bytes.data(), bytes.size(), options);
   if (!result)
     ThrowDamaged("the part " + part + " is not well-formed XML (" + result.description() + " at offset " +

@@ -1,10 +1,12 @@
 #include "platform/pw/store.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
+#include <set>
 
 #include "platform/core/machine.h"
 #include "platform/core/textconv.h"
@@ -102,11 +104,16 @@ bool IsUsableName(std::u16string_view name) {
   return true;
 }
 
+void RequireStoredName(const std::string& name) {
+  if (!IsUsableName(Utf8ToUtf16(name))) throw StoreError("the store holds an unusable name: " + name);
+}
+
 void RequireUsableName(std::u16string_view name, const char* what) {
   if (!IsUsableName(name)) throw StoreError(std::string("unusable ") + what + " name: " + Utf16ToUtf8(name));
 }
 
 std::string VaultFolder(const std::string& datasource) {
+  RequireStoredName(datasource);  // read back from the database: it must not climb out
   return std::string(kStoreFolder) + "\\" + kVaultName + "\\" + datasource;
 }
 
@@ -128,8 +135,17 @@ std::string WorkingFolder(const std::string& datasource) {
   return std::string(localAppData) + "\\" + kLocalFolderName + "\\" + datasource;
 }
 
+// The names come back from the database file, which anyone with the disk may
+// have edited: each must still be a usable name, so that the path stays in
+// the working folder.
 std::string LocalCopyPath(const std::string& datasource, const std::string& user, const std::string& folderPath,
                           const std::string& fileName) {
+  for (const std::string* name : {&datasource, &user, &fileName}) RequireStoredName(*name);
+  for (std::size_t start = 0; start <= folderPath.size() && !folderPath.empty();) {
+    const std::size_t end = std::min(folderPath.find('\\', start), folderPath.size());
+    RequireStoredName(folderPath.substr(start, end - start));
+    start = end + 1;
+  }
   return WorkingFolder(datasource) + "\\" + user + "\\" + folderPath + "\\" + fileName;
 }
 
@@ -142,10 +158,14 @@ std::optional<DocumentRow> FindDocument(const GUID& document) {
   return DocumentRow{document, find.Int(0), find.Int(1), find.Text(2), find.Int(3), find.Text(4), find.Int(5), find.Text(6)};
 }
 
+// A parent chain that comes back to a folder (an edited database) is damage,
+// not an endless path.
 std::string FolderPath(std::int64_t folder) {
   std::string path;
+  std::set<std::int64_t> seen;
   Statement up(StoreDb(), "SELECT parent, name FROM folders WHERE id = ?1");
   while (folder != 0) {
+    if (!seen.insert(folder).second) throw StoreError("the store's folders are damaged: their parents loop");
     up.Bind(1, folder);
     if (!up.Step()) break;
     path = path.empty() ? up.Text(1) : up.Text(1) + "\\" + path;

@@ -25,14 +25,18 @@ Database& StoreDb();
 bool IsUsableName(std::u16string_view name);
 // Throws StoreError when it is not.
 void RequireUsableName(std::u16string_view name, const char* what);
+// The same for a name read back from the database (UTF-8).
+void RequireStoredName(const std::string& name);
 
 // Windows paths.
 std::string VaultFile(const std::string& datasource, const GUID& document);
-// The datasource's vault folder, and a server copy's path below it ("ABC\{ABC...}").
+// The datasource's vault folder (StoreError for a datasource name that is
+// not usable), and a server copy's path below it ("ABC\{ABC...}").
 std::string VaultFolder(const std::string& datasource);
 std::string VaultEntry(const GUID& document);
 // "<local app data>\GridoraStore\<datasource>": the datasource's working folder.
 std::string WorkingFolder(const std::string& datasource);
+// Throws StoreError when a name in it is not usable.
 std::string LocalCopyPath(const std::string& datasource, const std::string& user, const std::string& folderPath,
                           const std::string& fileName);
 

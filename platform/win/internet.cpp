@@ -21,6 +21,8 @@ struct InternetState {
   std::map<std::string, std::string> hosts;  // lower-case name -> IPv4 address
   long connectMs = plat::kDefaultConnectTimeoutMs;
   long totalMs = plat::kDefaultRequestTimeoutMs;
+  long lowSpeedBytes = plat::kDefaultLowSpeedBytesPerSecond;
+  long lowSpeedSeconds = plat::kDefaultLowSpeedSeconds;
 };
 
 InternetState& State() {
@@ -48,9 +50,14 @@ std::optional<std::string> Resolve(const std::string& name) {
   return found->second;
 }
 
+// Keeps the body up to plat::kMaxAnswerBytes; a byte more ends the transfer
+// (a short count makes libcurl stop with CURLE_WRITE_ERROR).
 std::size_t AppendBody(char* data, std::size_t size, std::size_t count, void* user) {
-  static_cast<std::string*>(user)->append(data, size * count);
-  return size * count;
+  auto* body = static_cast<std::string*>(user);
+  const std::size_t bytes = size * count;
+  if (bytes > plat::kMaxAnswerBytes - body->size()) return 0;
+  body->append(data, bytes);
+  return bytes;
 }
 
 // The WinInet code for a failed transfer.
@@ -66,6 +73,8 @@ DWORD ErrorOf(CURLcode code) {
     case CURLE_GOT_NOTHING:
     case CURLE_SEND_ERROR:
       return ERROR_INTERNET_CONNECTION_RESET;
+    case CURLE_WRITE_ERROR:
+      return ERROR_INTERNET_CONNECTION_ABORTED;
     default:
       return ERROR_INTERNET_INTERNAL_ERROR;
   }
@@ -154,6 +163,8 @@ BOOL CHttpFile::SendRequest(const char* headers, DWORD headersLength, void*, DWO
   library->easySetopt(handle, CURLOPT_NOSIGNAL, 1L);
   library->easySetopt(handle, CURLOPT_CONNECTTIMEOUT_MS, State().connectMs);
   library->easySetopt(handle, CURLOPT_TIMEOUT_MS, State().totalMs);
+  library->easySetopt(handle, CURLOPT_LOW_SPEED_LIMIT, State().lowSpeedBytes);
+  library->easySetopt(handle, CURLOPT_LOW_SPEED_TIME, State().lowSpeedSeconds);
   library->easySetopt(handle, CURLOPT_WRITEFUNCTION, &AppendBody);
   library->easySetopt(handle, CURLOPT_WRITEDATA, &body);
   const CURLcode code = library->easyPerform(handle);
@@ -228,6 +239,11 @@ void SetHostAddress(const std::string& name, const std::string& address) {
 void SetInternetTimeouts(long connectMs, long totalMs) {
   State().connectMs = connectMs;
   State().totalMs = totalMs;
+}
+
+void SetInternetLowSpeed(long bytesPerSecond, long seconds) {
+  State().lowSpeedBytes = bytesPerSecond;
+  State().lowSpeedSeconds = seconds;
 }
 
 }  // namespace plat

@@ -9,6 +9,7 @@
 // resolves only when it is an IPv4 literal, "localhost", or a name given an
 // address by plat::SetHostAddress. Any other name fails with
 // ERROR_INTERNET_NAME_NOT_RESOLVED without asking the real network.
+#include <cstddef>
 #include <exception>
 #include <memory>
 #include <string>
@@ -35,6 +36,7 @@ inline constexpr DWORD ERROR_INTERNET_INVALID_URL = 12005;
 inline constexpr DWORD ERROR_INTERNET_NAME_NOT_RESOLVED = 12007;
 inline constexpr DWORD ERROR_INTERNET_INCORRECT_HANDLE_STATE = 12019;
 inline constexpr DWORD ERROR_INTERNET_CANNOT_CONNECT = 12029;
+inline constexpr DWORD ERROR_INTERNET_CONNECTION_ABORTED = 12030;
 inline constexpr DWORD ERROR_INTERNET_CONNECTION_RESET = 12031;
 inline constexpr DWORD ERROR_HTTP_INVALID_HEADER = 12153;
 
@@ -62,7 +64,9 @@ class PLATFORM_API CHttpFile {
   BOOL AddRequestHeaders(const char* headers, DWORD modifiers = HTTP_ADDREQ_FLAG_ADD_IF_NEW,
                          int length = -1);
   // Performs the GET and keeps the answer. Throws CInternetException on a
-  // name, connection or timeout failure; TRUE otherwise, whatever the status.
+  // name, connection or timeout failure (a transfer slower than the low-speed
+  // limit is a timeout too), and with ERROR_INTERNET_CONNECTION_ABORTED on a
+  // body longer than plat::kMaxAnswerBytes; TRUE otherwise, whatever the status.
   BOOL SendRequest(const char* headers = nullptr, DWORD headersLength = 0, void* optional = nullptr,
                    DWORD optionalLength = 0);
   // The answer's status code; FALSE with ERROR_INTERNET_INCORRECT_HANDLE_STATE
@@ -138,5 +142,15 @@ PLATFORM_API void SetHostAddress(const std::string& name, const std::string& add
 inline constexpr long kDefaultConnectTimeoutMs = 20000;
 inline constexpr long kDefaultRequestTimeoutMs = 60000;
 PLATFORM_API void SetInternetTimeouts(long connectMs, long totalMs);
+// A transfer slower than `bytesPerSecond` for `seconds` in a row (waiting for
+// the answer included) ends as a timeout, so a server that trickles or stalls
+// cannot hold a request for the whole total limit. A reset restores the
+// defaults; tests shorten them.
+inline constexpr long kDefaultLowSpeedBytesPerSecond = 16;
+inline constexpr long kDefaultLowSpeedSeconds = 5;
+PLATFORM_API void SetInternetLowSpeed(long bytesPerSecond, long seconds);
+// The stand-in keeps a whole answer in memory; the only answers the system
+// fetches are short lists, so a longer body is refused while it arrives.
+inline constexpr std::size_t kMaxAnswerBytes = 64 * 1024;
 
 }  // namespace plat

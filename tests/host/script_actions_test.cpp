@@ -92,6 +92,14 @@ TEST_F(ScriptActionsTest, CfgVarDefinesAVariableForTheRestOfTheRun) {
   mdlSystem_freeCfgVarBuffer(value);
 }
 
+// Thirteen doublings of sixteen characters pass the bound by one doubling.
+TEST_F(ScriptActionsTest, CfgVarExpandingTooLargeIsAScriptError) {
+  std::string script = "cfgvar D0 0123456789abcdef\n";
+  for (int i = 1; i <= 13; ++i)
+    script += "cfgvar D" + std::to_string(i) + " $(D" + std::to_string(i - 1) + ")$(D" + std::to_string(i - 1) + ")\n";
+  EXPECT_EQ(Run(script), "the configuration variable 'D13' expands to more than 65536 characters or 65536 references");
+}
+
 TEST_F(ScriptActionsTest, AnswerGoesToTheNextBoxOnly) {
   ASSERT_EQ(Run("answer no"), "");
   EXPECT_EQ(MessageBox(nullptr, "Save changes?", "Excel", MB_YESNOCANCEL), IDNO);

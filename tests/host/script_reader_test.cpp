@@ -193,4 +193,18 @@ TEST(ScriptReaderTest, DialogLinesBelongInBlocksAndBlocksClose) {
   EXPECT_EQ(ReadScript("file \"cancel\"").commands.at(0).cancel, false);  // a file named so
 }
 
+// Nested blocks are built and run recursively: their depth is bounded.
+TEST(ScriptReaderTest, DialogBlocksNestOnlySoDeep) {
+  const auto nested = [](std::size_t depth) {
+    std::string script;
+    for (std::size_t i = 0; i < depth; ++i) script += "dialog X\n";
+    for (std::size_t i = 0; i < depth; ++i) script += "end\n";
+    return script;
+  };
+  EXPECT_EQ(ReadScript(nested(gridora::host::kMaxDialogNesting)).errorLine, 0);
+  const auto parse = ReadScript(nested(gridora::host::kMaxDialogNesting + 1));
+  EXPECT_EQ(parse.errorLine, static_cast<int>(gridora::host::kMaxDialogNesting) + 1);
+  EXPECT_EQ(parse.error, "dialog blocks nest deeper than 32");
+}
+
 }  // namespace

@@ -116,9 +116,18 @@ void LoopbackServer::Answer(int connection) {
       if (Readable(connection) && recv(connection, chunk, sizeof chunk, 0) <= 0) return;
     return;
   }
-  SendAll(connection, "HTTP/1.1 " + std::to_string(reply_.status) + " " + ReasonOf(reply_.status) +
-                          "\r\nContent-Length: " + std::to_string(reply_.body.size()) +
-                          "\r\nConnection: close\r\n\r\n" + reply_.body);
+  const std::string answerHead = "HTTP/1.1 " + std::to_string(reply_.status) + " " + ReasonOf(reply_.status) +
+                                 "\r\nContent-Length: " + std::to_string(reply_.body.size()) +
+                                 "\r\nConnection: close\r\n\r\n";
+  if (reply_.trickle.count() == 0) {
+    SendAll(connection, answerHead + reply_.body);
+    return;
+  }
+  SendAll(connection, answerHead);
+  for (std::size_t at = 0; at < reply_.body.size() && !stopping_; ++at) {
+    std::this_thread::sleep_for(reply_.trickle);
+    if (send(connection, reply_.body.data() + at, 1, MSG_NOSIGNAL) != 1) return;
+  }
 }
 
 }  // namespace gridora::testing

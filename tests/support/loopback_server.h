@@ -1,7 +1,7 @@
 #pragma once
 // A small HTTP server on 127.0.0.1 at an ephemeral port, for tests of the
 // internet classes and their callers. It answers every request with one
-// status and body, or stalls (reads the request and never answers). It runs
+// status and body (at once or trickled), or stalls (reads the request and never answers). It runs
 // on a thread of its own and stops when destroyed, or by itself after
 // kLifetime, so a test that forgets it cannot hang the run.
 #include <atomic>
@@ -23,6 +23,8 @@ class LoopbackServer {
     // Called on the server's thread after a request was read, before the
     // answer: the client is waiting inside its request meanwhile.
     std::function<void()> whileWaiting{};
+    // When set, the body goes out one byte per interval after the head.
+    std::chrono::milliseconds trickle{0};
   };
   static constexpr std::chrono::seconds kLifetime{60};
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <string>
 
 #include "cad/app/acad_func.h"
 #include "cad/app/entry_points.h"
@@ -110,6 +112,29 @@ TEST_F(ProductDialogsTest, NetworkFailuresLeaveTheDialogUsable) {
       EXPECT_FALSE(Shown(dialog, kUpdateLinkId));
       EXPECT_TRUE(dialog.GetDlgItem(kUpdateCheckUpId)->IsWindowEnabled());
       EXPECT_TRUE(dialog.GetDlgItem(kUpdateCloseId)->IsWindowEnabled());
+    });
+  }
+}
+
+// A server that floods, trickles or sends one endless line ends the check as
+// a failed connection, and the dialog stays usable.
+TEST_F(ProductDialogsTest, HostileAnswersEndAsAFailedConnection) {
+  std::string flood;
+  while (flood.size() <= plat::kMaxAnswerBytes) flood += "padding padding padding padding\n";
+  const std::string line = "qn*gridora: 9" + std::string(5 * 1024 * 1024, '9') + "\n";
+  // A whole answer too slow for the low-speed limit set below (the old
+  // check waited for it and found the version current).
+  LoopbackServer::Reply trickled{200, "qn*gridora: 5.69\n"};
+  trickled.trickle = std::chrono::milliseconds(250);
+  plat::SetInternetLowSpeed(1000, 1);
+  LoopbackServer::Reply replies[] = {{200, flood + "qn*gridora: 9.0\n"}, {200, line}, trickled};
+  for (const LoopbackServer::Reply& reply : replies) {
+    SCOPED_TRACE(reply.body.substr(0, 40));
+    LoopbackServer server(reply);
+    CheckUp(server.HostAndPort(), [&](CLiveUpdateDlg& dialog) {
+      EXPECT_EQ(Text(dialog, kUpdateStatusId), "Network connection failed.");
+      EXPECT_FALSE(Shown(dialog, kUpdateLinkId));
+      EXPECT_TRUE(dialog.GetDlgItem(kUpdateCheckUpId)->IsWindowEnabled());
     });
   }
 }

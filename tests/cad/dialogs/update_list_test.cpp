@@ -67,4 +67,26 @@ TEST(UpdateListTest, EveryPartIsComparedAMissingOneAsZero) {
   }
 }
 
+TEST(UpdateListTest, ALongVersionIsCutForTheStatusLine) {
+  const std::string thirtyOne(31, '1');
+  struct Case {
+    std::string listed;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"5.70", "5.70"},
+      {thirtyOne + "2", thirtyOne + "2"},
+      {thirtyOne + "23", thirtyOne + "2..."},
+      {thirtyOne + "\xC3\xA9", thirtyOne + "..."},  // never half of a UTF-8 sequence
+      {"9." + std::string(100000, '1'), "9." + std::string(30, '1') + "..."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    EXPECT_EQ(gridora::ShownVersion(c.listed), c.shown);
+  }
+  const gridora::UpdateCheckOutcome outcome = EvaluateUpdateAnswer(200, Lines("qn*gridora: " + cases[4].listed));
+  EXPECT_EQ(outcome.status, "The new version " + cases[4].shown +
+                                " is available.\nPlease download the new version by visiting");
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/cad/cfgvar.h"
 #include "tests/support/machine_fixture.h"
@@ -60,6 +61,31 @@ TEST_F(CadCfgVarTest, SelfReferenceFailsInsteadOfLooping) {
   EXPECT_EQ(Get("A"), "<null>");
   char buffer[64];
   EXPECT_EQ(mdlSystem_expandCfgVar(buffer, sizeof buffer, "$(B)"), MDLERR_CFGVARRECURSIVE);
+}
+
+// Each variable refers twice to the one before: the text doubles each step,
+// and with empty values the references still double.
+TEST_F(CadCfgVarTest, AnExpansionTooLargeFailsInsteadOfGrowing) {
+  struct Case {
+    const char* first;
+    int steps;
+  };
+  const Case cases[] = {{"0123456789abcdef", 13}, {"", 16}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.first);
+    mdlSystem_defineCfgVar("D0", c.first);
+    for (int i = 1; i <= c.steps; ++i) {
+      const std::string before = "$(D" + std::to_string(i - 1) + ")";
+      mdlSystem_defineCfgVar(("D" + std::to_string(i)).c_str(), (before + before).c_str());
+    }
+    const std::string last = "$(D" + std::to_string(c.steps) + ")";
+    const std::string fits = "$(D" + std::to_string(c.steps - 1) + ")";
+    std::vector<char> buffer(kMaxCfgVarExpansion + 1);
+    EXPECT_EQ(mdlSystem_expandCfgVar(buffer.data(), static_cast<int>(buffer.size()), fits.c_str()), SUCCESS);
+    EXPECT_EQ(mdlSystem_expandCfgVar(buffer.data(), static_cast<int>(buffer.size()), last.c_str()),
+              MDLERR_CFGVARTOOLARGE);
+    EXPECT_EQ(Get(("D" + std::to_string(c.steps)).c_str()), "<null>");
+  }
 }
 
 TEST_F(CadCfgVarTest, DefineReplacesAndUndefineRemoves) {

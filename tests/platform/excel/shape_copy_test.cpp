@@ -2,12 +2,14 @@
 // order, at the window's zoom; a busy clipboard fails the call.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 
 #include "platform/excel/excel_errors.h"
 #include "platform/excel/raster_image.h"
 #include "platform/win/clipboard.h"
+#include "platform/win/msgbox.h"
 #include "platform/win/global_memory.h"
 #include "tests/platform/excel/workbook_views_fixture.h"
 #include "tests/support/xlsx_fixture.h"
@@ -18,6 +20,17 @@ using gridora::testing::TextArg;
 namespace id = excel_dispid;
 
 constexpr std::uint32_t kRed = 0xFF0000;
+
+// A PNG whose header declares 23,000 pixels a side, far more than a picture
+// made here may have; nothing after the header needs to be read.
+std::vector<std::uint8_t> HugePng() {
+  std::vector<std::uint8_t> png = gridora::testing::SolidPng(1, 1, kRed);
+  constexpr std::size_t kWidthAt = 16;
+  constexpr std::uint8_t kSide[] = {0, 0, 0x59, 0xD8};  // 23,000 big-endian
+  std::copy(std::begin(kSide), std::end(kSide), png.begin() + kWidthAt);
+  std::copy(std::begin(kSide), std::end(kSide), png.begin() + kWidthAt + 4);
+  return png;
+}
 
 std::vector<std::uint8_t> PicturesWorkbook() {
   gridora::testing::XlsxFixture fixture;
@@ -32,6 +45,7 @@ std::vector<std::uint8_t> PicturesWorkbook() {
   fixture.AddPicture(1, "Picture 2", gridora::testing::TinyJpeg(), "jpeg", 10, 40, 40, 20);
   fixture.AddPicture(1, "Picture 3", gridora::testing::TinyGif(), "gif", 10, 70, 40, 20);
   fixture.AddPicture(1, "Picture 4", gridora::testing::SolidBmp(2, 2, kRed), "bmp", 10, 100, 40, 20);
+  fixture.AddPicture(1, "Picture 6", HugePng(), "png", 10, 130, 40, 20);
   gridora::testing::ShapeSpec rectangle;
   rectangle.id = 50;
   rectangle.name = "Rectangle 5";
@@ -135,6 +149,21 @@ TEST_F(ShapeCopyTest, APngCoversTheBoxAtTheWindowsZoom) {
       EXPECT_EQ(png->RgbAt(c.width - 1, c.height - 1), kRed);
     }
   }
+}
+
+// Refused on its header, before decoding; the user is told unless alerts are off.
+TEST_F(ShapeCopyTest, APictureTooLargeOffersNoImageAndSaysSo) {
+  Copy("Picture 6");
+  EXPECT_EQ(ClipboardFormats(), (std::vector<std::string>{"Object Descriptor", "#14"}));
+  ASSERT_EQ(plat::MessageBoxes().size(), 1u);
+  EXPECT_EQ(plat::MessageBoxes()[0].caption, "Microsoft Excel");
+  EXPECT_EQ(plat::MessageBoxes()[0].text,
+            "The picture \"Picture 6\" (23000 x 23000 pixels) is too large to copy: the limit is 4096 pixels a side.");
+  app_.SetProperty(id::kDisplayAlerts, plat::MakeVariantBool(false));
+  Copy("Picture 6");
+  EXPECT_EQ(plat::MessageBoxes().size(), 1u);
+  EXPECT_EQ(plat::xl::PngSize(HugePng())->width, 23000u);
+  EXPECT_FALSE(plat::xl::DecodePng(HugePng()));
 }
 
 TEST_F(ShapeCopyTest, CopyEmptiesTheClipboardAndFailsWhileItIsBusy) {

@@ -2,6 +2,8 @@
 // naming what is wrong, and no book.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +11,7 @@
 #include "platform/core/byte_order.h"
 #include "platform/core/textconv.h"
 #include "platform/excel/xlsx_error.h"
+#include "platform/excel/xlsx_package_parts.h"
 #include "platform/excel/xlsx_reader.h"
 #include "tests/platform/excel/sample_workbook.h"
 #include "tests/support/machine_fixture.h"
@@ -60,6 +63,38 @@ std::vector<std::uint8_t> WithDeclaredSize(const std::string& part, std::uint32_
   return bytes;
 }
 
+// The sample package with `extra` XML put before the sheet's cells, stored
+// uncompressed so that no ratio limit meets it first.
+std::vector<std::uint8_t> StoredWithMarkup(const std::string& extra) {
+  std::vector<ZipPart> parts = gridora::testing::ReadZipParts(gridora::testing::SampleWorkbook());
+  for (ZipPart& entry : parts)
+    if (entry.name == "xl/worksheets/sheet1.xml") entry.data.insert(entry.data.find("<sheetData>"), extra);
+  return plat::xl::WritePackageParts(parts, plat::xl::PartCompression::Store);
+}
+
+// A copy of a part under its name in capitals, placed before it. The
+// package writer would take the second for the first: the copy goes in under
+// a stand-in name of the same length, renamed in the zip's headers after.
+std::vector<std::uint8_t> WithCapitalShadow(const std::string& part) {
+  std::vector<ZipPart> parts = gridora::testing::ReadZipParts(gridora::testing::SampleWorkbook());
+  const auto found = std::find_if(parts.begin(), parts.end(), [&](const ZipPart& entry) { return entry.name == part; });
+  const std::string standIn(part.size(), 'q');
+  parts.insert(found, ZipPart{standIn, found->data});
+  std::vector<std::uint8_t> bytes = gridora::testing::WriteZipParts(parts);
+  std::string upper = part;
+  std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
+  for (auto at = bytes.begin(); (at = std::search(at, bytes.end(), standIn.begin(), standIn.end())) != bytes.end();)
+    at = std::copy(upper.begin(), upper.end(), at);
+  return bytes;
+}
+
+std::string EmptyElements(std::uint64_t count) {
+  std::string elements = "<x/>";
+  elements.reserve(count * 4);
+  while (elements.size() < count * 4) elements += elements.substr(0, count * 4 - elements.size());
+  return elements;
+}
+
 std::vector<std::uint8_t> Truncated() {
   std::vector<std::uint8_t> bytes = gridora::testing::SampleWorkbook();
   bytes.resize(bytes.size() / 2);
@@ -108,6 +143,14 @@ const Case kCases[] = {
      "xl/styles.xml is larger than the limit"},
     {"inflates too far", [] { return Edited("xl/worksheets/sheet1.xml", "<sheetData>", "<!--" + std::string(4 << 20, ' ') + "--><sheetData>"); },
      XlsxErrorKind::TooLarge, "compression ratio"},
+    // Each node costs the parsed tree far more than its four bytes of markup.
+    {"a part of empty elements", [] { return StoredWithMarkup(EmptyElements(plat::xl::kMaxXmlNodes)); },
+     XlsxErrorKind::Damaged, "xl/worksheets/sheet1.xml holds more XML nodes than the limit"},
+    {"nodes after a quote in a comment",
+     [] { return StoredWithMarkup("<!-- ' -->" + EmptyElements(plat::xl::kMaxXmlNodes)); },
+     XlsxErrorKind::Damaged, "more XML nodes than the limit"},
+    {"names the same ignoring case", [] { return WithCapitalShadow("xl/worksheets/sheet1.xml"); },
+     XlsxErrorKind::Damaged, "names are the same ignoring case"},
 };
 
 TEST(XlsxDamagedTest, EachDamageGivesItsErrorAndNoBook) {

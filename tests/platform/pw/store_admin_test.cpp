@@ -1,7 +1,12 @@
 // Setting up the store: names Windows could not use are refused, and a refused
 // call adds nothing.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <filesystem>
+#include <string>
+
+#include "platform/pw/store_listing.h"
 #include "tests/support/store_fixture.h"
 
 namespace {
@@ -48,6 +53,28 @@ TEST_F(StoreAdminTest, DocumentsFromFilesKeepTheirNameAndBytes) {
   ASSERT_TRUE(aaApi_GUIDCopyOutDocument(&pier, nullptr, path, 260));
   EXPECT_EQ(plat::Utf16ToUtf8(path),
             "C:\\users\\user\\AppData\\Local\\GridoraStore\\Bridges\\alice\\Projects\\Deck\\pier.xlsx");
+}
+
+// The database file is data like any other: a name that climbs out of the
+// working folder or folders whose parents loop are damage, refused.
+TEST_F(StoreAdminTest, AnEditedDatabaseIsRefusedAsDamaged) {
+  const auto edit = [&](const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((DriveC() / "ProgramData/GridoraStore/store.sqlite").string().c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+  };
+  LoginAs(u"alice", kAlicePassword);
+  WCHAR path[260] = {};
+  edit("UPDATE documents SET file_name = '..\\..\\..\\..\\out.xlsx'");
+  EXPECT_FALSE(aaApi_GUIDCopyOutDocument(&deck_, nullptr, path, 260));
+  for (const auto& [file, bytes] : gridora::testing::FilesBelow(DriveC()))
+    EXPECT_NE(std::filesystem::path(file).filename(), "out.xlsx") << file;
+  edit("UPDATE documents SET file_name = 'deck.xlsx'; UPDATE datasources SET name = '..' WHERE name = 'Bridges'");
+  EXPECT_THROW(plat::pw::ServerBytes(deck_), plat::pw::StoreError);
+  edit("UPDATE datasources SET name = 'Bridges' WHERE name = '..'; UPDATE folders SET parent = id WHERE name = 'Deck'");
+  EXPECT_THROW(plat::pw::ListStore(), plat::pw::StoreError);
+  EXPECT_FALSE(aaApi_GUIDCopyOutDocument(&deck_, nullptr, path, 260));
 }
 
 }  // namespace

@@ -70,6 +70,23 @@ TEST_F(InternetTest, FailuresCarryTheWinInetCode) {
   EXPECT_EQ(FailureOf("updates.gridora.example", stalled.Port()), ERROR_INTERNET_NAME_NOT_RESOLVED);
 }
 
+TEST_F(InternetTest, TheBodyIsBoundedInSizeAndSpeed) {
+  LoopbackServer full({200, std::string(plat::kMaxAnswerBytes, 'x')});
+  std::unique_ptr<CHttpFile> file = Get("127.0.0.1", full.Port());
+  std::string line;
+  ASSERT_TRUE(file->ReadString(line));
+  EXPECT_EQ(line.size(), plat::kMaxAnswerBytes);
+  LoopbackServer over({200, std::string(plat::kMaxAnswerBytes + 1, 'x')});
+  EXPECT_EQ(FailureOf("127.0.0.1", over.Port()), ERROR_INTERNET_CONNECTION_ABORTED);
+  // Eight bytes over two seconds: whole within the total limit, but slower
+  // than the low-speed limit.
+  LoopbackServer::Reply slow{200, "8 bytes."};
+  slow.trickle = std::chrono::milliseconds(250);
+  LoopbackServer trickling(slow);
+  plat::SetInternetLowSpeed(1000, 1);
+  EXPECT_EQ(FailureOf("127.0.0.1", trickling.Port()), ERROR_INTERNET_TIMEOUT);
+}
+
 TEST_F(InternetTest, AGivenNameResolvesUntilTheMachineIsReset) {
   LoopbackServer server({200, "ok", false});
   plat::SetHostAddress("Updates.Gridora.Example", "127.0.0.1");
