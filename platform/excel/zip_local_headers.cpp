@@ -23,7 +23,7 @@ constexpr std::uint64_t kUnknown32 = 0xFFFFFFFF;
 
 // Offsets of the fields used, in the end record, central and local headers.
 constexpr std::size_t kEndCount = 10, kEndDirectorySize = 12, kEndDirectoryOffset = 16;
-constexpr std::size_t kCentralVersion = 6, kCentralFlags = 8, kCentralMethod = 10, kCentralTime = 12, kCentralCrc = 16,
+constexpr std::size_t kCentralVersion = 6, kCentralMethod = 10, kCentralTime = 12, kCentralCrc = 16,
                       kCentralCompressed = 20, kCentralSize32 = 24, kCentralNameLength = 28,
                       kCentralExtraLength = 30, kCentralCommentLength = 32, kCentralLocalOffset = 42;
 constexpr std::size_t kLocalVersion = 4, kLocalFlags = 6, kLocalMethod = 8, kLocalTime = 10, kLocalCrc = 14,
