@@ -70,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto columns = static_cast<std::int8_t>(data[1]);
   const std::string_view formula(reinterpret_cast<const char*>(data + kHeader), size - kHeader);
   plat::xl::ParseFormula(formula);
-  CheckValue(plat::xl::EvaluateFormula(formula, {&Book(), 0, {3, 2}}));
+  CheckValue(plat::xl::EvaluateFormulaUnguarded(formula, {&Book(), 0, {3, 2}}));
   CheckMove(formula, rows, columns);
   return 0;
 }

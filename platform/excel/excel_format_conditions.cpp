@@ -9,8 +9,10 @@
 #include <charconv>
 
 #include "platform/com/variant.h"
+#include "platform/excel/builtin_number_formats.h"
 #include "platform/excel/cell_reference.h"
 #include "platform/excel/condition_index.h"
+#include "platform/excel/condition_rules.h"
 #include "platform/excel/excel_dispid.h"
 #include "platform/excel/excel_errors.h"
 #include "platform/excel/excel_range_format.h"
@@ -326,10 +328,48 @@ HRESULT FormatConditions(DispatchObject& self, DispatchCall& call) {
   return S_OK;
 }
 
+// Whether any rule of the book could give a cell a number format: most
+// books have none, and their cells need no rule evaluated.
+bool AnyNumberFormatRule(const xl::Workbook& book) {
+  return std::any_of(book.styles.differentialFormats.begin(), book.styles.differentialFormats.end(),
+                     [](const xl::DifferentialFormat& dxf) { return dxf.numberFormat.has_value(); });
+}
+
+std::string CodeOf(const xl::StoredNumberFormat& format) {
+  if (!format.code.empty()) return format.code;
+  return xl::BuiltInNumberFormat(static_cast<int>(format.id)).value_or("General");
+}
+
 }  // namespace
 
 void AddRangeConditionMembers(DispatchTable& table) {
   table.Add(excel_dispid::kFormatConditions, "FormatConditions", DISPATCH_PROPERTYGET, FormatConditions);
+}
+
+std::optional<std::string> ConditionalNumberFormat(const SheetPlace& place, xl::CellRef cell) {
+  const xl::Workbook& book = *place.book->model;
+  const auto& formats = place.Sheet().conditionalFormats;
+  if (formats.empty() || !AnyNumberFormatRule(book)) return std::nullopt;
+  std::vector<RuleAt> rules;
+  for (std::uint32_t f : IndexOf(place).Meeting(formats, {cell, cell})) {
+    const bool inside = std::any_of(formats[f].ranges.begin(), formats[f].ranges.end(),
+                                    [&](const xl::CellRange& area) { return area.Contains(cell); });
+    for (std::uint32_t r = 0; inside && r < formats[f].rules.size(); ++r) rules.push_back({f, r});
+  }
+  std::stable_sort(rules.begin(), rules.end(), [&](RuleAt a, RuleAt b) {
+    return formats[a.format].rules[a.rule].priority < formats[b.format].rules[b.rule].priority;
+  });
+  for (RuleAt at : rules) {
+    const xl::ConditionalRule& rule = formats[at.format].rules[at.rule];
+    const xl::DifferentialFormat* dxf =
+        rule.differentialFormat < book.styles.differentialFormats.size()
+            ? &book.styles.differentialFormats[rule.differentialFormat] : nullptr;
+    if (!(dxf && dxf->numberFormat) && !rule.stopIfTrue) continue;
+    if (!xl::RuleHolds(book, place.sheet, formats[at.format], rule, cell)) continue;
+    if (dxf && dxf->numberFormat) return CodeOf(*dxf->numberFormat);
+    return std::nullopt;  // it stops the rules below
+  }
+  return std::nullopt;
 }
 
 }  // namespace plat

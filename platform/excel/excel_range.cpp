@@ -102,10 +102,13 @@ bool IsGeneralNumber(const xl::Workbook& book, const xl::Cell& cell) {
   return cell.kind == xl::CellKind::Number && format == kGeneralFormat && !book.styles.CustomCode(format);
 }
 
-std::string CellText(const xl::Workbook& book, const xl::Cell* cell) {
+// `conditional`: the code a conditional format gives the cell instead of its own.
+std::string CellText(const xl::Workbook& book, const xl::Cell* cell,
+                     const std::optional<std::string>& conditional = std::nullopt) {
   if (!cell) return {};
-  if (IsGeneralNumber(book, *cell)) return xl::GeneralNumberText(cell->number);
-  const std::string code = NumberFormatCode(book, book.styles.cellFormats[cell->style].numberFormat);
+  if (!conditional && IsGeneralNumber(book, *cell)) return xl::GeneralNumberText(cell->number);
+  const std::string code =
+      conditional ? *conditional : NumberFormatCode(book, book.styles.cellFormats[cell->style].numberFormat);
   switch (cell->kind) {
     case xl::CellKind::Empty: return {};
     case xl::CellKind::String: return StringCellText(book.StringOf(*cell).text, code);
@@ -513,7 +516,10 @@ HRESULT RangeView::MergeCells(DispatchCall& call) {
 // The cells' common text; VT_NULL when they differ. Cells not stored show "".
 HRESULT RangeView::Text(DispatchCall& call) {
   const xl::CellRange& area = First();
-  const std::string text = CellText(Model(), Sheet().cells.Find(area.first.row, area.first.column));
+  const auto shown = [&](const xl::Cell* cell) {
+    return CellText(Model(), cell, cell ? ConditionalNumberFormat(Place(), {cell->row, cell->column}) : std::nullopt);
+  };
+  const std::string text = shown(Sheet().cells.Find(area.first.row, area.first.column));
   // One cell (how an add-in reads a range, cell by cell) is its own text:
   // no need to walk its rows for cells that show another.
   if (area.first == area.last) return ReturnText(call, text);
@@ -521,7 +527,7 @@ HRESULT RangeView::Text(DispatchCall& call) {
   for (const xl::Cell& cell : Sheet().cells.Rows(area.first.row, area.last.row)) {
     if (!area.Contains({cell.row, cell.column})) continue;
     ++stored;
-    if (CellText(Model(), &cell) != text) return ReturnNull(call);
+    if (shown(&cell) != text) return ReturnNull(call);
   }
   if (stored < CellCount(area) && !text.empty()) return ReturnNull(call);
   return ReturnText(call, text);

@@ -1,15 +1,12 @@
-// SUM AVERAGE MIN MAX COUNT COUNTA COUNTIF AND OR: functions over lists of
+// SUM AVERAGE MIN MAX COUNT COUNTA AND OR: functions over lists of
 // values. In a reference or an array only the values of the right kind
 // count; a value given directly is converted (a text that is no number is
 // #VALUE!).
 #include <array>
 #include <cmath>
-#include <limits>
 
-#include "platform/core/textconv.h"
 #include "platform/excel/formula_function_table.h"
 #include "platform/excel/formula_functions.h"
-#include "platform/excel/formula_tokens.h"
 
 namespace plat::xl {
 namespace {
@@ -119,84 +116,12 @@ FormulaValue Logical(FunctionArgs& args, bool all) {
 FormulaValue And(FunctionArgs& args) { return Logical(args, true); }
 FormulaValue Or(FunctionArgs& args) { return Logical(args, false); }
 
-// A COUNTIF criterion: an operator ("=" when none) and what it compares with.
-struct Criterion {
-  std::string op = "=";
-  FormulaScalar operand;
-};
-
-Criterion ReadCriterion(const FormulaScalar& given) {
-  Criterion criterion;
-  const auto* text = std::get_if<std::string>(&given);
-  if (!text) {
-    criterion.operand = std::holds_alternative<std::monostate>(given) ? FormulaScalar{0.0} : given;
-    return criterion;
-  }
-  std::string rest = *text;
-  for (const char* op : {"<=", ">=", "<>", "=", "<", ">"})
-    if (rest.rfind(op, 0) == 0) {
-      criterion.op = op;
-      rest = rest.substr(criterion.op.size());
-      break;
-    }
-  criterion.operand = rest;
-  if (rest.empty()) return criterion;
-  if (const auto number = ToNumber(FormulaScalar{rest}); std::holds_alternative<double>(number))
-    criterion.operand = std::get<double>(number);
-  else if (EqualsNoCase(rest, "TRUE") || EqualsNoCase(rest, "FALSE"))
-    criterion.operand = EqualsNoCase(rest, "TRUE");
-  else if (const auto error = ErrorOfLiteral(rest))
-    criterion.operand = *error;
-  return criterion;
-}
-
-bool Same(const FormulaScalar& cell, const FormulaScalar& operand) {
-  if (const auto* pattern = std::get_if<std::string>(&operand)) {
-    if (pattern->empty()) return std::holds_alternative<std::monostate>(cell) || cell == FormulaScalar{std::string()};
-    const auto* text = std::get_if<std::string>(&cell);
-    return text && WildcardMatch(Utf8ToUtf16(*pattern), Utf8ToUtf16(*text));
-  }
-  return cell.index() == operand.index() && CompareScalars(cell, operand) == 0;
-}
-
-// Whether a cell's value meets the criterion; an order compares only values
-// of the operand's kind.
-bool Meets(const Criterion& criterion, const FormulaScalar& cell) {
-  if (criterion.op == "=") return Same(cell, criterion.operand);
-  if (criterion.op == "<>") return !Same(cell, criterion.operand);
-  if (cell.index() != criterion.operand.index() || std::holds_alternative<CellError>(cell)) return false;
-  const int order = CompareScalars(cell, criterion.operand);
-  if (criterion.op == "<") return order < 0;
-  if (criterion.op == ">") return order > 0;
-  if (criterion.op == "<=") return order <= 0;
-  return order >= 0;
-}
-
-// Empty cells are counted at once: the area's size less its stored values.
-FormulaValue CountIf(FunctionArgs& args) {
-  const FormulaValue range = args.Value(0);
-  const auto* area = std::get_if<SheetArea>(&range);
-  if (!area) return CellError::Value;
-  const Criterion criterion = ReadCriterion(args.Scalar(1));
-  double count = 0;
-  double stored = 0;
-  args.Evaluator().ForEachCell(*area, [&](const FormulaScalar& cell) {
-    ++stored;
-    if (Meets(criterion, cell)) ++count;
-  });
-  const CellRange& r = area->range;
-  const double cells = double{r.last.row - r.first.row + 1.0} * (r.last.column - r.first.column + 1.0);
-  if (Meets(criterion, FormulaScalar{})) count += cells - stored;
-  return count;
-}
-
-constexpr std::array<FunctionEntry, 9> kFunctions = {{{"SUM", 1, kManyArgs, Sum},
+constexpr std::array<FunctionEntry, 8> kFunctions = {{{"SUM", 1, kManyArgs, Sum},
                                                       {"AVERAGE", 1, kManyArgs, Average},
                                                       {"MIN", 1, kManyArgs, Min},
                                                       {"MAX", 1, kManyArgs, Max},
                                                       {"COUNT", 1, kManyArgs, Count},
                                                       {"COUNTA", 1, kManyArgs, CountA},
-                                                      {"COUNTIF", 2, 2, CountIf},
                                                       {"AND", 1, kManyArgs, And},
                                                       {"OR", 1, kManyArgs, Or}}};
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <exception>
 
 #include "platform/core/textconv.h"
 #include "platform/excel/decimal_digits.h"
@@ -57,7 +58,13 @@ char16_t FoldChar(char16_t c) {
 int Rank(const FormulaScalar& value) {
   if (std::holds_alternative<std::string>(value)) return 1;
   if (std::holds_alternative<bool>(value)) return 2;
+  if (std::holds_alternative<CellError>(value)) return 3;
   return 0;
+}
+
+template <class T>
+int Order(const T& a, const T& b) {
+  return a < b ? -1 : (a == b ? 0 : 1);
 }
 
 // Empty as the other side's kind of zero.
@@ -202,15 +209,26 @@ int CompareScalars(const FormulaScalar& left, const FormulaScalar& right) {
   if (rightEmpty) return CompareScalars(left, ZeroLike(left));
   if (Rank(left) != Rank(right)) return Rank(left) < Rank(right) ? -1 : 1;
   if (const auto* text = std::get_if<std::string>(&left)) return CompareTextsNoCase(*text, std::get<std::string>(right));
-  if (const auto* flag = std::get_if<bool>(&left)) return *flag == std::get<bool>(right) ? 0 : (*flag ? 1 : -1);
-  const double a = std::get<double>(left), b = std::get<double>(right);
-  return a < b ? -1 : (a == b ? 0 : 1);
+  if (const auto* flag = std::get_if<bool>(&left)) return Order(*flag, std::get<bool>(right));
+  if (const auto* error = std::get_if<CellError>(&left)) return Order(*error, std::get<CellError>(right));
+  return Order(std::get<double>(left), std::get<double>(right));
 }
 
-FormulaValue EvaluateFormula(std::string_view formula, const FormulaContext& context) {
+FormulaValue EvaluateFormulaUnguarded(std::string_view formula, const FormulaContext& context) {
   const auto tree = ParseFormula(formula);
   if (!tree) return CellError::Value;
   return FormulaEvaluator(context).Evaluate(*tree);
+}
+
+FormulaValue EvaluateFormula(std::string_view formula, const FormulaContext& context) {
+  // A formula the evaluator cannot finish (no memory for a result, a fault
+  // in a function) shows as an error value in its cell, as the spreadsheet
+  // shows one; it never ends the program that asked.
+  try {
+    return EvaluateFormulaUnguarded(formula, context);
+  } catch (const std::exception&) {
+    return CellError::Value;
+  }
 }
 
 FormulaValue FormulaEvaluator::Evaluate(const FormulaNode& node) {
@@ -245,9 +263,14 @@ FormulaScalar FormulaEvaluator::CellAt(std::uint32_t sheet, CellRef cell) const 
 }
 
 void FormulaEvaluator::ForEachCell(const SheetArea& area, const std::function<void(const FormulaScalar&)>& each) const {
+  ForEachCellAt(area, [&each](CellRef, const FormulaScalar& value) { each(value); });
+}
+
+void FormulaEvaluator::ForEachCellAt(const SheetArea& area,
+                                     const std::function<void(CellRef, const FormulaScalar&)>& each) const {
   for (const Cell& cell : context_.book->sheets[area.sheet].cells.Rows(area.range.first.row, area.range.last.row))
     if (cell.kind != CellKind::Empty && area.range.Contains({cell.row, cell.column}))
-      each(ScalarOfCell(*context_.book, &cell));
+      each({cell.row, cell.column}, ScalarOfCell(*context_.book, &cell));
 }
 
 FormulaValue FormulaEvaluator::Reference(const FormulaRef& ref) const {

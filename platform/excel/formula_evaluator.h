@@ -20,8 +20,12 @@ struct FormulaContext {
   CellRef activeCell{1, 1};  // ROW() and COLUMN() without an argument
 };
 
-// The value of `formula` (with or without "="); #VALUE! when it does not parse.
+// The value of `formula` (with or without "="); #VALUE! when it does not
+// parse or cannot be evaluated.
 PLATFORM_API FormulaValue EvaluateFormula(std::string_view formula, const FormulaContext& context);
+// The same, letting a fault of the evaluator out as the exception it is: for
+// the fuzz target, which must see the fault rather than its error value.
+PLATFORM_API FormulaValue EvaluateFormulaUnguarded(std::string_view formula, const FormulaContext& context);
 
 template <class T>
 using OrError = std::variant<T, CellError>;
@@ -35,9 +39,9 @@ OrError<std::string> ToText(const FormulaScalar& value);
 OrError<bool> ToBool(const FormulaScalar& value);
 // A number as the & operator shows it: up to 15 significant digits.
 std::string NumberText(double value);
-// Excel's order: numbers < texts < booleans; texts without case. Negative,
-// zero or positive. Neither side is an error; empty is taken as the other
-// side's kind of zero.
+// Excel's order: numbers < texts < booleans < errors; texts without case,
+// errors by their code (two equal errors are equal). Negative, zero or
+// positive; empty is taken as the other side's kind of zero.
 int CompareScalars(const FormulaScalar& left, const FormulaScalar& right);
 // Texts compared without case (Unicode letters of the common scripts).
 int CompareTextsNoCase(std::string_view left, std::string_view right);
@@ -56,6 +60,8 @@ class FormulaEvaluator {
   FormulaScalar CellAt(std::uint32_t sheet, CellRef cell) const;
   // Calls `each` with the value of every stored, non-empty cell of the area.
   void ForEachCell(const SheetArea& area, const std::function<void(const FormulaScalar&)>& each) const;
+  // The same with each cell's place, row by row.
+  void ForEachCellAt(const SheetArea& area, const std::function<void(CellRef, const FormulaScalar&)>& each) const;
 
  private:
   FormulaValue Reference(const FormulaRef& ref) const;

@@ -38,6 +38,7 @@ inline constexpr std::uint8_t kManyArgs = 255;
 
 std::span<const FunctionEntry> TextFunctions();
 std::span<const FunctionEntry> AggregateFunctions();
+std::span<const FunctionEntry> CriteriaFunctions();
 
 // The number (or text, or truth value) or error of an OrError.
 template <class T>

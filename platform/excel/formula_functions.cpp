@@ -143,7 +143,7 @@ constexpr std::array<FunctionEntry, 14> kFunctions = {{{"NOT", 1, 1, Not},
 
 const FunctionEntry* FindFunction(const std::string& name) {
   for (std::span<const FunctionEntry> list : {std::span<const FunctionEntry>(kFunctions), TextFunctions(),
-                                              AggregateFunctions()})
+                                              AggregateFunctions(), CriteriaFunctions()})
     for (const FunctionEntry& entry : list)
       if (name == entry.name) return &entry;
   return nullptr;

@@ -2,7 +2,7 @@
 // The worksheet functions the evaluator knows: AND OR NOT IF IFERROR ISERROR
 // ISNA ISBLANK ISNUMBER ISTEXT LEN TRIM LEFT RIGHT MID SEARCH FIND UPPER
 // LOWER EXACT VALUE MOD ABS INT ROUND SUM AVERAGE MIN MAX COUNT COUNTA
-// COUNTIF ROW COLUMN. Any other name is #NAME?; a wrong number of arguments
+// COUNTIF SUMIF AVERAGEIF MATCH ROW COLUMN. Any other name is #NAME?; a wrong number of arguments
 // #VALUE!. Private to the platform.
 #include "platform/excel/formula_evaluator.h"
 

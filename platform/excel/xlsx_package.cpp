@@ -8,6 +8,7 @@
 #include "platform/excel/xlsx_error.h"
 #include "platform/excel/xlsx_reader.h"
 #include "platform/excel/xlsx_xml.h"
+#include "platform/excel/zip_local_headers.h"
 
 namespace plat::xl::detail {
 namespace {
@@ -88,6 +89,16 @@ PackageReader::PackageReader(std::span<const std::uint8_t> bytes) {
   zip_error_init(&error);
   zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
   if (source) zip_ = zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &error);
+  // Streamed entries (data descriptors) fail the library's strict comparison
+  // of local and central headers; a second look accepts them when the
+  // central directory describes the package consistently.
+  if (!zip_ && source && zip_error_code_zip(&error) == ZIP_ER_INCONS && LocalHeadersAgree(bytes)) {
+    zip_source_free(source);
+    zip_error_fini(&error);
+    zip_error_init(&error);
+    source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
+    if (source) zip_ = zip_open_from_source(source, ZIP_RDONLY, &error);
+  }
   if (!zip_) {
     const std::string reason = zip_error_strerror(&error);
     if (source) zip_source_free(source);

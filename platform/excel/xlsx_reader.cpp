@@ -9,6 +9,7 @@
 
 #include "platform/core/textconv.h"
 #include "platform/excel/cell_reference.h"
+#include "platform/excel/formula_calculation.h"
 #include "platform/excel/xlsx_error.h"
 #include "platform/excel/xlsx_package_parts.h"
 #include "platform/excel/xlsx_read_parts.h"
@@ -143,6 +144,7 @@ std::unique_ptr<Workbook> ReadPackage(std::shared_ptr<Package> package, const st
   const std::vector<detail::SheetEntry> entries = detail::ReadWorkbookPart(reader.Read(office->target), office->target, *book);
   ReadSheets(context, entries, rels);
   ReadProperties(context, packageRels);
+  CalculateMissingResults(*book);
   book->package = std::move(package);
   return book;
 }

@@ -226,6 +226,47 @@ TEST_F(HostImportTest, TheSvgPictureShowsAnImportedPicture) {
   EXPECT_NE(FileText(Path("d.svg")).find("href=\"data:image/png;base64,"), std::string::npos);
 }
 
+// A rule counting error cells: B1's rule finds the #N/A in A4 and fills B1
+// red; B2's rule looks at A1:A3 only and leaves B2 as it is.
+TEST_F(HostImportTest, ARuleCountingErrorCellsFillsItsCell) {
+  gridora::testing::XlsxFixture book;
+  lxw_worksheet* sheet = book.AddSheet("Checks");
+  lxw_format* red = book.AddFormat();
+  format_set_bg_color(red, 0xFF0000);
+  for (int row = 0; row < 4; ++row) worksheet_write_number(sheet, row, 0, row + 1.0, nullptr);
+  worksheet_write_string(sheet, 0, 1, "any #N/A", nullptr);
+  worksheet_write_string(sheet, 1, 1, "none", nullptr);
+  const auto rule = [&](int row, const char* formula) {
+    lxw_conditional_format format{};
+    format.type = LXW_CONDITIONAL_TYPE_FORMULA;
+    format.value_string = const_cast<char*>(formula);
+    format.format = red;
+    worksheet_conditional_format_cell(sheet, row, 1, &format);
+  };
+  rule(0, "=COUNTIF($A$1:$A$4,#N/A)>0");
+  rule(1, "=COUNTIF($A$1:$A$3,#N/A)>0");
+  book.EditPart(gridora::testing::XlsxFixture::SheetPart(1), [](pugi::xml_document& doc) {
+    pugi::xml_node a4 = doc.document_element().child("sheetData").find_node([](pugi::xml_node node) {
+      return std::string(node.name()) == "c" && std::string(node.attribute("r").value()) == "A4";
+    });
+    a4.remove_children();
+    a4.append_attribute("t") = "e";
+    a4.append_child("v").text() = "#N/A";
+  });
+  book.SaveTo(Path("checks.xlsx"));
+  std::string out, err;
+  ASSERT_EQ(Host({"import", Path("checks.xlsx"), "--sheet", "Checks", "--range", "A1:B4", "-o", Path("d.dgn"),
+                  "--svg", Path("d.svg")},
+                 out, err),
+            0)
+      << err;
+  const std::string svg = FileText(Path("d.svg"));
+  const std::string redFill = "fill=\"#ff0000\"";
+  const std::size_t first = svg.find(redFill);
+  ASSERT_NE(first, std::string::npos) << svg;
+  EXPECT_EQ(svg.find(redFill, first + 1), std::string::npos) << svg;
+}
+
 // The README's main job: the example workbook's picture is kept in docs/
 // (GRIDORA_UPDATE_GOLDEN=1 rewrites it when the drawing changes on purpose).
 TEST_F(HostImportTest, ExampleImportDrawsTheKeptPicture) {

@@ -245,6 +245,51 @@ TEST_F(FormatConditionsTest, LongAppliesToAddressIsCut) {
   EXPECT_EQ(Long(areas, id::kCount), kSpreadAreas);
 }
 
+// A1:A5 hold 100, 5, 1234.5, 70 and 20 (in "0.0"). By priority: a rule
+// that stops the others where the value is 70 (bold only), one that shows
+// values above 50 in euros, one that shows values below 10 as percentages.
+std::vector<std::uint8_t> PricesWorkbook() {
+  XlsxFixture fixture;
+  lxw_worksheet* sheet = fixture.AddSheet("Prices");
+  lxw_format* oneDecimal = fixture.AddFormat();
+  format_set_num_format(oneDecimal, "0.0");
+  int row = 0;
+  for (double value : {100.0, 5.0, 1234.5, 70.0}) worksheet_write_number(sheet, row++, 0, value, nullptr);
+  worksheet_write_number(sheet, row, 0, 20.0, oneDecimal);
+  lxw_format* bold = fixture.AddFormat();
+  format_set_bold(bold);
+  lxw_format* euros = fixture.AddFormat();
+  format_set_num_format(euros, "#,##0.00_-\"€\"");
+  lxw_format* percent = fixture.AddFormat();
+  format_set_num_format(percent, "0.0%");
+  lxw_conditional_format stop = Rule(LXW_CONDITIONAL_TYPE_FORMULA, bold);
+  stop.value_string = const_cast<char*>("=$A1=70");
+  stop.stop_if_true = LXW_TRUE;
+  worksheet_conditional_format_range(sheet, 0, 0, 4, 0, &stop);
+  lxw_conditional_format above = Rule(LXW_CONDITIONAL_TYPE_CELL, euros);
+  above.criteria = LXW_CONDITIONAL_CRITERIA_GREATER_THAN;
+  above.value = 50;
+  worksheet_conditional_format_range(sheet, 0, 0, 4, 0, &above);
+  lxw_conditional_format small = Rule(LXW_CONDITIONAL_TYPE_FORMULA, percent);
+  small.value_string = const_cast<char*>("=A1<10");
+  worksheet_conditional_format_range(sheet, 0, 0, 4, 0, &small);
+  return fixture.Build();
+}
+
+TEST_F(FormatConditionsTest, TextFollowsTheNumberFormatOfTheRuleInForce) {
+  WriteFile("rules.xlsx", PricesWorkbook());
+  COleDispatchDriver sheet = Sheet(app_);
+  const std::pair<const char*, const char*> shown[] = {
+      {"A1", "100.00 €"}, {"A2", "500.0%"}, {"A3", "1,234.50 €"},
+      {"A4", "70"},  // the stopping rule holds first
+      {"A5", "20.0"},  // no rule holds: the cell's own format
+  };
+  for (const auto& [cell, text] : shown) {
+    COleDispatchDriver range = RangeOf(sheet, cell);
+    EXPECT_EQ(Text(range, id::kText), text) << cell;
+  }
+}
+
 TEST_F(FormatConditionsTest, ExcelElevenMovesFormulasToTheActiveCell) {
   plat::SetExcelVersion("11.0");
   COleDispatchDriver old;

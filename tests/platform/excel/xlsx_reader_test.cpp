@@ -220,6 +220,66 @@ TEST(XlsxReaderTest, ConditionalFormatWithItsDifferentialFormat) {
   EXPECT_FALSE(dxf.border.has_value());
 }
 
+// A book as generators that do not calculate write it: formulas without
+// values (G1 keeps the value its file gives). C1 uses C2, calculated after
+// it; F2:F3 share one formula.
+std::vector<std::uint8_t> UncalculatedBook() {
+  gridora::testing::XlsxFixture fixture;
+  lxw_worksheet* sheet = fixture.AddSheet("Sums");
+  worksheet_write_number(sheet, 1, 1, 20, nullptr);
+  worksheet_write_number(sheet, 2, 1, 23, nullptr);
+  const std::pair<const char*, const char*> formulas[] = {
+      {"B4", "=B2+B3"}, {"C1", "=C2*2"}, {"C2", "=B2"}, {"D1", "=FOO(1)"}, {"D2", "=Table1[x]"},
+      {"E1", "=\"a\"&B2"}, {"E2", "=A9"}, {"E3", "=B2>B3"}, {"E4", "=1/0"}, {"F2", "=B2*2"}, {"F3", "=0"}};
+  for (const auto& [ref, formula] : formulas) {
+    CellRef cell;
+    ParseCellRef(ref, cell);
+    worksheet_write_formula(sheet, cell.row - 1, static_cast<lxw_col_t>(cell.column - 1), formula, nullptr);
+  }
+  worksheet_write_formula_num(sheet, 0, 6, "=B2", nullptr, 7);
+  fixture.EditPart(gridora::testing::XlsxFixture::SheetPart(1), [](pugi::xml_document& doc) {
+    for (pugi::xml_node row : doc.document_element().child("sheetData").children("row"))
+      for (pugi::xml_node c : row.children("c")) {
+        const std::string ref = c.attribute("r").value();
+        if (!c.child("f") || ref == "G1") continue;
+        c.remove_child("v");
+        c.remove_attribute("t");
+        if (ref != "F2" && ref != "F3") continue;
+        pugi::xml_node f = c.child("f");
+        if (ref == "F3") f.text() = "";  // a follower keeps no text
+        f.append_attribute("t") = "shared";
+        if (ref == "F2") f.append_attribute("ref") = "F2:F3";
+        f.append_attribute("si") = "0";
+      }
+  });
+  return fixture.Build();
+}
+
+TEST(XlsxReaderTest, FormulasWithoutValuesAreCalculatedOnOpen) {
+  const auto book = ReadWorkbookFromBytes(UncalculatedBook(), "C:\\Books\\sums.xlsx");
+  const std::pair<const char*, CellValue> expected[] = {
+      {"B4", 43.0},
+      {"C1", 40.0},
+      {"D1", CellError::Name},  // an unknown function
+      {"D2", CellError::Name},  // a formula the evaluator cannot read
+      {"E1", std::string("a20")},
+      {"E2", 0.0},  // an empty cell
+      {"E3", false},
+      {"E4", CellError::Div0},
+      {"F2", 40.0},
+      {"F3", 46.0},  // the shared formula moved to its cell
+      {"G1", 7.0},   // a stored value stays
+  };
+  const Sheet& sheet = book->sheets[0];
+  for (const auto& [ref, value] : expected) {
+    CellRef cell;
+    ParseCellRef(ref, cell);
+    EXPECT_EQ(book->ValueAt(0, cell), value) << ref;
+    EXPECT_NE(At(sheet, ref).formula, kNoIndex) << ref;
+    EXPECT_EQ(At(sheet, ref).flags & kCellPut, 0) << ref;
+  }
+}
+
 TEST(XlsxReaderTest, DocumentProperties) {
   const auto book = Sample();
   const DocumentProperties& properties = book->properties;

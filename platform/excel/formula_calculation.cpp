@@ -1,0 +1,120 @@
+#include "platform/excel/formula_calculation.h"
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/excel/cell_reference.h"
+#include "platform/excel/formula_evaluator.h"
+#include "platform/excel/formula_parser.h"
+
+namespace plat::xl {
+namespace {
+
+// Formulas that use cells calculated later in the same pass are taken again;
+// chains running against the file's order settle within these passes
+// (a circular reference never does and keeps its last value).
+constexpr int kMaxPasses = 16;
+
+struct Pending {
+  CellRef cell;
+  std::string formula;  // without "="; empty when it cannot be read
+};
+
+// The first cell of each shared formula group, by group, with its text.
+std::map<std::uint32_t, Pending> SharedOrigins(const Sheet& sheet) {
+  std::map<std::uint32_t, Pending> origins;
+  for (const Formula& formula : sheet.formulas) {
+    CellRange range;
+    if (formula.kind != FormulaKind::Shared || formula.text.empty() ||
+        ParseRangeRef(formula.reference, range) != RefStatus::Ok)
+      continue;
+    origins.emplace(formula.sharedIndex, Pending{range.first, formula.text});
+  }
+  return origins;
+}
+
+// The formula of a cell as written for it: a shared group's text moved from
+// the group's first cell; none for a data table's cells, which only the
+// spreadsheet's what-if machinery fills.
+std::optional<std::string> TextOf(const Cell& cell, const Formula& formula,
+                                  const std::map<std::uint32_t, Pending>& origins) {
+  if (formula.kind == FormulaKind::DataTable) return std::nullopt;
+  if (!formula.text.empty() || formula.kind != FormulaKind::Shared) return formula.text;
+  const auto origin = origins.find(formula.sharedIndex);
+  if (origin == origins.end()) return "";
+  const std::string moved =
+      MoveFormula("=" + origin->second.formula, std::int64_t{cell.row} - origin->second.cell.row,
+                  std::int64_t{cell.column} - origin->second.cell.column);
+  return moved.starts_with('=') ? moved.substr(1) : moved;
+}
+
+std::vector<Pending> PendingCells(const Sheet& sheet) {
+  const auto origins = SharedOrigins(sheet);
+  std::vector<Pending> pending;
+  for (const Cell& cell : sheet.cells.All()) {
+    if (cell.kind != CellKind::Empty || cell.formula >= sheet.formulas.size()) continue;
+    if (auto text = TextOf(cell, sheet.formulas[cell.formula], origins))
+      pending.push_back({{cell.row, cell.column}, std::move(*text)});
+  }
+  return pending;
+}
+
+// The value a cell shows for the formula.
+FormulaScalar ResultOf(const Workbook& book, std::uint32_t sheet, const Pending& pending) {
+  if (pending.formula.empty() || !ParseFormula(pending.formula)) return CellError::Name;
+  const FormulaContext context{&book, sheet, pending.cell};
+  const FormulaScalar scalar = FormulaEvaluator(context).ScalarOf(EvaluateFormula(pending.formula, context));
+  if (std::holds_alternative<std::monostate>(scalar)) return 0.0;
+  return scalar;
+}
+
+// Sets a calculated value, keeping the cell's formula, style and flags;
+// whether it differs from what the cell held.
+bool SetResult(Workbook& book, Cell& cell, const FormulaScalar& value) {
+  if (const auto* number = std::get_if<double>(&value)) {
+    if (cell.kind == CellKind::Number && cell.number == *number) return false;
+    cell.kind = CellKind::Number;
+    cell.number = *number;
+  } else if (const auto* text = std::get_if<std::string>(&value)) {
+    if (cell.kind == CellKind::String && book.strings[cell.string].text == *text) return false;
+    cell.kind = CellKind::String;
+    cell.string = static_cast<std::uint32_t>(book.strings.size());
+    book.strings.push_back(RichText{*text, {}});
+  } else if (const auto* flag = std::get_if<bool>(&value)) {
+    if (cell.kind == CellKind::Boolean && cell.boolean == *flag) return false;
+    cell.kind = CellKind::Boolean;
+    cell.boolean = *flag;
+  } else {
+    const CellError error = std::get<CellError>(value);
+    if (cell.kind == CellKind::Error && cell.error == error) return false;
+    cell.kind = CellKind::Error;
+    cell.error = error;
+  }
+  return true;
+}
+
+}  // namespace
+
+void CalculateMissingResults(Workbook& book) {
+  std::vector<std::vector<Pending>> pending(book.sheets.size());
+  bool any = false;
+  for (std::uint32_t s = 0; s < book.sheets.size(); ++s) {
+    if (book.sheets[s].kind != SheetKind::Worksheet) continue;
+    pending[s] = PendingCells(book.sheets[s]);
+    any = any || !pending[s].empty();
+  }
+  for (int pass = 0; any && pass < kMaxPasses; ++pass) {
+    bool changed = false;
+    for (std::uint32_t s = 0; s < book.sheets.size(); ++s)
+      for (const Pending& each : pending[s]) {
+        const FormulaScalar value = ResultOf(book, s, each);
+        Cell* cell = book.sheets[s].cells.Find(each.cell.row, each.cell.column);
+        changed = SetResult(book, *cell, value) || changed;
+      }
+    any = changed;
+  }
+}
+
+}  // namespace plat::xl
