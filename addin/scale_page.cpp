@@ -132,9 +132,9 @@ int CScalePage::ExchangeTableOptions(CArchive& archive, CTableOptions& options) 
     UpdateData(FALSE);
     OnCellScaleOption();
     OnFontScaleOption();
-    // The lists wait in the sheet until OK; an older template has none.
-    if (options.version >= kOptionsFileVersion)
-      Sheet().HeldLists() = {true, options.ColumnWidths, options.RowHeights, options.FontSizes};
+    // The lists wait in the sheet until OK; an older template brings them
+    // empty, as its object holds them.
+    Sheet().HeldLists() = {true, options.ColumnWidths, options.RowHeights, options.FontSizes};
     return 1;
   }
   if (!UpdateData(TRUE)) return 0;

@@ -18,10 +18,7 @@ std::string SizeListSource::Read(const char* name) const {
 }
 
 void SizeListSource::Write(const char* name, const std::string& text) const {
-  if (std::string* held = Held(name)) {
-    *held = text;
-    return;
-  }
+  if (std::string* held = Held(name)) *held = text;
   CRegistry::SetString(option_sections::EditOrMain(mode_), name, text.c_str());
 }
 

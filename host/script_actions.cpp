@@ -111,7 +111,11 @@ void ScriptActions::Answer(const std::string& button, int line) {
 
 namespace {
 
-UINT KeyOf(const std::string& name) { return name == "enter" ? VK_RETURN : VK_ESCAPE; }
+UINT KeyOf(const std::string& name) {
+  if (name == "up") return VK_UP;
+  if (name == "down") return VK_DOWN;
+  return name == "enter" ? VK_RETURN : VK_ESCAPE;
+}
 
 UINT RenderState(const std::string& words) {
   UINT state = 0;

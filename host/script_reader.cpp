@@ -67,7 +67,7 @@ constexpr VerbSpec kVerbs[] = {
     {"pick", nullptr, ScriptVerb::Pick, Shape::Action, "ID TEXT", 0, 0, TextRule::Required},
     {"rows", nullptr, ScriptVerb::Rows, Shape::Action, "ID ROW...", 1, kAny},
     {"dblclick", nullptr, ScriptVerb::DoubleClick, Shape::Action, "ID ROW COLUMN", 2, 2},
-    {"key", nullptr, ScriptVerb::Key, Shape::Word, "enter or escape"},
+    {"key", nullptr, ScriptVerb::Key, Shape::Word, "enter, escape, up or down"},
     {"page", nullptr, ScriptVerb::Page, Shape::Text, "TAB"},
     {"render", nullptr, ScriptVerb::Render, Shape::Action, "ID ITEM [selected] [focus] [disabled]", 1, 1,
      TextRule::Optional},
@@ -78,7 +78,7 @@ constexpr VerbSpec kVerbs[] = {
     {"see-selection", nullptr, ScriptVerb::SeeSelection, Shape::Action, "ID [ROW...]", 0, kAny},
 };
 
-constexpr const char* kKeys[] = {"enter", "escape"};
+constexpr const char* kKeys[] = {"enter", "escape", "up", "down"};
 constexpr const char* kRenderStates[] = {"selected", "focus", "disabled"};
 constexpr const char* kCancel = "cancel";
 
@@ -198,7 +198,7 @@ bool ReadArguments(const VerbSpec& spec, const std::vector<Word>& args, ScriptCo
     case Shape::Word:
       if (args.size() != 1 || args[0].text.empty()) return false;
       command.text = args[0].text;
-      return spec.verb != ScriptVerb::Key || OneOf(command.text, {kKeys[0], kKeys[1]});
+      return spec.verb != ScriptVerb::Key || OneOf(command.text, {kKeys[0], kKeys[1], kKeys[2], kKeys[3]});
     case Shape::Choice:
       command.cancel = args.size() == 1 && !args[0].quoted && args[0].text == kCancel;
       command.text = command.cancel ? "" : Joined(args, 0);

@@ -91,7 +91,7 @@ void SplitDriveFolder(const std::string& path, std::string& drive, std::string& 
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CXlsLinkManDlg, CDialog)
-  ON_NOTIFY(NM_CLICK, kLinkListId, &CXlsLinkManDlg::OnLinkSelected)
+  ON_NOTIFY(LVN_ITEMCHANGED, kLinkListId, &CXlsLinkManDlg::OnLinkChanged)
   ON_BN_CLICKED(kLinkBrowseWorkbookId, &CXlsLinkManDlg::OnBrowseWorkbook)
   ON_BN_CLICKED(kLinkUpdateId, &CXlsLinkManDlg::OnUpdateLink)
   ON_BN_CLICKED(kLinkOpenInExcelId, &CXlsLinkManDlg::OnOpenInExcel)
@@ -127,6 +127,7 @@ BOOL CXlsLinkManDlg::OnInitDialog() {
 
 void CXlsLinkManDlg::RefreshLinkList() {
   m_list.DeleteAllItems();
+  m_rowLinks.clear();
   for (int i = 0; i < m_links.GetSize(); ++i) InsertLinkRow(m_links[i], i);
 }
 
@@ -137,16 +138,14 @@ void CXlsLinkManDlg::InsertLinkRow(const xlslinkinfo& link, int index) {
   m_list.SetItemText(row, kSheetColumn, link.sheet.c_str());
   m_list.SetItemText(row, kRangeColumn, link.range.c_str());
   m_list.SetItemText(row, kFolderColumn, (drive + folder).c_str());
+  m_list.SetItemData(row, m_rowLinks.size());
+  m_rowLinks.push_back(link);
 }
 
 xlslinkinfo CXlsLinkManDlg::GetLinkFromRow(int index) const {
-  xlslinkinfo link;
-  link.workbookPath = m_list.GetItemText(index, kFolderColumn);
-  if (!link.workbookPath.empty() && link.workbookPath.back() != '\\') link.workbookPath += '\\';
-  link.workbookPath += m_list.GetItemText(index, kFileColumn);
-  link.sheet = m_list.GetItemText(index, kSheetColumn);
-  link.range = m_list.GetItemText(index, kRangeColumn);
-  return link;
+  if (index < 0 || index >= m_list.GetItemCount()) return {};
+  const DWORD_PTR stored = m_list.GetItemData(index);
+  return stored < m_rowLinks.size() ? m_rowLinks[stored] : xlslinkinfo{};
 }
 
 int CXlsLinkManDlg::SelectedRow() const { return m_list.GetNextItem(-1, LVNI_SELECTED); }
@@ -162,11 +161,13 @@ void CXlsLinkManDlg::ClearLinkFields() {
   for (const int field : {kLinkWorkbookId, kLinkSheetId, kLinkSelectionId}) SetDlgItemText(field, "");
 }
 
-void CXlsLinkManDlg::OnLinkSelected(NMHDR*, LRESULT* result) {
+void CXlsLinkManDlg::OnLinkChanged(NMHDR* header, LRESULT* result) {
   if (result) *result = 0;
-  const int row = SelectedRow();
-  if (row < 0) return;
-  const xlslinkinfo link = GetLinkFromRow(row);
+  const auto* change = reinterpret_cast<const NMLISTVIEW*>(header);
+  const bool nowSelected = (change->uChanged & LVIF_STATE) && (change->uNewState & LVIS_SELECTED) &&
+                           !(change->uOldState & LVIS_SELECTED);
+  if (!nowSelected) return;
+  const xlslinkinfo link = GetLinkFromRow(change->iItem);
   m_workbook = link.workbookPath;
   m_sheet = link.sheet;
   m_selection = link.range;

@@ -3,6 +3,7 @@
 // re-points a link, opens its workbook in Excel, breaks it, or replaces a
 // folder in every link of the drawing. Every change is written at once.
 #include <string>
+#include <vector>
 
 #include "cad/link/xls_link_man.h"
 #include "platform/dialogs/dialog.h"
@@ -34,7 +35,9 @@ class CXlsLinkManDlg : public CDialog {
 
   BOOL OnInitDialog() override;
 
-  void OnLinkSelected(NMHDR* header, LRESULT* result);
+  // A row that becomes selected, by a click or by the keyboard, fills the
+  // workbook, worksheet and selection fields with its link.
+  void OnLinkChanged(NMHDR* header, LRESULT* result);
   void OnBrowseWorkbook();
   void OnUpdateLink();
   void OnOpenInExcel();
@@ -48,6 +51,9 @@ class CXlsLinkManDlg : public CDialog {
   int ReplaceAllLink(const std::string& oldFolder, const std::string& newFolder);
   void RefreshLinkList();
   void InsertLinkRow(const xlslinkinfo& link, int index);
+  // The link the row was made from (empty for no row). Not read back from
+  // the columns: a web address or a document string does not survive being
+  // split into folder and file.
   xlslinkinfo GetLinkFromRow(int index) const;
 
   const CXlsLinkMan& Links() const { return m_links; }
@@ -71,4 +77,6 @@ class CXlsLinkManDlg : public CDialog {
 
   CXlsLinkMan m_links;
   CListCtrl m_list;
+  // The links the rows show; a row's item data is its index here.
+  std::vector<xlslinkinfo> m_rowLinks;
 };

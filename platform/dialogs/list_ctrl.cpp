@@ -80,9 +80,29 @@ void HitTest(const ListState& state, LVHITTESTINFO& info) {
   }
 }
 
-void SetState(ListState& state, HWND hwnd, int item, UINT value, UINT mask) {
+struct StateChange {
+  int item;
+  UINT oldState;
+  UINT newState;
+};
+using StateChanges = std::vector<StateChange>;
+
+// One change per row however many steps made it; none when it came back.
+void Change(ListState& state, int item, UINT newState, StateChanges& changes) {
+  Row& row = state.rows[static_cast<std::size_t>(item)];
+  if (row.state == newState) return;
+  const auto seen = std::find_if(changes.begin(), changes.end(), [&](const StateChange& c) { return c.item == item; });
+  if (seen == changes.end()) changes.push_back({item, row.state, newState});
+  else if (seen->oldState == newState) changes.erase(seen);
+  else seen->newState = newState;
+  row.state = newState;
+}
+
+// Sets the state bits in `mask` of one row (every row for -1); what changed
+// is added to `changes`, rows losing an exclusive state first.
+void SetState(ListState& state, HWND hwnd, int item, UINT value, UINT mask, StateChanges& changes) {
   if (item < 0) {
-    for (int i = 0; i < static_cast<int>(state.rows.size()); ++i) SetState(state, hwnd, i, value, mask);
+    for (int i = 0; i < static_cast<int>(state.rows.size()); ++i) SetState(state, hwnd, i, value, mask, changes);
     return;
   }
   if (!state.ValidRow(item)) return;
@@ -90,9 +110,33 @@ void SetState(ListState& state, HWND hwnd, int item, UINT value, UINT mask) {
   UINT exclusive = mask & value & LVIS_FOCUSED;
   if (SingleSelection(hwnd)) exclusive |= mask & value & LVIS_SELECTED;
   if (exclusive)
-    for (Row& other : state.rows) other.state &= ~exclusive;
-  Row& row = state.rows[static_cast<std::size_t>(item)];
-  row.state = (row.state & ~mask) | (value & mask);
+    for (int other = 0; other < static_cast<int>(state.rows.size()); ++other)
+      if (other != item) Change(state, other, state.rows[static_cast<std::size_t>(other)].state & ~exclusive, changes);
+  Change(state, item, (state.rows[static_cast<std::size_t>(item)].state & ~mask) | (value & mask), changes);
+}
+
+// LVN_ITEMCHANGED for each change, once every change is made; the notes are
+// made first, as a handler may change the list again.
+void NotifyChanges(HWND hwnd, const ListState& state, const StateChanges& changes) {
+  const auto id = GetDlgCtrlID(hwnd);
+  std::vector<NMLISTVIEW> notes;
+  for (const StateChange& change : changes) {
+    NMLISTVIEW& note = notes.emplace_back();
+    note.hdr = NMHDR{hwnd, static_cast<UINT_PTR>(id), LVN_ITEMCHANGED};
+    note.iItem = change.item;
+    note.uNewState = change.newState;
+    note.uOldState = change.oldState;
+    note.uChanged = LVIF_STATE;
+    note.lParam = state.rows[static_cast<std::size_t>(change.item)].data;
+  }
+  for (NMLISTVIEW& note : notes)
+    SendMessage(GetParent(hwnd), WM_NOTIFY, static_cast<WPARAM>(id), reinterpret_cast<LPARAM>(&note));
+}
+
+void SetStateAndNotify(ListState& state, HWND hwnd, int item, UINT value, UINT mask) {
+  StateChanges changes;
+  SetState(state, hwnd, item, value, mask, changes);
+  NotifyChanges(hwnd, state, changes);
 }
 
 int NextItem(const ListState& state, int start, UINT flags) {
@@ -177,21 +221,45 @@ void Notify(HWND hwnd, UINT code, const LVHITTESTINFO& hit, UINT keys) {
   SendMessage(GetParent(hwnd), WM_NOTIFY, static_cast<WPARAM>(GetDlgCtrlID(hwnd)), reinterpret_cast<LPARAM>(&note));
 }
 
-// The user's click: focus, selection, then the notification.
+// The user's click: focus, selection, then the notifications.
 LRESULT Click(ListState& state, HWND hwnd, WPARAM keys, LPARAM point, UINT code) {
   SetFocus(hwnd);
   LVHITTESTINFO hit;
   hit.pt = POINT{GET_X_LPARAM(point), GET_Y_LPARAM(point)};
   HitTest(state, hit);
   const bool toggle = (keys & MK_CONTROL) && !SingleSelection(hwnd);
+  StateChanges changes;
   if (hit.iItem >= 0 && toggle) {
     const UINT selected = state.rows[static_cast<std::size_t>(hit.iItem)].state & LVIS_SELECTED;
-    SetState(state, hwnd, hit.iItem, (selected ^ LVIS_SELECTED) | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    SetState(state, hwnd, hit.iItem, (selected ^ LVIS_SELECTED) | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED, changes);
   } else if (hit.iItem >= 0) {
-    SetState(state, hwnd, -1, 0, LVIS_SELECTED);
-    SetState(state, hwnd, hit.iItem, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    SetState(state, hwnd, -1, 0, LVIS_SELECTED, changes);
+    SetState(state, hwnd, hit.iItem, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED, changes);
   }
+  NotifyChanges(hwnd, state, changes);
   Notify(hwnd, code, hit, (keys & MK_CONTROL) ? 1U : 0U);
+  return 0;
+}
+
+// A key that moves the selection: the focused row and the selection, alone,
+// go to the row it names.
+LRESULT MoveKey(ListState& state, HWND hwnd, WPARAM key) {
+  const int count = static_cast<int>(state.rows.size());
+  const int focused = NextItem(state, -1, LVNI_FOCUSED);
+  int target = -1;
+  switch (key) {
+    case VK_UP: target = focused < 0 ? 0 : std::max(focused - 1, 0); break;
+    case VK_DOWN: target = focused < 0 ? 0 : std::min(focused + 1, count - 1); break;
+    case VK_HOME: target = 0; break;
+    case VK_END: target = count - 1; break;
+    default: return DefWindowProc(hwnd, WM_KEYDOWN, key, 0);
+  }
+  if (count == 0) return 0;
+  StateChanges changes;
+  for (int item = 0; item < count; ++item)
+    if (item != target) SetState(state, hwnd, item, 0, LVIS_SELECTED, changes);
+  SetState(state, hwnd, target, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED, changes);
+  NotifyChanges(hwnd, state, changes);
   return 0;
 }
 
@@ -212,7 +280,7 @@ LRESULT HandleRows(ListState& state, HWND hwnd, UINT msg, WPARAM wParam, LPARAM 
                       item->pszText, item->cchTextMax);
     case LVM_SETITEMSTATE:
       if (!item) return FALSE;
-      SetState(state, hwnd, static_cast<int>(static_cast<std::intptr_t>(wParam)), item->state, item->stateMask);
+      SetStateAndNotify(state, hwnd, static_cast<int>(static_cast<std::intptr_t>(wParam)), item->state, item->stateMask);
       return TRUE;
     case LVM_GETITEMSTATE: return state.ValidRow(wParam) ? state.rows[wParam].state & static_cast<UINT>(lParam) : 0;
     case LVM_GETNEXTITEM:
@@ -230,7 +298,7 @@ LRESULT HandleItems(ListState& state, HWND hwnd, UINT msg, WPARAM wParam, LPARAM
       if (!item || !state.ValidRow(item->iItem)) return FALSE;
       if (item->mask & LVIF_TEXT) SetText(state, static_cast<WPARAM>(item->iItem), item);
       if (item->mask & LVIF_PARAM) state.rows[static_cast<std::size_t>(item->iItem)].data = item->lParam;
-      if (item->mask & LVIF_STATE) SetState(state, hwnd, item->iItem, item->state, item->stateMask);
+      if (item->mask & LVIF_STATE) SetStateAndNotify(state, hwnd, item->iItem, item->state, item->stateMask);
       return TRUE;
     case LVM_GETITEM:
       if (!item || !state.ValidRow(item->iItem)) return FALSE;
@@ -280,6 +348,7 @@ LRESULT Handle(ListState& state, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
     case LVM_ENSUREVISIBLE: return state.ValidRow(wParam) ? TRUE : FALSE;
     case WM_LBUTTONDOWN: return Click(state, hwnd, wParam, lParam, NM_CLICK);
     case WM_LBUTTONDBLCLK: return Click(state, hwnd, wParam, lParam, NM_DBLCLK);
+    case WM_KEYDOWN: return MoveKey(state, hwnd, wParam);
     default: return DefWindowProc(hwnd, msg, wParam, lParam);
   }
 }

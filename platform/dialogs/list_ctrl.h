@@ -16,8 +16,14 @@
 // The user's click on a row moves the focus to the list and selects the row
 // (alone, or toggled with Ctrl in a multiple-selection list), then sends
 // NM_CLICK; a double click does the same and sends NM_DBLCLK, each with the
-// point of the click. Inserting at or past the end appends; rows and texts
-// changed by the program notify nobody.
+// point of the click. Up, Down, Home and End move the focus and the
+// selection (alone) to the row above, below, first or last; with no row
+// focused they start at the first. Every change of a row's state, by the
+// user or by the program, sends LVN_ITEMCHANGED (an NMLISTVIEW with
+// LVIF_STATE, the old and the new state) after the change, rows losing a
+// state before the row gaining it; nothing asks LVN_ITEMCHANGING first.
+// Inserting at or past the end appends; rows and texts changed by the program
+// notify nobody.
 #include <string>
 
 #include "platform/core/export.h"

@@ -252,7 +252,12 @@ TEST_F(CellFormatReadersTest, InteriorColourByExcelVersion) {
   EXPECT_EQ(filled12.interiorPattern, xlSolid);
   EXPECT_EQ(filled12.patternColor, 0);  // a solid fill's pattern colour index is -4105
 
-  EXPECT_EQ(Read(kGridSheet, "G1", 11).interiorColor, 0);  // index -4142
+  // A negative index (-4142) asks the palette nothing: that would fail and
+  // end the reader before the pattern.
+  const CellTransferRecord unfilled11 = Read(kGridSheet, "G1", 11);
+  EXPECT_EQ(unfilled11.interiorColor, 0);
+  EXPECT_NE(unfilled11.interiorPattern, 0);
+  EXPECT_EQ(unfilled11.interiorPattern, Read(kGridSheet, "G1", 12).interiorPattern);
   EXPECT_EQ(Read(kGridSheet, "G1", 12).interiorColor, kWhite);
 }
 

@@ -2,6 +2,8 @@
 // what OK writes and where, and how their controls depend on each other.
 #include "tests/addin/options_sheet_fixture.h"
 
+#include <vector>
+
 #include "addin/uti_func.h"
 #include "platform/dialogs/button.h"
 
@@ -128,6 +130,18 @@ TEST_F(OptionPagesTest, EditModeWritesTheTablesOwnSection) {
   EXPECT_EQ(CRegistry::GetString(kCurrentOptionsSection, "PicturesFolder", "none"), "none");
 }
 
+// A negative stored scale index selects the second scale, "1:1".
+TEST_F(OptionPagesTest, ANegativeStoredScaleIndexSelectsTheSecondScale) {
+  CRegistry::SetInt(kMainSection, "CellScaleIndex", -3);
+  CRegistry::SetInt(kMainSection, "FontScaleIndex", -1);
+  RunSheet(kFuncStateCreate, {Page("Scale"), Call([&](CDialog&) {
+                                CWnd& scale = PageOf(Sheet(), 2);
+                                EXPECT_EQ(scale.GetDlgItem(1031)->SendMessage(CB_GETCURSEL), 1);
+                                EXPECT_EQ(scale.GetDlgItem(1037)->SendMessage(CB_GETCURSEL), 1);
+                              }),
+                              Click(IDCANCEL)});
+}
+
 TEST_F(OptionPagesTest, ScaleChoices) {
   CRegistry::SetString(kMainSection, "CellDrawingUnits", "1");
   CRegistry::SetString(kMainSection, "CellExcelPoints", "1");
@@ -165,7 +179,15 @@ TEST_F(OptionPagesTest, TheTwoAutofitChoicesExcludeEachOther) {
                               Click(IDCANCEL)});
 }
 
+// The boxes show the stored bits, every kind when nothing is stored; OK
+// writes the boxes' bits.
 TEST_F(OptionPagesTest, ImportFlags) {
+  const std::vector<int> all{1007, 1008, 201, 1009, 221, 223, 224};
+  RunSheet(kFuncStateCreate, {Page("Object & Font"), Call([&](CDialog&) {
+                                CWnd& object = PageOf(Sheet(), 3);
+                                for (int id : all) EXPECT_EQ(object.IsDlgButtonChecked(id), BST_CHECKED) << id;
+                              }),
+                              Click(IDCANCEL)});
   CRegistry::SetInt(kMainSection, "ImportObj", 6);
   RunSheet(kFuncStateCreate, {Page("Object & Font"), Call([&](CDialog&) {
                                 CWnd& object = PageOf(Sheet(), 3);
@@ -177,13 +199,22 @@ TEST_F(OptionPagesTest, ImportFlags) {
   EXPECT_EQ(CRegistry::GetInt(kMainSection, "ImportObj", -1), 67);
 }
 
+// The shift character is written trimmed, and not at all when nothing is
+// left, so that the earlier value stays.
 TEST_F(OptionPagesTest, ShiftCharacterAndTheAutomaticBoxSection) {
-  CRegistry::SetString(kMainSection, "ShiftChar", "^");
-  CRegistry::SetInt(kMainSection, kAutoLoadOptTemplate, 1);  // but no template named
-  RunSheet(kFuncStateCreate, {Page("Other"), Type(225, "15"), Click(IDOK)});
-  EXPECT_EQ(CRegistry::GetString(kMainSection, "ShiftChar", ""), "^");
-  EXPECT_EQ(CRegistry::GetString(kMainSection, "RotationDegree", ""), "15");
-  EXPECT_EQ(CRegistry::GetString(kAutoOptionsSection, "RotationDegree", "none"), "none");
+  const struct {
+    const char* stored;
+    const char* written;
+  } cases[] = {{"^", "^"}, {" ^ ", "^"}, {"  ", "  "}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "'" << c.stored << "'");
+    CRegistry::SetString(kMainSection, "ShiftChar", c.stored);
+    CRegistry::SetInt(kMainSection, kAutoLoadOptTemplate, 1);  // but no template named
+    RunSheet(kFuncStateCreate, {Page("Other"), Type(225, "15"), Click(IDOK)});
+    EXPECT_EQ(CRegistry::GetString(kMainSection, "ShiftChar", ""), c.written);
+    EXPECT_EQ(CRegistry::GetString(kMainSection, "RotationDegree", ""), "15");
+    EXPECT_EQ(CRegistry::GetString(kAutoOptionsSection, "RotationDegree", "none"), "none");
+  }
 }
 
 // Clearing box 272 reloads every page (no level listed twice) and resets the

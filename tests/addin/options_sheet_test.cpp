@@ -7,6 +7,7 @@
 
 #include "addin/option_dialog_templates.h"
 #include "addin/table_options.h"
+#include "addin/table_size_dialog.h"
 #include "platform/win/files.h"
 #include "platform/win/modules.h"
 #include "tests/support/picker_double.h"
@@ -241,8 +242,9 @@ TEST_F(OptionTemplatesTest, FolderTextsOfAPathsLengthOrMoreGiveNoStartFolder) {
   }
 }
 
-// A version-4 template's size lists wait for OK and go into the size
-// dialogs' section; Cancel drops them; a version-3 template has none.
+// A loaded template's size lists wait for OK and go into the size dialogs'
+// section; Cancel drops them. A version-3 template has none: it leaves them
+// empty, also after a version-4 one.
 TEST_F(OptionTemplatesTest, SizeListsOfALoadedTemplate) {
   CTableOptions options;
   // Values every page accepts on OK.
@@ -254,24 +256,52 @@ TEST_F(OptionTemplatesTest, SizeListsOfALoadedTemplate) {
   WriteTemplateFile("C:\\Templates\\v4.opt", options, 4);
   WriteTemplateFile("C:\\Templates\\v3.opt", options, 3);
   const struct {
-    const char* path;
+    std::vector<const char*> paths;
     int close;
-    const char* widths;
-  } cases[] = {{"C:\\Templates\\v4.opt", IDOK, "12;8"},
-               {"C:\\Templates\\v4.opt", IDCANCEL, "old"},
-               {"C:\\Templates\\v3.opt", IDOK, "old"},
-               {"C:\\Templates\\v3.opt", IDCANCEL, "old"}};
+    Texts lists;  // ColumnWidths, RowHeights, FontSizes after the sheet
+  } cases[] = {{{"C:\\Templates\\v4.opt"}, IDOK, {"12;8", "15", "10:2*"}},
+               {{"C:\\Templates\\v4.opt"}, IDCANCEL, {"old", "old", "old"}},
+               {{"C:\\Templates\\v3.opt"}, IDOK, {"", "", ""}},
+               {{"C:\\Templates\\v3.opt"}, IDCANCEL, {"old", "old", "old"}},
+               {{"C:\\Templates\\v4.opt", "C:\\Templates\\v3.opt"}, IDOK, {"", "", ""}},
+               {{"C:\\Templates\\v3.opt", "C:\\Templates\\v4.opt"}, IDOK, {"12;8", "15", "10:2*"}}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.path << " " << c.close);
-    CRegistry::SetString(kMainSection, "ColumnWidths", "old");
+    SCOPED_TRACE(testing::Message() << c.paths.back() << " after " << c.paths.size() - 1 << " more, " << c.close);
+    for (const char* name : {"ColumnWidths", "RowHeights", "FontSizes"}) CRegistry::SetString(kMainSection, name, "old");
     RunSheet(kFuncStateCreate, {Call([&](CDialog&) {
                                   const int manual = 0;
-                                  EXPECT_TRUE(Sheet().LoadOptionsFile(c.path, &manual));
+                                  for (const char* path : c.paths) EXPECT_TRUE(Sheet().LoadOptionsFile(path, &manual));
                                   EXPECT_EQ(CRegistry::GetString(kMainSection, "ColumnWidths", ""), "old");
                                 }),
                                 Click(c.close)});
-    EXPECT_EQ(CRegistry::GetString(kMainSection, "ColumnWidths", ""), c.widths);
+    EXPECT_EQ((Texts{CRegistry::GetString(kMainSection, "ColumnWidths", "-"),
+                     CRegistry::GetString(kMainSection, "RowHeights", "-"),
+                     CRegistry::GetString(kMainSection, "FontSizes", "-")}),
+              c.lists);
   }
+}
+
+// The size dialog writes on its own OK what it shows, a loaded template's
+// lists with the user's change; a cancelled sheet keeps that write.
+TEST_F(OptionTemplatesTest, ASizeDialogsOkOverAHeldTemplateSurvivesACancelledSheet) {
+  CTableOptions options;
+  options.CellScaleOpt = 2;  // listed sizes: the sizes button is enabled
+  options.ColumnWidths = "12;8";
+  options.RowHeights = "15";
+  options.FontSizes = "10:2*";
+  WriteTemplateFile("C:\\Templates\\v4.opt", options, 4);
+  for (const char* name : {"ColumnWidths", "RowHeights", "FontSizes"}) CRegistry::SetString(kMainSection, name, "old");
+  const int manual = 0;
+  RunSheet(kFuncStateCreate,
+           {Call([&](CDialog&) { EXPECT_TRUE(Sheet().LoadOptionsFile("C:\\Templates\\v4.opt", &manual)); }),
+            Page("Scale"),
+            plat::ExpectNested(plat::DialogExpectation(
+                plat::NumberedTemplateName(kTableSizeDialogId),
+                {Type(CTableSizeDialog::IDC_VALUE, "4"), Click(CTableSizeDialog::IDC_ADD_ROW), Click(IDOK)})),
+            Click(CScalePage::IDC_CELL_SIZES), Click(IDCANCEL)});
+  EXPECT_EQ(CRegistry::GetString(kMainSection, "ColumnWidths", ""), "12;8");
+  EXPECT_EQ(CRegistry::GetString(kMainSection, "RowHeights", ""), "15;4");
+  EXPECT_EQ(CRegistry::GetString(kMainSection, "FontSizes", ""), "old");
 }
 
 // The automatic template: loaded in create mode when named, with the title

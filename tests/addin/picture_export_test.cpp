@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "addin/table_options.h"
 #include "addin/uti_func.h"
 #include "common/registry.h"
 #include "platform/excel/raster_image.h"
@@ -119,6 +122,26 @@ TEST_F(PictureExportTest, EachKindKeepsItsImportFlag) {
     std::sort(lefts.begin(), lefts.end());
     EXPECT_EQ(lefts, c.lefts);
   }
+}
+
+// A create with a template named reads the kinds to import where the
+// template's load put them (AutoOptions), not from the main section.
+TEST_F(PictureExportTest, ACreateWithANamedTemplateTakesItsImportFlags) {
+  CTableOptions options;
+  options.ImportChart = 1;
+  std::vector<BYTE> bytes;
+  CArchive archive(bytes, CArchive::store);
+  archive << std::string_view(kOptionsFileSignature) << LONG{4};
+  options.Serialize(archive);
+  archive.Close();
+  ASSERT_TRUE(plat::WriteWholeFile("C:\\auto.opt", bytes.data(), bytes.size()));
+  CRegistry::SetInt("Gridora", "ImportObj", 0xFF);
+  CRegistry::SetInt("Gridora", "AutoLoadOptTemplate", 1);
+  CRegistry::SetString("Gridora", "GridoraOptFile", "C:\\auto.opt");
+  std::vector<double> lefts;
+  for (const ShapeTransferRecord& record : ImportCosts()) lefts.push_back(record.left + kAreaLeft);
+  EXPECT_EQ(lefts, std::vector<double>{kChartLeft});
+  EXPECT_EQ(CRegistry::GetInt("Gridora\\AutoOptions", "ImportObj", -1), 0x40);
 }
 
 TEST_F(PictureExportTest, AFileThatCannotBeWrittenSkipsThePicture) {

@@ -144,6 +144,8 @@ TEST_F(RangeImportTest, SelectionsOfSeveralAreas) {
   EXPECT_EQ(edited[0].areaAddress, "$A$1:$B$2,$D$4:$E$5");
 }
 
+// The name is sent when the section the import reads its options from asks
+// for it: the main one for a create, the table's own for an update.
 TEST_F(RangeImportTest, NamedSelectionSendsItsName) {
   XlsxFixture book;
   lxw_worksheet* sheet = book.AddSheet("Sheet1");
@@ -152,16 +154,23 @@ TEST_F(RangeImportTest, NamedSelectionSendsItsName) {
   worksheet_set_selection(sheet, 1, 1, 2, 2);
   worksheet_write_number(sheet, 9, 9, 5, nullptr);
   Open(book.Build());
-  CRegistry::SetInt("Gridora", "UseRangeName", 1);
-  EXPECT_EQ(addin_->ImportRange(1), 0);
-  const auto cells = receiver_->Cells();
-  ASSERT_EQ(cells.size(), 4u);
-  EXPECT_EQ(cells[0].areaAddress, "Prices");
-  // Without a name the address stays.
-  CRegistry::SetInt("Gridora", "UseRangeName", 0);
-  receiver_->Clear();
-  EXPECT_EQ(addin_->ImportRange(1), 0);
-  EXPECT_EQ(receiver_->Cells()[0].areaAddress, "$B$2:$C$3");
+  const struct {
+    int funcState;
+    int mainName;
+    int tableName;
+    const char* sent;
+  } cases[] = {{0, 1, 0, "Prices"}, {0, 0, 1, "$B$2:$C$3"}, {2, 0, 1, "Prices"}, {2, 1, 0, "$B$2:$C$3"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "state " << c.funcState << ", main " << c.mainName);
+    CRegistry::SetInt("Gridora", "FuncState", c.funcState);
+    CRegistry::SetInt("Gridora", "UseRangeName", c.mainName);
+    CRegistry::SetInt("Gridora\\CurrentOptions", "UseRangeName", c.tableName);
+    receiver_->Clear();
+    EXPECT_EQ(addin_->ImportRange(1), 0);
+    const auto cells = receiver_->Cells();
+    ASSERT_EQ(cells.size(), 4u);
+    EXPECT_EQ(cells[0].areaAddress, c.sent);
+  }
 }
 
 TEST_F(RangeImportTest, ChecksShowTheirBoxesUnlessUpdating) {

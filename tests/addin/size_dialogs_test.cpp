@@ -201,8 +201,9 @@ TEST_F(SizeDialogsTest, RemovingEveryWidthWritesEmptyAndInPlaceEmptyingIsRefused
   EXPECT_EQ(Boxes().back(), "Invalid row height.");
 }
 
-// With lists held by the options sheet, the dialogs show and change those.
-TEST_F(SizeDialogsTest, HeldListsAreReadAndWrittenInsteadOfTheRegistry) {
+// With lists held by the options sheet, the dialogs show those; their OK
+// writes both the held lists and the registry.
+TEST_F(SizeDialogsTest, HeldListsAreShownAndTheDialogsOkWritesThemAndTheRegistry) {
   CRegistry::SetString(kMainSection, "RowHeights", "99");
   HeldSizeLists held{true, "1;2", "3", "10:1*"};
   CTableSizeDialog table(kFuncStateCreate, nullptr, &held);
@@ -210,7 +211,8 @@ TEST_F(SizeDialogsTest, HeldListsAreReadAndWrittenInsteadOfTheRegistry) {
               Type(CTableSizeDialog::IDC_VALUE, "4"), Click(CTableSizeDialog::IDC_ADD_ROW), Click(IDOK)});
   EXPECT_EQ(held.rowHeights, "3;4");
   EXPECT_EQ(held.columnWidths, "1;2");
-  EXPECT_EQ(CRegistry::GetString(kMainSection, "RowHeights", ""), "99");
+  EXPECT_EQ(CRegistry::GetString(kMainSection, "RowHeights", ""), "3;4");
+  EXPECT_EQ(CRegistry::GetString(kMainSection, "ColumnWidths", ""), "1;2");
 }
 
 }  // namespace

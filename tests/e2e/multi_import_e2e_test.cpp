@@ -91,6 +91,15 @@ class MultiImportE2eTest : public MachineTest {
     for (UInt32 filePos : plat::cad::ElementPositions(CELL_HEADER_ELM)) tables.push_back(CellTexts(filePos));
     return tables;
   }
+  // Whether the cell stores the options it was made with (the options'
+  // format version, linkage key 50, leads them).
+  static bool StoresItsOptions(UInt32 filePos) {
+    MSElement cell;
+    if (mdlElement_read(&cell, mdlModelRef_getActive(), filePos) != SUCCESS) return false;
+    for (const auto& linkage : cell.stringLinkages)
+      if (linkage.key == 50) return true;
+    return false;
+  }
   static Texts CellTexts(UInt32 filePos) {
     MSElementDescr* descr = nullptr;
     Texts texts;
@@ -110,8 +119,8 @@ class MultiImportE2eTest : public MachineTest {
   std::shared_ptr<plat::ScriptedUserDriver> user_;
 };
 
-// Which tables are placed when an item fails, and that the session always
-// ends with Excel gone and the default command running.
+// Which tables are placed when an item fails, each storing its options, and
+// that the session always ends with Excel gone and the default command running.
 TEST_F(MultiImportE2eTest, AFailingItemLeavesTheOthersToBePlaced) {
   const struct {
     const char* name;
@@ -147,6 +156,7 @@ TEST_F(MultiImportE2eTest, AFailingItemLeavesTheOthersToBePlaced) {
         << ::testing::PrintToString(plat::cad::TranscriptTexts(plat::cad::OutputKind::Message));
     EXPECT_EQ(plat::cad::RunningCommand(), plat::cad::CommandKind::Default);
     EXPECT_TRUE(plat::RunningExcelProcesses().empty());
+    for (UInt32 filePos : plat::cad::ElementPositions(CELL_HEADER_ELM)) EXPECT_TRUE(StoresItsOptions(filePos));
   }
 }
 

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -14,6 +17,8 @@
 #include "platform/cad/design_file.h"
 #include "platform/cad/element_descr.h"
 #include "platform/cad/linkages.h"
+#include "platform/cad/rasters.h"
+#include "platform/cad/rotmatrix.h"
 #include "platform/cad/selection.h"
 #include "platform/cad/transcript.h"
 #include "platform/core/textconv.h"
@@ -58,13 +63,34 @@ class UpdateE2eTest : public MachineTest {
   static UInt32 AddOldTable(const char16_t* workbookPath = u"C:\\Data\\Update.xlsx") {
     return AddLinkedTable(workbookPath);
   }
+  // A picture attached to the drawing, tagged as the table's picture `tag`.
+  void AttachPicture(const std::string& tag) {
+    const std::string name = "picture " + tag + ".png";
+    std::ofstream(DriveC() / "Drawings" / name) << "x";
+    RasterHandle raster = 0;
+    ASSERT_EQ(mdlRaster_fileOpen(&raster, ("C:\\Drawings\\" + name).c_str(), nullptr, 1, 1), SUCCESS);
+    const RasterExtendedInfo info{3, tag};
+    ASSERT_EQ(mdlRaster_extendedInfoSet(raster, &info, 1), SUCCESS);
+  }
+  static std::vector<std::string> PictureTags() {
+    std::vector<std::string> tags;
+    for (const auto& raster : plat::cad::AttachedRasters()) tags.push_back(raster.extended.text);
+    return tags;
+  }
   static std::vector<std::string> Messages() { return plat::cad::TranscriptTexts(plat::cad::OutputKind::Message); }
 
   HMODULE module_ = nullptr;
 };
 
+// The old table's pictures are closed with it; another table's stay.
 TEST_F(UpdateE2eTest, TheWorkbookRangeReplacesTheTableAtItsOrigin) {
   const UInt32 old = AddOldTable();
+  MSElement oldCell;
+  ASSERT_EQ(mdlElement_read(&oldCell, mdlModelRef_getActive(), old), SUCCESS);
+  char oldTag[32];
+  std::snprintf(oldTag, sizeof oldTag, "%llX_0", static_cast<unsigned long long>(mdlElement_getID(&oldCell)));
+  AttachPicture(oldTag);
+  AttachPicture("FFFFFF_0");
 
   plat::cad::SendKeyin("gridora_update_all");
 
@@ -77,11 +103,44 @@ TEST_F(UpdateE2eTest, TheWorkbookRangeReplacesTheTableAtItsOrigin) {
   EXPECT_EQ(fresh.origin.y, Uors(5, 2).y);
   EXPECT_EQ(CellTexts(cells[0]), (std::vector<std::string>{"Fresh", "42"}));
   EXPECT_TRUE(plat::RunningExcelProcesses().empty());
+  EXPECT_EQ(PictureTags(), std::vector<std::string>{"FFFFFF_0"});
 
   // One undo brings the old table back.
   ASSERT_EQ(plat::cad::UndoLastChange(), SUCCESS);
   MSElement restored;
   EXPECT_EQ(mdlElement_read(&restored, mdlModelRef_getActive(), old), SUCCESS);
+}
+
+// The table keeps the rotation and scale it was given in the drawing, update
+// after update (each update reads them from the cell it replaces).
+TEST_F(UpdateE2eTest, UpdatesKeepTheTablesRotationAndScale) {
+  const DPoint3d origin = Uors(5, 2);
+  MSElement header;
+  ASSERT_EQ(mdlCell_create(&header, u"Cell_Gridora", &origin, FALSE), SUCCESS);
+  for (const auto& [key, text] : {std::pair<UInt16, const char16_t*>{2, u"$A$1:$B$1"}, {5, u"Sheet1"},
+                                  {4, u"C:\\Data\\Update.xlsx"}})
+    ASSERT_EQ(mdlLinkage_appendStringLinkage(&header, key, text), SUCCESS);
+  const double thirty = std::acos(-1.0) / 6;
+  mdlRMatrix_fromAngle(&header.rotation, thirty);
+  header.scale = DPoint3d{2, 3, 1};
+  AddSceneCellWithLine(header, 5);
+
+  for (int update = 1; update <= 2; ++update) {
+    SCOPED_TRACE(update);
+    plat::cad::SendKeyin("gridora_update_all");
+    const std::vector<UInt32> cells = plat::cad::ElementPositions(CELL_HEADER_ELM);
+    ASSERT_EQ(cells.size(), 1u) << ::testing::PrintToString(Messages());
+    MSElement fresh;
+    ASSERT_EQ(mdlElement_read(&fresh, mdlModelRef_getActive(), cells[0]), SUCCESS);
+    RotMatrix rotation;
+    DPoint3d scale;
+    ASSERT_EQ(mdlCell_extract(nullptr, nullptr, &rotation, &scale, nullptr, 0, &fresh), SUCCESS);
+    EXPECT_NEAR(mdlRMatrix_toAngle(&rotation), thirty, 1e-9);
+    EXPECT_NEAR(scale.x, 2, 1e-9);
+    EXPECT_NEAR(scale.y, 3, 1e-9);
+    EXPECT_NEAR(scale.z, 1, 1e-9);
+    EXPECT_EQ(CellTexts(cells[0]), (std::vector<std::string>{"Fresh", "42"}));
+  }
 }
 
 // A relative link keeps its stored form, and the save time it keeps is the

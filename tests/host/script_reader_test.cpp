@@ -180,7 +180,7 @@ TEST(ScriptReaderTest, DialogLinesBelongInBlocksAndBlocksClose) {
       {"dialog X\nrows 5\nend", 2, "'rows' takes ID ROW..."},
       {"dialog X\ndblclick 5 1\nend", 2, "'dblclick' takes ID ROW COLUMN"},
       {"dialog X\npick 5\nend", 2, "'pick' takes ID TEXT"},
-      {"dialog X\nkey space\nend", 2, "'key' takes enter or escape"},
+      {"dialog X\nkey space\nend", 2, "'key' takes enter, escape, up or down"},
       {"dialog X\nrender 5 1 pressed\nend", 2, "'pressed' is not selected, focus or disabled"},
       {"file", 1, "'file' takes PATH or cancel"},
       {"dialog", 1, "'dialog' takes KEY"},

@@ -103,6 +103,16 @@ TEST_F(CreateAcceptTest, ADataPointBeforeTheTableChangesNothingInEitherMode) {
   }
 }
 
+// Whether the cell carries the options it was made with.
+bool StoresItsOptions(UInt32 filePos) {
+  MSElement cell;
+  if (mdlElement_read(&cell, mdlModelRef_getActive(), filePos) != SUCCESS) return false;
+  for (const auto& linkage : cell.stringLinkages)
+    if (linkage.key == table_link_key::kFormatVersion) return true;
+  return false;
+}
+
+// The queued areas are linked tables like the first: each stores its options.
 TEST_F(CreateAcceptTest, ThreeAreasArePlacedByThreeDataPointsThenTheSessionEnds) {
   QueueArea(1);
   QueueArea(3);
@@ -115,6 +125,10 @@ TEST_F(CreateAcceptTest, ThreeAreasArePlacedByThreeDataPointsThenTheSessionEnds)
     EXPECT_EQ(PlacedOrigins().size(), i + 1);
   }
   EXPECT_EQ(PlacedOrigins(), (std::vector<std::pair<double, double>>(std::begin(points), std::end(points))));
+  const std::vector<UInt32> cells = plat::cad::ElementPositions(CELL_HEADER_ELM);
+  ASSERT_EQ(cells.size(), 3u);
+  EXPECT_TRUE(StoresItsOptions(cells[1]));
+  EXPECT_TRUE(StoresItsOptions(cells[2]));
   EXPECT_EQ(ReceiverWindow, nullptr);
   EXPECT_EQ(PlacementDescriptor, nullptr);
 }

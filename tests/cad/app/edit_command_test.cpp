@@ -3,6 +3,7 @@
 // taken without the scale factor the writer applies again.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "cad/app/acad_func.h"
@@ -13,6 +14,7 @@
 #include "platform/cad/cells.h"
 #include "platform/cad/design_file.h"
 #include "platform/cad/element_descr.h"
+#include "platform/cad/rotmatrix.h"
 #include "platform/cad/transcript.h"
 #include "tests/support/session_fixture.h"
 
@@ -27,11 +29,12 @@ class EditAcceptTest : public gridora::testing::SessionTest {
     RegisterAddinClass();
   }
   // A linked table to the workbook, made the current element as a locate makes it.
-  // `scale` is the cell's; the options stored are the current setup's.
-  static void LocateTableLinkedTo(const std::string& workbook, DPoint3d scale = {1, 1, 1}) {
+  // `scale` and `radians` are the cell's; the options stored are the current setup's.
+  static void LocateTableLinkedTo(const std::string& workbook, DPoint3d scale = {1, 1, 1}, double radians = 0) {
     MSElement header;
     ASSERT_EQ(mdlCell_create(&header, u"Cell_Gridora", nullptr, FALSE), SUCCESS);
     header.scale = scale;
+    mdlRMatrix_fromAngle(&header.rotation, radians);
     xlslinkinfo link;
     link.workbookPath = workbook;
     link.sheet = "Sheet1";
@@ -73,14 +76,16 @@ TEST_F(EditAcceptTest, OnlyALocalWorkbookIsLookedForOnDisk) {
   }
 }
 
-TEST_F(EditAcceptTest, ATableScaledByTheScaleFactorIsEditedAtScaleOne) {
+// The edited table keeps its rotation; its scale is taken without the factor.
+TEST_F(EditAcceptTest, ATableScaledByTheScaleFactorIsEditedAtScaleOneAndItsRotation) {
   MakeBook("C:\\books\\Linked.xlsx");
   GridoraSetup stored;
   stored.cellScaleOpt = kScaledSizes;
   stored.cellDrawingUnits = 2;  // a scale factor of 2
   stored.cellExcelPoints = 1;
   SetCurrentSetup(&stored);
-  LocateTableLinkedTo("C:\\books\\Linked.xlsx", {2, 2, 1});
+  const double thirty = std::acos(-1.0) / 6;
+  LocateTableLinkedTo("C:\\books\\Linked.xlsx", {2, 2, 1}, thirty);
   SetCurrentSetup(nullptr);
   const DPoint3d point{};
 
@@ -90,6 +95,7 @@ TEST_F(EditAcceptTest, ATableScaledByTheScaleFactorIsEditedAtScaleOne) {
   EXPECT_DOUBLE_EQ(CommandTable.setup.GetScaleFactor(), 2);
   EXPECT_DOUBLE_EQ(CommandTable.setup.scale.x, 1);
   EXPECT_DOUBLE_EQ(CommandTable.setup.scale.y, 1);
+  EXPECT_NEAR(mdlRMatrix_toAngle(&CommandTable.setup.rotation), thirty, 1e-12);
   EXPECT_EQ(FuncState, kFuncStateEdit);
   ReleaseEnvironment();
   CommandTable.setup.Reset();

@@ -129,6 +129,48 @@ TEST_F(LinkManagerDialogTest, UpdateRepointsTheRowAndItsTables) {
   EXPECT_TRUE(BoxTexts().empty());
 }
 
+// A row acts on the link it was made from, whatever its columns show: links
+// that no folder and file name put back together are re-pointed and broken
+// as they are stored.
+TEST_F(LinkManagerDialogTest, UpdateAndBreakActOnTheStoredLinkOfTheRow) {
+  const std::string longFolder = "C:\\" + std::string(245, 'f') + "\\";
+  const xlslinkinfo links[] = {
+      MakeLink("https://files.example/books/costs.xlsx", "Costs", "A1:D8"),
+      MakeLink("store.example:Projects*{6F1C2B0A-1D2E-4F50-8A9B-0C1D2E3F4A5B}", "Costs", "A1:D8"),
+      MakeLink("../books/costs.xlsx", "Costs", "A1:D8"),
+      MakeLink(longFolder + "costs.xlsx", "Costs", "A1:D8"),  // 259 characters, the longest a linkage keeps
+  };
+  for (const xlslinkinfo& link : links) {
+    SCOPED_TRACE(link.workbookPath);
+    const UInt32 table = AddLinkageTable(link);
+    const UInt32 other = AddLinkageTable(MakeLink("C:\\Books\\plan.xlsx", "Plan", "A1"));
+    Run(LinksOf({table, other}), {SelectRowsAction(kLinkListId, {0}), See(kLinkWorkbookId, link.workbookPath),
+                                  Type(kLinkSelectionId, "B2:C3"), Click(kLinkUpdateId)});
+    EXPECT_EQ(Describe(LinkAt(table)), link.workbookPath + "|Costs|B2:C3");
+    ASSERT_EQ(rows_.size(), 2u);
+    EXPECT_NE(rows_.front().find("|Costs|B2:C3|"), std::string::npos) << rows_.front();
+
+    Run(LinksOf({table, other}),
+        {SelectRowsAction(kLinkListId, {0}), ExpectNested(BoxExpectation(IDYES)), Click(kLinkBreakId)});
+    EXPECT_EQ(LinkageAt(table, 4), "<none>");
+    EXPECT_EQ(Describe(LinkAt(other)), "C:\\Books\\plan.xlsx|Plan|A1");
+    EXPECT_EQ(rows_, std::vector<std::string>{"plan.xlsx|Plan|A1|C:\\Books\\"});
+  }
+}
+
+// The fields follow the selection however it moves: Update after a move by
+// the keyboard re-points the row now selected with that row's own link.
+TEST_F(LinkManagerDialogTest, TheFieldsFollowASelectionMovedByTheKeyboard) {
+  const UInt32 a = AddLinkageTable(MakeLink("C:\\Books\\cost.xlsx", "Costs", "A1"));
+  const UInt32 b = AddLinkageTable(MakeLink("C:\\Books\\plan.xlsx", "Plan", "B2"));
+  Run(LinksOf({a, b}), {SelectRowsAction(kLinkListId, {0}), Key(VK_DOWN), See(kLinkWorkbookId, "C:\\Books\\plan.xlsx"),
+                        See(kLinkSheetId, "Plan"), See(kLinkSelectionId, "B2"), Type(kLinkSheetId, "Plan 2"),
+                        Click(kLinkUpdateId)});
+  EXPECT_EQ(Describe(LinkAt(a)), "C:\\Books\\cost.xlsx|Costs|A1");
+  EXPECT_EQ(Describe(LinkAt(b)), "C:\\Books\\plan.xlsx|Plan 2|B2");
+  EXPECT_EQ(rows_, (std::vector<std::string>{"cost.xlsx|Costs|A1|C:\\Books\\", "plan.xlsx|Plan 2|B2|C:\\Books\\"}));
+}
+
 TEST_F(LinkManagerDialogTest, AnUpdateThatCannotBeStoredSaysSo) {
   const UInt32 a = AddRecordTable(MakeLink("C:\\Books\\cost.xlsx", "Costs", "A1"));
   const std::string tooLong = "C:\\" + std::string(253, 'p') + ".xlsx";  // 261 characters

@@ -116,4 +116,20 @@ TEST_F(ListCtrlTest, SelectionWalksAndSingleSelection) {
   EXPECT_EQ(list_.GetNextItem(1, LVNI_SELECTED), -1);
 }
 
+// With no row focused the keys start at the first; each moves the focus and
+// leaves the row it reaches selected alone.
+TEST_F(ListCtrlTest, ArrowKeysMoveTheFocusAndTheSelection) {
+  list_.SetItemState(2, LVIS_SELECTED, LVIS_SELECTED);
+  const struct {
+    UINT key;
+    int row;
+  } steps[] = {{VK_DOWN, 0}, {VK_DOWN, 1}, {VK_DOWN, 2}, {VK_DOWN, 2}, {VK_UP, 1}, {VK_HOME, 0}, {VK_UP, 0}, {VK_END, 2}};
+  for (const auto& step : steps) {
+    list_.SendMessage(WM_KEYDOWN, step.key);
+    EXPECT_EQ(list_.GetNextItem(-1, LVNI_FOCUSED), step.row);
+    EXPECT_EQ(list_.GetNextItem(-1, LVNI_SELECTED), step.row);
+    EXPECT_EQ(list_.GetSelectedCount(), 1u);
+  }
+}
+
 }  // namespace

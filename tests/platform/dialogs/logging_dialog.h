@@ -72,6 +72,11 @@ class LoggingDialog : public CDialog {
   void OnComboEdit() { log.push_back("combo typed"); }
   void OnListClick(NMHDR* header, LRESULT*) { log.push_back("list click " + Where(header)); }
   void OnListDblClk(NMHDR* header, LRESULT*) { log.push_back("list double click " + Where(header)); }
+  void OnListItemChanged(NMHDR* header, LRESULT*) {
+    const auto* change = reinterpret_cast<NMLISTVIEW*>(header);
+    log.push_back("list row " + std::to_string(change->iItem) + " state " + std::to_string(change->uOldState) + "->" +
+                  std::to_string(change->uNewState));
+  }
   void OnPush() { log.push_back("push"); }
   void OnMenuCommand() { log.push_back("menu command"); }
 

@@ -48,7 +48,9 @@ class NotificationsTest : public gridora::testing::MachineTest {
   LoggingDialog dialog_;
 };
 
-TEST_F(NotificationsTest, UserActionsNotifyAndProgramChangesDoNot) {
+// The user's actions notify; of the program's changes, an edit's text and a
+// list row's state do.
+TEST_F(NotificationsTest, UserActionsAndSomeProgramChangesNotify) {
   struct Case {
     const char* name;
     std::function<void(NotificationsTest&)> act;
@@ -65,10 +67,12 @@ TEST_F(NotificationsTest, UserActionsNotifyAndProgramChangesDoNot) {
       {"typing in a combo", [](NotificationsTest& t) { plat::TypeText(t.Hwnd(), ids::kSortedCombo, "7"); },
        {"combo typed"}},
       {"row click", [](NotificationsTest& t) { plat::SelectRows(t.Hwnd(), ids::kList, {1}); },
-       {"list click 1,0 at 25,44"}},
+       {"list row 1 state 0->3", "list click 1,0 at 25,44"}},
       {"cell double click", [](NotificationsTest& t) { plat::DoubleClickCell(t.Hwnd(), ids::kList, 2, 1); },
-       {"list click 2,1 at 90,60", "list double click 2,1 at 90,60"}},
-      {"program row state", [](NotificationsTest& t) { t.List().SetItemState(0, LVIS_SELECTED, LVIS_SELECTED); }, {}},
+       {"list row 1 state 3->0", "list row 2 state 0->3", "list click 2,1 at 90,60",
+        "list double click 2,1 at 90,60"}},
+      {"program row state", [](NotificationsTest& t) { t.List().SetItemState(0, LVIS_SELECTED, LVIS_SELECTED); },
+       {"list row 0 state 0->2"}},
       {"menu command", [](NotificationsTest& t) { t.dialog_.SendMessage(WM_COMMAND, ids::kMenuCommand, 0); },
        {"menu command"}},
   };
