@@ -6,6 +6,7 @@
 
 #include "platform/win/registry.h"
 #include "platform/win/registry_tree.h"
+#include "platform/win/whole_file.h"
 
 namespace plat::registry {
 namespace {
@@ -183,11 +184,18 @@ bool SaveHives(const Hives& hives, const std::string& path) {
 }
 
 Hives LoadHives(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return Hives{};
+  std::vector<BYTE> bytes;
+  const WholeFileStatus status = ReadRegularFile(path, bytes);
+  if (status == WholeFileStatus::CannotOpen) return Hives{};
+  if (status == WholeFileStatus::NotRegular) {
+    // Not ours to move aside: the next save puts a file in its place.
+    std::fprintf(stderr, "gridora platform: the registry file %s is %s; the registry starts empty\n", path.c_str(),
+                 RefusalText(status).c_str());
+    return Hives{};
+  }
   Hives hives;
-  if (Parse(in, hives)) return hives;
-  in.close();
+  std::istringstream in(std::string(bytes.begin(), bytes.end()));
+  if (status == WholeFileStatus::Ok && Parse(in, hives)) return hives;
   const std::string aside = path + ".damaged";
   std::fprintf(stderr, "gridora platform: the registry file %s is damaged; it is kept as %s and the registry "
                "starts empty\n", path.c_str(), aside.c_str());
