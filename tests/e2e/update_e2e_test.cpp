@@ -105,6 +105,20 @@ TEST_F(UpdateE2eTest, ALinkedRangeBeyondTheTableLimitKeepsTheOldTable) {
   EXPECT_TRUE(plat::RunningExcelProcesses().empty());
 }
 
+// A drawing can name a device as its workbook: Excel refuses it before a byte
+// is read, and the old table stays.
+TEST_F(UpdateE2eTest, ALinkedWorkbookThatIsADeviceKeepsTheOldTable) {
+  const UInt32 old = AddOldTable(u"Z:\\dev\\zero");
+
+  plat::cad::SendKeyin("gridora_update_all");
+
+  EXPECT_EQ(plat::cad::ElementPositions(CELL_HEADER_ELM), std::vector<UInt32>{old});
+  std::string shown = ::testing::PrintToString(Messages());
+  for (const plat::MessageBoxRecord& box : plat::MessageBoxes()) shown += box.text + "\n";
+  EXPECT_NE(shown.find("not a regular file"), std::string::npos) << shown;
+  EXPECT_TRUE(plat::RunningExcelProcesses().empty());
+}
+
 // A relative link keeps its stored form, and the save time it keeps is the
 // file's: updating the changed tables right after skips it.
 TEST_F(UpdateE2eTest, ARelativeLinkStaysAndIsUpToDateRightAfter) {
