@@ -6,11 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/export.h"
 #include "platform/excel/workbook_model.h"
 
 namespace plat::xl {
 
-class TextRunIndex {
+class PLATFORM_API TextRunIndex {
  public:
   explicit TextRunIndex(const RichText& text);
 

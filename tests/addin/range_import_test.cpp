@@ -159,7 +159,7 @@ TEST_F(RangeImportTest, AreasBeyondTheTableLimitAreRefusedBeforeAnyCellIsSent) {
       {"the whole sheet", kFuncStateCreate, nullptr, "$A$1:$XFD$1048576"},
       {"an update's stored range", kFuncStateUpdate, "A1:XFD1048576", "$A$1:$XFD$1048576"},
       {"one of several areas", kFuncStateCreate, "A1:B2 C1:XFD1048576", "$C$1:$XFD$1048576"},
-      {"one past the limit", kFuncStateCreate, "A1:A4000001", "$A$1:$A$4000001"},
+      {"just past the limit", kFuncStateCreate, "A1:D1000001", "$A$1:$D$1000001"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

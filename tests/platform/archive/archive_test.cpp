@@ -444,7 +444,9 @@ TEST_F(ArchiveFile, OpenFailuresRaiseFileExceptions) {
       EXPECT_EQ(e.m_cause, c.cause) << c.path;
       EXPECT_EQ(e.m_lOsError, c.osError) << c.path;
       EXPECT_EQ(e.m_strFileName, c.path);
-      if (c.osError == ERROR_BAD_FILE_TYPE) EXPECT_STREQ(e.what(), "access denied (Z:\\dev\\zero): not a regular file");
+      if (c.osError == ERROR_BAD_FILE_TYPE) {
+        EXPECT_STREQ(e.what(), "access denied (Z:\\dev\\zero): not a regular file");
+      }
     }
   }
 }

@@ -147,7 +147,9 @@ TEST_F(XlsxPathTest, BinaryWebMissingAndDevicePathsAreRefusedByKind) {
       ADD_FAILURE() << c.path;
     } catch (const XlsxError& error) {
       EXPECT_EQ(error.kind(), c.kind) << c.path << ": " << error.what();
-      if (c.says) EXPECT_NE(std::string(error.what()).find(c.says), std::string::npos) << error.what();
+      if (c.says) {
+        EXPECT_NE(std::string(error.what()).find(c.says), std::string::npos) << error.what();
+      }
     }
     try {
       plat::xl::ReadSheetNames(c.path);

@@ -356,6 +356,7 @@ TEST_F(PersistentRegistryTest, DamagedFileGivesAnEmptyRegistryAndIsKept) {
 TEST_F(PersistentRegistryTest, ARegistryFileThatIsADeviceIsNotRead) {
   Restart();
   const std::string path = plat::RegistryFilePath();
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
   std::filesystem::remove(path);
   std::filesystem::create_symlink("/dev/zero", path);
   testing::internal::CaptureStderr();
