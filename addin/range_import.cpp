@@ -5,12 +5,15 @@
 #include <functional>
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "addin/addin_steps.h"
 #include "addin/option_keys.h"
 #include "addin/auto_template.h"
 #include "addin/import_progress.h"
 #include "addin/xzq_addin.h"
+#include "common/table_size_limit.h"
 #include "common/tokenizer.h"
 #include "common/registry.h"
 #include "common/transfer_protocol.h"
@@ -38,6 +41,7 @@ constexpr int kCheckSelection = 3;
 constexpr int kCheckSelectedRange = 4;
 constexpr int kCheckUsedRange = 5;
 constexpr int kCheckTrimmedRange = 6;
+constexpr int kCheckTableSize = 7;
 
 void ShowCheck(const char* format, HRESULT hr, int check) {
   char message[kMessageSize];
@@ -74,6 +78,16 @@ const char* ImportObjSection(int funcState, const char* optionSection) {
       !CRegistry::GetString(kMainSection, "GridoraOptFile", "").empty())
     return kAutoOptionsSection;
   return optionSection;
+}
+
+// Whether `area` may become a table; when not, says why in a box (also when
+// updating: the CAD library's message names only the workbook).
+bool AreaFitsATable(CRange& area) {
+  const std::int64_t rows = area.GetRows().GetCount();
+  const std::int64_t columns = area.GetColumns().GetCount();
+  if (gridora::TableAreaAllowed(rows, columns)) return true;
+  AfxMessageBox(gridora::TableAreaRefusal(area.GetAddress(false), rows, columns).c_str());
+  return false;
 }
 
 long Trimmed(long count, long foundAt) {
@@ -140,6 +154,21 @@ int CXZQAddin::ImportChosenRange(int selectedRange, int funcState, ImportProgres
     if (check != 0) return check;
   }
 
+  // A selection of several areas is sent area by area only when creating.
+  const bool severalAreas = selectedRange && funcState == kFuncStateCreate && inputs.areaAddress.size() > 1 &&
+                            inputs.areaAddress.find(',', 1) != std::string::npos;
+  std::vector<std::pair<CRange, std::string>> areas;
+  if (!severalAreas) {
+    areas.emplace_back(range, inputs.areaAddress);
+  } else {
+    CTokenizer pieces(inputs.areaAddress, ",");
+    for (std::string piece; pieces.Next(piece);) areas.emplace_back(worksheet.GetRange(piece), piece);
+  }
+  // Every area is measured before the first is sent: none of a refused
+  // selection arrives.
+  for (auto& area : areas)
+    if (!AreaFitsATable(area.first)) return kCheckTableSize;
+
   step_ = addin_step::kImportBase + 8;
   progress = std::make_unique<ImportProgress>();
   step_ = addin_step::kImportBase + 9;
@@ -149,19 +178,10 @@ int CXZQAddin::ImportChosenRange(int selectedRange, int funcState, ImportProgres
   inputs.sheetName = worksheet.GetName().substr(0, kMaxSheetName);
 
   step_ = addin_step::kImportBase + 10;
-  // A selection of several areas is sent area by area only when creating.
-  const bool severalAreas = selectedRange && funcState == kFuncStateCreate && inputs.areaAddress.size() > 1 &&
-                            inputs.areaAddress.find(',', 1) != std::string::npos;
-  if (!severalAreas) {
-    TransferArea(workbook, worksheet, range, progress.get(), inputs);
-  } else {
-    CTokenizer pieces(inputs.areaAddress, ",");
-    for (std::string piece; pieces.Next(piece);) {
-      CRange area = worksheet.GetRange(piece);
-      AreaInputs one = inputs;
-      one.areaAddress = piece;
-      TransferArea(workbook, worksheet, area, progress.get(), one);
-    }
+  for (auto& [area, address] : areas) {
+    AreaInputs one = inputs;
+    if (severalAreas) one.areaAddress = address;
+    TransferArea(workbook, worksheet, area, progress.get(), one);
   }
 
   step_ = addin_step::kImportBase + 11;

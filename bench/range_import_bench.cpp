@@ -5,6 +5,10 @@
 // library's window, in the CAD process) builds the table. At 10,000 and
 // 100,000 cells, for plain cells, bordered and filled cells and cells with
 // mixed character runs: time per cell, automation calls per cell, peak memory.
+// One cell whose characters alternate two fonts, at 1,000 and 32,767 (a cell's
+// most) characters: time per character, which must not grow with the cell.
+// An area of 10,000 and 100,000 cells holding values only at its corners:
+// memory per cell read, which must be what a received cell costs, no more.
 #include <string>
 #include <vector>
 
@@ -44,6 +48,58 @@ std::vector<std::uint8_t> BuildSheet(int rows, Kind kind) {
   return fixture.Build();
 }
 
+// One cell of `characters` characters, bold and regular by turns.
+std::vector<std::uint8_t> BuildAlternatingCell(int characters) {
+  gridora::testing::XlsxFixture fixture;
+  lxw_worksheet* sheet = fixture.AddSheet("Data");
+  lxw_format* bold = fixture.AddFormat();
+  format_set_bold(bold);
+  static char regular[] = "a";
+  static char strong[] = "b";
+  std::vector<lxw_rich_string_tuple> runs;
+  for (int i = 0; i < characters; ++i) runs.push_back({i % 2 ? bold : nullptr, i % 2 ? strong : regular});
+  std::vector<lxw_rich_string_tuple*> list;
+  for (lxw_rich_string_tuple& run : runs) list.push_back(&run);
+  list.push_back(nullptr);
+  if (worksheet_write_rich_string(sheet, 0, 0, list.data(), nullptr) != LXW_NO_ERROR) return {};
+  return fixture.Build();
+}
+
+// A rows x kColumns area whose only values are in its first and last cells.
+std::vector<std::uint8_t> BuildCornerArea(int rows) {
+  gridora::testing::XlsxFixture fixture;
+  lxw_worksheet* sheet = fixture.AddSheet("Data");
+  worksheet_write_number(sheet, 0, 0, 1, nullptr);
+  worksheet_write_number(sheet, rows - 1, kColumns - 1, 2, nullptr);
+  return fixture.Build();
+}
+
+void BM_AlternatingCharacters(benchmark::State& state) {
+  const int characters = static_cast<int>(state.range(0));
+  Drive drive;
+  if (!drive.Ready()) return state.SkipWithError("no temporary folder");
+  const std::vector<std::uint8_t> book = BuildAlternatingCell(characters);
+  if (book.empty()) return state.SkipWithError("the cell could not be written");
+  drive.Put(book);
+  AddinDesktop desktop;
+  if (!desktop.Start() || !desktop.Open(kBookPath)) return state.SkipWithError("the add-in or the receiver did not start");
+  for (auto _ : state) desktop.Import();
+  state.counters["time_per_character"] =
+      benchmark::Counter(characters, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_CornerArea(benchmark::State& state) {
+  const int rows = static_cast<int>(state.range(0)) / kColumns;
+  Drive drive;
+  if (!drive.Ready()) return state.SkipWithError("no temporary folder");
+  drive.Put(BuildCornerArea(rows));
+  AddinDesktop desktop;
+  if (!desktop.Start() || !desktop.Open(kBookPath)) return state.SkipWithError("the add-in or the receiver did not start");
+  const long peakBefore = PeakKib();
+  for (auto _ : state) desktop.Import();
+  Report(state, rows, peakBefore);
+}
+
 void BM_ImportIntoTheReceiver(benchmark::State& state, Kind kind) {
   const int rows = static_cast<int>(state.range(0)) / kColumns;
   Drive drive;
@@ -66,5 +122,8 @@ BENCHMARK_CAPTURE(BM_ImportIntoTheReceiver, bordered_filled, Kind::BorderedFille
     ->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ImportIntoTheReceiver, mixed_runs, Kind::MixedRuns)
     ->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_AlternatingCharacters)->Arg(1000)->Arg(32767)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CornerArea)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,8 +1,7 @@
 // gridora-host run: a script of user actions, posted messages pumped after
 // each command.
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <vector>
 
 #include "host/commands.h"
 #include "host/host_error.h"
@@ -10,16 +9,18 @@
 #include "host/host_session.h"
 #include "host/script_actions.h"
 #include "host/script_reader.h"
+#include "platform/win/whole_file.h"
 
 namespace gridora::host {
 namespace {
 
 std::string ReadScriptFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw HostError(path + ": cannot read the script");
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  std::vector<BYTE> bytes;
+  const plat::WholeFileStatus status = plat::ReadRegularFile(path, bytes);
+  if (status == plat::WholeFileStatus::NotRegular || status == plat::WholeFileStatus::TooLarge)
+    throw HostError(path + ": the script is " + plat::RefusalText(status));
+  if (status != plat::WholeFileStatus::Ok) throw HostError(path + ": cannot read the script");
+  return std::string(bytes.begin(), bytes.end());
 }
 
 std::string At(const std::string& script, int line) { return script + ":" + std::to_string(line) + ": "; }

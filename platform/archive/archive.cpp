@@ -16,6 +16,7 @@
 #include "platform/win/drives.h"
 #include "platform/win/files.h"
 #include "platform/win/last_error.h"
+#include "platform/win/whole_file.h"
 
 namespace {
 
@@ -111,22 +112,21 @@ void ProbeWritable(const std::string& windowsPath, const std::string& hostPath) 
   if (created) unlink(hostPath.c_str());
 }
 
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
-
 std::vector<BYTE> ReadWholeFile(const std::string& windowsPath) {
   const std::string hostPath = HostPathOf(windowsPath);
-  FilePtr file(std::fopen(hostPath.c_str(), "rb"));
-  if (!file) throw OpenFailure(errno, windowsPath, hostPath);
   std::vector<BYTE> bytes;
-  BYTE chunk[4096];
-  std::size_t got = 0;
-  while ((got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0) bytes.insert(bytes.end(), chunk, chunk + got);
-  // A folder opens on the host but cannot be read; Windows refuses to open it.
-  if (std::ferror(file.get())) throw OpenFailure(errno == EISDIR ? EISDIR : EIO, windowsPath, hostPath);
-  return bytes;
+  int error = 0;
+  switch (const plat::WholeFileStatus status = plat::ReadRegularFile(hostPath, bytes, plat::kMaxWholeFileBytes, &error)) {
+    case plat::WholeFileStatus::Ok: return bytes;
+    // A folder opens on the host but cannot be read; Windows refuses to open it.
+    case plat::WholeFileStatus::CannotOpen: throw OpenFailure(error, windowsPath, hostPath);
+    case plat::WholeFileStatus::NotRegular:
+      throw CFileException(CFileException::accessDenied, ERROR_BAD_FILE_TYPE, windowsPath, plat::RefusalText(status));
+    case plat::WholeFileStatus::TooLarge:
+      throw CFileException(CFileException::genericException, ERROR_FILE_TOO_LARGE, windowsPath, plat::RefusalText(status));
+    case plat::WholeFileStatus::ReadFailed: break;
+  }
+  throw OpenFailure(EIO, windowsPath, hostPath);
 }
 
 }  // namespace
@@ -137,9 +137,9 @@ CArchiveException::CArchiveException(int cause, std::string fileName, std::strin
 
 const char* CArchiveException::what() const noexcept { return message_.c_str(); }
 
-CFileException::CFileException(int cause, LONG osError, std::string fileName)
+CFileException::CFileException(int cause, LONG osError, std::string fileName, const std::string& detail)
     : m_cause(cause), m_lOsError(osError), m_strFileName(std::move(fileName)),
-      message_(JoinMessage(FileCauseText(cause), m_strFileName, {})) {}
+      message_(JoinMessage(FileCauseText(cause), m_strFileName, detail)) {}
 
 const char* CFileException::what() const noexcept { return message_.c_str(); }
 

@@ -82,7 +82,8 @@ class PLATFORM_API CFileException : public std::exception {
     diskFull = 13,
     endOfFile = 14,
   };
-  CFileException(int cause, LONG osError, std::string fileName);
+  // `detail` says more in what() (why a file was refused).
+  CFileException(int cause, LONG osError, std::string fileName, const std::string& detail = {});
   const char* what() const noexcept override;
 
   // The cause for a Win32 error code (genericException for codes it does not

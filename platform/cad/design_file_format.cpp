@@ -31,6 +31,7 @@
 #include "platform/core/textconv.h"
 #include "platform/core/zero_runs.h"
 #include "platform/win/drives.h"
+#include "platform/win/whole_file.h"
 
 namespace plat::cad {
 namespace {
@@ -424,16 +425,18 @@ int OpenDesignFile(const std::string& path) {
   const std::string windowsPath = FullWindowsPath(path);
   const std::string host = detail::HostPath(windowsPath);
   if (host.empty()) return Fail(DGNFILE_ERROR_BAD_PATH, "Cannot map the path " + windowsPath + ".");
-  std::error_code ec;
-  const std::uintmax_t size = std::filesystem::file_size(host, ec);
-  if (ec) return Fail(DGNFILE_ERROR_NOT_FOUND, "Cannot find the design file " + windowsPath + ".");
-  if (size > kMaxFileSize)
-    return Fail(DGNFILE_ERROR_DAMAGED, "The design file " + windowsPath + " is damaged.");
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-  std::ifstream file(host, std::ios::binary);
-  file.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
-  if (!file) return Fail(DGNFILE_ERROR_NOT_FOUND, "Cannot read the design file " + windowsPath + ".");
-  return LoadDesignFileImage(bytes, windowsPath);
+  std::vector<std::uint8_t> bytes;
+  switch (const WholeFileStatus status = ReadRegularFile(host, bytes, kMaxFileSize)) {
+    case WholeFileStatus::Ok: return LoadDesignFileImage(bytes, windowsPath);
+    case WholeFileStatus::CannotOpen:
+      return Fail(DGNFILE_ERROR_NOT_FOUND, "Cannot find the design file " + windowsPath + ".");
+    case WholeFileStatus::NotRegular:
+      return Fail(DGNFILE_ERROR_NOT_FOUND, "The design file " + windowsPath + " is " + RefusalText(status) + ".");
+    case WholeFileStatus::TooLarge:
+      return Fail(DGNFILE_ERROR_DAMAGED, "The design file " + windowsPath + " is damaged.");
+    case WholeFileStatus::ReadFailed: break;
+  }
+  return Fail(DGNFILE_ERROR_NOT_FOUND, "Cannot read the design file " + windowsPath + ".");
 }
 
 int SaveDesignFile() { return SaveDesignFileAs(detail::FileState().path); }

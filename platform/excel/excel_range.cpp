@@ -329,6 +329,15 @@ IDispatch* NewRangeView(ExcelSession& session, SheetPlace place, std::vector<xl:
 RangeView::RangeView(ExcelSession& session, SheetPlace place, AreaList areas, Unit unit)
     : ExcelObject(Table(), session), place_(std::move(place)), areas_(std::move(areas)), unit_(unit) {}
 
+const xl::TextRunIndex* RangeView::TextIndexOf(const xl::Cell& cell) {
+  if (cell.kind != xl::CellKind::String) return nullptr;
+  if (!textIndex_ || textIndexString_ != cell.string) {
+    textIndex_ = std::make_unique<const xl::TextRunIndex>(Model().StringOf(cell));
+    textIndexString_ = cell.string;
+  }
+  return textIndex_.get();
+}
+
 IDispatch* RangeView::Sub(AreaList areas, Unit unit) const {
   return new RangeView(Session(), place_, std::move(areas), unit);
 }

@@ -8,6 +8,7 @@
 #include "platform/excel/excel_errors.h"
 #include "platform/excel/excel_range_format.h"
 #include "platform/excel/excel_range_view.h"
+#include "platform/excel/text_run_index.h"
 
 namespace plat {
 namespace {
@@ -90,21 +91,38 @@ const xl::Font& CellFont(const xl::Workbook& book, const xl::Cell& cell) {
   return book.styles.fonts[book.styles.cellFormats[cell.style].font];
 }
 
-// The fonts of the UTF-16 units [from, to) of a cell's text.
-template <class List>
-void AddTextFonts(const xl::Workbook& book, const xl::Cell& cell, std::size_t from, std::size_t to, List& fonts) {
+const xl::RichText* RichTextOf(const xl::Workbook& book, const xl::Cell& cell) {
   const xl::RichText* rich = cell.kind == xl::CellKind::String ? &book.StringOf(cell) : nullptr;
-  if (!rich || rich->runs.empty()) {
+  return rich && !rich->runs.empty() ? rich : nullptr;
+}
+
+FontValues RunFont(const xl::Workbook& book, const xl::Cell& cell, const xl::TextRun& run) {
+  return FontValuesOf(book, run.font ? *run.font : CellFont(book, cell));
+}
+
+// The fonts of a cell's whole text: those of its runs that hold a character.
+template <class List>
+void AddCellFonts(const xl::Workbook& book, const xl::Cell& cell, List& fonts) {
+  const xl::RichText* rich = RichTextOf(book, cell);
+  if (!rich) {
     fonts.push_back(FontValuesOf(book, CellFont(book, cell)));
     return;
   }
+  const std::size_t before = fonts.size();
   for (std::size_t i = 0; i < rich->runs.size(); ++i) {
     const std::size_t end = i + 1 < rich->runs.size() ? rich->runs[i + 1].begin : rich->text.size();
-    const std::size_t begin16 = Utf8ToUtf16(std::string_view(rich->text).substr(0, rich->runs[i].begin)).size();
-    const std::size_t end16 = Utf8ToUtf16(std::string_view(rich->text).substr(0, end)).size();
-    if (end16 <= from || begin16 >= to) continue;
-    fonts.push_back(FontValuesOf(book, rich->runs[i].font ? *rich->runs[i].font : CellFont(book, cell)));
+    if (end > rich->runs[i].begin) fonts.push_back(RunFont(book, cell, rich->runs[i]));
   }
+  if (fonts.size() == before) fonts.push_back(FontValuesOf(book, CellFont(book, cell)));
+}
+
+// The fonts of the UTF-16 units [from, to) of a cell's text, found in the
+// index of its runs.
+void AddTextFonts(const xl::Workbook& book, const xl::Cell& cell, const xl::TextRunIndex* index, std::size_t from,
+                  std::size_t to, std::vector<FontValues>& fonts) {
+  const xl::RichText* rich = RichTextOf(book, cell);
+  if (rich && index)
+    index->ForRunsOver(from, to, [&](std::size_t run) { fonts.push_back(RunFont(book, cell, rich->runs[run])); });
   if (fonts.empty()) fonts.push_back(FontValuesOf(book, CellFont(book, cell)));
 }
 
@@ -118,9 +136,9 @@ HRESULT Font(DispatchObject& self, DispatchCall& call) {
   const xl::Cell* single =
       area.first == area.last ? range.Sheet().cells.Find(area.first.row, area.first.column) : nullptr;
   if (single) {
-    AddTextFonts(book, *single, 0, SIZE_MAX, fonts);
+    AddCellFonts(book, *single, fonts);
   } else {
-    for (const xl::Cell* cell : range.Sheet().StoredCells(area)) AddTextFonts(book, *cell, 0, SIZE_MAX, fonts);
+    for (const xl::Cell* cell : range.Sheet().StoredCells(area)) AddCellFonts(book, *cell, fonts);
     for (const std::uint32_t style : range.Sheet().EmptyCellStyles(area))
       fonts.push_back(FontValuesOf(book, book.styles.fonts[book.styles.cellFormats[style].font]));
   }
@@ -166,8 +184,9 @@ HRESULT Characters(DispatchObject& self, DispatchCall& call) {
   const xl::Workbook& book = range.Model();
   const xl::CellRef at = range.First().first;
   const xl::Cell* cell = range.Sheet().cells.Find(at.row, at.column);
-  const std::u16string whole =
-      cell && cell->kind == xl::CellKind::String ? Utf8ToUtf16(book.StringOf(*cell).text) : std::u16string();
+  const xl::TextRunIndex* index = cell ? range.TextIndexOf(*cell) : nullptr;
+  static const std::u16string kNoText;
+  const std::u16string& whole = index ? index->Text() : kNoText;
   const LONG start = call.Long(0).value_or(1);
   if (start < 1) RaiseExcelError("Range", "Characters", ExcelCallKind::Get);
   const std::size_t from = std::min<std::size_t>(static_cast<std::size_t>(start - 1), whole.size());
@@ -175,7 +194,7 @@ HRESULT Characters(DispatchObject& self, DispatchCall& call) {
   if (length < 0) RaiseExcelError("Range", "Characters", ExcelCallKind::Get);
   const std::size_t to = std::min(whole.size(), from + static_cast<std::size_t>(length));
   std::vector<FontValues> fonts;
-  if (cell) AddTextFonts(book, *cell, from, std::max(to, from + 1), fonts);
+  if (cell) AddTextFonts(book, *cell, index, from, std::max(to, from + 1), fonts);
   else fonts.push_back(FontValuesOf(book, book.styles.fonts[book.styles.cellFormats[range.Sheet().EmptyCellStyle(at)].font]));
   ReturnObject(call, new CharactersView(range.Session(), whole.substr(from, to - from), std::move(fonts)));
   return S_OK;

@@ -1,10 +1,12 @@
 #pragma once
 // The Range class, shared by the files that give its members.
+#include <memory>
 #include <span>
 
 #include "platform/core/inline_list.h"
 #include "platform/excel/excel_object.h"
 #include "platform/excel/excel_range.h"
+#include "platform/excel/text_run_index.h"
 
 namespace plat {
 
@@ -30,6 +32,10 @@ class RangeView final : public ExcelObject {
   IDispatch* Sub(const xl::CellRange& area) const;
   // The format of a cell (Excel's default for cells not stored).
   const xl::CellFormat& FormatOf(xl::CellRef cell) const;
+  // The characters and runs of a stored cell's text (null for a cell holding
+  // no text), made once for this range: the add-in asks a long cell for each
+  // of its characters in turn.
+  const xl::TextRunIndex* TextIndexOf(const xl::Cell& cell);
 
  private:
   static const DispatchTable& Table();
@@ -59,6 +65,10 @@ class RangeView final : public ExcelObject {
   SheetPlace place_;
   AreaList areas_;
   Unit unit_;
+  // A book's strings are never changed in place (a new value is a new
+  // string), so the string's number names the text the index was made from.
+  std::unique_ptr<const xl::TextRunIndex> textIndex_;
+  std::uint32_t textIndexString_ = 0;
 };
 
 // The Value of one cell (VT_EMPTY when not stored).

@@ -173,16 +173,21 @@ std::vector<BYTE> ReadPackageFile(const std::string& path) {
   if (IsWebPath(path)) throw XlsxError(XlsxErrorKind::WebPath, "a workbook cannot be opened from the web: " + path);
   if (EndsWithNoCase(path, ".xls"))
     throw XlsxError(XlsxErrorKind::NotXlsx, "the file " + path + " is a binary .xls workbook, which cannot be opened");
-  const HANDLE file = CreateFile(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-  if (file == INVALID_HANDLE_VALUE) throw XlsxError(XlsxErrorKind::FileNotFound, "the file " + path + " cannot be found");
-  DWORD high = 0;
-  const DWORD low = GetFileSize(file, &high);
-  CloseHandle(file);
-  if ((static_cast<std::uint64_t>(high) << 32 | low) > kMaxPackageBytes)
-    throw XlsxError(XlsxErrorKind::TooLarge, "the file " + path + " is larger than the limit of 1 GiB");
+  std::string host;
+  if (!HostPathFromWindows(path, host))
+    throw XlsxError(XlsxErrorKind::FileNotFound, "the file " + path + " cannot be found");
   std::vector<BYTE> bytes;
-  if (!ReadWholeFile(path.c_str(), bytes))
-    throw XlsxError(XlsxErrorKind::FileNotFound, "the file " + path + " cannot be read");
+  switch (const WholeFileStatus status = ReadRegularFile(host, bytes, kMaxPackageBytes)) {
+    case WholeFileStatus::Ok: break;
+    case WholeFileStatus::CannotOpen:
+      throw XlsxError(XlsxErrorKind::FileNotFound, "the file " + path + " cannot be found");
+    case WholeFileStatus::NotRegular:
+      throw XlsxError(XlsxErrorKind::FileNotFound, "the file " + path + " is " + RefusalText(status));
+    case WholeFileStatus::TooLarge:
+      throw XlsxError(XlsxErrorKind::TooLarge, "the file " + path + " is larger than the limit of 1 GiB");
+    case WholeFileStatus::ReadFailed:
+      throw XlsxError(XlsxErrorKind::FileNotFound, "the file " + path + " cannot be read");
+  }
   return bytes;
 }
 

@@ -15,6 +15,7 @@
 #include "platform/win/file_error.h"
 #include "platform/win/format_message.h"
 #include "platform/win/last_error.h"
+#include "platform/win/whole_file.h"
 
 namespace fs = std::filesystem;
 
@@ -22,7 +23,6 @@ namespace {
 
 constexpr mode_t kNewFileMode = 0644;
 constexpr mode_t kNewFolderMode = 0755;
-constexpr std::size_t kReadChunk = 64 * 1024;
 // FILETIME counts 100 ns from 1601-01-01; the host counts seconds from 1970-01-01.
 constexpr ULONGLONG kEpochDifferenceSeconds = 11644473600ull;
 constexpr ULONGLONG kTicksPerSecond = 10000000ull;
@@ -312,19 +312,20 @@ BOOL CopyFile(const char* from, const char* to, BOOL failIfExists) {
 
 namespace plat {
 
-bool ReadWholeFile(const char* path, std::vector<BYTE>& data) {
-  HANDLE file = CreateFile(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
+bool ReadWholeFile(const char* path, std::vector<BYTE>& data, std::size_t limit) {
   data.clear();
-  std::vector<BYTE> chunk(kReadChunk);
-  DWORD read = 0;
-  bool ok = true;
-  while ((ok = ReadFile(file, chunk.data(), static_cast<DWORD>(chunk.size()), &read, nullptr)) && read > 0)
-    data.insert(data.end(), chunk.begin(), chunk.begin() + read);
-  const DWORD error = GetLastError();
-  CloseHandle(file);
-  SetLastError(ok ? ERROR_SUCCESS : error);
-  return ok;
+  std::string host;
+  if (!ToHost(path, host)) return false;
+  int error = 0;
+  switch (ReadRegularFile(host, data, limit, &error)) {
+    case WholeFileStatus::Ok: return Fail(ERROR_SUCCESS), true;
+    // A folder cannot be opened, as CreateFile says.
+    case WholeFileStatus::CannotOpen: return Fail(error == EISDIR ? ERROR_ACCESS_DENIED : ErrorOf(error, host));
+    case WholeFileStatus::NotRegular: return Fail(ERROR_BAD_FILE_TYPE);
+    case WholeFileStatus::TooLarge: return Fail(ERROR_FILE_TOO_LARGE);
+    case WholeFileStatus::ReadFailed: return Fail(ErrorOf(error, host));
+  }
+  return false;
 }
 
 bool WriteWholeFile(const char* path, const void* data, std::size_t size) {

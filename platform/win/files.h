@@ -13,6 +13,7 @@
 #include "platform/win/filetime.h"
 #include "platform/win/handles.h"
 #include "platform/win/paths.h"
+#include "platform/win/whole_file.h"
 
 inline constexpr DWORD GENERIC_READ = 0x80000000u;
 inline constexpr DWORD GENERIC_WRITE = 0x40000000u;
@@ -63,8 +64,11 @@ PLATFORM_API BOOL CopyFile(const char* from, const char* to, BOOL failIfExists);
 
 namespace plat {
 
-// The whole content of a file; false with the last error set.
-PLATFORM_API bool ReadWholeFile(const char* path, std::vector<BYTE>& data);
+// The whole content of a regular file, at most `limit` bytes (whole_file.h);
+// false with the last error set: ERROR_BAD_FILE_TYPE for a device or pipe,
+// which is never read, ERROR_FILE_TOO_LARGE past the limit.
+PLATFORM_API bool ReadWholeFile(const char* path, std::vector<BYTE>& data,
+                                std::size_t limit = kMaxWholeFileBytes);
 // Writes a whole file as plat::SaveWholeFile does (platform/core/file_save.h):
 // through a link to its target, keeping the target's mode, by a temporary file
 // in the same folder that then replaces it, so readers never see it half

@@ -14,6 +14,8 @@
 
 #include "platform/win/registry.h"
 #include "platform/win/registry_tree.h"
+#include "platform/win/whole_file.h"
+#include "platform/win/whole_file.h"
 
 namespace plat::registry {
 namespace {
@@ -168,18 +170,7 @@ bool Parse(std::istream& in, Hives& hives) {
   return false;  // ended without the end line: cut short
 }
 
-constexpr const char* kMissing = "missing";
 constexpr const char* kDamagedSuffix = ".damaged";
-
-// Opens the registry file; empty when open, kMissing when there is none, else
-// why it cannot be read.
-std::string OpenForReading(const std::string& path, std::ifstream& in) {
-  struct stat info;
-  if (stat(path.c_str(), &info) != 0) return errno == ENOENT ? kMissing : std::strerror(errno);
-  if (!S_ISREG(info.st_mode)) return "not a regular file";
-  in.open(path, std::ios::binary);
-  return in ? std::string() : std::strerror(errno ? errno : EACCES);
-}
 
 // Renames the file to the first of "<file>.damaged", "<file>.damaged.2", ...
 // that does not exist: an earlier damaged copy is never replaced.
@@ -213,19 +204,17 @@ std::string SaveHives(const Hives& hives, const std::string& path) {
 
 LoadedHives LoadHives(const std::string& path) {
   LoadedHives loaded;
-  std::ifstream in;
-  if (const std::string why = OpenForReading(path, in); !why.empty()) {
-    if (why != kMissing) loaded.error = "cannot read the registry file " + path + ": " + why;
+  std::vector<BYTE> bytes;
+  int error = 0;
+  const WholeFileStatus status = ReadRegularFile(path, bytes, kMaxWholeFileBytes, &error);
+  if (status == WholeFileStatus::CannotOpen && error == ENOENT) return loaded;
+  if (status != WholeFileStatus::Ok) {
+    const std::string refusal = RefusalText(status);
+    loaded.error = "cannot read the registry file " + path + ": " + (refusal.empty() ? std::strerror(error) : refusal);
     return loaded;
   }
-  const bool parsed = Parse(in, loaded.hives);
-  if (in.bad()) {
-    loaded = {};
-    loaded.error = "cannot read the registry file " + path + ": " + std::strerror(EIO);
-    return loaded;
-  }
-  if (parsed) return loaded;
-  in.close();
+  std::istringstream in(std::string(bytes.begin(), bytes.end()));
+  if (Parse(in, loaded.hives)) return loaded;
   loaded.hives = Hives{};
   std::string aside;
   if (!MoveAside(path, aside)) {

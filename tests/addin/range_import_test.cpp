@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+#include "addin/option_keys.h"
 #include "addin/table_options.h"
 #include "platform/dialogs/control_windows.h"
 #include "platform/excel/excel_errors.h"
@@ -142,6 +143,48 @@ TEST_F(RangeImportTest, SelectionsOfSeveralAreas) {
   const auto edited = receiver_->Cells();
   ASSERT_EQ(edited.size(), 4u);
   EXPECT_EQ(edited[0].areaAddress, "$A$1:$B$2,$D$4:$E$5");
+}
+
+// An area larger than a table may hold is refused by its size before any of
+// it is read: no area start, no cell record, a box naming the area and the
+// limit. The book holds values only in its first and last cells.
+TEST_F(RangeImportTest, AreasBeyondTheTableLimitAreRefusedBeforeAnyCellIsSent) {
+  struct Case {
+    const char* name;
+    int funcState;
+    const char* selection;  // none: the whole sheet
+    const char* refused;
+  };
+  const Case cases[] = {
+      {"the whole sheet", kFuncStateCreate, nullptr, "$A$1:$XFD$1048576"},
+      {"an update's stored range", kFuncStateUpdate, "A1:XFD1048576", "$A$1:$XFD$1048576"},
+      {"one of several areas", kFuncStateCreate, "A1:B2 C1:XFD1048576", "$C$1:$XFD$1048576"},
+      {"just past the limit", kFuncStateCreate, "A1:D1000001", "$A$1:$D$1000001"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    XlsxFixture book;
+    lxw_worksheet* sheet = book.AddSheet("Sheet1");
+    worksheet_write_number(sheet, 0, 0, 1, nullptr);
+    worksheet_write_number(sheet, 1048575, 16383, 2, nullptr);
+    if (c.selection)
+      book.EditPart(XlsxFixture::SheetPart(1), [&](pugi::xml_document& xml) {
+        pugi::xml_node view = xml.child("worksheet").child("sheetViews").child("sheetView");
+        view.remove_child("selection");
+        view.append_child("selection").append_attribute("sqref") = c.selection;
+      });
+    Open(book.Build());
+    receiver_->Clear();
+    TakeBoxes();
+    CRegistry::SetInt("Gridora", "FuncState", c.funcState);
+    EXPECT_EQ(addin_->ImportRange(c.selection ? 1 : 0), 7);
+    EXPECT_TRUE(receiver_->Messages().empty());
+    const auto boxes = TakeBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find(std::string("The range ") + c.refused + " has "), std::string::npos) << boxes[0];
+    EXPECT_NE(boxes[0].find("a table can hold at most 4000000 cells"), std::string::npos) << boxes[0];
+    CloseActiveBook();
+  }
 }
 
 // The name is sent when the section the import reads its options from asks

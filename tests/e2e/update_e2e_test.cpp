@@ -24,6 +24,7 @@
 #include "platform/core/textconv.h"
 #include "platform/win/drives.h"
 #include "platform/win/modules.h"
+#include "platform/win/msgbox.h"
 #include "platform/win/processes.h"
 #include "tests/support/built_addin.h"
 #include "tests/support/linked_table_scene.h"
@@ -141,6 +142,40 @@ TEST_F(UpdateE2eTest, UpdatesKeepTheTablesRotationAndScale) {
     EXPECT_NEAR(scale.z, 1, 1e-9);
     EXPECT_EQ(CellTexts(cells[0]), (std::vector<std::string>{"Fresh", "42"}));
   }
+}
+
+// A drawing received from someone else can link a range no table may hold:
+// the add-in refuses it by its size before reading a cell, says why, and the
+// old table stays.
+TEST_F(UpdateE2eTest, ALinkedRangeBeyondTheTableLimitKeepsTheOldTable) {
+  const UInt32 old = AddLinkedTable(u"C:\\Data\\Update.xlsx", u"$A$1:$XFD$1048576");
+
+  plat::cad::SendKeyin("gridora_update_all");
+
+  EXPECT_EQ(plat::cad::ElementPositions(CELL_HEADER_ELM), std::vector<UInt32>{old});
+  std::vector<std::string> boxes;
+  for (const plat::MessageBoxRecord& box : plat::MessageBoxes()) boxes.push_back(box.text);
+  ASSERT_EQ(boxes.size(), 1u) << ::testing::PrintToString(boxes);
+  EXPECT_TRUE(boxes[0].starts_with("The range $A$1:$XFD$1048576 has 17179869184 cells")) << boxes[0];
+  const std::vector<std::string> messages = Messages();
+  EXPECT_TRUE(std::any_of(messages.begin(), messages.end(),
+                          [](const std::string& text) { return text.starts_with("Cannot import C:\\Data\\Update.xlsx"); }))
+      << ::testing::PrintToString(messages);
+  EXPECT_TRUE(plat::RunningExcelProcesses().empty());
+}
+
+// A drawing can name a device as its workbook: Excel refuses it before a byte
+// is read, and the old table stays.
+TEST_F(UpdateE2eTest, ALinkedWorkbookThatIsADeviceKeepsTheOldTable) {
+  const UInt32 old = AddOldTable(u"Z:\\dev\\zero");
+
+  plat::cad::SendKeyin("gridora_update_all");
+
+  EXPECT_EQ(plat::cad::ElementPositions(CELL_HEADER_ELM), std::vector<UInt32>{old});
+  std::string shown = ::testing::PrintToString(Messages());
+  for (const plat::MessageBoxRecord& box : plat::MessageBoxes()) shown += box.text + "\n";
+  EXPECT_NE(shown.find("not a regular file"), std::string::npos) << shown;
+  EXPECT_TRUE(plat::RunningExcelProcesses().empty());
 }
 
 // A relative link keeps its stored form, and the save time it keeps is the

@@ -98,6 +98,32 @@ TEST_F(HostProcessTest, APlantedAddinIsReplacedByTheBuildsOwn) {
   EXPECT_EQ(gridora::testing::FileText(installed), gridora::testing::FileText(GRIDORA_BIN_DIR "/qnGridoraV8i.so"));
 }
 
+// A workbook path naming a device is refused before a byte is read: the
+// device has no size to check and no end.
+TEST_F(HostProcessTest, ImportRefusesAWorkbookThatIsNoRegularFile) {
+  fs::create_symlink("/dev/zero", Path("zero.xlsx"));
+  const HostRun run = Host({"import", Path("zero.xlsx"), "-o", Path("d.dgn")});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.err.rfind("gridora-host: " + Path("zero.xlsx") + ": ", 0), 0u) << run.err;
+  EXPECT_NE(run.err.find("is not a regular file"), std::string::npos) << run.err;
+  EXPECT_FALSE(fs::exists(Path("d.dgn")));
+}
+
+// Values in the first and the last cell of a sheet make its whole area the
+// import's: it is refused by its size, and nothing is placed or saved.
+TEST_F(HostProcessTest, ImportRefusesAnAreaBeyondTheTableLimit) {
+  gridora::testing::XlsxFixture book;
+  lxw_worksheet* sheet = book.AddSheet("Far");
+  worksheet_write_number(sheet, 0, 0, 1, nullptr);
+  worksheet_write_number(sheet, 1048575, 16383, 2, nullptr);
+  book.SaveTo(Path("far.xlsx"));
+  const HostRun run = Host({"import", Path("far.xlsx"), "-o", Path("d.dgn")});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE((run.out + run.err).find("The range $A$1:$XFD$1048576 has 17179869184 cells"), std::string::npos)
+      << run.out << run.err;
+  EXPECT_FALSE(fs::exists(Path("d.dgn")));
+}
+
 TEST_F(HostProcessTest, ScriptErrorsNameTheScriptLine) {
   std::ofstream(Path("s.txt")) << "# a drawing\nnew d.dgn\nfrob d.dgn\n";
   const HostRun run = Host({"run", Path("s.txt")});
@@ -106,6 +132,10 @@ TEST_F(HostProcessTest, ScriptErrorsNameTheScriptLine) {
   const HostRun missing = Host({"run", Path("none.txt")});
   EXPECT_EQ(missing.exitCode, 1);
   EXPECT_EQ(missing.err, "gridora-host: " + Path("none.txt") + ": cannot read the script\n");
+  fs::create_symlink("/dev/zero", Path("zero.txt"));
+  const HostRun device = Host({"run", Path("zero.txt")});
+  EXPECT_EQ(device.exitCode, 1);
+  EXPECT_EQ(device.err, "gridora-host: " + Path("zero.txt") + ": the script is not a regular file\n");
 }
 
 TEST_F(HostProcessTest, ADialogToldAheadThatNeverComesFailsTheScript) {

@@ -14,13 +14,13 @@
 
 namespace gridora::testing {
 
-// A table cell linked to A1:B1 of Sheet1 of the workbook, at (5, 2) master
-// units, with a line at x 5 to locate it by.
-inline UInt32 AddLinkedTable(const char16_t* workbookPath) {
+// A table cell linked to a range (A1:B1) of Sheet1 of the workbook, at (5, 2)
+// master units, with a line at x 5 to locate it by.
+inline UInt32 AddLinkedTable(const char16_t* workbookPath, const char16_t* range = u"$A$1:$B$1") {
   const DPoint3d origin = Uors(5, 2);
   MSElement header;
   SceneCall(mdlCell_create(&header, u"Cell_Gridora", &origin, FALSE), "mdlCell_create");
-  const std::pair<UInt16, const char16_t*> keys[] = {{2, u"$A$1:$B$1"}, {5, u"Sheet1"}, {4, workbookPath}};
+  const std::pair<UInt16, const char16_t*> keys[] = {{2, range}, {5, u"Sheet1"}, {4, workbookPath}};
   for (const auto& [key, text] : keys)
     SceneCall(mdlLinkage_appendStringLinkage(&header, key, text), "mdlLinkage_appendStringLinkage");
   return AddSceneCellWithLine(header, 5);

@@ -433,6 +433,8 @@ TEST_F(ArchiveFile, OpenFailuresRaiseFileExceptions) {
       {"C:\\folder", CArchive::store, CFileException::accessDenied, ERROR_ACCESS_DENIED},
       {"Q:\\x.gfm", CArchive::load, CFileException::badPath, ERROR_PATH_NOT_FOUND},
       {"\\\\server\\share\\x.gfm", CArchive::load, CFileException::badPath, ERROR_BAD_NETPATH},
+      // A device could be read forever: it is refused before a byte is read.
+      {"Z:\\dev\\zero", CArchive::load, CFileException::accessDenied, ERROR_BAD_FILE_TYPE},
   };
   for (const auto& c : cases) {
     try {
@@ -442,6 +444,9 @@ TEST_F(ArchiveFile, OpenFailuresRaiseFileExceptions) {
       EXPECT_EQ(e.m_cause, c.cause) << c.path;
       EXPECT_EQ(e.m_lOsError, c.osError) << c.path;
       EXPECT_EQ(e.m_strFileName, c.path);
+      if (c.osError == ERROR_BAD_FILE_TYPE) {
+        EXPECT_STREQ(e.what(), "access denied (Z:\\dev\\zero): not a regular file");
+      }
     }
   }
 }

@@ -203,6 +203,9 @@ TEST_F(DesignFileTest, ACellOfManyPartsSavesAndOpensWhole) {
 TEST_F(DesignFileTest, OpenAndSaveReportPathErrors) {
   EXPECT_EQ(plat::cad::OpenDesignFile("C:\\Drawings\\missing.dgn"), DGNFILE_ERROR_NOT_FOUND);
   EXPECT_EQ(plat::cad::OpenDesignFile("Q:\\x.dgn"), DGNFILE_ERROR_BAD_PATH);
+  // A device has no size to check and no end: it is refused unread.
+  EXPECT_EQ(plat::cad::OpenDesignFile("Z:\\dev\\zero"), DGNFILE_ERROR_NOT_FOUND);
+  EXPECT_EQ(plat::cad::LastDesignFileError(), "The design file Z:\\dev\\zero is not a regular file.");
   EXPECT_EQ(plat::cad::SaveDesignFileAs("C:\\NoSuchFolder\\x.dgn"), DGNFILE_ERROR_WRITE);
   EXPECT_EQ(plat::cad::ActiveDesignFilePath(), "C:\\Drawings\\untitled.dgn");
   EXPECT_FALSE(std::filesystem::exists(DriveC() / "NoSuchFolder"));

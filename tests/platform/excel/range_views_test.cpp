@@ -252,6 +252,25 @@ TEST_F(RangeViewsTest, CharactersCountUtf16AndTakeTheFontOfTheirRuns) {
   }
 }
 
+// The same range asked again after its value changed reads the new text, not
+// the characters it read before.
+TEST_F(RangeViewsTest, CharactersFollowAValuePutThroughTheSameRange) {
+  COleDispatchDriver cell = RangeOf(sheet_, "A2");
+  auto characters = [&](LONG start) {
+    IDispatch* made = nullptr;
+    cell.InvokeHelper(id::kCharacters, DISPATCH_PROPERTYGET, VT_DISPATCH, &made,
+                      {plat::MakeVariantI4(start), plat::MakeVariantI4(1)});
+    return COleDispatchDriver(made);
+  };
+  COleDispatchDriver before = characters(2);
+  EXPECT_EQ(Text(before, id::kText), "2");
+  cell.SetProperty(id::kValue, TextArg("CO2 and more"));
+  COleDispatchDriver after = characters(2);
+  EXPECT_EQ(Text(after, id::kText), "O");
+  COleDispatchDriver font = Child(after, id::kFont);
+  ExpectValue(Raw(font, id::kSubscript), false, "A2 after the put");
+}
+
 TEST_F(RangeViewsTest, SelectAndActivateMoveTheApplicationsSelection) {
   COleDispatchDriver block = RangeOf(sheet_, "B2:C3");
   block.InvokeHelper(id::kSelect, DISPATCH_METHOD, VT_EMPTY, nullptr);

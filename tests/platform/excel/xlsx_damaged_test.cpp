@@ -167,24 +167,32 @@ TEST(XlsxDamagedTest, EachDamageGivesItsErrorAndNoBook) {
 
 class XlsxPathTest : public gridora::testing::MachineTest {};
 
-TEST_F(XlsxPathTest, BinaryWebAndMissingPathsAreRefusedByKind) {
+TEST_F(XlsxPathTest, BinaryWebMissingAndDevicePathsAreRefusedByKind) {
   std::ofstream(DriveC() / "old.xls") << "anything";
+  std::filesystem::create_symlink("/dev/zero", DriveC() / "zero.xlsx");
   struct PathCase {
     const char* path;
     XlsxErrorKind kind;
+    const char* says = nullptr;  // a part of the message, where it matters
   };
   const PathCase cases[] = {{"C:\\old.xls", XlsxErrorKind::NotXlsx},
                             {"C:\\OLD.XLS", XlsxErrorKind::NotXlsx},
                             {"http://server/book.xlsx", XlsxErrorKind::WebPath},
                             {"https://server/book.xlsx", XlsxErrorKind::WebPath},
                             {"C:\\missing.xlsx", XlsxErrorKind::FileNotFound},
-                            {"C:\\", XlsxErrorKind::FileNotFound}};
+                            {"C:\\", XlsxErrorKind::FileNotFound},
+                            // Devices are refused before a byte is read: they have no size and no end.
+                            {"C:\\zero.xlsx", XlsxErrorKind::FileNotFound, "is not a regular file"},
+                            {"Z:\\dev\\zero", XlsxErrorKind::FileNotFound, "is not a regular file"}};
   for (const PathCase& c : cases) {
     try {
       plat::xl::ReadWorkbook(c.path);
       ADD_FAILURE() << c.path;
     } catch (const XlsxError& error) {
       EXPECT_EQ(error.kind(), c.kind) << c.path << ": " << error.what();
+      if (c.says) {
+        EXPECT_NE(std::string(error.what()).find(c.says), std::string::npos) << error.what();
+      }
     }
     try {
       plat::xl::ReadSheetNames(c.path);

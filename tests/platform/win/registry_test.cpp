@@ -360,6 +360,21 @@ TEST_F(PersistentRegistryTest, DamagedFileGivesAnEmptyRegistryAndEveryCopyIsKept
   }
 }
 
+// A registry file that names a device is not read (it could never end) and
+// not moved aside as damaged: the registry starts empty.
+TEST_F(PersistentRegistryTest, ARegistryFileThatIsADeviceIsNotRead) {
+  Restart();
+  const std::string path = plat::RegistryFilePath();
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  std::filesystem::remove(path);
+  std::filesystem::create_symlink("/dev/zero", path);
+  testing::internal::CaptureStderr();
+  Restart();
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("is not a regular file"), std::string::npos);
+  RegCloseKey(Open(HKEY_CURRENT_USER, "Software", KEY_READ));  // the standard keys are there
+  EXPECT_FALSE(std::filesystem::exists(path + ".damaged"));
+}
+
 TEST_F(PersistentRegistryTest, InMemoryMachineWritesNoFile) {
   RegCloseKey(Create(HKEY_CURRENT_USER, "Software\\Test"));
   EXPECT_EQ(RegFlushKey(HKEY_CURRENT_USER), ERROR_SUCCESS);

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cad/model/fontmap/excel_font_map.h"
@@ -85,12 +86,17 @@ TEST_F(FontMapIoTest, AFailedSaveKeepsTheOldFileAndSaysSo) {
   EXPECT_EQ(map_.SaveToFile("Q:\\nowhere\\user.gfm"), 0);
 }
 
-TEST_F(FontMapIoTest, AMissingFileShowsTheFileErrorAndKeepsTheMap) {
+// A device is refused before a byte is read: it has no size and no end.
+TEST_F(FontMapIoTest, AFileThatCannotBeReadShowsTheFileErrorAndKeepsTheMap) {
   const ExcelFontMapArray before = map_;
-  const std::size_t boxesBefore = plat::MessageBoxes().size();
-  EXPECT_EQ(map_.LoadFromFile("C:\\maps\\missing.gfm", nullptr), 0);
-  EXPECT_EQ(map_, before);
-  EXPECT_EQ(plat::MessageBoxes().size(), boxesBefore + 1);
+  for (const auto& [path, says] : {std::pair{"C:\\maps\\missing.gfm", "file not found"},
+                                   std::pair{"Z:\\dev\\zero", "not a regular file"}}) {
+    const std::size_t boxesBefore = plat::MessageBoxes().size();
+    EXPECT_EQ(map_.LoadFromFile(path, nullptr), 0) << path;
+    EXPECT_EQ(map_, before);
+    ASSERT_EQ(plat::MessageBoxes().size(), boxesBefore + 1) << path;
+    EXPECT_NE(plat::MessageBoxes().back().text.find(says), std::string::npos) << plat::MessageBoxes().back().text;
+  }
 }
 
 struct InvalidCase {

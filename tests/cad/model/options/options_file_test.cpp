@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cad/model/options/gridora_setup.h"
@@ -42,11 +43,16 @@ TEST_F(OptionsFileTest, NotAnOptionsFileGivesZeroAndTheMessage) {
   }
 }
 
-TEST_F(OptionsFileTest, AMissingFileShowsTheFileError) {
-  const std::size_t boxesBefore = plat::MessageBoxes().size();
-  GridoraSetup setup;
-  EXPECT_EQ(setup.LoadOptionsFile("C:\\missing.opt"), 0);
-  EXPECT_EQ(plat::MessageBoxes().size(), boxesBefore + 1);
+// A device is refused before a byte is read: it has no size and no end.
+TEST_F(OptionsFileTest, AFileThatCannotBeReadShowsTheFileError) {
+  for (const auto& [path, says] : {std::pair{"C:\\missing.opt", "file not found"},
+                                   std::pair{"Z:\\dev\\zero", "not a regular file"}}) {
+    const std::size_t boxesBefore = plat::MessageBoxes().size();
+    GridoraSetup setup;
+    EXPECT_EQ(setup.LoadOptionsFile(path), 0) << path;
+    ASSERT_EQ(plat::MessageBoxes().size(), boxesBefore + 1) << path;
+    EXPECT_NE(plat::MessageBoxes().back().text.find(says), std::string::npos) << plat::MessageBoxes().back().text;
+  }
 }
 
 // An accepted file gives 1 whatever its body holds; the header's case and
