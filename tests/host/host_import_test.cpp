@@ -38,17 +38,17 @@ void CollectTexts(const MSElementDescr& descr, std::vector<std::string>& texts) 
 }
 
 // A text as its runs: a text node's components, or a text of its own.
-struct Run {
+struct TextRun {
   std::string text;
   bool bold = false;
   bool italic = false;
-  bool operator==(const Run&) const = default;
+  bool operator==(const TextRun&) const = default;
 };
-void PrintTo(const Run& run, std::ostream* os) {
+void PrintTo(const TextRun& run, std::ostream* os) {
   *os << '"' << run.text << '"' << (run.bold ? " bold" : "") << (run.italic ? " italic" : "");
 }
 
-Run RunOf(const MSElement& text) {
+TextRun RunOf(const MSElement& text) {
   constexpr char16_t kByteOrderMark = 0xFEFF;
   std::u16string shown = text.text;
   if (!shown.empty() && shown[0] == kByteOrderMark) shown.erase(0, 1);
@@ -56,7 +56,7 @@ Run RunOf(const MSElement& text) {
           (text.textParams.flags & TEXT_FLAG_ITALIC) != 0};
 }
 
-void CollectRuns(const MSElementDescr& descr, std::vector<std::vector<Run>>& texts) {
+void CollectRuns(const MSElementDescr& descr, std::vector<std::vector<TextRun>>& texts) {
   if (mdlElement_getType(&descr.el) == TEXT_ELM) texts.push_back({RunOf(descr.el)});
   if (mdlElement_getType(&descr.el) == TEXT_NODE_ELM) {
     texts.emplace_back();
@@ -241,10 +241,10 @@ TEST_F(HostImportTest, CharacterRunsStayWhereTheColumnHoldsThem) {
   rich(0, 1, {{bold, "Example"}, {italic, " richtext"}});
   rich(1, 1, {{bold, "Pommes"}, {italic, " rouges"}});
   book.SaveTo(Path("runs.xlsx"));
-  std::vector<std::vector<Run>> texts;
+  std::vector<std::vector<TextRun>> texts;
   ReadPlacedCell(Path("d.dgn"), Import(Path("runs.xlsx"), "A1:B2"),
                  [&](const MSElementDescr& cell) { CollectRuns(cell, texts); });
-  const std::vector<Run> expected[] = {
+  const std::vector<TextRun> expected[] = {
       {{"a"}, {"bc", true}, {"defg"}},
       {{"Example", true}, {" richtext", false, true}},
       {{"Pommes", true}, {" rouges", false, true}},
@@ -265,16 +265,16 @@ TEST_F(HostImportTest, WrappedTextsBreakOnlyWhereTheColumnNeedsIt) {
   worksheet_write_string(sheet, 0, 0, "Unit cost", wrap);
   worksheet_write_string(sheet, 1, 0, sentence.c_str(), wrap);
   book.SaveTo(Path("wrapped.xlsx"));
-  std::vector<std::vector<Run>> texts;
+  std::vector<std::vector<TextRun>> texts;
   ReadPlacedCell(Path("d.dgn"), Import(Path("wrapped.xlsx"), "A1:A2"),
                  [&](const MSElementDescr& cell) { CollectRuns(cell, texts); });
-  EXPECT_NE(std::find(texts.begin(), texts.end(), std::vector<Run>{{"Unit cost"}}), texts.end());
-  const auto lines = std::find_if(texts.begin(), texts.end(), [](const std::vector<Run>& runs) {
+  EXPECT_NE(std::find(texts.begin(), texts.end(), std::vector<TextRun>{{"Unit cost"}}), texts.end());
+  const auto lines = std::find_if(texts.begin(), texts.end(), [](const std::vector<TextRun>& runs) {
     return runs.size() > 1 && runs[0].text.rfind("Reinforced", 0) == 0;
   });
   ASSERT_NE(lines, texts.end()) << ::testing::PrintToString(texts);
   std::string joined;
-  for (const Run& line : *lines) joined += (joined.empty() ? "" : " ") + line.text;
+  for (const TextRun& line : *lines) joined += (joined.empty() ? "" : " ") + line.text;
   EXPECT_EQ(joined, sentence) << ::testing::PrintToString(*lines);
 }
 

@@ -48,7 +48,7 @@ TEST(GlyphAdvancesTest, MarksControlsPairsAndMissingGlyphs) {
       {u"Total Total", 2 * total + 463 / 2048.0},  // the blank is measured too
       {u"\u2603", 1836 / 2048.0},             // not in Carlito: DejaVu Sans's snowman
       {u"\u4E2D", 1038 / 2048.0},             // in neither: Carlito's missing glyph
-      {u"\U0001F600", 1038 / 2048.0},         // a surrogate pair is one character
+      {u"\U00010348", 1038 / 2048.0},         // a surrogate pair is one character
   };
   for (const Case& c : cases) {
     const std::optional<double> ems = TextAdvanceEms("Calibri", {}, c.text);
