@@ -96,13 +96,19 @@ class FaceStore {
   }
   std::mutex& Mutex() { return mutex_; }
 
-  // Null when no file can be loaded for the family.
+  // Null when no file can be loaded for the family. Texts come in long runs
+  // of one font, so the last face found is tried first.
   Face* Find(std::string_view family, FaceStyle style) {
-    std::string key(1, char('0' + (style.bold ? 1 : 0) + (style.italic ? 2 : 0)));
-    key += family;
-    const auto found = faces_.find(key);
-    if (found != faces_.end()) return found->second.get();
-    return faces_.emplace(std::move(key), Load(family, style)).first->second.get();
+    const char styleKey = char('0' + (style.bold ? 1 : 0) + (style.italic ? 2 : 0));
+    if (lastKey_.size() == family.size() + 1 && lastKey_[0] == styleKey &&
+        std::string_view(lastKey_).substr(1) == family)
+      return last_;
+    lastKey_.assign(1, styleKey);
+    lastKey_ += family;
+    auto found = faces_.find(lastKey_);
+    if (found == faces_.end()) found = faces_.emplace(lastKey_, Load(family, style)).first;
+    last_ = found->second.get();
+    return last_;
   }
 
  private:
@@ -126,6 +132,8 @@ class FaceStore {
   std::mutex mutex_;
   FT_Library library_ = nullptr;
   std::unordered_map<std::string, std::unique_ptr<Face>> faces_;
+  std::string lastKey_;  // style digit and family of last_
+  Face* last_ = nullptr;
 };
 
 // Reads the character at `i` (a surrogate pair as one) and moves past it.
