@@ -4,6 +4,7 @@
 
 #include "host/host_error.h"
 #include "host/host_machine.h"
+#include "host/picture_file.h"
 #include "platform/cad/design_file.h"
 #include "platform/cad/model_svg.h"
 #include "platform/win/files.h"
@@ -45,13 +46,14 @@ void SaveDrawingAs(const std::string& hostPath) {
 }
 
 // Pictures and charts placed with a table show in the picture, not only their
-// frames: the picture is for looking at what the import drew.
+// frames: the picture is for looking at what the import drew. It is streamed
+// to its file, so a large drawing's picture is never held whole.
 void WriteSvg(const std::string& hostPath) {
   plat::cad::SvgOptions options;
   options.embedRasters = true;
-  const std::string svg = plat::cad::RenderModelSvg(options);
   MakeFolderOf(hostPath);
-  if (!plat::WriteWholeFile(WindowsPath(hostPath).c_str(), svg.data(), svg.size()))
+  PictureFile file(WindowsPath(hostPath));
+  if (!file.Open() || !plat::cad::RenderModelSvg(file, options) || !file.Commit())
     throw HostError(hostPath + ": cannot write the picture (error " + std::to_string(GetLastError()) + ")");
 }
 

@@ -16,6 +16,8 @@ struct FontState {
   // Each font's name in lower case (ASCII letters), in the same order: the
   // writer looks a name up per text.
   std::vector<std::u16string> foldedNames;
+  // Each font's name in UTF-8, in the same order: the text measure asks per text.
+  std::vector<std::string> names;
 };
 
 const std::vector<plat::cad::FontEntry>& DefaultFonts();
@@ -37,6 +39,7 @@ const std::vector<plat::cad::FontEntry>& DefaultFonts() {
       {103, "Calibri", FONTTYPE_TRUETYPE},   {104, "Tahoma", FONTTYPE_TRUETYPE},
       {105, "Verdana", FONTTYPE_TRUETYPE},   {106, "SimSun", FONTTYPE_TRUETYPE},
       {107, "Swiss 721 BT", FONTTYPE_TRUETYPE}, {108, "Dutch 801 Roman BT", FONTTYPE_TRUETYPE},
+      {109, "Cambria", FONTTYPE_TRUETYPE},
       {200, "txt", FONTTYPE_SHX},            {201, "romans", FONTTYPE_SHX},
       {202, "simplex", FONTTYPE_SHX},
   };
@@ -94,8 +97,11 @@ std::vector<std::unique_ptr<Font>> MakeFonts(const std::vector<plat::cad::FontEn
 }
 
 FontState MakeState(const std::vector<plat::cad::FontEntry>& entries) {
-  FontState state{MakeFonts(entries), {}};
-  for (const auto& font : state.fonts) state.foldedNames.push_back(FoldedAscii(font->GetName()));
+  FontState state{MakeFonts(entries), {}, {}};
+  for (const auto& font : state.fonts) {
+    state.foldedNames.push_back(FoldedAscii(font->GetName()));
+    state.names.push_back(plat::Utf16ToUtf8(font->GetName()));
+  }
   return state;
 }
 
@@ -217,6 +223,14 @@ bool SetFontTable(const std::vector<FontEntry>& fonts) {
   if (std::adjacent_find(numbers.begin(), numbers.end()) != numbers.end()) return false;
   Install(fonts);
   return true;
+}
+
+std::string_view TrueTypeFontName(UInt32 number) {
+  const FontState& state = State();
+  for (std::size_t i = 0; i < state.fonts.size(); ++i)
+    if (state.fonts[i]->GetNumber() == number)
+      return state.fonts[i]->GetType() == FONTTYPE_TRUETYPE ? std::string_view(state.names[i]) : "";
+  return {};
 }
 
 // The active font is one of the model's active parameters.

@@ -8,6 +8,7 @@
 // file").
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/cad/elements.h"
@@ -98,6 +99,10 @@ PLATFORM_API std::vector<FontEntry> FontTable();
 // Replaces the font table (tests, host). False, and nothing changed, when two
 // entries share a number or an entry has an empty name or an unknown kind.
 PLATFORM_API bool SetFontTable(const std::vector<FontEntry>& fonts);
+
+// The name (UTF-8) of the TrueType font of this number; empty for another
+// kind or an unknown number. Valid until the font table changes.
+PLATFORM_API std::string_view TrueTypeFontName(UInt32 number);
 
 // The active font number: mdlParams_getActive / mdlParams_setActive with
 // ACTIVEPARAM_FONT, as a number.

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
-#include <sstream>
 
 #include "platform/cad/design_model.h"
+#include "platform/cad/font_substitutes.h"
 #include "platform/cad/text.h"
 #include "platform/core/textconv.h"
 
@@ -27,6 +27,38 @@ std::function<std::string(UInt32)>& FontProvider() {
   return provider;
 }
 
+// The picture's text on its way to the sink: gathered in chunks, so a large
+// picture is never held whole; after a failed write nothing more is written.
+class SvgOut {
+ public:
+  explicit SvgOut(SvgSink& sink) : sink_(sink) { buffer_.reserve(kChunk + kChunk / 8); }
+  SvgOut& operator<<(std::string_view text) {
+    buffer_ += text;
+    if (buffer_.size() >= kChunk) Flush();
+    return *this;
+  }
+  bool Flush() {
+    if (ok_ && !buffer_.empty()) ok_ = sink_.Write(buffer_);
+    buffer_.clear();
+    return ok_;
+  }
+
+ private:
+  static constexpr std::size_t kChunk = 64 * 1024;
+  SvgSink& sink_;
+  std::string buffer_;
+  bool ok_ = true;
+};
+
+class StringSink final : public SvgSink {
+ public:
+  bool Write(std::string_view text) override {
+    text_ += text;
+    return true;
+  }
+  std::string text_;
+};
+
 std::string Escape(std::u16string_view text) {
   std::string out;
   for (char c : Utf16ToUtf8(text)) {
@@ -43,13 +75,13 @@ std::string Escape(std::u16string_view text) {
 
 class SvgWriter {
  public:
-  SvgWriter(const DgnModelRefStruct& model, const SvgFrame& frame) : model_(model), f_(frame) {}
+  SvgWriter(const DgnModelRefStruct& model, const SvgFrame& frame, SvgOut& out)
+      : model_(model), f_(frame), out_(out) {}
 
   void Tree(const MSElementDescr& tree) {
     Element(tree.el);
     for (const auto& component : tree.components) Tree(*component);
   }
-  std::string Text() const { return out_.str(); }
 
  private:
   std::string Color(UInt32 color, LevelID level) const {
@@ -124,7 +156,7 @@ class SvgWriter {
                               SvgNumber(-Angle(el.rotation) * kRadiansToDegrees);
     out_ << "<path d=\"M " << Point(OnArc(el, el.startAngle));
     for (int i = 1; i <= halves; ++i)
-      out_ << " A " << radii << " 0 " << (sweep > 0 ? 0 : 1) << " "
+      out_ << " A " << radii << " 0 " << (sweep > 0 ? "0" : "1") << " "
            << Point(OnArc(el, el.startAngle + sweep * i / halves));
     out_ << "\" fill=\"none\"" << Stroke(el) << "/>\n";
   }
@@ -136,9 +168,12 @@ class SvgWriter {
     const int vp = ((el.justification % 3) + 3) % 3;
     const std::string font = FontProvider() ? FontProvider()(el.font) : "font " + std::to_string(el.font);
     const std::string x = SvgNumber(f_.X(el.origin.x)), y = SvgNumber(f_.Y(el.origin.y));
-    out_ << "<text x=\"" << x << "\" y=\"" << y << "\" font-family=\"" << Escape(Utf8ToUtf16(font))
-         << "\" font-size=\"" << SvgNumber(el.textHeight * f_.pixelsPerUnit) << "\" textLength=\""
-         << SvgNumber(MeasureTextWidth(el.text, el.textWidth) * f_.pixelsPerUnit)
+    // Blanks are kept as the drawing holds them (a run's leading or trailing
+    // blank is part of its measured width).
+    out_ << "<text xml:space=\"preserve\" x=\"" << x << "\" y=\"" << y << "\" font-family=\""
+         << Escape(Utf8ToUtf16(FontFamilyList(font))) << "\" font-size=\""
+         << SvgNumber(el.textHeight * f_.pixelsPerUnit) << "\" textLength=\""
+         << SvgNumber(MeasureTextWidth(el) * f_.pixelsPerUnit)
          << "\" lengthAdjust=\"spacingAndGlyphs\" text-anchor=\"" << kAnchor[hp] << "\" dominant-baseline=\""
          << kBaseline[vp] << "\"";
     if (el.textParams.exFlags & TEXT_EXFLAG_BOLD) out_ << " font-weight=\"bold\"";
@@ -154,7 +189,7 @@ class SvgWriter {
 
   const DgnModelRefStruct& model_;
   SvgFrame f_;
-  std::ostringstream out_;
+  SvgOut& out_;
 };
 
 DRange3d DrawingRange(const DgnModelRefStruct& model) {
@@ -192,22 +227,29 @@ std::string SvgNumber(double value) {
   return s == "-0.000" ? "0.000" : s;
 }
 
-std::string RenderModelSvg(const SvgOptions& options) {
+bool RenderModelSvg(SvgSink& sink, const SvgOptions& options) {
   const DgnModelRefStruct& model = detail::Active();
   const DRange3d range = DrawingRange(model);
   const SvgFrame frame{range.low.x, range.high.y, options.pixelsPerUnit, options.margin};
   const double width = (range.high.x - range.low.x) * options.pixelsPerUnit + 2 * options.margin;
   const double height = (range.high.y - range.low.y) * options.pixelsPerUnit + 2 * options.margin;
-  SvgWriter writer(model, frame);
+  SvgOut out(sink);
+  out << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << SvgNumber(width) << "\" height=\""
+      << SvgNumber(height) << "\" viewBox=\"0 0 " << SvgNumber(width) << " " << SvgNumber(height)
+      << "\">\n<rect width=\"100%\" height=\"100%\" fill=\"" << options.background << "\"/>\n";
+  SvgWriter writer(model, frame, out);
   for (const auto& [pos, ref] : model.elements)
     if (!ref->deleted) writer.Tree(ref->Tree());
-  std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + SvgNumber(width) +
-                    "\" height=\"" + SvgNumber(height) + "\" viewBox=\"0 0 " + SvgNumber(width) + " " +
-                    SvgNumber(height) + "\">\n<rect width=\"100%\" height=\"100%\" fill=\"" +
-                    options.background + "\"/>\n" + writer.Text();
   for (auto& [name, overlay] : Overlays())
-    if (overlay.draw) svg += overlay.draw(frame, options);
-  return svg + "</svg>\n";
+    if (overlay.draw) out << overlay.draw(frame, options);
+  out << "</svg>\n";
+  return out.Flush();
+}
+
+std::string RenderModelSvg(const SvgOptions& options) {
+  StringSink sink;
+  RenderModelSvg(sink, options);
+  return std::move(sink.text_);
 }
 
 }  // namespace plat::cad

@@ -4,6 +4,7 @@
 // fixed number of decimals, so the same model always gives the same text.
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "platform/cad/elements.h"
 #include "platform/core/export.h"
@@ -35,11 +36,25 @@ struct SvgOverlay {
 PLATFORM_API void RegisterSvgOverlay(const std::string& name, SvgOverlay overlay);
 
 // Font name for a font number (the fonts part registers it); "font N" by default.
+// A text's font-family names it first, then its metric-compatible family and a
+// generic family (font_substitutes.h); texts keep their blanks (xml:space).
 PLATFORM_API void SetSvgFontNameProvider(std::function<std::string(UInt32 font)> provider);
 
 // Fixed formatting of one number as the SVG uses it (three decimals, no -0).
 PLATFORM_API std::string SvgNumber(double value);
 
+// Where a picture goes, piece by piece in document order.
+class PLATFORM_API SvgSink {
+ public:
+  virtual ~SvgSink() = default;
+  // False when the text could not be taken: the picture stops there.
+  virtual bool Write(std::string_view text) = 0;
+};
+
+// Streams the picture to the sink element by element, so a large drawing's
+// picture is never held whole. False when the sink refused a piece.
+PLATFORM_API bool RenderModelSvg(SvgSink& sink, const SvgOptions& options = {});
+// The whole picture as one text (tests, small drawings).
 PLATFORM_API std::string RenderModelSvg(const SvgOptions& options = {});
 
 }  // namespace plat::cad

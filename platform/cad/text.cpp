@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "platform/cad/design_model.h"
+#include "platform/cad/fonts.h"
+#include "platform/cad/glyph_advances.h"
 #include "platform/cad/levels.h"
 #include "platform/core/textconv.h"
 
@@ -72,6 +74,10 @@ MSElement NewText(int type, const MSElement* templ, const DPoint3d& origin,
   return el;
 }
 
+plat::cad::FaceStyle StyleOf(const TextParamWide& params) {
+  return {(params.exFlags & TEXT_EXFLAG_BOLD) != 0, (params.flags & TEXT_FLAG_ITALIC) != 0};
+}
+
 double LinePitch(const MSElement& node) {
   return node.textHeight + std::max(0.0, node.textParams.lineSpacing);
 }
@@ -91,10 +97,22 @@ double MeasureTextWidth(std::u16string_view text, double charWidth) {
   return units * charWidth;
 }
 
+double MeasureTextWidth(std::u16string_view text, double charWidth, UInt32 font, FaceStyle style) {
+  const std::string_view family = TrueTypeFontName(font);
+  if (!family.empty()) {
+    if (const std::optional<double> ems = TextAdvanceEms(family, style, text)) return *ems * charWidth;
+  }
+  return MeasureTextWidth(text, charWidth);
+}
+
+double MeasureTextWidth(const MSElement& text) {
+  return MeasureTextWidth(text.text, text.textWidth, text.font, StyleOf(text.textParams));
+}
+
 namespace detail {
 
 void TextCorners(const MSElement& text, DPoint3d corners[4]) {
-  const double width = MeasureTextWidth(text.text, text.textWidth);
+  const double width = MeasureTextWidth(text);
   const Box b = JustifiedBox(width, text.textHeight, text.justification);
   DPoint3d shape[5];
   ShapeOf(b, text.origin, text.rotation, shape);
@@ -143,7 +161,9 @@ int mdlTextNode_createWithStringsWide(MSElementDescr** out, const MSElement* tem
     if (!lines[i]) return ERROR;
   const MSElement node = NewText(TEXT_NODE_ELM, templ, *origin, rotation, *size, params);
   std::vector<double> widths;
-  for (int i = 0; i < count; ++i) widths.push_back(plat::cad::MeasureTextWidth(lines[i], node.textWidth));
+  for (int i = 0; i < count; ++i)
+    widths.push_back(plat::cad::MeasureTextWidth(lines[i], node.textWidth, node.font,
+                                                 StyleOf(node.textParams)));
   const double blockWidth = *std::max_element(widths.begin(), widths.end());
   const double pitch = LinePitch(node);
   const double blockHeight = count * node.textHeight + (count - 1) * (pitch - node.textHeight);

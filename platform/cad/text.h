@@ -1,9 +1,15 @@
 #pragma once
 // Texts and text nodes.
 //
-// Text metric (deterministic; the range shapes and every line break that other
-// code computes from them follow it):
-//   - every character advances by the text width, except
+// Text metric (the range shapes and every line break that other code computes
+// from them follow it):
+//   - a text in a TrueType font advances by its glyphs' advances in ems
+//     (glyph_advances.h: the font's own file, bold and italic faces where the
+//     text is bold or italic) times the text width, so the text width is the
+//     em size times the width factor;
+//   - a text in another font (resource, SHX), or in a TrueType font the machine
+//     has no file for at all, follows a fixed metric: every character advances
+//     by the text width, except
 //   - the narrow characters  space ! ' ( ) , . : ; I [ ] f i j l t |  which
 //     advance by half the text width, and
 //   - U+FEFF and control characters (below U+0020), which take no room;
@@ -17,6 +23,7 @@
 #include <string_view>
 
 #include "platform/cad/element_descr.h"
+#include "platform/cad/glyph_advances.h"
 
 // Creates a text element of `text` (UTF-16, not empty) with its origin at the
 // justification point given by params->just. ERROR for an empty text, a size
@@ -49,6 +56,11 @@ PLATFORM_API int mdlTextNode_extractShape(DPoint3d shape[5], DPoint3d* userOrigi
                                           const MSElementDescr* node, int view);
 
 namespace plat::cad {
-// Width of one line of text by the metric above, for characters `charWidth` wide.
+// Width of one line of text by the fixed metric above, for characters `charWidth` wide.
 PLATFORM_API double MeasureTextWidth(std::u16string_view text, double charWidth);
+// Width of one line of text in font number `font` with the style, by the metric above.
+PLATFORM_API double MeasureTextWidth(std::u16string_view text, double charWidth, UInt32 font,
+                                     FaceStyle style);
+// Width of a text element's text in its own font, style and width.
+PLATFORM_API double MeasureTextWidth(const MSElement& text);
 }  // namespace plat::cad

@@ -37,6 +37,49 @@ void CollectTexts(const MSElementDescr& descr, std::vector<std::string>& texts) 
   for (const auto& component : descr.components) CollectTexts(*component, texts);
 }
 
+// A text as its runs: a text node's components, or a text of its own.
+struct TextRun {
+  std::string text;
+  bool bold = false;
+  bool italic = false;
+  bool operator==(const TextRun&) const = default;
+};
+void PrintTo(const TextRun& run, std::ostream* os) {
+  *os << '"' << run.text << '"' << (run.bold ? " bold" : "") << (run.italic ? " italic" : "");
+}
+
+TextRun RunOf(const MSElement& text) {
+  constexpr char16_t kByteOrderMark = 0xFEFF;
+  std::u16string shown = text.text;
+  if (!shown.empty() && shown[0] == kByteOrderMark) shown.erase(0, 1);
+  return {plat::Utf16ToUtf8(shown), (text.textParams.exFlags & TEXT_EXFLAG_BOLD) != 0,
+          (text.textParams.flags & TEXT_FLAG_ITALIC) != 0};
+}
+
+void CollectRuns(const MSElementDescr& descr, std::vector<std::vector<TextRun>>& texts) {
+  if (mdlElement_getType(&descr.el) == TEXT_ELM) texts.push_back({RunOf(descr.el)});
+  if (mdlElement_getType(&descr.el) == TEXT_NODE_ELM) {
+    texts.emplace_back();
+    for (const auto& component : descr.components) texts.back().push_back(RunOf(component->el));
+    return;
+  }
+  for (const auto& component : descr.components) CollectRuns(*component, texts);
+}
+
+// The left edges of the texts (and text nodes) directly in a cell.
+void CollectLeftEdges(const MSElementDescr& descr, std::vector<double>& edges) {
+  DPoint3d shape[5];
+  if (mdlElement_getType(&descr.el) == TEXT_ELM &&
+      mdlText_extractShape(shape, nullptr, &descr.el, FALSE, 0) == SUCCESS)
+    edges.push_back(std::min(shape[0].x, shape[3].x));
+  if (mdlElement_getType(&descr.el) == TEXT_NODE_ELM &&
+      mdlTextNode_extractShape(shape, nullptr, &descr, 0) == SUCCESS) {
+    edges.push_back(std::min(shape[0].x, shape[3].x));
+    return;
+  }
+  for (const auto& component : descr.components) CollectLeftEdges(*component, edges);
+}
+
 class HostImportTest : public gridora::testing::HostChildTest {
  protected:
   HostImportTest() : HostChildTest("gridora-host-import") {}
@@ -67,20 +110,43 @@ class HostImportTest : public gridora::testing::HostChildTest {
     return Path("book.xlsx");
   }
 
-  // The sorted texts of the table cell at `position` of a saved drawing, read
+  // Calls `read` with the table cell at `position` of a saved drawing, read
   // with this process's own machine.
-  std::vector<std::string> PlacedTexts(const std::string& drawing, UInt32 position) {
+  void ReadPlacedCell(const std::string& drawing, UInt32 position,
+                      const std::function<void(const MSElementDescr&)>& read) {
     plat::MachineOptions options;
     options.cDriveFolder = Path("reader");
     plat::ResetMachine(options);
-    std::vector<std::string> texts;
-    if (plat::cad::OpenDesignFile(plat::WindowsPathFromHost(drawing)) != SUCCESS) return texts;
+    if (plat::cad::OpenDesignFile(plat::WindowsPathFromHost(drawing)) != SUCCESS) return;
     MSElementDescr* cell = nullptr;
-    if (mdlElmdscr_read(&cell, position, mdlModelRef_getActive(), FALSE, nullptr) == 0) return texts;
-    CollectTexts(*cell, texts);
+    if (mdlElmdscr_read(&cell, position, mdlModelRef_getActive(), FALSE, nullptr) == 0) return;
+    read(*cell);
     mdlElmdscr_freeAll(&cell);
+  }
+
+  // The sorted texts of the table cell at `position` of a saved drawing.
+  std::vector<std::string> PlacedTexts(const std::string& drawing, UInt32 position) {
+    std::vector<std::string> texts;
+    ReadPlacedCell(drawing, position, [&](const MSElementDescr& cell) { CollectTexts(cell, texts); });
     std::sort(texts.begin(), texts.end());
     return texts;
+  }
+
+  // Imports the book's sheet "Sheet" range into a new drawing at (0, 0); the
+  // position of the placed table cell.
+  UInt32 Import(const std::string& book, const std::string& range) {
+    std::string out, err;
+    EXPECT_EQ(Host({"import", book, "--sheet", "Sheet", "--range", range, "--origin", "0,0", "-o", Path("d.dgn")},
+                   out, err),
+              0)
+        << err;
+    const std::string placedLine = "\nplaced table at position ";
+    const std::size_t placed = out.find(placedLine);
+    if (placed == std::string::npos) {
+      ADD_FAILURE() << out;
+      return 0;
+    }
+    return static_cast<UInt32>(std::stoul(out.substr(placed + placedLine.size())));
   }
 };
 
@@ -265,6 +331,88 @@ TEST_F(HostImportTest, ARuleCountingErrorCellsFillsItsCell) {
   const std::size_t first = svg.find(redFill);
   ASSERT_NE(first, std::string::npos) << svg;
   EXPECT_EQ(svg.find(redFill, first + 1), std::string::npos) << svg;
+}
+
+// Texts are measured by their fonts' advances, so a cell that Excel shows
+// whole in its column keeps its character runs as runs (one text node) instead
+// of one plain text.
+TEST_F(HostImportTest, CharacterRunsStayWhereTheColumnHoldsThem) {
+  gridora::testing::XlsxFixture book;
+  lxw_worksheet* sheet = book.AddSheet("Sheet");
+  lxw_format* bold = book.AddFormat();
+  format_set_bold(bold);
+  lxw_format* italic = book.AddFormat();
+  format_set_italic(italic);
+  worksheet_set_column(sheet, 1, 1, 18, nullptr);
+  const auto rich = [&](int row, int column, std::vector<std::pair<lxw_format*, const char*>> parts) {
+    std::vector<lxw_rich_string_tuple> tuples;
+    for (auto& [format, text] : parts) tuples.push_back({format, const_cast<char*>(text)});
+    std::vector<lxw_rich_string_tuple*> fragments;
+    for (auto& tuple : tuples) fragments.push_back(&tuple);
+    fragments.push_back(nullptr);
+    worksheet_write_rich_string(sheet, row, column, fragments.data(), nullptr);
+  };
+  rich(0, 0, {{nullptr, "a"}, {bold, "bc"}, {nullptr, "defg"}});  // a default column
+  rich(0, 1, {{bold, "Example"}, {italic, " richtext"}});
+  rich(1, 1, {{bold, "Pommes"}, {italic, " rouges"}});
+  book.SaveTo(Path("runs.xlsx"));
+  std::vector<std::vector<TextRun>> texts;
+  ReadPlacedCell(Path("d.dgn"), Import(Path("runs.xlsx"), "A1:B2"),
+                 [&](const MSElementDescr& cell) { CollectRuns(cell, texts); });
+  const std::vector<TextRun> expected[] = {
+      {{"a"}, {"bc", true}, {"defg"}},
+      {{"Example", true}, {" richtext", false, true}},
+      {{"Pommes", true}, {" rouges", false, true}},
+  };
+  for (const auto& runs : expected)
+    EXPECT_NE(std::find(texts.begin(), texts.end(), runs), texts.end())
+        << ::testing::PrintToString(runs) << " among " << ::testing::PrintToString(texts);
+}
+
+// A wrapped header that Excel shows on one line stays one line, and a longer
+// wrapped text breaks only at its blanks: every word fits the column whole.
+TEST_F(HostImportTest, WrappedTextsBreakOnlyWhereTheColumnNeedsIt) {
+  gridora::testing::XlsxFixture book;
+  lxw_worksheet* sheet = book.AddSheet("Sheet");
+  lxw_format* wrap = book.AddFormat();
+  format_set_text_wrap(wrap);
+  const std::string sentence = "Reinforced concrete walls and slabs";
+  worksheet_write_string(sheet, 0, 0, "Unit cost", wrap);
+  worksheet_write_string(sheet, 1, 0, sentence.c_str(), wrap);
+  book.SaveTo(Path("wrapped.xlsx"));
+  std::vector<std::vector<TextRun>> texts;
+  ReadPlacedCell(Path("d.dgn"), Import(Path("wrapped.xlsx"), "A1:A2"),
+                 [&](const MSElementDescr& cell) { CollectRuns(cell, texts); });
+  EXPECT_NE(std::find(texts.begin(), texts.end(), std::vector<TextRun>{{"Unit cost"}}), texts.end());
+  const auto lines = std::find_if(texts.begin(), texts.end(), [](const std::vector<TextRun>& runs) {
+    return runs.size() > 1 && runs[0].text.rfind("Reinforced", 0) == 0;
+  });
+  ASSERT_NE(lines, texts.end()) << ::testing::PrintToString(texts);
+  std::string joined;
+  for (const TextRun& line : *lines) joined += (joined.empty() ? "" : " ") + line.text;
+  EXPECT_EQ(joined, sentence) << ::testing::PrintToString(*lines);
+}
+
+// A right-aligned date that Excel shows in its column is drawn inside it: its
+// text starts right of the column's left edge (the table's origin).
+TEST_F(HostImportTest, ARightAlignedDateStaysInItsColumn) {
+  gridora::testing::XlsxFixture book;
+  lxw_worksheet* sheet = book.AddSheet("Sheet");
+  lxw_format* date = book.AddFormat();
+  format_set_num_format(date, "mmmm d yyyy");
+  format_set_align(date, LXW_ALIGN_RIGHT);
+  worksheet_set_column(sheet, 0, 0, 14, nullptr);
+  worksheet_write_number(sheet, 0, 0, 41287, date);  // 13 January 2013
+  book.SaveTo(Path("date.xlsx"));
+  std::vector<std::string> texts;
+  std::vector<double> edges;
+  ReadPlacedCell(Path("d.dgn"), Import(Path("date.xlsx"), "A1"), [&](const MSElementDescr& cell) {
+    CollectTexts(cell, texts);
+    CollectLeftEdges(cell, edges);
+  });
+  ASSERT_EQ(texts, std::vector<std::string>{"January 13 2013"});
+  ASSERT_EQ(edges.size(), 1u);
+  EXPECT_GT(edges[0], 0);
 }
 
 // The README's main job: the example workbook's picture is kept in docs/

@@ -209,8 +209,8 @@ TEST_F(CadFontsTest, TextsInTheModelPictureNameTheirFont) {
     ASSERT_NE(mdlElement_add(&text), 0u);
   }
   const std::string svg = plat::cad::RenderModelSvg();
-  EXPECT_NE(svg.find("font-family=\"Times New Roman\""), std::string::npos);
-  EXPECT_NE(svg.find("font-family=\"font 777\""), std::string::npos);
+  EXPECT_NE(svg.find("font-family=\"'Times New Roman', 'Liberation Serif', serif\""), std::string::npos);
+  EXPECT_NE(svg.find("font-family=\"'font 777', sans-serif\""), std::string::npos);
 }
 
 }  // namespace

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "platform/cad/design_file.h"
 #include "platform/cad/geometry.h"
 #include "platform/cad/hatch.h"
@@ -53,7 +57,8 @@ TEST_F(ModelSvgTest, DrawsElementsInFlippedDrawingCoordinates) {
                      "14.000,26.000\" fill=\"#0000ff\" stroke=\"#0000ff\""),
             std::string::npos)
       << svg;
-  EXPECT_NE(svg.find("<text x=\"30.000\" y=\"20.000\" font-family=\"Font0\" font-size=\"4.000\" "
+  EXPECT_NE(svg.find("<text xml:space=\"preserve\" x=\"30.000\" y=\"20.000\" font-family=\"Font0, sans-serif\" "
+                     "font-size=\"4.000\" "
                      "textLength=\"12.000\" lengthAdjust=\"spacingAndGlyphs\" text-anchor=\"middle\" "
                      "dominant-baseline=\"central\" font-weight=\"bold\""),
             std::string::npos)
@@ -82,6 +87,68 @@ TEST_F(ModelSvgTest, DeletedElementsAreNotDrawn) {
   ASSERT_NE(plat::cad::RenderModelSvg().find("<polyline"), std::string::npos);
   mdlElement_undoableDelete(&line, pos, FALSE);
   EXPECT_EQ(plat::cad::RenderModelSvg().find("<polyline"), std::string::npos);
+}
+
+// A run's blanks belong to its measured width: a browser must draw them, so
+// every text keeps its characters exactly (leading, trailing and repeated blanks).
+TEST_F(ModelSvgTest, TextsKeepTheirBlanks) {
+  const TextSizeParam size{TXT_BY_TILE_SIZE, {1, 1}, 1};
+  TextParamWide params;
+  DPoint3d at{0, 0, 0};
+  for (const char16_t* shown : {u"Concrete ", u" C30/37", u"a  b   c"}) {
+    MSElement text;
+    ASSERT_EQ(mdlText_createWide(&text, nullptr, shown, &at, nullptr, &size, &params, nullptr), SUCCESS);
+    Add(text);
+    at.y += 2;
+  }
+  const std::string svg = plat::cad::RenderModelSvg();
+  for (const char* shown : {">Concrete </text>", "> C30/37</text>", ">a  b   c</text>"})
+    EXPECT_NE(svg.find(shown), std::string::npos) << shown << "\n" << svg;
+  const std::string kept = "<text xml:space=\"preserve\" ";
+  std::size_t texts = 0, preserved = 0;
+  for (std::size_t i = svg.find("<text "); i != std::string::npos; i = svg.find("<text ", i + 1)) {
+    ++texts;
+    if (svg.compare(i, kept.size(), kept) == 0) ++preserved;
+  }
+  EXPECT_EQ(preserved, texts);
+  EXPECT_EQ(texts, 3u);
+}
+
+// The picture reaches its sink in pieces as it is drawn, never held whole; a
+// sink that refuses a piece stops the picture.
+TEST_F(ModelSvgTest, StreamsThePictureToItsSinkInPieces) {
+  class Pieces final : public plat::cad::SvgSink {
+   public:
+    explicit Pieces(int accepted) : accepted_(accepted) {}
+    bool Write(std::string_view text) override {
+      pieces.emplace_back(text);
+      return static_cast<int>(pieces.size()) <= accepted_;
+    }
+    std::vector<std::string> pieces;
+
+   private:
+    int accepted_;
+  };
+  for (int i = 0; i < 4000; ++i) {
+    const DPoint3d ends[2] = {{0, double(i), 0}, {100, double(i), 0}};
+    MSElement line;
+    mdlLine_create(&line, nullptr, ends);
+    Add(line);
+  }
+  Pieces all(1 << 20);
+  ASSERT_TRUE(plat::cad::RenderModelSvg(all));
+  const std::string whole = plat::cad::RenderModelSvg();
+  ASSERT_GT(all.pieces.size(), 2u);
+  std::string joined;
+  for (const std::string& piece : all.pieces) {
+    EXPECT_LT(piece.size(), whole.size() / 2);
+    joined += piece;
+  }
+  EXPECT_EQ(joined, whole);
+
+  Pieces refusing(0);
+  EXPECT_FALSE(plat::cad::RenderModelSvg(refusing));
+  EXPECT_EQ(refusing.pieces.size(), 1u);
 }
 
 }  // namespace

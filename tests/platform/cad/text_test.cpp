@@ -45,6 +45,45 @@ TEST_F(TextTest, WidthFollowsTheDocumentedMetric) {
   for (const Case& c : cases) EXPECT_DOUBLE_EQ(plat::cad::MeasureTextWidth(c.text, 2), c.width);
 }
 
+// A TrueType font measures by its glyph advances times the text width (the
+// em size times the width factor), in the face of the text's style; the
+// resource fonts keep the fixed metric.
+TEST_F(TextTest, TrueTypeTextsMeasureByTheirFacesAdvances) {
+  struct Case {
+    Int32 font;
+    bool bold;
+    double width;
+  };
+  const Case cases[] = {
+      {103, false, 2 * (998 + 1080 + 686 + 981 + 470) / 2048.0},   // Calibri: Carlito
+      {103, true, 2 * (1014 + 1101 + 710 + 1011 + 503) / 2048.0},  // Carlito Bold
+      {109, false, 2 * (557 + 480 + 325 + 470 + 271) / 1000.0},    // Cambria: Caladea
+      {3, false, 5 * 2 - 2 * 1},                                   // "l" and "t" narrow
+  };
+  const DPoint3d origin{};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.font);
+    TextParamWide params;
+    params.font = c.font;
+    params.just = TXTJUST_LB;
+    if (c.bold) params.exFlags |= TEXT_EXFLAG_BOLD;
+    MSElement text;
+    ASSERT_EQ(mdlText_createWide(&text, nullptr, u"Total", &origin, nullptr, &size_, &params, nullptr),
+              SUCCESS);
+    DPoint3d shape[5];
+    ASSERT_EQ(mdlText_extractShape(shape, nullptr, &text, FALSE, 0), SUCCESS);
+    EXPECT_NEAR(shape[1].x - shape[0].x, c.width, kEps);
+    const MSWChar* lines[] = {u"Total", u"To"};
+    MSElementDescr* node = nullptr;
+    ASSERT_EQ(mdlTextNode_createWithStringsWide(&node, nullptr, lines, 2, &origin, nullptr, &size_,
+                                                &params, nullptr),
+              SUCCESS);
+    ASSERT_EQ(mdlTextNode_extractShape(shape, nullptr, node, 0), SUCCESS);
+    EXPECT_NEAR(shape[1].x - shape[0].x, c.width, kEps);  // as wide as its widest line
+    mdlElmdscr_freeAll(&node);
+  }
+}
+
 TEST_F(TextTest, RangeShapeFollowsJustificationAndRotation) {
   struct Case {
     Int32 just;
