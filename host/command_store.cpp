@@ -1,18 +1,15 @@
 // gridora-host store: sets up the document store of the host's machine and
 // shows its state (store_args.h has the grammar). A password is read from the
 // environment or standard input only, never echoed, printed or logged.
-#include <termios.h>
-#include <unistd.h>
-
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <iostream>
 #include <string>
 
 #include "host/commands.h"
 #include "host/host_error.h"
 #include "host/host_machine.h"
+#include "host/password_input.h"
+#include "host/store_listing_text.h"
 #include "platform/com/guid.h"
 #include "platform/core/textconv.h"
 #include "platform/pw/store_admin.h"
@@ -24,43 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 namespace pw = plat::pw;
 
-constexpr char kPasswordVariable[] = "GRIDORA_STORE_PASSWORD";
-
 std::u16string Wide(const std::string& text) { return plat::Utf8ToUtf16(text); }
-
-// Turns the terminal's echo off while it lives (when standard input is one).
-class NoEcho {
- public:
-  NoEcho() : active_(isatty(STDIN_FILENO) != 0 && tcgetattr(STDIN_FILENO, &saved_) == 0) {
-    if (!active_) return;
-    termios quiet = saved_;
-    quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-    tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
-    std::fputs("Password: ", stderr);
-  }
-  ~NoEcho() {
-    if (!active_) return;
-    tcsetattr(STDIN_FILENO, TCSANOW, &saved_);
-    std::fputs("\n", stderr);
-  }
-  NoEcho(const NoEcho&) = delete;
-  NoEcho& operator=(const NoEcho&) = delete;
-
- private:
-  termios saved_{};
-  bool active_;
-};
-
-std::string ReadPassword() {
-  if (const char* fromEnvironment = std::getenv(kPasswordVariable)) return fromEnvironment;
-  std::string line;
-  {
-    NoEcho quiet;
-    std::getline(std::cin, line);
-  }
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  return line;
-}
 
 LONG RequireDatasource(const std::string& name) {
   const LONG datasource = pw::FindDatasource(Wide(name));
@@ -119,25 +80,8 @@ void AddDocument(const StoreCommand& command) {
   std::printf("%s*%s\n", command.datasource.c_str(), plat::GuidToString(guid).c_str());
 }
 
-std::string DocumentLine(const pw::ListedDocument& document) {
-  std::string line = "  " + document.guid + "  " + document.folderPath + "\\" + document.fileName;
-  line += document.holder.empty() ? "  free" : "  held by " + document.holder + " at " + document.heldPath;
-  for (const pw::ListedCopy& copy : document.copies) line += "; copied out by " + copy.user + " to " + copy.path;
-  return line;
-}
-
 void List() {
-  const pw::StoreListing listing = pw::ListStore();
-  if (listing.datasources.empty()) std::printf("no datasources\n");
-  for (const pw::ListedDatasource& datasource : listing.datasources) {
-    std::printf("datasource %s\n", datasource.name.c_str());
-    for (const std::string& folder : datasource.folders) std::printf("  folder %s\n", folder.c_str());
-    for (const pw::ListedDocument& document : datasource.documents)
-      std::printf("%s\n", DocumentLine(document).c_str());
-  }
-  std::string users;
-  for (const std::string& user : listing.users) users += (users.empty() ? " " : ", ") + user;
-  std::printf("users:%s\n", users.empty() ? " none" : users.c_str());
+  for (const std::string& line : StoreListingLines()) std::printf("%s\n", line.c_str());
 }
 
 void Run(const StoreCommand& command) {

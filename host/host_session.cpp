@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include "host/host_component.h"
 #include "host/host_machine.h"
 #include "platform/cad/cad_host.h"
 #include "platform/cad/transcript.h"
@@ -28,6 +29,7 @@ HostSession::~HostSession() {
 
 void HostSession::StartDesktop() {
   InstallAddin();
+  InstallComponent();
   RecordInstallPath();
   cadLibrary_ = LoadCadLibrary();
   keyins_.Define(cadLibrary_);

@@ -1,0 +1,16 @@
+#pragma once
+// Passwords for the document store, from where the user gives them and never
+// from a command line or a script: the environment variable
+// GRIDORA_STORE_PASSWORD, else a line of standard input (on a terminal asked
+// for with `prompt` and not echoed). A password is never printed or logged.
+#include <string>
+
+namespace gridora::host {
+
+inline constexpr char kPasswordVariable[] = "GRIDORA_STORE_PASSWORD";
+
+// The environment's password, else the next line of standard input (empty
+// when there is none).
+std::string ReadPassword(const char* prompt = "Password: ");
+
+}  // namespace gridora::host
