@@ -14,7 +14,9 @@ namespace {
 
 constexpr char kProductKey[] = "SOFTWARE\\Velmora\\VelmoraQNV8i\\Gridora";
 constexpr char kComponentPathValue[] = "GridoraPWPath";
-constexpr char kComponentLibrary[] = "GridoraPW.dll";
+// The library's file as the build leaves it in the installation folder; the
+// path names that file, so the component's users find it there.
+constexpr char kComponentLibrary[] = "GridoraPW.so";
 constexpr char16_t kComponentProgId[] = u"GridoraPW.Connect";
 
 // A string value; empty when the key or the value is missing.

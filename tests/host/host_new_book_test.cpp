@@ -77,8 +77,8 @@ keyin GRIDORA CREATE
 excel set A1 Item
 file cancel
 excel save
-answer no
 file books/taken.xlsx
+answer no
 file books/mine.xlsx
 excel save
 expect taken.xlsx already exists.

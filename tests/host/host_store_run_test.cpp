@@ -58,8 +58,14 @@ class HostStoreRunTest : public gridora::testing::HostChildTest {
   static std::vector<BYTE> BookBytes(const std::string& path, const char* item, double cost) {
     gridora::testing::XlsxFixture book;
     lxw_worksheet* sheet = book.AddSheet("Costs");
-    worksheet_write_string(sheet, 0, 0, item, nullptr);
-    worksheet_write_number(sheet, 0, 1, cost, nullptr);
+    // A filled header: the edit locates the table by a point on its fill.
+    lxw_format* header = book.AddFormat();
+    format_set_pattern(header, LXW_PATTERN_SOLID);
+    format_set_bg_color(header, 0xDDEBF7);
+    worksheet_write_string(sheet, 0, 0, "Item", header);
+    worksheet_write_string(sheet, 0, 1, "Cost", header);
+    worksheet_write_string(sheet, 1, 0, item, nullptr);
+    worksheet_write_number(sheet, 1, 1, cost, nullptr);
     book.SaveTo(path);
     const std::string bytes = gridora::testing::FileText(path);
     return {bytes.begin(), bytes.end()};
@@ -89,6 +95,7 @@ TEST_F(HostStoreRunTest, ATableOfAStoreDocumentIsEditedAndUpdatedThroughScripts)
   BookBytes(Path("Book.xlsx"), "Local", 1);
   ASSERT_EQ(Host({"store", "init", "Projects"}).exitCode, 0);
   ASSERT_EQ(Host({"store", "user", "add", "alice"}).exitCode, 0);
+  fs::create_directories(Path("stored"));
   BookBytes(Path("stored/Book.xlsx"), "Stored", 42);
   const gridora::testing::HostRun added = Host({"store", "add", Path("stored/Book.xlsx"), "Projects/Costs"});
   ASSERT_EQ(added.exitCode, 0) << added.err;
@@ -101,7 +108,7 @@ TEST_F(HostStoreRunTest, ATableOfAStoreDocumentIsEditedAndUpdatedThroughScripts)
 keyin GRIDORA CREATE
 excel open Book.xlsx
 excel sheet Costs
-excel range A1:B1
+excel range A1:B2
 excel press Range Import
 point 0 0
 select all
@@ -125,7 +132,7 @@ store list
   // The run installed the component as its installer would.
   OpenHostMachine();
   EXPECT_EQ(RegistryText("SOFTWARE\\Velmora\\VelmoraQNV8i\\Gridora", "GridoraPWPath"),
-            plat::WindowsPathFromHost(GRIDORA_BIN_DIR "/GridoraPW.dll"));
+            plat::WindowsPathFromHost(GRIDORA_BIN_DIR "/GridoraPW.so"));
 
   // The edit checks the document out to Excel (its process logs in); Finish
   // asks what to do with it, and Check In puts the change on the server.
@@ -136,7 +143,7 @@ point 0.5 -0.1
 point 50 0
 store list
 expect held by alice
-excel set A1 Edited
+excel set A2 Edited
 dialog "#215"
   click 1
 end
@@ -147,8 +154,11 @@ save plan.dgn
 )");
   ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
   EXPECT_NE(run.out.find("  " + guid + "  Costs\\Book.xlsx  held by alice at C:\\"), std::string::npos) << run.out;
-  EXPECT_EQ(DocumentLine(run.out, guid), "  " + guid + "  Costs\\Book.xlsx  free") << run.out;
-  EXPECT_EQ(Tables(), (std::vector<std::vector<std::string>>{{"Edited", "42"}}));
+  // Checked in, it keeps a copy-out of the file the edit used, which is gone.
+  EXPECT_EQ(DocumentLine(run.out, guid).rfind("  " + guid + "  Costs\\Book.xlsx  free; copied out by alice to C:\\", 0),
+            0u)
+      << run.out;
+  EXPECT_EQ(Tables(), (std::vector<std::vector<std::string>>{{"Item", "Cost", "Edited", "42"}}));
 
   // Someone else checks in a change; an update copies the document out,
   // redraws the table from it and leaves the document free.
@@ -165,7 +175,7 @@ save plan.dgn
   ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
   const std::string line = DocumentLine(run.out, guid);
   EXPECT_EQ(line.rfind("  " + guid + "  Costs\\Book.xlsx  free; copied out by alice to C:\\", 0), 0u) << run.out;
-  EXPECT_EQ(Tables(), (std::vector<std::vector<std::string>>{{"Changed by bob", "7"}}));
+  EXPECT_EQ(Tables(), (std::vector<std::vector<std::string>>{{"Item", "Cost", "Changed by bob", "7"}}));
   EXPECT_EQ(plat::pw::StateOf(document).holder, 0);
 }
 

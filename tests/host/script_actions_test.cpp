@@ -180,7 +180,9 @@ TEST_F(ScriptActionsTest, ShellRequestsArePrintedForTheScript) {
   ShellExecute(nullptr, "open", "mailto:help@example.org?body=Hi", nullptr, nullptr, SW_SHOWNORMAL);
   ShellExecute(nullptr, nullptr, "C:\\Missing\\Help.chm", nullptr, nullptr, SW_SHOWNORMAL);
   ::testing::internal::CaptureStdout();
-  const std::string result = Run("expect [shell] open mailto:help@example.org?body=Hi\n"
+  // Printed after the command that made them, as a key-in would.
+  const std::string result = Run("select none\n"
+                                 "expect [shell] open mailto:help@example.org?body=Hi\n"
                                  "expect [shell] open C:\\Missing\\Help.chm -> not found");
   const std::string out = ::testing::internal::GetCapturedStdout();
   EXPECT_EQ(result, "");
