@@ -51,6 +51,7 @@ std::string Written(const ScriptCommand& command) {
   if (!command.text.empty() || (mayBeEmpty && !command.numbers.empty()))
     line += " " + (WrittenPlain(command.verb) ? command.text : Quoted(command.text));
   if (command.verb == ScriptVerb::ExcelSet || command.verb == ScriptVerb::CfgVar) line += " " + Quoted(command.value);
+  if (command.verb == ScriptVerb::Login && !command.value.empty()) line += " " + Quoted(command.value);
   if (command.verb == ScriptVerb::Dialog) {
     for (const ScriptCommand& inner : command.body) line += "\n" + Written(inner);
     line += "\nend";

@@ -2,7 +2,6 @@
 // shows its state (store_args.h has the grammar). A password is read from the
 // environment or standard input only, never echoed, printed or logged.
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -10,6 +9,7 @@
 #include "host/host_error.h"
 #include "host/host_machine.h"
 #include "host/password_prompt.h"
+#include "host/store_listing_text.h"
 #include "platform/com/guid.h"
 #include "platform/core/textconv.h"
 #include "platform/pw/store_admin.h"
@@ -20,8 +20,6 @@ namespace {
 
 namespace fs = std::filesystem;
 namespace pw = plat::pw;
-
-constexpr char kPasswordVariable[] = "GRIDORA_STORE_PASSWORD";
 
 std::u16string Wide(const std::string& text) { return plat::Utf8ToUtf16(text); }
 
@@ -50,7 +48,7 @@ void Init(const std::string& name) {
 
 void AddUser(const std::string& name) {
   if (pw::FindUser(Wide(name))) throw HostError("user " + name + " exists already");
-  const std::string password = ReadPassword(kPasswordVariable);
+  const std::string password = ReadPassword();
   if (password.empty()) throw HostError(std::string("no password for ") + name + " (set " + kPasswordVariable +
                                         " or give it on standard input)");
   pw::AddUser(Wide(name), Wide(password));
@@ -82,25 +80,8 @@ void AddDocument(const StoreCommand& command) {
   std::printf("%s*%s\n", command.datasource.c_str(), plat::GuidToString(guid).c_str());
 }
 
-std::string DocumentLine(const pw::ListedDocument& document) {
-  std::string line = "  " + document.guid + "  " + document.folderPath + "\\" + document.fileName;
-  line += document.holder.empty() ? "  free" : "  held by " + document.holder + " at " + document.heldPath;
-  for (const pw::ListedCopy& copy : document.copies) line += "; copied out by " + copy.user + " to " + copy.path;
-  return line;
-}
-
 void List() {
-  const pw::StoreListing listing = pw::ListStore();
-  if (listing.datasources.empty()) std::printf("no datasources\n");
-  for (const pw::ListedDatasource& datasource : listing.datasources) {
-    std::printf("datasource %s\n", datasource.name.c_str());
-    for (const std::string& folder : datasource.folders) std::printf("  folder %s\n", folder.c_str());
-    for (const pw::ListedDocument& document : datasource.documents)
-      std::printf("%s\n", DocumentLine(document).c_str());
-  }
-  std::string users;
-  for (const std::string& user : listing.users) users += (users.empty() ? " " : ", ") + user;
-  std::printf("users:%s\n", users.empty() ? " none" : users.c_str());
+  for (const std::string& line : StoreListingLines()) std::printf("%s\n", line.c_str());
 }
 
 void Run(const StoreCommand& command) {

@@ -119,7 +119,17 @@ void ExcelUser::SetCell(const std::string& cell, const std::string& value) {
 void ExcelUser::Save() {
   AsUser("save", [&](COleDispatchDriver& app) {
     COleDispatchDriver book = Child(app, excel_dispid::kActiveWorkbook, "open workbook");
-    book.InvokeHelper(excel_dispid::kSave, DISPATCH_METHOD, VT_EMPTY, nullptr);
+    std::string folder;
+    book.GetProperty(excel_dispid::kPath, VT_BSTR, &folder);
+    if (!folder.empty()) {
+      book.InvokeHelper(excel_dispid::kSave, DISPATCH_METHOD, VT_EMPTY, nullptr);
+      return;
+    }
+    // A book never saved: Excel asks where, in its Save As dialog.
+    COleDispatchDriver dialogs = Child(app, excel_dispid::kDialogs, "dialogs");
+    COleDispatchDriver saveAs = Call(dialogs, excel_dispid::kItem, plat::MakeVariantI4(xlDialogSaveWorkbook));
+    BOOL saved = FALSE;
+    saveAs.InvokeHelper(excel_dispid::kShow, DISPATCH_METHOD, VT_BOOL, &saved);
   });
 }
 

@@ -15,6 +15,8 @@ class ExcelUser {
   void SelectRange(const std::string& reference);
   // A number when the text reads as one, else the text.
   void SetCell(const std::string& cell, const std::string& value);
+  // A book never saved is saved through Excel's Save As dialog (a `file`
+  // the script tells ahead); Cancel there saves nothing.
   void Save();
   // A ribbon button of a connected add-in, by its label or its id.
   void Press(const std::string& button);

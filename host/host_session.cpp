@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "host/addin_registration.h"
+#include "host/host_component.h"
 #include "host/host_machine.h"
 #include "platform/cad/cad_host.h"
 #include "platform/cad/transcript.h"
@@ -29,6 +30,7 @@ HostSession::~HostSession() {
 
 void HostSession::StartDesktop() {
   InstallAddin();
+  InstallComponent();
   RecordInstallPath();
   cadLibrary_ = LoadCadLibrary();
   CompleteAddinRegistration();

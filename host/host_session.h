@@ -20,8 +20,9 @@ class HostSession {
   HostSession(const HostSession&) = delete;
   HostSession& operator=(const HostSession&) = delete;
 
-  // Installs the add-in, records the installation folder, starts the CAD
-  // host, loads the CAD library and defines its key-ins.
+  // Installs the add-in and the document-management component, records the
+  // installation folder, starts the CAD host, loads the CAD library and
+  // defines its key-ins.
   void StartDesktop();
 
   const KeyinTable& Keyins() const { return keyins_; }

@@ -32,7 +32,7 @@ extern "C" void RestoreEchoAndRaise(int signal) {
 // Turns the terminal's echo off while it lives (when standard input is one).
 class NoEcho {
  public:
-  NoEcho() {
+  explicit NoEcho(const char* prompt) {
     if (isatty(STDIN_FILENO) == 0 || tcgetattr(STDIN_FILENO, &savedTerminal) != 0) return;
     struct sigaction restore {};
     restore.sa_handler = RestoreEchoAndRaise;
@@ -43,7 +43,7 @@ class NoEcho {
     echoIsOff = 1;
     if (tcsetattr(STDIN_FILENO, TCSANOW, &quiet) != 0) echoIsOff = 0;
     active_ = true;
-    std::fputs("Password: ", stderr);
+    std::fputs(prompt, stderr);
   }
   ~NoEcho() {
     if (!active_) return;
@@ -64,12 +64,12 @@ bool IsUtf8(const std::string& text) { return plat::Utf16ToUtf8(plat::Utf8ToUtf1
 
 }  // namespace
 
-std::string ReadPassword(const char* variable) {
+std::string ReadPassword(const char* prompt) {
   std::string password;
-  if (const char* fromEnvironment = std::getenv(variable)) {
+  if (const char* fromEnvironment = std::getenv(kPasswordVariable)) {
     password = fromEnvironment;
   } else {
-    NoEcho quiet;
+    NoEcho quiet(prompt);
     std::getline(std::cin, password);
     if (!password.empty() && password.back() == '\r') password.pop_back();
   }

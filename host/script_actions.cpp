@@ -7,13 +7,17 @@
 #include "host/host_error.h"
 #include "host/host_machine.h"
 #include "host/number_text.h"
+#include "host/password_prompt.h"
+#include "host/store_listing_text.h"
 #include "host/user_input.h"
 #include "platform/dialogs/owner_draw.h"
 #include "platform/win/messages.h"
+#include "platform/win/shell_execute.h"
 #include "platform/cad/cfgvar.h"
 #include "platform/cad/input.h"
 #include "platform/cad/selection.h"
 #include "platform/cad/undo_groups.h"
+#include "platform/core/textconv.h"
 
 namespace gridora::host {
 
@@ -36,10 +40,15 @@ void ScriptActions::Run(const ScriptCommand& command) {
     case ScriptVerb::Answer: return Answer(command.text, command.line);
     case ScriptVerb::Expect: return Expect(command.text);
     case ScriptVerb::CfgVar: return DefineCfgVar(command.text, command.value);
+    case ScriptVerb::StoreList:
+      for (const std::string& line : StoreListingLines()) session_.User().Print(line);
+      return;
     case ScriptVerb::Dialog:
     case ScriptVerb::File:
     case ScriptVerb::Folder:
-    case ScriptVerb::Menu: return session_.User().ExpectModal(ExpectationOf(command));
+    case ScriptVerb::Menu:
+    case ScriptVerb::Login:
+    case ScriptVerb::Document: return session_.User().ExpectModal(ExpectationOf(command));
     default: return RunExcel(command);
   }
 }
@@ -48,6 +57,7 @@ void ScriptActions::Perform(const ScriptCommand& command) {
   try {
     Run(command);
     Pump();
+    ReportShellRequests();
     session_.User().ThrowFailure();
   } catch (const plat::UserActionError& error) {
     throw HostError(error.what());
@@ -59,6 +69,17 @@ void ScriptActions::Finish() {
     session_.User().Verify();
   } catch (const plat::UserActionError& error) {
     throw HostError(error.what());
+  }
+}
+
+void ScriptActions::ReportShellRequests() {
+  const std::vector<plat::ShellRequest>& requests = plat::ShellRequests();
+  for (; shellRequestsShown_ < requests.size(); ++shellRequestsShown_) {
+    const plat::ShellRequest& request = requests[shellRequestsShown_];
+    std::string line = "[shell] " + (request.verb.empty() ? std::string("open") : request.verb) + " " + request.file;
+    if (!request.parameters.empty()) line += " " + request.parameters;
+    if (request.result <= kShellExecuteSuccessLimit) line += " -> not found";
+    session_.User().Print(line);
   }
 }
 
@@ -146,6 +167,15 @@ plat::Expectation ScriptActions::ExpectationOf(const ScriptCommand& command) {
       expectation.cancel = command.cancel;
       if (!command.cancel) expectation.path = WindowsPath(PathOf(command.text));
       break;
+    case ScriptVerb::Login:
+      expectation = command.cancel ? plat::LoginExpectation({}, {})
+                                   : plat::LoginExpectation(command.text, PasswordOf(command.text), command.value);
+      expectation.line = command.line;
+      break;
+    case ScriptVerb::Document:
+      expectation = plat::DocumentExpectation(command.cancel ? std::string() : command.text);
+      expectation.line = command.line;
+      break;
     case ScriptVerb::Menu: {
       expectation.kind = plat::ExpectationKind::Menu;
       int id = 0;
@@ -209,6 +239,16 @@ plat::UserAction ScriptActions::ActionOf(const ScriptCommand& command) {
     default: return plat::ExpectNested(ExpectationOf(command));
   }
   return action;
+}
+
+std::string ScriptActions::PasswordOf(const std::string& user) {
+  const std::string key = plat::ToLowerAscii(user);
+  const auto known = passwords_.find(key);
+  if (known != passwords_.end()) return known->second;
+  const std::string password = ReadPassword(("Password for " + user + ": ").c_str());
+  if (password.empty())
+    throw HostError("no password for " + user + " (set " + kPasswordVariable + " or give it on standard input)");
+  return passwords_[key] = password;
 }
 
 void ScriptActions::Expect(const std::string& text) {

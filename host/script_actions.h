@@ -1,6 +1,7 @@
 #pragma once
 // What each script command does, as the user at the desktop would. Paths in a
 // script are host paths, relative ones taken from the script's folder.
+#include <map>
 #include <string>
 
 #include "host/excel_user.h"
@@ -32,6 +33,11 @@ class ScriptActions {
   void DefineCfgVar(const std::string& name, const std::string& value);
   void Answer(const std::string& button, int line);
   void Expect(const std::string& text);
+  // Prints the shell requests made since the last call, as "[shell] VERB
+  // FILE [PARAMETERS]" (with "-> not found" when the shell would fail).
+  void ReportShellRequests();
+  // The store password of `user`, asked for once a run (password_input.h).
+  std::string PasswordOf(const std::string& user);
   // What the user will meet (dialog, file, folder, menu, answer), as the
   // platform's scripted user takes it.
   plat::Expectation ExpectationOf(const ScriptCommand& command);
@@ -41,6 +47,8 @@ class ScriptActions {
   HostSession& session_;
   std::string folder_;
   ExcelUser excel_;
+  std::map<std::string, std::string> passwords_;  // by user name in lower case
+  std::size_t shellRequestsShown_ = 0;
 };
 
 }  // namespace gridora::host

@@ -18,6 +18,7 @@ enum class Shape {
   Point,      // X Y
   Action,     // ID, whole numbers, a text (by the verb's counts and text rule)
   Choice,     // a text, or the word "cancel"
+  Login,      // a word and an optional word, or the word "cancel"
 };
 
 enum class TextRule { None, Optional, Required };
@@ -58,10 +59,13 @@ constexpr VerbSpec kVerbs[] = {
     {"answer", nullptr, ScriptVerb::Answer, Shape::Word, "BUTTON"},
     {"expect", nullptr, ScriptVerb::Expect, Shape::Text, "TEXT"},
     {"cfgvar", nullptr, ScriptVerb::CfgVar, Shape::WordText, "NAME VALUE"},
+    {"store", "list", ScriptVerb::StoreList, Shape::None, ""},
     {"dialog", nullptr, ScriptVerb::Dialog, Shape::Text, "KEY"},
     {"file", nullptr, ScriptVerb::File, Shape::Choice, "PATH or cancel"},
     {"folder", nullptr, ScriptVerb::Folder, Shape::Choice, "PATH or cancel"},
     {"menu", nullptr, ScriptVerb::Menu, Shape::Text, "ITEM"},
+    {"login", nullptr, ScriptVerb::Login, Shape::Login, "USER [DATASOURCE] or cancel"},
+    {"document", nullptr, ScriptVerb::Document, Shape::Choice, "PATH or cancel"},
     {"click", nullptr, ScriptVerb::Click, Shape::Action, "ID"},
     {"type", nullptr, ScriptVerb::Type, Shape::Action, "ID TEXT", 0, 0, TextRule::Optional},
     {"pick", nullptr, ScriptVerb::Pick, Shape::Action, "ID TEXT", 0, 0, TextRule::Required},
@@ -203,6 +207,12 @@ bool ReadArguments(const VerbSpec& spec, const std::vector<Word>& args, ScriptCo
       command.cancel = args.size() == 1 && !args[0].quoted && args[0].text == kCancel;
       command.text = command.cancel ? "" : Joined(args, 0);
       return command.cancel || !command.text.empty();
+    case Shape::Login:
+      if (args.empty() || args.size() > 2 || args[0].text.empty()) return false;
+      command.cancel = !args[0].quoted && args[0].text == kCancel;
+      command.text = command.cancel ? "" : args[0].text;
+      command.value = args.size() == 2 ? args[1].text : "";
+      return !command.cancel || args.size() == 1;
     case Shape::Action: return ReadAction(spec, args, command, error);
     case Shape::WordText:
       if (args.size() < 2 || args[0].text.empty()) return false;
@@ -223,8 +233,9 @@ std::string NameOf(const VerbSpec& spec) {
 bool ReadCommand(const std::vector<Word>& words, ScriptCommand& command, std::string& error) {
   const VerbSpec* spec = FindVerb(words);
   if (!spec) {
-    error = words[0].text == "excel" && words.size() > 1 ? "unknown excel action '" + words[1].text + "'"
-                                                         : "unknown command '" + words[0].text + "'";
+    error = OneOf(words[0].text, {"excel", "store"}) && words.size() > 1
+                ? "unknown " + words[0].text + " action '" + words[1].text + "'"
+                : "unknown command '" + words[0].text + "'";
     return false;
   }
   command.verb = spec->verb;
@@ -251,8 +262,8 @@ namespace {
 // What a dialog block may hold besides the actions.
 bool AllowedInBlock(ScriptVerb verb) {
   return IsDialogAction(verb) || verb == ScriptVerb::Dialog || verb == ScriptVerb::File ||
-         verb == ScriptVerb::Folder || verb == ScriptVerb::Menu || verb == ScriptVerb::Answer ||
-         verb == ScriptVerb::Expect;
+         verb == ScriptVerb::Folder || verb == ScriptVerb::Menu || verb == ScriptVerb::Login ||
+         verb == ScriptVerb::Document || verb == ScriptVerb::Answer || verb == ScriptVerb::Expect;
 }
 
 // Reads the scripts' lines, keeping the dialog blocks open on a stack.

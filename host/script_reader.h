@@ -34,11 +34,14 @@ enum class ScriptVerb {
   Answer,       // answer BUTTON
   Expect,       // expect TEXT
   CfgVar,       // cfgvar NAME VALUE: defines a configuration variable of the CAD host
+  StoreList,    // store list: prints the document store's state
   // What the user will meet, told ahead (at the top or inside a dialog block):
   Dialog,  // dialog KEY ... end: a modal dialog or sheet and what to do in it
   File,    // file PATH | file cancel
   Folder,  // folder PATH | folder cancel
   Menu,    // menu ITEM: the command's number or the item's text
+  Login,     // login USER [DATASOURCE] | login cancel: the store's login dialog
+  Document,  // document PATH | document cancel: the store's document selection
   // What the user does in a dialog (only inside a dialog block):
   Click,         // click ID
   Type,          // type ID TEXT
@@ -59,12 +62,12 @@ struct ScriptCommand {
   int line = 0;
   ScriptVerb verb = ScriptVerb::Reset;
   std::string text;   // the path, text, sheet, range, cell or button
-  std::string value;  // excel set: the value
+  std::string value;  // excel set: the value; login: the datasource
   double x = 0;       // points: master units
   double y = 0;
   int view = kDefaultView;
   std::vector<int> numbers;  // dialog actions: the control id, then rows, cells, counts
-  bool cancel = false;       // file, folder: cancel the dialog
+  bool cancel = false;       // file, folder, login, document: cancel the dialog
   std::vector<ScriptCommand> body;  // dialog: its lines, in order
 };
 

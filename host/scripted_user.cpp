@@ -38,6 +38,11 @@ void ScriptedUser::QueueAnswer(int id, int line) {
   ExpectModal(answer);
 }
 
+void ScriptedUser::Print(const std::string& line) {
+  bars_.Line(line);
+  seen_.push_back(line);
+}
+
 void ScriptedUser::SawMessageBox(const plat::MessageBoxRecord& box, int answer) {
   bars_.Line(BoxLine(box.caption, box.text, answer == IDOK ? nullptr : ButtonName(answer)));
   if (!box.caption.empty()) seen_.push_back(box.caption);

@@ -25,6 +25,10 @@ class ScriptedUser : public plat::ScriptedUserDriver {
   // Called with each transcript record (texts a script may expect).
   void Saw(const plat::cad::OutputRecord& record);
 
+  // Prints a line of the host's own (a listing a script asked for) and notes
+  // it as shown, so a script can expect it.
+  void Print(const std::string& line);
+
   // The next box gets this answer (in order with the other expectations).
   void QueueAnswer(int id, int line = 0);
   // Whether `text` was shown (as part of a text) after what the last met

@@ -40,6 +40,8 @@ constexpr char kInvalidFolder[] = "You must enter a valid folder.";
 constexpr char kNewFolderMissing[] =
     "The new folder does not exist. Are you sure you want to replace the old folder with this new folder?";
 constexpr char kReplacedFormat[] = "Succeed to replace %s with %s.";
+// Appended when tables kept their link because the new path would not fit.
+constexpr char kSkippedFormat[] = " Skipped %d %s whose new path would not fit.";
 constexpr char kBreakQuestion[] = "Are you sure you want to break this link?";
 constexpr char kReplaceError[] = "Unknown fatal error raised in ReplaceLink.";
 constexpr char kFolderBrowserTitle[] = "Pick a Directory";
@@ -257,13 +259,20 @@ void CXlsLinkManDlg::OnReplaceFolder() {
   SplitDriveFolder(AddTrailingBackslash(m_newFolder), newDrive, newPart);
   if (oldDrive.empty() || oldPart.empty() || newDrive.empty() || newPart.empty()) return void(Tell(kInvalidFolder));
   const std::string oldFolder = oldDrive + oldPart, newFolder = newDrive + newPart;
-  if (!ReplaceAllLink(oldFolder, newFolder)) return;
+  int skipped = 0;
+  if (!ReplaceAllLink(oldFolder, newFolder, &skipped)) return;
   ClearLinkFields();
   m_links.ReplaceFolder(oldFolder, newFolder);
   RefreshLinkList();
   std::vector<char> text(sizeof kReplacedFormat + oldFolder.size() + newFolder.size());
   std::snprintf(text.data(), text.size(), kReplacedFormat, oldFolder.c_str(), newFolder.c_str());
-  Tell(text.data());
+  std::string message = text.data();
+  if (skipped > 0) {
+    char note[sizeof kSkippedFormat + 32];
+    std::snprintf(note, sizeof note, kSkippedFormat, skipped, skipped == 1 ? "table" : "tables");
+    message += note;
+  }
+  Tell(message.c_str());
 }
 
 void CXlsLinkManDlg::OnBreakLink() {
@@ -276,13 +285,16 @@ void CXlsLinkManDlg::OnBreakLink() {
 }
 
 // A table whose new path would not fit its field keeps its link.
-int CXlsLinkManDlg::ReplaceAllLink(const std::string& oldFolder, const std::string& newFolder) {
+int CXlsLinkManDlg::ReplaceAllLink(const std::string& oldFolder, const std::string& newFolder, int* skipped) {
   if (plat::EqualsNoCase(oldFolder, newFolder)) return 1;
   try {
     bool corrupted = false;
     ForEachTableUnderFolder(oldFolder, newFolder, [&](UInt32 filePos, const std::string&, const std::string& workbook) {
       const StoredLinkForm form = StoredLinkFormAt(filePos);
-      if (!LinkTextsFit(form, {&workbook})) return true;
+      if (!LinkTextsFit(form, {&workbook})) {
+        if (skipped) ++*skipped;
+        return true;
+      }
       if (form == StoredLinkForm::Linkages) {
         RewriteLinkLinkages(filePos, {{table_link_key::kWorkbookPath, workbook}});
         return true;

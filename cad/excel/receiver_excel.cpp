@@ -4,6 +4,7 @@
 #include <string>
 
 #include "cad/app/acad_func.h"
+#include "cad/app/product_settings.h"
 #include "cad/excel/excel_environment.h"
 #include "cad/excel/excel_session_open.h"
 #include "cad/excel/excel_wrappers.h"
@@ -30,7 +31,6 @@ constexpr char kWaiting[] = "Waiting for editing table";
 using gridora::kProductTitle;
 constexpr char kStartFailedFormat[] =
     "Gridora failed to start Excel: %X.\n\nPlease reinstall your Office and try Gridora again.";
-constexpr char kSupportMailAddress[] = "support@velmora.example";
 constexpr char kInvisibleExcel[] =
     "Can't start Excel normally. \n\nIf you have installed the Office Integration of ProjectWise Explorer, "
     "please uninstall the old version of ProjectWise Office Integration and download the latest version "
@@ -70,8 +70,8 @@ void ReportStartFailure(SCODE sc) {
 }
 
 void ReportInvisibleExcel(HWND owner) {
-  const std::string text = std::string(kInvisibleExcel) + kInvisibleExcelMail + kSupportMailAddress +
-                           kInvisibleExcelEnd;
+  const std::string text = std::string(kInvisibleExcel) + kInvisibleExcelMail +
+                           ProductSetting(kSupportAddressCfgVar, kDefaultSupportAddress) + kInvisibleExcelEnd;
   MessageBox(owner, text.c_str(), kProductTitle, MB_ICONINFORMATION);
 }
 

@@ -8,6 +8,7 @@
 #include "platform/dialogs/dialog.h"
 #include "platform/dialogs/file_dialog.h"
 #include "platform/dialogs/list_ctrl.h"
+#include "platform/pw/store_dialogs.h"
 #include "platform/win/menus.h"
 #include "platform/win/messages.h"
 #include "platform/win/shell_browse.h"
@@ -22,6 +23,8 @@ const char* KindName(ExpectationKind kind) {
     case ExpectationKind::FolderDialog: return "folder dialog";
     case ExpectationKind::Menu: return "menu";
     case ExpectationKind::MessageBox: return "message box";
+    case ExpectationKind::Login: return "login dialog";
+    case ExpectationKind::DocumentSelect: return "document selection";
   }
   return "?";
 }
@@ -134,6 +137,21 @@ Expectation MenuExpectation(UINT command) {
 Expectation BoxExpectation(int answer, std::string textPart) {
   Expectation expectation{ExpectationKind::MessageBox, std::move(textPart)};
   expectation.answer = answer;
+  return expectation;
+}
+
+Expectation LoginExpectation(std::string user, std::string password, std::string datasource) {
+  Expectation expectation{ExpectationKind::Login, std::move(user)};
+  expectation.cancel = expectation.key.empty();
+  expectation.password = std::move(password);
+  expectation.datasource = std::move(datasource);
+  return expectation;
+}
+
+Expectation DocumentExpectation(std::string documentPath) {
+  Expectation expectation{ExpectationKind::DocumentSelect};
+  expectation.cancel = documentPath.empty();
+  expectation.path = std::move(documentPath);
   return expectation;
 }
 
@@ -252,6 +270,30 @@ UINT ScriptedUserDriver::AnswerPopupMenu(const TrackedMenu& menu) {
   if (command == 0 || state == 0xFFFFFFFF) Fail("the menu has no item " + (expectation.key.empty() ? std::to_string(command) : "'" + expectation.key + "'"));
   if (state & (MF_GRAYED | MF_DISABLED)) Fail("menu item " + std::to_string(command) + " is disabled");
   return command;
+}
+
+bool ScriptedUserDriver::AnswerLoginDialog(pw::LoginDialog& dialog) {
+  const Expectation expectation = Next(ExpectationKind::Login, "login dialog");
+  if (expectation.cancel) return false;
+  if (!expectation.datasource.empty()) dialog.datasource = Utf8ToUtf16(expectation.datasource);
+  dialog.user = Utf8ToUtf16(expectation.key);
+  dialog.password = Utf8ToUtf16(expectation.password);
+  return true;
+}
+
+bool ScriptedUserDriver::AnswerDocumentSelectDialog(pw::DocumentSelectDialog& dialog) {
+  const Expectation expectation = Next(ExpectationKind::DocumentSelect, "document selection");
+  if (expectation.cancel) return false;
+  for (const pw::SelectableDocument& document : dialog.documents) {
+    const std::u16string shown =
+        document.folderPath.empty() ? document.fileName : document.folderPath + u"\\" + document.fileName;
+    if (EqualsNoCase(Utf16ToUtf8(shown), expectation.path)) {
+      dialog.chosen.push_back(document.guid);
+      return true;
+    }
+  }
+  Fail("the document selection of " + Utf16ToUtf8(dialog.datasource) + " offers no document '" + expectation.path +
+       "'");
 }
 
 void ScriptedUserDriver::SawMessageBox(const MessageBoxRecord&, int) {}

@@ -4,8 +4,9 @@
 // given: a modal dialog or property sheet (keyed by its template name or its
 // caption, letter case ignored) with the actions to do in it, a file dialog
 // (the path to choose, or none to cancel), the folder browser, a popup menu
-// (the command to pick) and message boxes (the button; a box nobody expected
-// gets its default button, as before).
+// (the command to pick), the document store's login and selection dialogs
+// (what to type, the document to pick, or cancel) and message boxes (the
+// button; a box nobody expected gets its default button, as before).
 //
 // An action may expect a further modal (a nested one, opened by a later
 // action of the same dialog). A modal dialog, sheet, file or folder dialog or
@@ -65,16 +66,18 @@ struct PLATFORM_API UserAction {
   std::function<void(CDialog&)> call{};
 };
 
-enum class ExpectationKind { Dialog, FileDialog, FolderDialog, Menu, MessageBox };
+enum class ExpectationKind { Dialog, FileDialog, FolderDialog, Menu, MessageBox, Login, DocumentSelect };
 
 struct PLATFORM_API Expectation {
   ExpectationKind kind = ExpectationKind::Dialog;
   // Dialog: template name or caption. MessageBox: a part of its text (empty:
-  // any box).
+  // any box). Login: the user typed (empty: the prefilled one).
   std::string key{};
   std::vector<UserAction> actions{};  // Dialog
-  bool cancel = false;                // File/Folder dialog: cancel instead
-  std::string path{};                 // File/Folder dialog: the choice
+  bool cancel = false;                // File/Folder/Login/DocumentSelect: cancel instead
+  std::string path{};                 // File/Folder dialog: the choice; DocumentSelect: "folder\file"
+  std::string datasource{};           // Login: the datasource typed (empty: the prefilled one)
+  std::string password{};             // Login: typed, never shown in a message
   // File/Folder dialog: the start folder it must show ("" for none); unset:
   // not looked at. Another start folder fails the dialog.
   std::optional<std::string> startFolder{};
@@ -102,6 +105,12 @@ PLATFORM_API Expectation FolderExpectation(std::string path);
 PLATFORM_API Expectation StartingIn(Expectation expectation, std::string folder);
 PLATFORM_API Expectation MenuExpectation(UINT command);
 PLATFORM_API Expectation BoxExpectation(int answer, std::string textPart = {});
+// The store's login dialog answered with OK as `user` (empty user: cancel).
+PLATFORM_API Expectation LoginExpectation(std::string user, std::string password, std::string datasource = {});
+// The store's selection dialog picking the document "folder\sub\file" below
+// its datasource (case ignored; empty: cancel). A path the dialog does not
+// offer fails.
+PLATFORM_API Expectation DocumentExpectation(std::string documentPath);
 
 class PLATFORM_API ScriptedUserDriver : public UserDriver {
  public:
@@ -120,6 +129,8 @@ class PLATFORM_API ScriptedUserDriver : public UserDriver {
   bool AnswerFileDialog(const FileDialogRecord& dialog, std::string* path) override;
   bool AnswerFolderDialog(const FolderDialogRecord& dialog, std::string* path) override;
   UINT AnswerPopupMenu(const TrackedMenu& menu) override;
+  bool AnswerLoginDialog(pw::LoginDialog& dialog) override;
+  bool AnswerDocumentSelectDialog(pw::DocumentSelectDialog& dialog) override;
 
   // The calls of the last Render action.
   const std::vector<DcCall>& LastRendering() const { return rendering_; }

@@ -51,8 +51,6 @@ bool UserDriver::AnswerFolderDialog(const FolderDialogRecord&, std::string*) { r
 
 UINT UserDriver::AnswerPopupMenu(const TrackedMenu&) { return 0; }
 
-bool UserDriver::RunBuiltinDialog(const char*, int, std::string*) { return false; }
-
 bool UserDriver::AnswerLoginDialog(pw::LoginDialog&) { return false; }
 
 bool UserDriver::AnswerDocumentSelectDialog(pw::DocumentSelectDialog&) { return false; }

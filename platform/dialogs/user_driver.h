@@ -52,11 +52,6 @@ class PLATFORM_API UserDriver {
   virtual bool AnswerFolderDialog(const FolderDialogRecord& dialog, std::string* path);
   // A tracked popup menu: the command picked, 0 for none (the default).
   virtual UINT AnswerPopupMenu(const TrackedMenu& menu);
-  // An application's own built-in dialog is shown (`application` its image
-  // name, "EXCEL.EXE"; `dialogId` its number, 145 for Excel's Save As of a
-  // workbook): true when the user confirms it, with `fileName` set where the
-  // dialog asks for one. The default cancels it.
-  virtual bool RunBuiltinDialog(const char* application, int dialogId, std::string* fileName);
   // The document store's login dialog, its fields prefilled: true for OK
   // with the fields as typed. The default cancels.
   virtual bool AnswerLoginDialog(pw::LoginDialog& dialog);

@@ -61,11 +61,14 @@ struct ExcelChangedBook {
 };
 
 // What the workbook layer lends an Excel: the books Quit asks about, closing
-// all books at the end of Quit, and saving the active book under the name the
-// user chose in the Save As dialog. Empty functions: no workbooks.
+// all books at the end of Quit, the active book's full name (its path, or
+// "Book1" for a book never saved; empty: none) and saving the active book
+// under the name the user chose in the Save As dialog. Empty functions: no
+// workbooks.
 struct ExcelBookHooks {
   std::function<std::vector<ExcelChangedBook>()> changedBooks;
   std::function<void()> closeAll;
+  std::function<std::string()> activeFullName;
   std::function<bool(const std::string& path)> saveActiveAs;
 };
 

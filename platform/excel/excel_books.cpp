@@ -148,6 +148,10 @@ ExcelBookHooks MakeHooks(ExcelSession& session) {
       BooksOf(*held).active = nullptr;
     }
   };
+  hooks.activeFullName = [weak] {
+    auto held = weak.lock();
+    return held && BooksOf(*held).active ? BooksOf(*held).active->FullName() : std::string();
+  };
   hooks.saveActiveAs = [weak](const std::string& path) {
     auto held = weak.lock();
     if (!held || !BooksOf(*held).active) return false;

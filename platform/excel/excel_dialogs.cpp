@@ -1,12 +1,28 @@
 #include "platform/excel/excel_dialogs.h"
 
 #include "platform/core/machine.h"
-#include "platform/dialogs/user_driver.h"
+#include "platform/dialogs/file_dialog.h"
 #include "platform/excel/excel_object.h"
 #include "platform/excel/excel_session.h"
 
 namespace plat {
 namespace {
+
+constexpr char kSaveAsFilter[] =
+    "Excel Workbook (*.xlsx)|*.xlsx|Excel Macro-Enabled Workbook (*.xlsm)|*.xlsm|All Files (*.*)|*.*||";
+constexpr char kWorkbookExtension[] = "xlsx";
+
+// Excel's Save As for the book of this full name: the chosen path, or empty
+// when the user cancelled.
+std::string AskSaveAsPath(HWND owner, const std::string& fullName) {
+  const std::size_t slash = fullName.find_last_of('\\');
+  const std::string folder = slash == std::string::npos ? std::string() : fullName.substr(0, slash);
+  const std::string name = fullName.substr(slash == std::string::npos ? 0 : slash + 1);
+  CFileDialog dialog(FALSE, kWorkbookExtension, name.c_str(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, kSaveAsFilter);
+  dialog.m_ofn.hwndOwner = owner;
+  dialog.m_ofn.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
+  return dialog.DoModal() == IDOK ? dialog.GetPathName() : std::string();
+}
 
 class ExcelDialog final : public ExcelObject {
  public:
@@ -27,10 +43,9 @@ class ExcelDialog final : public ExcelObject {
       LogNotImplemented("Excel Dialog.Show of a dialog other than xlDialogSaveWorkbook");
       return E_NOTIMPL;
     }
-    std::string fileName;
-    bool confirmed = CurrentUserDriver().RunBuiltinDialog(kExcelImageName, id_, &fileName);
-    const auto& saveAs = Session().books.saveActiveAs;
-    if (confirmed && saveAs) confirmed = saveAs(fileName);
+    const ExcelBookHooks& books = Session().books;
+    const std::string path = AskSaveAsPath(Session().mainWindow, books.activeFullName ? books.activeFullName() : "");
+    const bool confirmed = !path.empty() && (!books.saveActiveAs || books.saveActiveAs(path));
     return ReturnBool(call, confirmed);
   }
 

@@ -90,11 +90,11 @@ TEST_F(AddinExcelTest, FinishAsksToSaveUnsavedAndTemporaryBooks) {
     if (c.file) OpenBook(c.file, OneCellBook());
     else NewBook();
     user_->answers = {c.answer};
-    user_->builtinDialogs.clear();
+    user_->fileDialogs.clear();
     receiver_->Clear();
     EXPECT_EQ(addin_->OnRibbonFinish(nullptr), S_OK);
     EXPECT_EQ(TakeBoxes(), c.asked ? std::vector{Question(c.asked)} : std::vector<std::string>{});
-    EXPECT_EQ(user_->builtinDialogs, c.saveDialog ? std::vector{int{xlDialogSaveWorkbook}} : std::vector<int>{});
+    EXPECT_EQ(user_->fileDialogs, c.saveDialog ? std::vector<std::string>{"Save As"} : std::vector<std::string>{});
     ASSERT_FALSE(receiver_->Messages().empty());
     EXPECT_EQ(receiver_->Messages().back(), End(kTableEndFinished));
     user_->answers.clear();

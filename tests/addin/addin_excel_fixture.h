@@ -13,6 +13,7 @@
 #include "addin/xzq_addin.h"
 #include "common/registry.h"
 #include "platform/com/dispatch_object.h"
+#include "platform/dialogs/file_dialog.h"
 #include "platform/dialogs/user_driver.h"
 #include "platform/excel/excel_application.h"
 #include "platform/excel/excel_errors.h"
@@ -25,7 +26,7 @@
 namespace gridora::testing {
 
 // Answers message boxes from a list (then with the default button) and
-// cancels Excel's built-in dialogs, noting each.
+// cancels file dialogs (Excel's Save As among them), noting each title.
 class ScriptedUser : public plat::UserDriver {
  public:
   int AnswerMessageBox(const plat::MessageBoxRecord& box) override {
@@ -34,12 +35,12 @@ class ScriptedUser : public plat::UserDriver {
     answers.pop_front();
     return answer;
   }
-  bool RunBuiltinDialog(const char*, int dialogId, std::string*) override {
-    builtinDialogs.push_back(dialogId);
+  bool AnswerFileDialog(const plat::FileDialogRecord& dialog, std::string*) override {
+    fileDialogs.push_back(dialog.title);
     return false;
   }
   std::deque<int> answers;
-  std::vector<int> builtinDialogs;
+  std::vector<std::string> fileDialogs;
 };
 
 class AddinExcelTest : public ExcelTest {

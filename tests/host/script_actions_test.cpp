@@ -17,6 +17,10 @@
 #include "platform/dialogs/scripted_driver.h"
 #include "platform/win/msgbox.h"
 #include "platform/excel/xlsx_reader.h"
+#include "platform/pw/store_admin.h"
+#include "platform/pw/store_dialogs.h"
+#include "platform/win/shell_execute.h"
+#include "platform/win/windows.h"
 #include "platform/win/drives.h"
 #include "tests/host/host_session_fixture.h"
 #include "tests/support/xlsx_fixture.h"
@@ -172,6 +176,46 @@ TEST_F(ScriptActionsTest, WhatWasToldAheadAndNeverCameFailsAtTheEnd) {
   NameDialog dialog;
   EXPECT_THROW(dialog.DoModal(), plat::UserActionError);
   EXPECT_EQ(Finish(), "control 30 of 'Name' shows 'old', expected 'new'");
+}
+
+}  // namespace
+
+namespace {
+
+// What a program asks the shell to open is printed and can be expected.
+TEST_F(ScriptActionsTest, ShellRequestsArePrintedForTheScript) {
+  ASSERT_EQ(Run("new out.dgn"), "");
+  ShellExecute(nullptr, "open", "mailto:help@example.org?body=Hi", nullptr, nullptr, SW_SHOWNORMAL);
+  ShellExecute(nullptr, nullptr, "C:\\Missing\\Help.chm", nullptr, nullptr, SW_SHOWNORMAL);
+  ::testing::internal::CaptureStdout();
+  // Printed after the command that made them, as a key-in would.
+  const std::string result = Run("select none\n"
+                                 "expect [shell] open mailto:help@example.org?body=Hi\n"
+                                 "expect [shell] open C:\\Missing\\Help.chm -> not found");
+  const std::string out = ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(result, "");
+  EXPECT_EQ(out, "[shell] open mailto:help@example.org?body=Hi\n[shell] open C:\\Missing\\Help.chm -> not found\n");
+}
+
+// The store's listing is printed where the script stands; a login takes the
+// password from the environment (never from the script), asked once a run.
+TEST_F(ScriptActionsTest, StoreListAndLoginPasswords) {
+  plat::pw::AddDatasource(u"Projects");
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(Run("store list\nexpect datasource Projects\nexpect users: none"), "");
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "datasource Projects\nusers: none\n");
+
+  setenv("GRIDORA_STORE_PASSWORD", "from-environment", 1);
+  EXPECT_EQ(Run("login alice"), "");
+  unsetenv("GRIDORA_STORE_PASSWORD");
+  EXPECT_EQ(Run("login alice"), "");  // asked once a run
+  plat::pw::LoginDialog dialog;
+  ASSERT_TRUE(Session().User().AnswerLoginDialog(dialog));
+  EXPECT_EQ(dialog.user, u"alice");
+  EXPECT_EQ(dialog.password, u"from-environment");
+  ASSERT_TRUE(Session().User().AnswerLoginDialog(dialog));
+  EXPECT_EQ(dialog.password, u"from-environment");
+  EXPECT_EQ(Finish(), "");
 }
 
 }  // namespace

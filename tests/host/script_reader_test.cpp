@@ -47,6 +47,11 @@ TEST(ScriptReaderTest, ReadsEveryCommand) {
       {"cfgvar EMPTY \"\"", ScriptVerb::CfgVar, "EMPTY", ""},
       {"expect \"say \"\"hi\"\" # not a comment\"", ScriptVerb::Expect, "say \"hi\" # not a comment", ""},
       {"keyin GRIDORA CREATE # starts the command", ScriptVerb::Keyin, "GRIDORA CREATE", ""},
+      {"login alice", ScriptVerb::Login, "alice", ""},
+      {"login alice \"Bridge Works\"", ScriptVerb::Login, "alice", "Bridge Works"},
+      {"login \"cancel\"", ScriptVerb::Login, "cancel", ""},  // a user named so
+      {"document Costs\\2026\\Book.xlsx", ScriptVerb::Document, "Costs\\2026\\Book.xlsx", ""},
+      {"store list", ScriptVerb::StoreList, "", ""},
   };
   for (const Case& c : cases) {
     const ScriptCommand command = One(c.line);
@@ -115,6 +120,12 @@ TEST(ScriptReaderTest, StopsAtTheFirstLineItCannotReadAndSaysWhy) {
       {"answer yes no", 1, "'answer' takes BUTTON"},
       {"cfgvar VELMORA_ZQ_OPT", 1, "'cfgvar' takes NAME VALUE"},
       {"expect \"open", 1, "a quote is not closed"},
+      {"login", 1, "'login' takes USER [DATASOURCE] or cancel"},
+      {"login alice Projects extra", 1, "'login' takes USER [DATASOURCE] or cancel"},
+      {"login cancel Projects", 1, "'login' takes USER [DATASOURCE] or cancel"},
+      {"document", 1, "'document' takes PATH or cancel"},
+      {"store list all", 1, "'store list' takes nothing more"},
+      {"store add a.xlsx", 1, "unknown store action 'add'"},
   };
   for (const Case& c : cases) {
     const auto parse = ReadScript(c.script);
@@ -191,6 +202,15 @@ TEST(ScriptReaderTest, DialogLinesBelongInBlocksAndBlocksClose) {
     EXPECT_EQ(parse.error, c.error) << c.script;
   }
   EXPECT_EQ(ReadScript("file \"cancel\"").commands.at(0).cancel, false);  // a file named so
+  EXPECT_TRUE(ReadScript("login cancel").commands.at(0).cancel);
+  EXPECT_TRUE(ReadScript("document cancel").commands.at(0).cancel);
+  // The store's dialogs are told ahead inside a block too; its listing is not.
+  const auto block = ReadScript("dialog X\n  login alice\n  document a\\b.xlsx\n  click 1\nend\n");
+  ASSERT_EQ(block.error, "");
+  ASSERT_EQ(block.commands.at(0).body.size(), 3u);
+  EXPECT_EQ(block.commands[0].body[0].verb, ScriptVerb::Login);
+  EXPECT_EQ(block.commands[0].body[1].verb, ScriptVerb::Document);
+  EXPECT_EQ(ReadScript("dialog X\nstore list\nend").error, "'store list' cannot be inside a dialog block");
 }
 
 // Nested blocks are built and run recursively: their depth is bounded.

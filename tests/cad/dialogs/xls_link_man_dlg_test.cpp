@@ -202,7 +202,8 @@ TEST_F(LinkManagerDialogTest, ReplaceChangesEveryTableBelowTheOldFolder) {
   EXPECT_EQ(LinkageAt(tooLong, 4), longName);  // left as it was, never cut
   EXPECT_EQ(rows_, (std::vector<std::string>{"book.xlsx|S|A1|D:\\New\\Longer\\sub\\", "book.xlsx|S|A1|C:\\Older\\",
                                              "r.xlsx|R|B2|D:\\New\\Longer\\"}));
-  EXPECT_EQ(BoxTexts().back(), "Succeed to replace C:\\Old\\ with D:\\New\\Longer\\.");
+  EXPECT_EQ(BoxTexts().back(), "Succeed to replace C:\\Old\\ with D:\\New\\Longer\\. Skipped 1 table whose new "
+                               "path would not fit.");
 }
 
 // The reader refuses a damaged record first (with its box): that table is

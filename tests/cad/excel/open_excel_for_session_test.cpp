@@ -10,6 +10,7 @@
 #include "cad/excel/excel_session_open.h"
 #include "cad/excel/excel_wrappers.h"
 #include "cad/model/table/xls_link_info.h"
+#include "platform/cad/cfgvar.h"
 #include "platform/cad/completion_bar.h"
 #include "platform/cad/message_box.h"
 #include "platform/cad/transcript.h"
@@ -168,7 +169,19 @@ TEST_P(InvisibleExcelTest, FromExcel2013OnTheUserIsToldAndTheSessionReleased) {
   EXPECT_NE(box.text.find("doesn't work with Office 2013 or higher. \n\nOr you can launch Excel manually and send a "
                           "screenshot of the active add-ins of your Excel to "),
             std::string::npos);
-  EXPECT_TRUE(box.text.ends_with(". The screenshot will help troubleshooting."));
+  EXPECT_TRUE(box.text.ends_with("Excel to support@gridora.example. The screenshot will help troubleshooting."));
+}
+
+// The address in the message is the support setting, as everywhere else.
+TEST_F(OpenExcelTest, TheHiddenExcelMessageNamesTheSupportSetting) {
+  ASSERT_EQ(mdlSystem_defineCfgVar("VELMORA_ZQ_SUPPORT", "help@example.org"), SUCCESS);
+  plat::SetExcelVersion("16.0");
+  plat::SetExcelVisibleStuck(true);
+
+  EXPECT_EQ(OpenExcelForSession(nullptr), 0);
+  ASSERT_EQ(plat::MessageBoxes().size(), 1u);
+  EXPECT_TRUE(plat::MessageBoxes()[0].text.ends_with(
+      "Excel to help@example.org. The screenshot will help troubleshooting."));
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, InvisibleExcelTest,

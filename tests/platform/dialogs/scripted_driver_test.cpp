@@ -4,10 +4,12 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/dialogs/file_dialog.h"
 #include "platform/dialogs/menu.h"
 #include "platform/dialogs/scripted_driver.h"
+#include "platform/pw/store_dialogs.h"
 #include "platform/win/msgbox.h"
 #include "platform/win/shell_browse.h"
 #include "tests/platform/dialogs/logging_dialog.h"
@@ -278,6 +280,63 @@ TEST_F(ScriptedDriverTest, APopupMenuPicksByCommandOrText) {
     EXPECT_EQ(owner.log, std::vector<std::string>{});  // 32768 has no entry in this map
   }
   EXPECT_EQ(plat::OpenMenuCount(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The store's login and selection dialogs are answered in order with the
+// other expectations: the login's fields as typed (an empty datasource keeps
+// the offered one), the selection by the document's path without regard to
+// case; Cancel, a path not offered and a dialog nobody told of fail or
+// cancel as the others do.
+TEST_F(ScriptedDriverTest, TheStoresDialogsAreAnsweredByTheirExpectations) {
+  plat::pw::LoginDialog login;
+  login.datasource = u"Projects";
+  driver_->ExpectModal(plat::LoginExpectation("alice", "secret"));
+  driver_->ExpectModal(plat::LoginExpectation("bob", "other", "Bridges"));
+  driver_->ExpectModal(plat::LoginExpectation("", ""));
+  ASSERT_TRUE(driver_->AnswerLoginDialog(login));
+  EXPECT_EQ(login.datasource, u"Projects");
+  EXPECT_EQ(login.user, u"alice");
+  EXPECT_EQ(login.password, u"secret");
+  ASSERT_TRUE(driver_->AnswerLoginDialog(login));
+  EXPECT_EQ(login.datasource, u"Bridges");
+  EXPECT_EQ(login.user, u"bob");
+  EXPECT_FALSE(driver_->AnswerLoginDialog(login));  // cancelled
+  EXPECT_NO_THROW(driver_->Verify());
+
+  const GUID first{1, 2, 3, {4}};
+  const GUID second{5, 6, 7, {8}};
+  plat::pw::DocumentSelectDialog select;
+  select.datasource = u"Projects";
+  select.documents = {{u"Costs", u"Book.xlsx", first}, {u"Costs\\2026", u"Book.xlsx", second}};
+  driver_->ExpectModal(plat::DocumentExpectation("costs\\2026\\BOOK.xlsx"));
+  driver_->ExpectModal(plat::DocumentExpectation(""));
+  driver_->ExpectModal(plat::DocumentExpectation("Costs\\Missing.xlsx"));
+  ASSERT_TRUE(driver_->AnswerDocumentSelectDialog(select));
+  EXPECT_EQ(select.chosen, std::vector<GUID>{second});
+  EXPECT_FALSE(driver_->AnswerDocumentSelectDialog(select));
+  EXPECT_THROW(driver_->AnswerDocumentSelectDialog(select), plat::UserActionError);
+  try {
+    driver_->Verify();
+    ADD_FAILURE() << "the failure was not kept";
+  } catch (const plat::UserActionError& error) {
+    EXPECT_EQ(std::string(error.what()), "the document selection of Projects offers no document 'Costs\\Missing.xlsx'");
+  }
+
+  // Nothing told, or a file dialog told instead: the login fails loudly.
+  EXPECT_THROW(driver_->AnswerLoginDialog(login), plat::UserActionError);
+  EXPECT_THROW(driver_->Verify(), plat::UserActionError);
+  driver_->ExpectModal(plat::FileExpectation("C:\\a.txt"));
+  try {
+    driver_->AnswerLoginDialog(login);
+    ADD_FAILURE() << "answered";
+  } catch (const plat::UserActionError& error) {
+    EXPECT_EQ(std::string(error.what()), "unexpected login dialog; expected file dialog");
+  }
+  EXPECT_THROW(driver_->Verify(), plat::UserActionError);
 }
 
 }  // namespace

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <filesystem>
+#include <fstream>
 
 #include "platform/com/class_registry.h"
 #include "platform/com/dispatch_driver.h"
 #include "platform/com/running_objects.h"
 #include "platform/com/variant.h"
+#include "platform/dialogs/file_dialog.h"
 #include "platform/dialogs/user_driver.h"
 #include "platform/excel/excel_addin_files.h"
 #include "platform/excel/excel_errors.h"
@@ -23,13 +26,12 @@ class ExcelApplicationTest : public gridora::testing::ExcelTest {
   static std::u16string ProgId() { return u"Excel.Application"; }
 };
 
-// A user who answers message boxes and Excel's built-in dialogs from a script.
+// A user who answers message boxes and file dialogs from a script.
 class ScriptedUser : public plat::UserDriver {
  public:
   std::deque<int> boxAnswers;
-  bool confirmDialog = false;
-  std::string chosenFile;
-  std::vector<int> dialogsShown;
+  std::deque<std::string> chosenFiles;  // "" cancels; none left: cancel
+  std::vector<plat::FileDialogRecord> fileDialogs;
 
   int AnswerMessageBox(const plat::MessageBoxRecord& box) override {
     if (boxAnswers.empty()) return UserDriver::AnswerMessageBox(box);
@@ -37,10 +39,12 @@ class ScriptedUser : public plat::UserDriver {
     boxAnswers.pop_front();
     return answer;
   }
-  bool RunBuiltinDialog(const char*, int dialogId, std::string* fileName) override {
-    dialogsShown.push_back(dialogId);
-    *fileName = chosenFile;
-    return confirmDialog;
+  bool AnswerFileDialog(const plat::FileDialogRecord& dialog, std::string* path) override {
+    fileDialogs.push_back(dialog);
+    if (chosenFiles.empty()) return false;
+    *path = chosenFiles.front();
+    chosenFiles.pop_front();
+    return !path->empty();
   }
 };
 
@@ -173,30 +177,62 @@ TEST_F(ExcelApplicationTest, ActiveWindowZoomKeepsItsPercentAndRefusesOthers) {
   }
 }
 
-TEST_F(ExcelApplicationTest, SaveWorkbookDialogShowsThroughTheUser) {
+// Excel's Save As is a save file dialog offering the active book's name in
+// its folder: a name without extension gets ".xlsx", an existing file is
+// replaced only after a Yes, and Cancel saves nothing.
+TEST_F(ExcelApplicationTest, SaveWorkbookDialogIsAFileDialogOfTheUser) {
   auto user = std::make_shared<ScriptedUser>();
   plat::SetUserDriver(user);
   COleDispatchDriver app;
   ASSERT_TRUE(app.CreateDispatch(kExcelApplicationProgId));
   std::vector<std::string> savedAs;
   plat::ExcelBookHooks hooks;
+  hooks.activeFullName = [] { return std::string("C:\\Books\\Costs.xlsx"); };
   hooks.saveActiveAs = [&](const std::string& path) {
     savedAs.push_back(path);
     return true;
   };
   ASSERT_TRUE(plat::SetExcelBookHooks(plat::RunningExcelProcesses().front(), hooks));
+  std::filesystem::create_directories(DriveC() / "Books");
+  std::ofstream(DriveC() / "Books" / "Taken.xlsx") << "x";
   COleDispatchDriver dialogs = Child(app, excel_dispid::kDialogs);
   COleDispatchDriver saveAs = Item(dialogs, plat::MakeVariantI4(xlDialogSaveWorkbook));
+  struct Case {
+    const char* what;
+    std::deque<std::string> files;
+    std::deque<int> boxes;
+    bool shown;
+    std::vector<std::string> saved;
+    std::size_t dialogs;
+  };
+  const Case cases[] = {
+      {"cancelled", {""}, {}, false, {}, 1},
+      {"a name without extension", {"C:\\Books\\Table"}, {}, true, {"C:\\Books\\Table.xlsx"}, 1},
+      {"an existing file, No then another name", {"C:\\Books\\Taken.xlsx", "C:\\Books\\New.xlsx"}, {IDNO}, true,
+       {"C:\\Books\\New.xlsx"}, 2},
+      {"an existing file, Yes", {"C:\\Books\\Taken.xlsx"}, {IDYES}, true, {"C:\\Books\\Taken.xlsx"}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    user->chosenFiles = c.files;
+    user->boxAnswers = c.boxes;
+    user->fileDialogs.clear();
+    savedAs.clear();
+    BOOL shown = !c.shown;
+    saveAs.InvokeHelper(excel_dispid::kShow, DISPATCH_METHOD, VT_BOOL, &shown);
+    EXPECT_EQ(shown != FALSE, c.shown);
+    EXPECT_EQ(savedAs, c.saved);
+    ASSERT_EQ(user->fileDialogs.size(), c.dialogs);
+    const plat::FileDialogRecord& dialog = user->fileDialogs.front();
+    EXPECT_FALSE(dialog.open);
+    EXPECT_EQ(dialog.title, "Save As");
+    EXPECT_EQ(dialog.fileName, "Costs.xlsx");
+    EXPECT_EQ(dialog.initialFolder, "C:\\Books");
+    EXPECT_EQ(dialog.defaultExtension, "xlsx");
+    EXPECT_NE(dialog.flags & OFN_OVERWRITEPROMPT, 0u);
+    EXPECT_TRUE(user->boxAnswers.empty());
+  }
   BOOL shown = TRUE;
-  saveAs.InvokeHelper(excel_dispid::kShow, DISPATCH_METHOD, VT_BOOL, &shown);
-  EXPECT_FALSE(shown);  // cancelled: nothing saved
-  EXPECT_TRUE(savedAs.empty());
-  user->confirmDialog = true;
-  user->chosenFile = "C:\\Books\\Table.xlsx";
-  saveAs.InvokeHelper(excel_dispid::kShow, DISPATCH_METHOD, VT_BOOL, &shown);
-  EXPECT_TRUE(shown);
-  EXPECT_EQ(savedAs, std::vector<std::string>{"C:\\Books\\Table.xlsx"});
-  EXPECT_EQ(user->dialogsShown, (std::vector<int>{xlDialogSaveWorkbook, xlDialogSaveWorkbook}));
   COleDispatchDriver other = Item(dialogs, plat::MakeVariantI4(1));
   EXPECT_THROW(other.InvokeHelper(excel_dispid::kShow, DISPATCH_METHOD, VT_BOOL, &shown), COleException);
 }
