@@ -29,9 +29,11 @@ inline constexpr std::uint64_t kRatioFreeBytes = 1ull << 20;
 // A part may hold at most this many XML nodes (elements, attributes and
 // texts): each costs the parsed tree some 40 to 64 bytes however short its
 // markup, so a part of empty elements under the byte limits would still take
-// gigabytes. A cell with value, style and type takes six, so a sheet of more
-// than a million cells fits; the tree stays under about 512 MiB.
-inline constexpr std::uint64_t kMaxXmlNodes = 1ull << 23;
+// gigabytes. A cell with value, style and type takes six, so a sheet of some
+// 2.8 million such cells fits (a table holds at most 4,000,000 cells, and the
+// cells a sheet stores are fewer than its area's); the tree stays under about
+// 1 GiB.
+inline constexpr std::uint64_t kMaxXmlNodes = 1ull << 24;
 // Groups of shapes nest at most this deep.
 inline constexpr int kMaxGroupDepth = 32;
 
