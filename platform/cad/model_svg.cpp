@@ -6,6 +6,7 @@
 
 #include "platform/cad/design_model.h"
 #include "platform/cad/font_substitutes.h"
+#include "platform/cad/packed_components.h"
 #include "platform/cad/text.h"
 #include "platform/core/textconv.h"
 
@@ -192,17 +193,32 @@ class SvgWriter {
   SvgOut& out_;
 };
 
+// Each part of a stored element: the whole tree when it is decoded, else its
+// root alone and then each packed component decoded in turn and dropped, so
+// the picture of a large table does not decode it into the model.
+void ForEachPart(const detail::StoredTree& stored, const std::function<void(const MSElementDescr&)>& part) {
+  const detail::PackedComponents* packed = stored.Packed();
+  if (!packed) {
+    part(stored.Tree());
+    return;
+  }
+  part(stored.Head());
+  packed->ForEachDecoded(part);
+}
+
 DRange3d DrawingRange(const DgnModelRefStruct& model) {
   DRange3d range;
   bool any = false;
-  for (const auto& [pos, ref] : model.elements) {
+  const auto extend = [&](const MSElementDescr& part) {
     DRange3d r;
-    if (ref->deleted || !detail::TreeRange(ref->Tree(), r)) continue;
+    if (!detail::TreeRange(part, r)) return;
     range = any ? DRange3d{{std::min(range.low.x, r.low.x), std::min(range.low.y, r.low.y), 0},
                            {std::max(range.high.x, r.high.x), std::max(range.high.y, r.high.y), 0}}
                 : r;
     any = true;
-  }
+  };
+  for (const auto& [pos, ref] : model.elements)
+    if (!ref->deleted) ForEachPart(ref->stored, extend);
   if (!any) range = DRange3d{{0, 0, 0}, {1, 1, 0}};
   for (auto& [name, overlay] : Overlays())
     if (overlay.extend) overlay.extend(range);
@@ -239,7 +255,7 @@ bool RenderModelSvg(SvgSink& sink, const SvgOptions& options) {
       << "\">\n<rect width=\"100%\" height=\"100%\" fill=\"" << options.background << "\"/>\n";
   SvgWriter writer(model, frame, out);
   for (const auto& [pos, ref] : model.elements)
-    if (!ref->deleted) writer.Tree(ref->Tree());
+    if (!ref->deleted) ForEachPart(ref->stored, [&](const MSElementDescr& part) { writer.Tree(part); });
   for (auto& [name, overlay] : Overlays())
     if (overlay.draw) out << overlay.draw(frame, options);
   out << "</svg>\n";
