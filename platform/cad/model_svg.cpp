@@ -162,17 +162,24 @@ class SvgWriter {
     out_ << "\" fill=\"none\"" << Stroke(el) << "/>\n";
   }
 
+  // A font's family list as the attribute holds it, made once per font.
+  const std::string& FamilyAttribute(UInt32 font) {
+    auto found = families_.find(font);
+    if (found != families_.end()) return found->second;
+    const std::string name = FontProvider() ? FontProvider()(font) : "font " + std::to_string(font);
+    return families_.emplace(font, Escape(Utf8ToUtf16(FontFamilyList(name)))).first->second;
+  }
+
   void TextElement(const MSElement& el) {
     static constexpr const char* kAnchor[3] = {"start", "middle", "end"};
     static constexpr const char* kBaseline[3] = {"text-before-edge", "central", "alphabetic"};
     const int hp = el.justification <= 5 ? 0 : el.justification <= 8 ? 1 : 2;
     const int vp = ((el.justification % 3) + 3) % 3;
-    const std::string font = FontProvider() ? FontProvider()(el.font) : "font " + std::to_string(el.font);
     const std::string x = SvgNumber(f_.X(el.origin.x)), y = SvgNumber(f_.Y(el.origin.y));
     // Blanks are kept as the drawing holds them (a run's leading or trailing
     // blank is part of its measured width).
     out_ << "<text xml:space=\"preserve\" x=\"" << x << "\" y=\"" << y << "\" font-family=\""
-         << Escape(Utf8ToUtf16(FontFamilyList(font))) << "\" font-size=\""
+         << FamilyAttribute(el.font) << "\" font-size=\""
          << SvgNumber(el.textHeight * f_.pixelsPerUnit) << "\" textLength=\""
          << SvgNumber(MeasureTextWidth(el) * f_.pixelsPerUnit)
          << "\" lengthAdjust=\"spacingAndGlyphs\" text-anchor=\"" << kAnchor[hp] << "\" dominant-baseline=\""
@@ -191,6 +198,7 @@ class SvgWriter {
   const DgnModelRefStruct& model_;
   SvgFrame f_;
   SvgOut& out_;
+  std::map<UInt32, std::string> families_;
 };
 
 // Each part of a stored element: the whole tree when it is decoded, else its
