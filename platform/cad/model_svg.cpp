@@ -6,6 +6,7 @@
 
 #include "platform/cad/design_model.h"
 #include "platform/cad/font_substitutes.h"
+#include "platform/cad/packed_components.h"
 #include "platform/cad/text.h"
 #include "platform/core/textconv.h"
 
@@ -161,17 +162,24 @@ class SvgWriter {
     out_ << "\" fill=\"none\"" << Stroke(el) << "/>\n";
   }
 
+  // A font's family list as the attribute holds it, made once per font.
+  const std::string& FamilyAttribute(UInt32 font) {
+    auto found = families_.find(font);
+    if (found != families_.end()) return found->second;
+    const std::string name = FontProvider() ? FontProvider()(font) : "font " + std::to_string(font);
+    return families_.emplace(font, Escape(Utf8ToUtf16(FontFamilyList(name)))).first->second;
+  }
+
   void TextElement(const MSElement& el) {
     static constexpr const char* kAnchor[3] = {"start", "middle", "end"};
     static constexpr const char* kBaseline[3] = {"text-before-edge", "central", "alphabetic"};
     const int hp = el.justification <= 5 ? 0 : el.justification <= 8 ? 1 : 2;
     const int vp = ((el.justification % 3) + 3) % 3;
-    const std::string font = FontProvider() ? FontProvider()(el.font) : "font " + std::to_string(el.font);
     const std::string x = SvgNumber(f_.X(el.origin.x)), y = SvgNumber(f_.Y(el.origin.y));
     // Blanks are kept as the drawing holds them (a run's leading or trailing
     // blank is part of its measured width).
     out_ << "<text xml:space=\"preserve\" x=\"" << x << "\" y=\"" << y << "\" font-family=\""
-         << Escape(Utf8ToUtf16(FontFamilyList(font))) << "\" font-size=\""
+         << FamilyAttribute(el.font) << "\" font-size=\""
          << SvgNumber(el.textHeight * f_.pixelsPerUnit) << "\" textLength=\""
          << SvgNumber(MeasureTextWidth(el) * f_.pixelsPerUnit)
          << "\" lengthAdjust=\"spacingAndGlyphs\" text-anchor=\"" << kAnchor[hp] << "\" dominant-baseline=\""
@@ -190,19 +198,35 @@ class SvgWriter {
   const DgnModelRefStruct& model_;
   SvgFrame f_;
   SvgOut& out_;
+  std::map<UInt32, std::string> families_;
 };
+
+// Each part of a stored element: the whole tree when it is decoded, else its
+// root alone and then each packed component decoded in turn and dropped, so
+// the picture of a large table does not decode it into the model.
+void ForEachPart(const detail::StoredTree& stored, const std::function<void(const MSElementDescr&)>& part) {
+  const detail::PackedComponents* packed = stored.Packed();
+  if (!packed) {
+    part(stored.Tree());
+    return;
+  }
+  part(stored.Head());
+  packed->ForEachDecoded(part);
+}
 
 DRange3d DrawingRange(const DgnModelRefStruct& model) {
   DRange3d range;
   bool any = false;
-  for (const auto& [pos, ref] : model.elements) {
+  const auto extend = [&](const MSElementDescr& part) {
     DRange3d r;
-    if (ref->deleted || !detail::TreeRange(ref->Tree(), r)) continue;
+    if (!detail::TreeRange(part, r)) return;
     range = any ? DRange3d{{std::min(range.low.x, r.low.x), std::min(range.low.y, r.low.y), 0},
                            {std::max(range.high.x, r.high.x), std::max(range.high.y, r.high.y), 0}}
                 : r;
     any = true;
-  }
+  };
+  for (const auto& [pos, ref] : model.elements)
+    if (!ref->deleted) ForEachPart(ref->stored, extend);
   if (!any) range = DRange3d{{0, 0, 0}, {1, 1, 0}};
   for (auto& [name, overlay] : Overlays())
     if (overlay.extend) overlay.extend(range);
@@ -239,7 +263,7 @@ bool RenderModelSvg(SvgSink& sink, const SvgOptions& options) {
       << "\">\n<rect width=\"100%\" height=\"100%\" fill=\"" << options.background << "\"/>\n";
   SvgWriter writer(model, frame, out);
   for (const auto& [pos, ref] : model.elements)
-    if (!ref->deleted) writer.Tree(ref->Tree());
+    if (!ref->deleted) ForEachPart(ref->stored, [&](const MSElementDescr& part) { writer.Tree(part); });
   for (auto& [name, overlay] : Overlays())
     if (overlay.draw) out << overlay.draw(frame, options);
   out << "</svg>\n";

@@ -80,6 +80,11 @@ void PackedComponents::DecodeInto(MSElementDescr& root) const {
   for (std::uint32_t i = 0; i < count_; ++i) root.components.push_back(ReadNext(at, &root));
 }
 
+void PackedComponents::ForEachDecoded(const std::function<void(const MSElementDescr&)>& visit) const {
+  Cursor at;
+  for (std::uint32_t i = 0; i < count_; ++i) visit(*ReadNext(at, nullptr));
+}
+
 // The records were written from a tree that reads back (ReadsBack), so a
 // record that does not is a fault of this code, not of any input.
 std::unique_ptr<MSElementDescr> PackedComponents::ReadNext(Cursor& at, MSElementDescr* parent) const {

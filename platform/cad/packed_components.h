@@ -24,6 +24,10 @@ class PackedComponents {
 
   // Appends the components, decoded, to `root` (which has none).
   void DecodeInto(MSElementDescr& root) const;
+  // Decodes the components one at a time, each with its own components but
+  // without a parent, and hands each to `visit`; none is kept, so a walk over
+  // a large table holds one component at a time.
+  void ForEachDecoded(const std::function<void(const MSElementDescr&)>& visit) const;
   std::uint32_t Count() const { return count_; }
   // Bytes of the records as they are, and in zero runs.
   std::uint64_t RawSize() const { return rawSize_; }

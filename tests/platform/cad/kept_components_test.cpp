@@ -121,8 +121,15 @@ std::vector<ElementID> Ids(const MSElementDescr& tree) {
   return ids;
 }
 
-// Every element decoded: drawing the model needs each tree whole.
-void DecodeEverything() { plat::cad::RenderModelSvg(); }
+// Every cell decoded, as its range (locate, mdlCell_extract) decodes it.
+void DecodeEverything() {
+  for (UInt32 position : plat::cad::ElementPositions(CELL_HEADER_ELM)) {
+    MSElement cell;
+    DPoint3d shape[5];
+    if (mdlElement_read(&cell, nullptr, position) == SUCCESS)
+      mdlCell_extract(nullptr, shape, nullptr, nullptr, nullptr, 0, &cell);
+  }
+}
 
 class KeptComponentsTest : public gridora::testing::MachineTest {};
 
@@ -276,6 +283,20 @@ TEST_F(KeptComponentsTest, ABlockEndingWithATreeEndsWhereItWouldForTheDecodedTre
     ASSERT_EQ(mdlElement_add(&single), kLowByteZero);
     ExpectSavedAsDecoded(plat::cad::SaveDesignFileImage(), std::to_string(parts) + " parts");
   }
+}
+
+// The picture walks a kept tree a component at a time without decoding it
+// into the model: it draws what the decoded tree draws.
+TEST_F(KeptComponentsTest, ThePictureOfAKeptTreeIsThatOfTheDecodedTree) {
+  ASSERT_EQ(plat::cad::NewDesignFile(kDrawing), SUCCESS);
+  MSElementDescrPtr cell = EveryKindOfPart();
+  mdlElmdscr_add(cell.get());
+  MSElement single = Line(-3);
+  mdlElement_add(&single);
+  const std::string kept = plat::cad::RenderModelSvg();
+  EXPECT_NE(kept.find(">second</text>"), std::string::npos) << kept;
+  DecodeEverything();
+  EXPECT_EQ(plat::cad::RenderModelSvg(), kept);
 }
 
 }  // namespace
