@@ -24,24 +24,72 @@ namespace {
 constexpr const char* kRangeImportButton = "Range Import";
 constexpr const char* kFinishButton = "Finish";
 
+const char* KindName(plat::xl::SheetKind kind) {
+  switch (kind) {
+    case plat::xl::SheetKind::Chartsheet: return "a chart sheet";
+    case plat::xl::SheetKind::Dialogsheet: return "a dialog sheet";
+    case plat::xl::SheetKind::Macrosheet: return "a macro sheet";
+    case plat::xl::SheetKind::Worksheet: break;
+  }
+  return "a worksheet";
+}
+
+// The visible worksheets, for a message that asks for one.
+std::string WorksheetList(const std::vector<plat::xl::SheetSummary>& sheets) {
+  std::string list;
+  for (const plat::xl::SheetSummary& sheet : sheets)
+    if (sheet.kind == plat::xl::SheetKind::Worksheet && sheet.state == plat::xl::SheetState::Visible)
+      list += (list.empty() ? "'" : ", '") + sheet.name + "'";
+  return list.empty() ? "none" : list;
+}
+
+std::vector<plat::xl::SheetSummary> ReadSheets(const HostArgs& args, const std::string& book) {
+  try {
+    return plat::xl::ReadSheetSummaries(book);
+  } catch (const plat::xl::XlsxError& error) {
+    throw HostError(args.target + ": " + error.what());
+  }
+}
+
 // Fails before anything starts when the workbook, its sheet or the range
-// cannot be what the user asked for.
+// cannot be what the user asked for. Without --sheet the sheet the book
+// opens on is imported, which must then be a worksheet.
 void CheckSource(const HostArgs& args, const std::string& book) {
   plat::xl::CellRange range;
   if (!args.range.empty() && plat::xl::ParseRangeRef(args.range, range) != plat::xl::RefStatus::Ok)
     throw HostError(args.target + ": bad range '" + args.range + "'");
   if (!PathFileExists(book.c_str())) throw HostError(args.target + ": no such workbook");
-  // The sheet names only: Excel reads the whole book once it opens it.
-  std::vector<std::string> sheets;
-  try {
-    sheets = plat::xl::ReadSheetNames(book);
-  } catch (const plat::xl::XlsxError& error) {
-    throw HostError(args.target + ": " + error.what());
+  // The sheets only: Excel reads the whole book once it opens it.
+  const std::vector<plat::xl::SheetSummary> sheets = ReadSheets(args, book);
+  const auto chosen = std::find_if(sheets.begin(), sheets.end(), [&](const plat::xl::SheetSummary& sheet) {
+    return args.sheet.empty() ? sheet.active : plat::EqualsNoCase(sheet.name, args.sheet);
+  });
+  const std::string worksheets = "; its worksheets: " + WorksheetList(sheets);
+  if (chosen == sheets.end()) {
+    if (args.sheet.empty()) return;
+    throw HostError(args.target + ": no sheet '" + args.sheet + "'" + worksheets);
   }
-  if (args.sheet.empty()) return;
-  if (std::none_of(sheets.begin(), sheets.end(),
-                   [&](const std::string& sheet) { return plat::EqualsNoCase(sheet, args.sheet); }))
-    throw HostError(args.target + ": no sheet '" + args.sheet + "'");
+  if (chosen->kind != plat::xl::SheetKind::Worksheet) {
+    const std::string which = args.sheet.empty() ? "the active sheet '" : "sheet '";
+    throw HostError(args.target + ": " + which + chosen->name + "' is " + KindName(chosen->kind) +
+                    ", not a worksheet; name one with --sheet" + worksheets);
+  }
+  if (chosen->state != plat::xl::SheetState::Visible)
+    throw HostError(args.target + ": sheet '" + chosen->name + "' is hidden; unhide it in Excel to import it");
+}
+
+// Says so when the imported sheet holds nothing while others hold cells:
+// the sheet the book was saved on may not be the one the user meant.
+void WarnOfEmptySheet(ExcelUser& excel) {
+  const std::vector<SheetContent> sheets = excel.WorksheetContents();
+  const auto active = std::find_if(sheets.begin(), sheets.end(), [](const SheetContent& s) { return s.active; });
+  if (active == sheets.end() || active->hasCells) return;
+  std::string others;
+  for (const SheetContent& sheet : sheets)
+    if (sheet.hasCells) others += (others.empty() ? "'" : ", '") + sheet.name + "'";
+  if (!others.empty())
+    std::fprintf(stderr, "warning: sheet '%s' is empty; these sheets hold cells: %s (choose one with --sheet)\n",
+                 active->name.c_str(), others.c_str());
 }
 
 std::vector<LinkedTable> PlacedSince(const std::vector<LinkedTable>& before) {
@@ -69,6 +117,7 @@ int RunImport(const HostArgs& args) {
   excel.Open(book);
   if (!args.sheet.empty()) excel.ActivateSheet(args.sheet);
   if (!args.range.empty()) excel.SelectRange(args.range);
+  WarnOfEmptySheet(excel);
   excel.Press(args.range.empty() ? kFinishButton : kRangeImportButton);
   Pump();
   DataPoint(args.originX, args.originY, kDefaultView);

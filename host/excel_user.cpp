@@ -4,6 +4,7 @@
 
 #include "host/host_error.h"
 #include "host/number_text.h"
+#include "platform/com/bstr.h"
 #include "platform/com/dispatch_driver.h"
 #include "platform/com/running_objects.h"
 #include "platform/com/variant.h"
@@ -58,6 +59,15 @@ class Bstr {
  private:
   VARIANT value_;
 };
+
+std::string TextOf(COleDispatchDriver& object, DISPID id) {
+  VARIANT value;
+  VariantInit(&value);
+  object.GetProperty(id, VT_VARIANT, &value);
+  std::string text = value.vt == VT_BSTR ? plat::BstrToUtf8(value.bstrVal) : std::string();
+  VariantClear(&value);
+  return text;
+}
 
 std::string FindRibbonButtonId(IDispatch* app, const std::string& button) {
   for (const plat::AddinRibbon& ribbon : plat::RibbonOf(app))
@@ -143,6 +153,28 @@ void ExcelUser::Press(const std::string& button) {
       throw HostError(std::string("pressing it failed (") + code + ")");
     }
   });
+}
+
+std::vector<SheetContent> ExcelUser::WorksheetContents() {
+  std::vector<SheetContent> contents;
+  AsUser("worksheets", [&](COleDispatchDriver& app) {
+    COleDispatchDriver active = Child(app, excel_dispid::kActiveSheet, "active sheet");
+    const std::string activeName = TextOf(active, excel_dispid::kName);
+    COleDispatchDriver book = Child(app, excel_dispid::kActiveWorkbook, "open workbook");
+    COleDispatchDriver sheets = Child(book, excel_dispid::kWorksheets, "worksheets");
+    LONG count = 0;
+    sheets.GetProperty(excel_dispid::kCount, VT_I4, &count);
+    for (LONG i = 1; i <= count; ++i) {
+      COleDispatchDriver sheet = Call(sheets, excel_dispid::kItem, plat::MakeVariantI4(i));
+      COleDispatchDriver used = Child(sheet, excel_dispid::kUsedRange, "used range");
+      SheetContent content{TextOf(sheet, excel_dispid::kName), false, false};
+      content.active = content.name == activeName;
+      // An empty sheet's used range is A1 alone, holding nothing.
+      content.hasCells = TextOf(used, excel_dispid::kAddress) != "$A$1" || !TextOf(used, excel_dispid::kText).empty();
+      contents.push_back(std::move(content));
+    }
+  });
+  return contents;
 }
 
 }  // namespace gridora::host

@@ -4,8 +4,16 @@
 // saves, presses an add-in's ribbon button. Failures throw HostError naming
 // the book, sheet, range or button.
 #include <string>
+#include <vector>
 
 namespace gridora::host {
+
+// A worksheet of the open book: whether it is the active one and holds cells.
+struct SheetContent {
+  std::string name;
+  bool active = false;
+  bool hasCells = false;
+};
 
 class ExcelUser {
  public:
@@ -20,6 +28,8 @@ class ExcelUser {
   void Save();
   // A ribbon button of a connected add-in, by its label or its id.
   void Press(const std::string& button);
+  // The active book's worksheets.
+  std::vector<SheetContent> WorksheetContents();
 };
 
 }  // namespace gridora::host

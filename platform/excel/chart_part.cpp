@@ -163,6 +163,8 @@ ChartKind KindOf(const pugi::xml_node& group) {
     return detail::Text(Child(group, "barDir"), "val", "col") == "bar" ? ChartKind::Bar : ChartKind::Column;
   if (Is(group, "lineChart") || Is(group, "line3DChart")) return ChartKind::Line;
   if (Is(group, "pieChart") || Is(group, "pie3DChart")) return ChartKind::Pie;
+  if (Is(group, "doughnutChart")) return ChartKind::Doughnut;
+  if (Is(group, "areaChart") || Is(group, "area3DChart")) return ChartKind::Area;
   return ChartKind::Other;
 }
 
@@ -180,8 +182,9 @@ void ReadChart(const pugi::xml_node& chart, const Workbook* book, ChartModel& mo
   model.kind = KindOf(group);
   model.legend = static_cast<bool>(Child(chart, "legend"));
   if (const pugi::xml_node vary = Child(group, "varyColors")) model.varyColors = detail::Bool(vary, "val", true);
-  if (model.kind != ChartKind::Other)
-    for (pugi::xml_node ser : group.children())
+  // Every kind's series: a kind not drawn still shows them in its legend and
+  // title.
+  for (pugi::xml_node ser : group.children())
       if (Is(ser, "ser") && model.series.size() < kMaxSeries) model.series.push_back(ReadSeries(ser, model.kind, book));
   if (const pugi::xml_node title = Child(chart, "title")) {
     model.title = TitleText(title, book);

@@ -14,7 +14,8 @@
 
 namespace plat::xl {
 
-enum class ChartKind : std::uint8_t { Column, Bar, Line, Pie, Other };
+// Other: a kind drawn as its area, title and legend only.
+enum class ChartKind : std::uint8_t { Column, Bar, Line, Area, Pie, Doughnut, Other };
 
 struct ChartSeries {
   std::string name;

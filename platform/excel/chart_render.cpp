@@ -19,6 +19,7 @@ constexpr double kLabelSize = 9;
 constexpr double kLineWidth = 2.25;
 constexpr double kGapWidth = 1.5;  // between column groups, in column widths
 constexpr double kPieShare = 0.9;  // of the plot area's smaller side
+constexpr double kDoughnutHole = 0.5;  // of the ring's radius
 constexpr double kLegendKey = 7;
 constexpr int kTargetTicks = 5;
 constexpr std::size_t kFirstAccent = 4;  // accent1 in the theme's scheme
@@ -111,6 +112,7 @@ class Painter {
   void DrawAxes(const Box& plot, const Scale& scale, bool horizontal) const;
   void DrawColumns(const Box& plot, const Scale& scale, bool horizontal) const;
   void DrawLines(const Box& plot, const Scale& scale) const;
+  void DrawAreas(const Box& plot, const Scale& scale) const;
   void DrawPie(const Box& plot) const;
   void DrawFrame(const Box& plot) const;
 
@@ -144,7 +146,7 @@ double Painter::DrawTitle(double width) const {
 
 double Painter::DrawLegend(const Box& area) const {
   std::vector<std::pair<std::string, std::uint32_t>> entries;
-  if (chart_.kind == ChartKind::Pie && !chart_.series.empty()) {
+  if ((chart_.kind == ChartKind::Pie || chart_.kind == ChartKind::Doughnut) && !chart_.series.empty()) {
     const auto categories = chart_.Categories();
     for (std::size_t i = 0; i < categories.size(); ++i) entries.emplace_back(categories[i], PointColor(i));
   } else {
@@ -270,6 +272,34 @@ void Painter::DrawLines(const Box& plot, const Scale& scale) const {
   }
 }
 
+// Each run of values between gaps filled down to the zero line.
+void Painter::DrawAreas(const Box& plot, const Scale& scale) const {
+  std::size_t count = chart_.Categories().size();
+  for (const ChartSeries& series : chart_.series) count = std::max(count, series.values.size());
+  const double slot = plot.width / static_cast<double>(std::max<std::size_t>(count, 1));
+  const double zero = plot.Bottom() - scale.Fraction(std::clamp(0.0, scale.low, scale.high)) * plot.height;
+  for (std::size_t k = 0; k < chart_.series.size(); ++k) {
+    const auto& values = chart_.series[k].values;
+    SetColor(SeriesColor(k));
+    for (std::size_t i = 0; i < values.size();) {
+      if (!values[i]) {
+        ++i;
+        continue;
+      }
+      const double first = plot.left + (static_cast<double>(i) + 0.5) * slot;
+      Cairo().moveTo(cr_, first, zero);
+      double x = first;
+      for (; i < values.size() && values[i]; ++i) {
+        x = plot.left + (static_cast<double>(i) + 0.5) * slot;
+        Cairo().lineTo(cr_, x, plot.Bottom() - scale.Fraction(*values[i]) * plot.height);
+      }
+      Cairo().lineTo(cr_, x, zero);
+      Cairo().closePath(cr_);
+      Cairo().fill(cr_);
+    }
+  }
+}
+
 void Painter::DrawPie(const Box& plot) const {
   if (chart_.series.empty()) return;
   const auto& values = chart_.series.front().values;
@@ -293,6 +323,10 @@ void Painter::DrawPie(const Box& plot) const {
     Cairo().stroke(cr_);
     angle += sweep;
   }
+  if (chart_.kind != ChartKind::Doughnut) return;
+  Cairo().arc(cr_, cx, cy, radius * kDoughnutHole, 0, 2 * std::numbers::pi);
+  SetColor(kWhite);
+  Cairo().fill(cr_);
 }
 
 void Painter::DrawFrame(const Box& plot) const {
@@ -311,7 +345,7 @@ void Painter::Draw(PixelSize size) {
   if (chart_.legend) area.width -= DrawLegend(area);
   if (area.width <= 1 || area.height <= 1) return;
   if (chart_.kind == ChartKind::Other || chart_.series.empty()) return DrawFrame(area);
-  if (chart_.kind == ChartKind::Pie) return DrawPie(area);
+  if (chart_.kind == ChartKind::Pie || chart_.kind == ChartKind::Doughnut) return DrawPie(area);
   const bool horizontal = chart_.kind == ChartKind::Bar;
   const Scale scale = ValueScale();
   Font(kLabelSize, false);
@@ -325,6 +359,7 @@ void Painter::Draw(PixelSize size) {
   if (plot.width <= 1 || plot.height <= 1) return;
   DrawAxes(plot, scale, horizontal);
   if (chart_.kind == ChartKind::Line) DrawLines(plot, scale);
+  else if (chart_.kind == ChartKind::Area) DrawAreas(plot, scale);
   else DrawColumns(plot, scale, horizontal);
 }
 

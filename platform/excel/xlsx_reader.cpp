@@ -67,10 +67,33 @@ bool EndsWithNoCase(const std::string& text, std::string_view suffix) {
   return text.size() >= suffix.size() && EqualsNoCase(std::string_view(text).substr(text.size() - suffix.size()), suffix);
 }
 
+// A password-protected workbook is a compound file holding the encrypted
+// package in a stream of this name (UTF-16 in its directory).
+bool HoldsEncryptedPackage(std::span<const std::uint8_t> bytes) {
+  static const std::u16string kStream = u"EncryptedPackage";
+  std::vector<std::uint8_t> name;
+  for (char16_t c : kStream) name.insert(name.end(), {static_cast<std::uint8_t>(c), 0});
+  return std::search(bytes.begin(), bytes.end(), name.begin(), name.end()) != bytes.end();
+}
+
 void RefuseBinary(std::span<const std::uint8_t> bytes) {
-  if (bytes.size() >= sizeof kCompoundFileSignature &&
-      std::memcmp(bytes.data(), kCompoundFileSignature, sizeof kCompoundFileSignature) == 0)
-    throw XlsxError(XlsxErrorKind::NotXlsx, "the file is a binary .xls workbook, which cannot be opened");
+  if (bytes.size() < sizeof kCompoundFileSignature ||
+      std::memcmp(bytes.data(), kCompoundFileSignature, sizeof kCompoundFileSignature) != 0)
+    return;
+  if (HoldsEncryptedPackage(bytes))
+    throw XlsxError(XlsxErrorKind::NotXlsx,
+                    "the file is an encrypted (password-protected) workbook, which cannot be opened");
+  throw XlsxError(XlsxErrorKind::NotXlsx, "the file is a binary .xls workbook, which cannot be opened");
+}
+
+// An OpenDocument package names its kind in its first entry, "mimetype".
+void RefuseOpenDocument(PackageReader& reader) {
+  constexpr std::string_view kOpenDocument = "application/vnd.oasis.opendocument.";
+  const auto type = reader.ReadIfPresent("mimetype");
+  if (!type || !type->starts_with(kOpenDocument)) return;
+  const std::string kind = type->substr(kOpenDocument.size());
+  throw XlsxError(XlsxErrorKind::NotXlsx, "the file is an OpenDocument " + kind +
+                                              " (as LibreOffice saves one), not an .xlsx workbook; save it as .xlsx");
 }
 
 // The workbook part's relations read first: styles, shared strings, theme.
@@ -123,9 +146,12 @@ void ReadProperties(ReadContext& context, const std::vector<Relationship>& packa
 }
 
 // The package's workbook part.
-const Relationship& OfficeDocument(const PackageReader& reader, const std::vector<Relationship>& packageRels) {
+const Relationship& OfficeDocument(PackageReader& reader, const std::vector<Relationship>& packageRels) {
   const Relationship* office = detail::FindByType(packageRels, "officeDocument");
-  if (!office || !reader.Has(office->target)) ThrowDamaged("the package has no workbook part");
+  if (!office || !reader.Has(office->target)) {
+    RefuseOpenDocument(reader);
+    ThrowDamaged("the package has no workbook part");
+  }
   if (EndsWithNoCase(office->target, ".bin"))
     throw XlsxError(XlsxErrorKind::NotXlsx, "the file is a binary workbook, which cannot be opened");
   return *office;
@@ -208,6 +234,23 @@ std::vector<std::string> ReadSheetNames(const std::string& path) {
   for (const detail::SheetEntry& entry : detail::ReadWorkbookPart(reader.Read(office.target), office.target, scratch))
     names.push_back(entry.name);
   return names;
+}
+
+std::vector<SheetSummary> ReadSheetSummaries(const std::string& path) {
+  const std::vector<BYTE> bytes = ReadPackageFile(path);
+  RefuseBinary(bytes);
+  PackageReader reader(bytes);
+  const std::vector<Relationship> packageRels = detail::ReadRelationships(reader, "");
+  const Relationship& office = OfficeDocument(reader, packageRels);
+  const std::vector<Relationship> rels = detail::ReadRelationships(reader, office.target);
+  Workbook scratch;
+  std::vector<SheetSummary> sheets;
+  for (const detail::SheetEntry& entry : detail::ReadWorkbookPart(reader.Read(office.target), office.target, scratch)) {
+    const Relationship* rel = detail::FindById(rels, entry.relationship);
+    if (!rel || rel->external) ThrowDamaged("the sheet \"" + entry.name + "\" has no part");
+    sheets.push_back({entry.name, entry.state, KindOf(*rel), sheets.size() == scratch.activeSheet});
+  }
+  return sheets;
 }
 
 std::vector<PackagePart> ReadPackageParts(std::span<const std::uint8_t> package) {

@@ -46,6 +46,17 @@ PLATFORM_API std::unique_ptr<Workbook> ReadWorkbook(const std::string& path);
 // ReadWorkbook does for what is not a workbook package.
 PLATFORM_API std::vector<std::string> ReadSheetNames(const std::string& path);
 
+// A sheet as the workbook part and its relationships give it.
+struct SheetSummary {
+  std::string name;
+  SheetState state = SheetState::Visible;
+  SheetKind kind = SheetKind::Worksheet;
+  bool active = false;  // the sheet the book opens on
+};
+// The workbook's sheets, in order, without their cells; throws as
+// ReadSheetNames does.
+PLATFORM_API std::vector<SheetSummary> ReadSheetSummaries(const std::string& path);
+
 // Reads a package held in memory; `path` becomes the book's path.
 PLATFORM_API std::unique_ptr<Workbook> ReadWorkbookFromBytes(std::vector<std::uint8_t> bytes,
                                                              const std::string& path);

@@ -59,7 +59,7 @@ TEST_F(HostProcessTest, ImportNamesTheWorkbookSheetOrRangeItCannotUse) {
   };
   const Case cases[] = {
       {{"import", Path("missing.xlsx"), "-o", Path("d.dgn")}, Path("missing.xlsx") + ": no such workbook"},
-      {{"import", book, "--sheet", "Plan", "-o", Path("d.dgn")}, book + ": no sheet 'Plan'"},
+      {{"import", book, "--sheet", "Plan", "-o", Path("d.dgn")}, book + ": no sheet 'Plan'; its worksheets: 'Costs'"},
       {{"import", book, "--range", "A1:", "-o", Path("d.dgn")}, book + ": bad range 'A1:'"},
       {{"import", book, "--range", "A1:XFE2", "-o", Path("d.dgn")}, book + ": bad range 'A1:XFE2'"},
   };

@@ -78,8 +78,12 @@ TEST(ChartPartTest, KindsTitlesAndLegend) {
        false, 1},
       {Chart("<c:title/><c:plotArea><c:pieChart>" + named + named + "</c:pieChart></c:plotArea>"), ChartKind::Pie,
        "Chart Title", false, 2},
-      {Chart("<c:plotArea><c:layout/><c:areaChart>" + series + "</c:areaChart></c:plotArea>"), ChartKind::Other, "",
-       false, 0},
+      {Chart("<c:plotArea><c:doughnutChart>" + named + "</c:doughnutChart></c:plotArea><c:legend/>"),
+       ChartKind::Doughnut, "", true, 1},
+      {Chart("<c:plotArea><c:areaChart>" + series + "</c:areaChart></c:plotArea>"), ChartKind::Area, "", false, 1},
+      // a kind not drawn keeps its series for its title and legend
+      {Chart("<c:title/><c:plotArea><c:layout/><c:radarChart>" + named + "</c:radarChart></c:plotArea><c:legend/>"),
+       ChartKind::Other, "Costs", true, 1},
       {"<c:chartSpace><c:chart>", ChartKind::Other, "", false, 0},  // not XML
       {Chart("<c:plotArea><c:barChart>" + Series("<c:numLit><c:pt idx=\"x\"/></c:numLit>") + "</c:barChart></c:plotArea>"),
        ChartKind::Other, "", false, 0},  // damaged: drawn empty
@@ -172,6 +176,10 @@ TEST(ChartRenderTest, BarsAndSlicesHaveTheirColoursWhereTheyAre) {
   EXPECT_EQ(Draw(ChartKind::Column, {std::nullopt}).RgbAt(100, 57), 0xFFFFFFu);  // a gap draws nothing
   EXPECT_EQ(column.RgbAt(100, 57), 0xFF0000u);
   EXPECT_EQ(Draw(ChartKind::Bar, {10}).RgbAt(110, 50), 0xFF0000u);
+  // An area is filled from its values down to the zero line, a gap left open.
+  const plat::xl::Raster area = Draw(ChartKind::Area, {10, 10, std::nullopt});
+  EXPECT_EQ(area.RgbAt(80, 57), 0xFF0000u);
+  EXPECT_NE(area.RgbAt(170, 57), 0xFF0000u);
 
   // Three quarters then one quarter, clockwise from the top: the middles
   // of the slices lie down-right and up-left of the centre.
@@ -183,11 +191,16 @@ TEST(ChartRenderTest, BarsAndSlicesHaveTheirColoursWhereTheyAre) {
   };
   EXPECT_EQ(at(45), theme.colors[4]);   // accent1
   EXPECT_EQ(at(225), theme.colors[5]);  // accent2
+  // A doughnut is the same ring around a hole.
+  const plat::xl::Raster doughnut = Draw(ChartKind::Doughnut, {3, 1}, true);
+  EXPECT_EQ(doughnut.RgbAt(100 + 28, 50), theme.colors[4]);
+  EXPECT_EQ(doughnut.RgbAt(100, 50), 0xFFFFFFu);
 }
 
 TEST(ChartRenderTest, DamagedValuesDrawWithoutFailing) {
   for (const Values& values : {Values{1e308, -1e308}, Values{}, Values{0, 0}, Values{-5}}) {
-    for (const ChartKind kind : {ChartKind::Column, ChartKind::Bar, ChartKind::Line, ChartKind::Pie}) {
+    for (const ChartKind kind : {ChartKind::Column, ChartKind::Bar, ChartKind::Line, ChartKind::Area, ChartKind::Pie,
+                                 ChartKind::Doughnut, ChartKind::Other}) {
       const plat::xl::Raster raster = Draw(kind, values);
       EXPECT_EQ(raster.RgbAt(3, 3), 0xFFFFFFu);
     }

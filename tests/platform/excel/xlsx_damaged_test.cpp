@@ -113,6 +113,14 @@ const Case kCases[] = {
     {"binary workbook", [] { return std::vector<std::uint8_t>{0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1, 0}; },
      XlsxErrorKind::NotXlsx, ".xls"},
     {"missing workbook part", [] { return Without("xl/workbook.xml"); }, XlsxErrorKind::Damaged, "no workbook part"},
+    {"encrypted workbook", [] {
+       std::vector<std::uint8_t> bytes = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1, 0};
+       for (char c : std::string("EncryptedPackage")) bytes.insert(bytes.end(), {static_cast<std::uint8_t>(c), 0});
+       return bytes;
+     }, XlsxErrorKind::NotXlsx, "encrypted (password-protected) workbook"},
+    {"OpenDocument package", [] {
+       return gridora::testing::WriteZipParts({{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"}});
+     }, XlsxErrorKind::NotXlsx, "OpenDocument spreadsheet"},
     {"missing sheet part", [] { return Without("xl/worksheets/sheet2.xml"); }, XlsxErrorKind::Damaged,
      "xl/worksheets/sheet2.xml is missing"},
     {"bad cell format index", [] { return Edited("xl/worksheets/sheet1.xml", "<c r=\"A1\" s=\"1\">", "<c r=\"A1\" s=\"9\">"); },
