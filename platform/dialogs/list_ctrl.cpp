@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/dialogs/control_windows.h"
@@ -85,16 +86,20 @@ struct StateChange {
   UINT oldState;
   UINT newState;
 };
-using StateChanges = std::vector<StateChange>;
+// What one step changed, one entry per row (found through `byRow`).
+struct StateChanges {
+  std::vector<StateChange> list;
+  std::unordered_map<int, std::size_t> byRow;
+};
 
-// One change per row however many steps made it; none when it came back.
+// A row changed twice in a step keeps its first old state; one that came
+// back to it is passed over when notifying.
 void Change(ListState& state, int item, UINT newState, StateChanges& changes) {
   Row& row = state.rows[static_cast<std::size_t>(item)];
   if (row.state == newState) return;
-  const auto seen = std::find_if(changes.begin(), changes.end(), [&](const StateChange& c) { return c.item == item; });
-  if (seen == changes.end()) changes.push_back({item, row.state, newState});
-  else if (seen->oldState == newState) changes.erase(seen);
-  else seen->newState = newState;
+  const auto [at, added] = changes.byRow.emplace(item, changes.list.size());
+  if (added) changes.list.push_back({item, row.state, newState});
+  else changes.list[at->second].newState = newState;
   row.state = newState;
 }
 
@@ -120,7 +125,8 @@ void SetState(ListState& state, HWND hwnd, int item, UINT value, UINT mask, Stat
 void NotifyChanges(HWND hwnd, const ListState& state, const StateChanges& changes) {
   const auto id = GetDlgCtrlID(hwnd);
   std::vector<NMLISTVIEW> notes;
-  for (const StateChange& change : changes) {
+  for (const StateChange& change : changes.list) {
+    if (change.oldState == change.newState) continue;
     NMLISTVIEW& note = notes.emplace_back();
     note.hdr = NMHDR{hwnd, static_cast<UINT_PTR>(id), LVN_ITEMCHANGED};
     note.iItem = change.item;

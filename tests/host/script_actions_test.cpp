@@ -14,6 +14,7 @@
 #include "platform/dialogs/button.h"
 #include "platform/dialogs/ddx.h"
 #include "platform/dialogs/edit_ctrl.h"
+#include "platform/dialogs/list_ctrl.h"
 #include "platform/dialogs/scripted_driver.h"
 #include "platform/win/msgbox.h"
 #include "platform/excel/xlsx_reader.h"
@@ -166,6 +167,38 @@ TEST_F(ScriptActionsTest, ADialogBlockWorksTheDialogWhenItComes) {
   NameDialog dialog;
   EXPECT_EQ(dialog.DoModal(), IDOK);
   EXPECT_EQ(dialog.name, "Walls 2");
+  EXPECT_EQ(Finish(), "");
+}
+
+// A dialog with a list of three rows.
+class ListDialog : public CDialog {
+ public:
+  static constexpr const char* kTemplate = "IDD_LIST_TEST";
+  static constexpr int kList = 40;
+  ListDialog() : CDialog(kTemplate) {
+    DialogTemplate made{kTemplate, "Rows", false, 120, 80};
+    made.controls = {{IDOK, "Button", "OK", BS_DEFPUSHBUTTON, 60, 60, 50, 14},
+                     {kList, WC_LISTVIEW, "", LVS_REPORT | LVS_SINGLESEL, 10, 10, 100, 45}};
+    plat::RegisterDialogTemplate(made);
+  }
+  BOOL OnInitDialog() override {
+    CDialog::OnInitDialog();
+    list_.SubclassDlgItem(kList, this);
+    list_.InsertColumn(0, "Row", LVCFMT_LEFT, 60);
+    for (const char* row : {"a", "b", "c"}) list_.InsertItem(list_.GetItemCount(), row);
+    return TRUE;
+  }
+
+ private:
+  CListCtrl list_;
+};
+
+TEST_F(ScriptActionsTest, UpAndDownMoveAListsSelection) {
+  ASSERT_EQ(Run("dialog rows\n  rows 40 0\n  key down\n  key down\n  see-selection 40 2\n  key up\n"
+                "  see-selection 40 1\n  click 1\nend"),
+            "");
+  ListDialog dialog;
+  EXPECT_EQ(dialog.DoModal(), IDOK);
   EXPECT_EQ(Finish(), "");
 }
 
