@@ -168,45 +168,76 @@ bool SyncFolder(const std::string& folder) {
   return fsync(dir.get()) == 0 || errno != EIO;
 }
 
-// Writes the temporary file whole and renames it over the target.
-SaveResult WriteAndReplace(const std::string& target, const struct stat* existing, const void* data,
-                           std::size_t size) {
-  const std::string folder = FolderOf(target);
-  const std::string prefix = SaveTemporaryPrefix(fs::path(target).filename().string());
-  RemoveStaleTemporaries(folder, prefix);
-  std::string temporary;
-  Descriptor file(CreateTemporary(folder, prefix, existing ? kPrivateMode : kNewFileMode, temporary));
-  if (file.get() < 0) return Failure(errno);
-  bool ok = !existing || fchmod(file.get(), existing->st_mode & kPermissionBits) == 0;
-  ok = ok && WriteAll(file.get(), data, size) && fsync(file.get()) == 0;
-  int error = errno;
-  if (!file.Close() && ok) ok = false, error = errno;
-  if (ok && std::rename(temporary.c_str(), target.c_str()) != 0) ok = false, error = errno;
-  if (!ok) {
-    unlink(temporary.c_str());
+}  // namespace
+
+FileSave::~FileSave() { Discard(); }
+
+void FileSave::Discard() {
+  if (fd_ >= 0) close(fd_);
+  fd_ = -1;
+  if (!temporary_.empty()) unlink(temporary_.c_str());
+  temporary_.clear();
+}
+
+SaveResult FileSave::Begin(const std::string& hostPath) {
+  Discard();
+  if (hostPath.empty()) return Failure(ENOENT);
+  if (!ResolveLinks(hostPath, target_)) return Failure(errno);
+  struct stat info;
+  const bool exists = lstat(target_.c_str(), &info) == 0;
+  if (!exists && errno != ENOENT) return Failure(errno);
+  if (exists && !S_ISREG(info.st_mode)) return {SaveStatus::NotRegularFile, 0};
+  // The owner's write bit is what the desktop calls read-only; a process
+  // that may not write the file may not replace it either.
+  if (exists && (!(info.st_mode & S_IWUSR) || faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS) != 0))
+    return {SaveStatus::ReadOnly, 0};
+  folder_ = FolderOf(target_);
+  const std::string prefix = SaveTemporaryPrefix(fs::path(target_).filename().string());
+  RemoveStaleTemporaries(folder_, prefix);
+  fd_ = CreateTemporary(folder_, prefix, exists ? kPrivateMode : kNewFileMode, temporary_);
+  if (fd_ < 0) {
+    const int error = errno;
+    temporary_.clear();
     return Failure(error);
   }
-  if (!SyncFolder(folder)) return Failure(EIO);
+  if (exists && fchmod(fd_, info.st_mode & kPermissionBits) != 0) {
+    const int error = errno;
+    Discard();
+    return Failure(error);
+  }
   return {};
 }
 
-}  // namespace
+SaveResult FileSave::Write(const void* data, std::size_t size) {
+  if (fd_ < 0) return Failure(EBADF);
+  if (WriteAll(fd_, data, size)) return {};
+  const int error = errno;
+  Discard();
+  return Failure(error);
+}
+
+SaveResult FileSave::Commit() {
+  if (fd_ < 0) return Failure(EBADF);
+  bool ok = fsync(fd_) == 0;
+  int error = errno;
+  const int fd = fd_;
+  fd_ = -1;
+  if (close(fd) != 0 && ok) ok = false, error = errno;
+  if (ok && std::rename(temporary_.c_str(), target_.c_str()) != 0) ok = false, error = errno;
+  if (!ok) {
+    Discard();
+    return Failure(error);
+  }
+  temporary_.clear();
+  if (!SyncFolder(folder_)) return Failure(EIO);
+  return {};
+}
 
 SaveResult SaveWholeFile(const std::string& hostPath, const void* data, std::size_t size) {
-  std::string target;
-  if (hostPath.empty()) return Failure(ENOENT);
-  if (!ResolveLinks(hostPath, target)) return Failure(errno);
-  struct stat info;
-  if (lstat(target.c_str(), &info) != 0) {
-    if (errno != ENOENT) return Failure(errno);
-    return WriteAndReplace(target, nullptr, data, size);
-  }
-  if (!S_ISREG(info.st_mode)) return {SaveStatus::NotRegularFile, 0};
-  // The owner's write bit is what the desktop calls read-only; a process
-  // that may not write the file may not replace it either.
-  if (!(info.st_mode & S_IWUSR) || faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
-    return {SaveStatus::ReadOnly, 0};
-  return WriteAndReplace(target, &info, data, size);
+  FileSave save;
+  if (const SaveResult begun = save.Begin(hostPath); !begun.Ok()) return begun;
+  if (const SaveResult written = save.Write(data, size); !written.Ok()) return written;
+  return save.Commit();
 }
 
 std::string SaveFailureText(const SaveResult& result) {

@@ -32,6 +32,31 @@ struct SaveResult {
 
 PLATFORM_API SaveResult SaveWholeFile(const std::string& hostPath, const void* data, std::size_t size);
 
+// A save written in pieces, for content made while it is written (a large
+// picture is never held whole): the same checks and the same temporary file as
+// SaveWholeFile, which is one Begin, one Write and one Commit. Dropped before
+// its Commit, it removes its temporary file and the target stays as it was.
+class PLATFORM_API FileSave {
+ public:
+  FileSave() = default;
+  ~FileSave();
+  FileSave(const FileSave&) = delete;
+  FileSave& operator=(const FileSave&) = delete;
+
+  SaveResult Begin(const std::string& hostPath);
+  SaveResult Write(const void* data, std::size_t size);
+  // Forces the content to the disk and puts it in the target's place.
+  SaveResult Commit();
+
+ private:
+  void Discard();
+
+  std::string target_;
+  std::string folder_;
+  std::string temporary_;
+  int fd_ = -1;
+};
+
 // Why a save failed, in a few words ("it is read-only", "No space left on
 // device"); empty when it did not.
 PLATFORM_API std::string SaveFailureText(const SaveResult& result);

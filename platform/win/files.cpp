@@ -332,13 +332,16 @@ bool WriteWholeFile(const char* path, const void* data, std::size_t size) {
   std::string host;
   if (!ToHost(path, host)) return false;
   if (const DWORD injected = InjectedWriteFailure(); injected != ERROR_SUCCESS) return Fail(injected);
-  const SaveResult saved = SaveWholeFile(host, data, size);
+  return ReportSave(SaveWholeFile(host, data, size), host);
+}
+
+bool ReportSave(const SaveResult& saved, const std::string& hostPath) {
   switch (saved.status) {
     case SaveStatus::Saved: SetLastError(ERROR_SUCCESS); return true;
     case SaveStatus::NotRegularFile: case SaveStatus::ReadOnly: return Fail(ERROR_ACCESS_DENIED);
     case SaveStatus::Failed: break;
   }
-  return Fail(saved.error == ENOENT ? ERROR_PATH_NOT_FOUND : ErrorOf(saved.error, host));
+  return Fail(saved.error == ENOENT ? ERROR_PATH_NOT_FOUND : ErrorOf(saved.error, hostPath));
 }
 
 void SetFileWriteFailure(DWORD code) { InjectedWriteFailure() = code; }

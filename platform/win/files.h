@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/errors.h"
+#include "platform/core/file_save.h"
 #include "platform/core/export.h"
 #include "platform/core/wintypes.h"
 #include "platform/win/filetime.h"
@@ -75,6 +76,9 @@ PLATFORM_API bool ReadWholeFile(const char* path, std::vector<BYTE>& data,
 // written. A read-only target, or one that is no regular file, is refused with
 // ERROR_ACCESS_DENIED. False with the last error set.
 PLATFORM_API bool WriteWholeFile(const char* path, const void* data, std::size_t size);
+// Sets the last error from a save of `hostPath` as WriteWholeFile reports it;
+// true when the step succeeded.
+PLATFORM_API bool ReportSave(const SaveResult& saved, const std::string& hostPath);
 // The whole content of a file; throws plat::FileError when it cannot be read.
 PLATFORM_API std::vector<BYTE> LoadFile(const char* path);
 // The file's last modification time (UTC); false with the last error set.
