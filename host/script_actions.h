@@ -36,7 +36,7 @@ class ScriptActions {
   // Prints the shell requests made since the last call, as "[shell] VERB
   // FILE [PARAMETERS]" (with "-> not found" when the shell would fail).
   void ReportShellRequests();
-  // The store password of `user`, asked for once a run (password_input.h).
+  // The store password of `user`, asked for once a run (password_prompt.h).
   std::string PasswordOf(const std::string& user);
   // What the user will meet (dialog, file, folder, menu, answer), as the
   // platform's scripted user takes it.

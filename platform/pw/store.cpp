@@ -1,9 +1,5 @@
 #include "platform/pw/store.h"
 
-#include <algorithm>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <set>
@@ -13,7 +9,6 @@
 #include "platform/pw/store_admin.h"
 #include "platform/win/drives.h"
 #include "platform/win/files.h"
-#include "platform/win/last_error.h"
 #include "platform/win/shell_folders.h"
 
 namespace plat::pw {
