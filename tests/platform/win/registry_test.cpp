@@ -368,11 +368,12 @@ TEST_F(PersistentRegistryTest, ARegistryFileThatIsADeviceIsNotRead) {
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());
   std::filesystem::remove(path);
   std::filesystem::create_symlink("/dev/zero", path);
-  testing::internal::CaptureStderr();
   Restart();
-  EXPECT_NE(testing::internal::GetCapturedStderr().find("is not a regular file"), std::string::npos);
+  EXPECT_NE(plat::RegistryFileError().find("not a regular file"), std::string::npos) << plat::RegistryFileError();
   RegCloseKey(Open(HKEY_CURRENT_USER, "Software", KEY_READ));  // the standard keys are there
+  EXPECT_TRUE(std::filesystem::is_symlink(path));
   EXPECT_FALSE(std::filesystem::exists(path + ".damaged"));
+  std::filesystem::remove(path);
 }
 
 TEST_F(PersistentRegistryTest, InMemoryMachineWritesNoFile) {
