@@ -146,19 +146,6 @@ int CreateTemporary(const std::string& folder, const std::string& prefix, mode_t
   return -1;
 }
 
-bool WriteAll(int fd, const void* data, std::size_t size) {
-  const auto* bytes = static_cast<const char*>(data);
-  while (size > 0) {
-    const ssize_t written = write(fd, bytes, size);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes += written;
-    size -= static_cast<std::size_t>(written);
-  }
-  return true;
-}
 
 // Forces the folder's entries (the rename) to the disk. A file system that
 // cannot sync a folder says EINVAL; only an input/output error is a failure.
@@ -238,6 +225,20 @@ SaveResult SaveWholeFile(const std::string& hostPath, const void* data, std::siz
   if (const SaveResult begun = save.Begin(hostPath); !begun.Ok()) return begun;
   if (const SaveResult written = save.Write(data, size); !written.Ok()) return written;
   return save.Commit();
+}
+
+bool WriteAll(int fd, const void* data, std::size_t size) {
+  const auto* bytes = static_cast<const char*>(data);
+  while (size > 0) {
+    const ssize_t written = write(fd, bytes, size);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes += written;
+    size -= static_cast<std::size_t>(written);
+  }
+  return true;
 }
 
 std::string SaveFailureText(const SaveResult& result) {

@@ -57,6 +57,10 @@ class PLATFORM_API FileSave {
   int fd_ = -1;
 };
 
+// Writes all `size` bytes to an open descriptor, again after an interrupted
+// or partial write; false with errno set.
+PLATFORM_API bool WriteAll(int fd, const void* data, std::size_t size);
+
 // Why a save failed, in a few words ("it is read-only", "No space left on
 // device"); empty when it did not.
 PLATFORM_API std::string SaveFailureText(const SaveResult& result);

@@ -9,6 +9,7 @@
 #include <optional>
 #include <random>
 
+#include "platform/core/file_save.h"
 #include "platform/core/machine.h"
 #include "platform/pw/store_admin.h"
 #include "platform/win/drives.h"
@@ -63,17 +64,6 @@ bool SyncFolder(const std::string& folder) {
   return synced;
 }
 
-bool WriteAll(int fd, const std::vector<BYTE>& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t written = write(fd, bytes.data() + done, bytes.size() - done);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    done += static_cast<std::size_t>(written);
-  }
-  return true;
-}
-
 // Opens a new file of its own beside the target, never through a link.
 int CreateExclusive(const std::string& target, std::string& name) {
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
@@ -112,7 +102,8 @@ bool StagedFile::WriteHost(const std::string& hostTarget, const std::vector<BYTE
   if (fd < 0) return false;
   hostTemp_ = temp;
   // The bytes are on the disk before the rename can make them count.
-  const bool written = !StepFails(FileStep::Write) && WriteAll(fd, bytes) && !StepFails(FileStep::Sync) &&
+  const bool written = !StepFails(FileStep::Write) && WriteAll(fd, bytes.data(), bytes.size()) &&
+                       !StepFails(FileStep::Sync) &&
                        fsync(fd) == 0;
   const bool closed = close(fd) == 0;
   if (written && closed) return true;

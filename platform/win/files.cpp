@@ -131,20 +131,6 @@ FILETIME FromTimespec(const timespec& time) {
   return FileTimeFromUInt64(ticks);
 }
 
-bool WriteAll(int descriptor, const void* data, std::size_t size) {
-  const auto* bytes = static_cast<const char*>(data);
-  while (size > 0) {
-    const ssize_t written = write(descriptor, bytes, size);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes += written;
-    size -= static_cast<std::size_t>(written);
-  }
-  return true;
-}
-
 }  // namespace
 
 HANDLE CreateFile(const char* path, DWORD access, DWORD, void*, DWORD disposition, DWORD, HANDLE) {
@@ -192,7 +178,7 @@ BOOL WriteFile(HANDLE file, const void* buffer, DWORD toWrite, DWORD* written, v
   if (!open) return FALSE;
   if (!(open->access & GENERIC_WRITE)) return Fail(ERROR_ACCESS_DENIED);
   if (InjectedWriteFailure() != ERROR_SUCCESS) return Fail(InjectedWriteFailure());
-  if (!WriteAll(open->descriptor, buffer, toWrite)) return Fail(ErrorOf(errno, ""));
+  if (!plat::WriteAll(open->descriptor, buffer, toWrite)) return Fail(ErrorOf(errno, ""));
   if (written) *written = toWrite;
   return TRUE;
 }
