@@ -48,20 +48,23 @@ std::vector<std::uint8_t> BuildSheet(int rows, Kind kind) {
   return fixture.Build();
 }
 
-// One cell of `characters` characters, bold and regular by turns.
+// One cell of `characters` characters, bold and regular by turns, as an
+// inline rich string (the writer library takes too long over so many runs).
 std::vector<std::uint8_t> BuildAlternatingCell(int characters) {
   gridora::testing::XlsxFixture fixture;
-  lxw_worksheet* sheet = fixture.AddSheet("Data");
-  lxw_format* bold = fixture.AddFormat();
-  format_set_bold(bold);
-  static char regular[] = "a";
-  static char strong[] = "b";
-  std::vector<lxw_rich_string_tuple> runs;
-  for (int i = 0; i < characters; ++i) runs.push_back({i % 2 ? bold : nullptr, i % 2 ? strong : regular});
-  std::vector<lxw_rich_string_tuple*> list;
-  for (lxw_rich_string_tuple& run : runs) list.push_back(&run);
-  list.push_back(nullptr);
-  if (worksheet_write_rich_string(sheet, 0, 0, list.data(), nullptr) != LXW_NO_ERROR) return {};
+  worksheet_write_number(fixture.AddSheet("Data"), 0, 0, 0, nullptr);
+  fixture.EditPart(gridora::testing::XlsxFixture::SheetPart(1), [&](pugi::xml_document& xml) {
+    pugi::xml_node cell = xml.child("worksheet").child("sheetData").child("row").child("c");
+    cell.remove_children();
+    cell.remove_attribute("t");
+    cell.append_attribute("t") = "inlineStr";
+    pugi::xml_node text = cell.append_child("is");
+    for (int i = 0; i < characters; ++i) {
+      pugi::xml_node run = text.append_child("r");
+      if (i % 2) run.append_child("rPr").append_child("b");
+      run.append_child("t").text() = i % 2 ? "b" : "a";
+    }
+  });
   return fixture.Build();
 }
 
@@ -78,9 +81,7 @@ void BM_AlternatingCharacters(benchmark::State& state) {
   const int characters = static_cast<int>(state.range(0));
   Drive drive;
   if (!drive.Ready()) return state.SkipWithError("no temporary folder");
-  const std::vector<std::uint8_t> book = BuildAlternatingCell(characters);
-  if (book.empty()) return state.SkipWithError("the cell could not be written");
-  drive.Put(book);
+  drive.Put(BuildAlternatingCell(characters));
   AddinDesktop desktop;
   if (!desktop.Start() || !desktop.Open(kBookPath)) return state.SkipWithError("the add-in or the receiver did not start");
   for (auto _ : state) desktop.Import();
