@@ -136,7 +136,7 @@ std::string TitleText(const pugi::xml_node& title, const Workbook* book) {
 }
 
 DrawingColor SeriesColor(const pugi::xml_node& properties, ChartKind kind) {
-  if (kind == ChartKind::Line) {
+  if (kind == ChartKind::Line || kind == ChartKind::Scatter || kind == ChartKind::Radar) {
     const LineFormat line = detail::ReadLine(Child(properties, "ln"));
     return line.fill.kind == DrawingFill::Kind::Solid ? line.fill.color : DrawingColor{};
   }
@@ -144,13 +144,29 @@ DrawingColor SeriesColor(const pugi::xml_node& properties, ChartKind kind) {
   return fill.kind == DrawingFill::Kind::Solid ? fill.color : DrawingColor{};
 }
 
+std::vector<std::optional<double>> Numbers(const Texts& points) {
+  std::vector<std::optional<double>> numbers;
+  for (const auto& point : points) numbers.push_back(point ? detail::ParseReal(*point) : std::nullopt);
+  return numbers;
+}
+
+// A scatter series' x: its numbers, or none (1, 2, ...) when any is a text.
+std::vector<std::optional<double>> XValues(const pugi::xml_node& xVal, const Workbook* book) {
+  const Texts points = SourcePoints(xVal, book);
+  std::vector<std::optional<double>> numbers = Numbers(points);
+  for (std::size_t i = 0; i < points.size(); ++i)
+    if (points[i] && !numbers[i]) return {};
+  return numbers;
+}
+
 ChartSeries ReadSeries(const pugi::xml_node& ser, ChartKind kind, const Workbook* book) {
   ChartSeries series;
   series.name = JoinedText(SourcePoints(Child(ser, "tx"), book));
-  for (const auto& point : SourcePoints(Child(ser, "val"), book))
-    series.values.push_back(point ? detail::ParseReal(*point) : std::nullopt);
+  series.values = Numbers(SourcePoints(Child(ser, kind == ChartKind::Scatter ? "yVal" : "val"), book));
+  if (kind == ChartKind::Scatter) series.xValues = XValues(Child(ser, "xVal"), book);
   for (const auto& point : SourcePoints(Child(ser, "cat"), book)) series.categories.push_back(point.value_or(""));
   series.color = SeriesColor(Child(ser, "spPr"), kind);
+  series.lineHidden = detail::ReadLine(Child(Child(ser, "spPr"), "ln")).fill.kind == DrawingFill::Kind::None;
   for (pugi::xml_node dPt : ser.children())
     if (Is(dPt, "dPt"))
       series.pointColors.emplace_back(detail::UInt(Child(dPt, "idx"), "val", 0),
@@ -165,6 +181,8 @@ ChartKind KindOf(const pugi::xml_node& group) {
   if (Is(group, "pieChart") || Is(group, "pie3DChart")) return ChartKind::Pie;
   if (Is(group, "doughnutChart")) return ChartKind::Doughnut;
   if (Is(group, "areaChart") || Is(group, "area3DChart")) return ChartKind::Area;
+  if (Is(group, "scatterChart")) return ChartKind::Scatter;
+  if (Is(group, "radarChart")) return ChartKind::Radar;
   return ChartKind::Other;
 }
 
@@ -182,6 +200,8 @@ void ReadChart(const pugi::xml_node& chart, const Workbook* book, ChartModel& mo
   model.kind = KindOf(group);
   model.legend = static_cast<bool>(Child(chart, "legend"));
   if (const pugi::xml_node vary = Child(group, "varyColors")) model.varyColors = detail::Bool(vary, "val", true);
+  const std::string style = detail::Text(Child(group, "scatterStyle"), "val", "marker");
+  model.scatterLines = model.kind == ChartKind::Scatter && style != "marker" && style != "none";
   // Every kind's series: a kind not drawn still shows them in its legend and
   // title.
   for (pugi::xml_node ser : group.children())

@@ -15,14 +15,16 @@
 namespace plat::xl {
 
 // Other: a kind drawn as its area, title and legend only.
-enum class ChartKind : std::uint8_t { Column, Bar, Line, Area, Pie, Doughnut, Other };
+enum class ChartKind : std::uint8_t { Column, Bar, Line, Area, Pie, Doughnut, Scatter, Radar, Other };
 
 struct ChartSeries {
   std::string name;
-  std::vector<std::optional<double>> values;  // nullopt: a gap
+  std::vector<std::optional<double>> values;  // nullopt: a gap (a scatter chart's y)
+  std::vector<std::optional<double>> xValues;  // scatter only; empty: 1, 2, ... (as for texts)
   std::vector<std::string> categories;
-  DrawingColor color;  // the series' own (spPr fill, or line for a line chart); unset: the theme's
+  DrawingColor color;  // the series' own (spPr fill, or line for line, scatter, radar); unset: the theme's
   std::vector<std::pair<std::uint32_t, DrawingColor>> pointColors;  // dPt: by point index
+  bool lineHidden = false;  // spPr's a:ln has no fill: a scatter series of markers only
 };
 
 struct ChartModel {
@@ -30,6 +32,7 @@ struct ChartModel {
   std::string title;  // empty: none drawn
   bool legend = false;
   bool varyColors = false;  // a colour per point (pie)
+  bool scatterLines = false;  // a scatter chart's points joined in order
   std::vector<ChartSeries> series;
   // The categories of the first series that has any, else 1, 2, ...
   PLATFORM_API std::vector<std::string> Categories() const;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 #include "platform/excel/cairo_raster.h"
 #include "platform/excel/drawing_color.h"
@@ -39,6 +40,37 @@ struct Scale {
   double low = 0, high = 1, step = 1;
   double Fraction(double value) const { return (value - low) / (high - low); }
 };
+
+struct Spot {
+  double x = 0, y = 0;
+};
+using Spots = std::vector<std::optional<Spot>>;  // nullopt: a gap
+
+// Round steps from zero (or below it) to past the largest value; 0..1 for
+// values that give no usable steps.
+Scale NiceScale(const std::vector<double>& values) {
+  double low = 0, high = 0;
+  for (const double value : values) {
+    low = std::min(low, value);
+    high = std::max(high, value);
+  }
+  if (high == low) high = low + 1;
+  const double raw = (high - low) / kTargetTicks;
+  if (!std::isfinite(raw) || raw <= 0) return {};
+  const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
+  const double norm = raw / magnitude;
+  const double step = (norm <= 1 ? 1 : norm <= 2 ? 2 : norm <= 5 ? 5 : 10) * magnitude;
+  Scale scale{std::floor(low / step) * step, std::ceil(high / step) * step, step};
+  const double ticks = (scale.high - scale.low) / step;
+  if (!std::isfinite(ticks) || ticks < 1 || ticks > kTargetTicks * 4) return {};
+  return scale;
+}
+
+// A scatter series' x for its point i: its own x, else i + 1.
+std::optional<double> XOf(const ChartSeries& series, std::size_t i) {
+  if (series.xValues.empty()) return static_cast<double>(i + 1);
+  return i < series.xValues.size() ? series.xValues[i] : std::nullopt;
+}
 
 // The font caches cairo and fontconfig fill on the first text are theirs for
 // the life of the process; they are handed back at its end, so that a leak
@@ -109,11 +141,17 @@ class Painter {
   double DrawTitle(double width) const;
   double DrawLegend(const Box& area) const;
   Scale ValueScale() const;
+  Scale XScale() const;
+  std::size_t PointCount() const;
+  void DrawValueTicks(const Box& plot, const Scale& scale, bool horizontal) const;
   void DrawAxes(const Box& plot, const Scale& scale, bool horizontal) const;
+  void DrawPath(const Spots& spots, std::uint32_t rgb, bool joined, bool markers, bool closed) const;
   void DrawColumns(const Box& plot, const Scale& scale, bool horizontal) const;
   void DrawLines(const Box& plot, const Scale& scale) const;
   void DrawAreas(const Box& plot, const Scale& scale) const;
   void DrawPie(const Box& plot) const;
+  void DrawScatter(const Box& plot, const Scale& x, const Scale& y) const;
+  void DrawRadar(const Box& area) const;
   void DrawFrame(const Box& plot) const;
 
   cairo_t* cr_;
@@ -173,26 +211,32 @@ double Painter::DrawLegend(const Box& area) const {
 }
 
 Scale Painter::ValueScale() const {
-  double low = 0, high = 0;
+  std::vector<double> values;
   for (const ChartSeries& series : chart_.series)
     for (const auto& value : series.values)
-      if (value) {
-        low = std::min(low, *value);
-        high = std::max(high, *value);
-      }
-  if (high == low) high = low + 1;
-  const double raw = (high - low) / kTargetTicks;
-  if (!std::isfinite(raw) || raw <= 0) return {};
-  const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
-  const double norm = raw / magnitude;
-  const double step = (norm <= 1 ? 1 : norm <= 2 ? 2 : norm <= 5 ? 5 : 10) * magnitude;
-  Scale scale{std::floor(low / step) * step, std::ceil(high / step) * step, step};
-  const double ticks = (scale.high - scale.low) / step;
-  if (!std::isfinite(ticks) || ticks < 1 || ticks > kTargetTicks * 4) return {};
-  return scale;
+      if (value) values.push_back(*value);
+  return NiceScale(values);
 }
 
-void Painter::DrawAxes(const Box& plot, const Scale& scale, bool horizontal) const {
+// A scatter chart's x of every point that has a y.
+Scale Painter::XScale() const {
+  std::vector<double> values;
+  for (const ChartSeries& series : chart_.series)
+    for (std::size_t i = 0; i < series.values.size(); ++i)
+      if (const auto x = XOf(series, i); x && series.values[i]) values.push_back(*x);
+  return NiceScale(values);
+}
+
+// Categories, or points of the longest series if more.
+std::size_t Painter::PointCount() const {
+  std::size_t count = chart_.Categories().size();
+  for (const ChartSeries& series : chart_.series) count = std::max(count, series.values.size());
+  return count;
+}
+
+// Gridlines across the plot at the scale's steps, labelled below (horizontal)
+// or on the left.
+void Painter::DrawValueTicks(const Box& plot, const Scale& scale, bool horizontal) const {
   Font(kLabelSize, false);
   const int ticks = static_cast<int>(std::lround((scale.high - scale.low) / scale.step));
   for (int t = 0; t <= ticks; ++t) {
@@ -209,6 +253,10 @@ void Painter::DrawAxes(const Box& plot, const Scale& scale, bool horizontal) con
       Text(label, plot.left - Pt(3), y, 1);
     }
   }
+}
+
+void Painter::DrawAxes(const Box& plot, const Scale& scale, bool horizontal) const {
+  DrawValueTicks(plot, scale, horizontal);
   const auto categories = chart_.Categories();
   const double count = static_cast<double>(std::max<std::size_t>(categories.size(), 1));
   const double slot = (horizontal ? plot.height : plot.width) / count;
@@ -223,8 +271,7 @@ void Painter::DrawAxes(const Box& plot, const Scale& scale, bool horizontal) con
 }
 
 void Painter::DrawColumns(const Box& plot, const Scale& scale, bool horizontal) const {
-  std::size_t count = chart_.Categories().size();
-  for (const ChartSeries& series : chart_.series) count = std::max(count, series.values.size());
+  const std::size_t count = PointCount();
   const double slot = (horizontal ? plot.height : plot.width) / static_cast<double>(std::max<std::size_t>(count, 1));
   const double group = slot / (1 + kGapWidth);
   const double bar = group / static_cast<double>(chart_.series.size());
@@ -245,38 +292,109 @@ void Painter::DrawColumns(const Box& plot, const Scale& scale, bool horizontal) 
   }
 }
 
-void Painter::DrawLines(const Box& plot, const Scale& scale) const {
-  std::size_t count = chart_.Categories().size();
-  for (const ChartSeries& series : chart_.series) count = std::max(count, series.values.size());
-  const double slot = plot.width / static_cast<double>(std::max<std::size_t>(count, 1));
+// A series' points: joined in order (a gap breaks an open line; a closed
+// one goes round the gaps), each with a round marker.
+void Painter::DrawPath(const Spots& spots, std::uint32_t rgb, bool joined, bool markers, bool closed) const {
+  SetColor(rgb);
   Cairo().setLineWidth(cr_, Pt(kLineWidth));
   Cairo().setLineJoin(cr_, CAIRO_LINE_JOIN_ROUND);
+  bool drawing = false;
+  for (const auto& spot : spots) {
+    if (!spot) {
+      drawing = drawing && closed;
+      continue;
+    }
+    if (drawing && joined) Cairo().lineTo(cr_, spot->x, spot->y);
+    else Cairo().moveTo(cr_, spot->x, spot->y);
+    drawing = true;
+  }
+  if (closed && drawing) Cairo().closePath(cr_);
+  Cairo().stroke(cr_);
+  if (!markers) return;
+  for (const auto& spot : spots) {
+    if (!spot) continue;
+    Cairo().arc(cr_, spot->x, spot->y, Pt(kLineWidth * 1.5), 0, 2 * std::numbers::pi);
+    Cairo().fill(cr_);
+  }
+}
+
+void Painter::DrawLines(const Box& plot, const Scale& scale) const {
+  const double slot = plot.width / static_cast<double>(std::max<std::size_t>(PointCount(), 1));
   for (std::size_t k = 0; k < chart_.series.size(); ++k) {
-    const auto& values = chart_.series[k].values;
-    SetColor(SeriesColor(k));
-    bool drawing = false;
-    for (std::size_t i = 0; i < values.size(); ++i) {
-      if (!values[i]) {
-        drawing = false;  // a gap breaks the line
+    Spots spots;
+    for (const auto& value : chart_.series[k].values) {
+      const double x = plot.left + (static_cast<double>(spots.size()) + 0.5) * slot;
+      spots.push_back(value ? std::optional<Spot>(Spot{x, plot.Bottom() - scale.Fraction(*value) * plot.height})
+                            : std::nullopt);
+    }
+    DrawPath(spots, SeriesColor(k), true, true, false);
+  }
+}
+
+// Each point at its (x, y); lines between them as the chart's style and the
+// series' line say.
+void Painter::DrawScatter(const Box& plot, const Scale& x, const Scale& y) const {
+  for (std::size_t k = 0; k < chart_.series.size(); ++k) {
+    const ChartSeries& series = chart_.series[k];
+    Spots spots;
+    for (std::size_t i = 0; i < series.values.size(); ++i) {
+      const auto across = XOf(series, i);
+      if (!across || !series.values[i]) {
+        spots.emplace_back();
         continue;
       }
-      const double x = plot.left + (static_cast<double>(i) + 0.5) * slot;
-      const double y = plot.Bottom() - scale.Fraction(*values[i]) * plot.height;
-      if (drawing) Cairo().lineTo(cr_, x, y);
-      else Cairo().moveTo(cr_, x, y);
-      Cairo().arc(cr_, x, y, Pt(kLineWidth), 0, 2 * std::numbers::pi);  // the point's marker
-      Cairo().moveTo(cr_, x, y);
-      drawing = true;
+      spots.push_back(Spot{plot.left + x.Fraction(*across) * plot.width,
+                           plot.Bottom() - y.Fraction(*series.values[i]) * plot.height});
     }
-    Cairo().stroke(cr_);
+    DrawPath(spots, SeriesColor(k), chart_.scatterLines && !series.lineHidden, true, false);
+  }
+}
+
+// A spoke per category clockwise from the top, named at its end, with a ring
+// per step of the scale; each series a closed polygon over the spokes, from
+// the centre (the scale's low end) to the largest value.
+void Painter::DrawRadar(const Box& area) const {
+  const auto categories = chart_.Categories();
+  const std::size_t count = PointCount();
+  const double radius = std::min(area.width, area.height) / 2 - Pt(kLabelSize * 1.5);
+  if (count == 0 || radius <= 1) return;
+  const double cx = area.left + area.width / 2, cy = area.top + area.height / 2;
+  const auto angle = [&](std::size_t i) {
+    return -std::numbers::pi / 2 + 2 * std::numbers::pi * static_cast<double>(i) / static_cast<double>(count);
+  };
+  const auto spot = [&](std::size_t i, double fraction) {
+    const double r = std::clamp(fraction, 0.0, 1.0) * radius;
+    return Spot{cx + r * std::cos(angle(i)), cy + r * std::sin(angle(i))};
+  };
+  const Scale scale = ValueScale();
+  const int ticks = static_cast<int>(std::lround((scale.high - scale.low) / scale.step));
+  for (int t = 1; t <= ticks; ++t)
+    for (std::size_t i = 0; i < count; ++i) {
+      const Spot from = spot(i, static_cast<double>(t) / ticks), to = spot((i + 1) % count, static_cast<double>(t) / ticks);
+      Line(from.x, from.y, to.x, to.y, kGridColor);
+    }
+  Font(kLabelSize, false);
+  for (std::size_t i = 0; i < count; ++i) {
+    const Spot end = spot(i, 1);
+    Line(cx, cy, end.x, end.y, kGridColor);
+    const double out = Pt(kLabelSize * 0.8);
+    if (i < categories.size())
+      Text(categories[i], end.x + out * std::cos(angle(i)), end.y + out * std::sin(angle(i)),
+           0.5 - 0.5 * std::cos(angle(i)));
+  }
+  for (std::size_t k = 0; k < chart_.series.size(); ++k) {
+    Spots spots;
+    for (std::size_t i = 0; i < chart_.series[k].values.size(); ++i) {
+      const auto& value = chart_.series[k].values[i];
+      spots.push_back(value ? std::optional<Spot>(spot(i, scale.Fraction(*value))) : std::nullopt);
+    }
+    DrawPath(spots, SeriesColor(k), true, false, true);
   }
 }
 
 // Each run of values between gaps filled down to the zero line.
 void Painter::DrawAreas(const Box& plot, const Scale& scale) const {
-  std::size_t count = chart_.Categories().size();
-  for (const ChartSeries& series : chart_.series) count = std::max(count, series.values.size());
-  const double slot = plot.width / static_cast<double>(std::max<std::size_t>(count, 1));
+  const double slot = plot.width / static_cast<double>(std::max<std::size_t>(PointCount(), 1));
   const double zero = plot.Bottom() - scale.Fraction(std::clamp(0.0, scale.low, scale.high)) * plot.height;
   for (std::size_t k = 0; k < chart_.series.size(); ++k) {
     const auto& values = chart_.series[k].values;
@@ -346,6 +464,7 @@ void Painter::Draw(PixelSize size) {
   if (area.width <= 1 || area.height <= 1) return;
   if (chart_.kind == ChartKind::Other || chart_.series.empty()) return DrawFrame(area);
   if (chart_.kind == ChartKind::Pie || chart_.kind == ChartKind::Doughnut) return DrawPie(area);
+  if (chart_.kind == ChartKind::Radar) return DrawRadar(area);
   const bool horizontal = chart_.kind == ChartKind::Bar;
   const Scale scale = ValueScale();
   Font(kLabelSize, false);
@@ -357,6 +476,12 @@ void Painter::Draw(PixelSize size) {
   labels = std::min(labels + Pt(5), area.width / 3);
   const Box plot{area.left + labels, area.top, area.width - labels, area.height - Pt(kLabelSize * 1.6)};
   if (plot.width <= 1 || plot.height <= 1) return;
+  if (chart_.kind == ChartKind::Scatter) {
+    const Scale x = XScale();
+    DrawValueTicks(plot, scale, false);
+    DrawValueTicks(plot, x, true);
+    return DrawScatter(plot, x, scale);
+  }
   DrawAxes(plot, scale, horizontal);
   if (chart_.kind == ChartKind::Line) DrawLines(plot, scale);
   else if (chart_.kind == ChartKind::Area) DrawAreas(plot, scale);

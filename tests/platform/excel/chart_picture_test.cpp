@@ -1,6 +1,7 @@
 // Charts: reading the chart part (kinds, titles, caches, cells behind series
-// without caches, gaps, colours) and drawing it (a bar's and a slice's colour
-// at a pixel); Chart.Export's files.
+// without caches, gaps, colours, a scatter chart's x and style) and drawing it
+// (a bar's, a slice's, a scatter point's and a radar edge's colour at a
+// pixel); Chart.Export's files.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -81,8 +82,12 @@ TEST(ChartPartTest, KindsTitlesAndLegend) {
       {Chart("<c:plotArea><c:doughnutChart>" + named + "</c:doughnutChart></c:plotArea><c:legend/>"),
        ChartKind::Doughnut, "", true, 1},
       {Chart("<c:plotArea><c:areaChart>" + series + "</c:areaChart></c:plotArea>"), ChartKind::Area, "", false, 1},
+      {Chart("<c:plotArea><c:scatterChart>" + series + "</c:scatterChart></c:plotArea>"), ChartKind::Scatter, "",
+       false, 1},
+      {Chart("<c:plotArea><c:layout/><c:radarChart>" + named + "</c:radarChart></c:plotArea>"), ChartKind::Radar, "",
+       false, 1},
       // a kind not drawn keeps its series for its title and legend
-      {Chart("<c:title/><c:plotArea><c:layout/><c:radarChart>" + named + "</c:radarChart></c:plotArea><c:legend/>"),
+      {Chart("<c:title/><c:plotArea><c:layout/><c:bubbleChart>" + named + "</c:bubbleChart></c:plotArea><c:legend/>"),
        ChartKind::Other, "Costs", true, 1},
       {"<c:chartSpace><c:chart>", ChartKind::Other, "", false, 0},  // not XML
       {Chart("<c:plotArea><c:barChart>" + Series("<c:numLit><c:pt idx=\"x\"/></c:numLit>") + "</c:barChart></c:plotArea>"),
@@ -134,6 +139,38 @@ TEST(ChartPartTest, ValuesComeFromCachesElseCellsAndWhatIsNoNumberIsAGap) {
   EXPECT_EQ(plat::xl::ChartModel{}.Categories(), std::vector<std::string>{});
 }
 
+TEST(ChartPartTest, ScatterSeriesTakeTheirXAndYAndTheStyleSaysWhetherLinesJoinThem) {
+  const std::string y = "<c:yVal><c:numLit><c:ptCount val=\"2\"/>" + Point(0, "5") + Point(1, "6") + "</c:numLit></c:yVal>";
+  const std::string numbers = "<c:xVal><c:numLit><c:ptCount val=\"2\"/>" + Point(0, "1.5") + "</c:numLit></c:xVal>";
+  const std::string texts = "<c:xVal><c:strLit><c:ptCount val=\"2\"/>" + Point(0, "1.5") + Point(1, "May") +
+                            "</c:strLit></c:xVal>";
+  const std::string noLine = "<c:spPr><a:ln><a:noFill/></a:ln></c:spPr>";
+  struct Case {
+    const char* what;
+    std::string style, series;
+    Values x;
+    bool lines, lineHidden;
+  };
+  const Case cases[] = {
+      {"numbers, a missing one a gap", "lineMarker", numbers + y, {1.5, std::nullopt}, true, false},
+      {"a text among the x: 1, 2, ...", "smooth", texts + y, {}, true, false},
+      {"markers only", "marker", numbers + y, {1.5, std::nullopt}, false, false},
+      {"no style: markers", "", y, {}, false, false},
+      {"a line without fill", "lineMarker", noLine + y, {}, true, true},
+  };
+  for (const Case& c : cases) {
+    const std::string style = c.style.empty() ? "" : "<c:scatterStyle val=\"" + c.style + "\"/>";
+    const ChartModel chart = plat::xl::ReadChartPart(
+        Chart("<c:plotArea><c:scatterChart>" + style + "<c:ser>" + c.series + "</c:ser></c:scatterChart></c:plotArea>"),
+        nullptr);
+    ASSERT_EQ(chart.series.size(), 1u) << c.what;
+    EXPECT_EQ(chart.series[0].values, (Values{5, 6})) << c.what;
+    EXPECT_EQ(chart.series[0].xValues, c.x) << c.what;
+    EXPECT_EQ(chart.scatterLines, c.lines) << c.what;
+    EXPECT_EQ(chart.series[0].lineHidden, c.lineHidden) << c.what;
+  }
+}
+
 TEST(ChartPartTest, SeriesColoursFromTheirFillOrLine) {
   const std::string red = "<a:solidFill><a:srgbClr val=\"FF0000\"/></a:solidFill>";
   const std::string values = "<c:numLit><c:ptCount val=\"1\"/>" + Point(0, "1") + "</c:numLit>";
@@ -152,8 +189,8 @@ TEST(ChartPartTest, SeriesColoursFromTheirFillOrLine) {
   EXPECT_FALSE(plat::xl::ReadChartPart(none, nullptr).series.at(0).color.IsSet());
 }
 
-// A chart of one kind with one series, drawn 200 x 100 at one pixel a point.
-plat::xl::Raster Draw(ChartKind kind, Values values, bool vary = false) {
+// A chart of one kind with one red series (theme colours if `vary`).
+ChartModel OneSeries(ChartKind kind, Values values, bool vary = false) {
   ChartModel chart;
   chart.kind = kind;
   chart.varyColors = vary;
@@ -163,8 +200,15 @@ plat::xl::Raster Draw(ChartKind kind, Values values, bool vary = false) {
     series.color.kind = plat::xl::DrawingColor::Kind::Rgb;
     series.color.rgb = 0xFF0000;
   }
+  return chart;
+}
+
+// Drawn 200 x 100 at one pixel a point.
+plat::xl::Raster Render(const ChartModel& chart) {
   return plat::xl::RenderChart(chart, plat::xl::DefaultTheme(), {200, 100}, 1);
 }
+
+plat::xl::Raster Draw(ChartKind kind, Values values, bool vary = false) { return Render(OneSeries(kind, values, vary)); }
 
 TEST(ChartRenderTest, BarsAndSlicesHaveTheirColoursWhereTheyAre) {
   const plat::xl::Theme theme = plat::xl::DefaultTheme();
@@ -197,10 +241,47 @@ TEST(ChartRenderTest, BarsAndSlicesHaveTheirColoursWhereTheyAre) {
   EXPECT_EQ(doughnut.RgbAt(100, 50), 0xFFFFFFu);
 }
 
+ChartModel Scatter(bool lines, bool lineHidden) {
+  ChartModel chart = OneSeries(ChartKind::Scatter, {1, 3.5});
+  chart.series[0].xValues = {1, 3.5};
+  chart.series[0].lineHidden = lineHidden;
+  chart.scatterLines = lines;
+  return chart;
+}
+
+TEST(ChartRenderTest, ScatterPointsAndRadarPolygonsLieWhereTheirValuesPutThem) {
+  struct Pixel {
+    int x, y;
+  };
+  struct Case {
+    const char* what;
+    ChartModel chart;
+    std::vector<Pixel> red, notRed;
+  };
+  // Scatter: both axes 0..4 over a plot of about (18, 7)..(193, 79), so
+  // (1, 1) and (3.5, 3.5) at about (62, 61) and (171, 16), their middle at
+  // (116, 38). Radar: 4, 2, 4, 0 on four spokes clockwise from the top, 0..4
+  // over a radius of 29.5 around (100, 50): the left spoke has no edge.
+  const Case cases[] = {
+      {"scatter joined", Scatter(true, false), {{61, 60}, {171, 15}, {116, 38}}, {{116, 55}, {60, 20}}},
+      {"scatter of markers", Scatter(false, false), {{61, 60}, {171, 15}}, {{116, 38}}},
+      {"scatter whose line has no fill", Scatter(true, true), {{61, 60}, {171, 15}}, {{116, 38}}},
+      {"radar", OneSeries(ChartKind::Radar, {4, 2, 4, 0}),
+       {{100, 20}, {114, 49}, {107, 35}, {100, 78}, {100, 35}},
+       {{100, 14}, {121, 36}, {85, 49}, {92, 35}}},
+  };
+  for (const Case& c : cases) {
+    const plat::xl::Raster raster = Render(c.chart);
+    for (const Pixel& p : c.red) EXPECT_EQ(raster.RgbAt(p.x, p.y), 0xFF0000u) << c.what << " at " << p.x << "," << p.y;
+    for (const Pixel& p : c.notRed)
+      EXPECT_NE(raster.RgbAt(p.x, p.y), 0xFF0000u) << c.what << " at " << p.x << "," << p.y;
+  }
+}
+
 TEST(ChartRenderTest, DamagedValuesDrawWithoutFailing) {
   for (const Values& values : {Values{1e308, -1e308}, Values{}, Values{0, 0}, Values{-5}}) {
     for (const ChartKind kind : {ChartKind::Column, ChartKind::Bar, ChartKind::Line, ChartKind::Area, ChartKind::Pie,
-                                 ChartKind::Doughnut, ChartKind::Other}) {
+                                 ChartKind::Doughnut, ChartKind::Scatter, ChartKind::Radar, ChartKind::Other}) {
       const plat::xl::Raster raster = Draw(kind, values);
       EXPECT_EQ(raster.RgbAt(3, 3), 0xFFFFFFu);
     }
