@@ -282,8 +282,9 @@ TEST(ChartRenderTest, DamagedValuesDrawWithoutFailing) {
   for (const Values& values : {Values{1e308, -1e308}, Values{}, Values{0, 0}, Values{-5}}) {
     for (const ChartKind kind : {ChartKind::Column, ChartKind::Bar, ChartKind::Line, ChartKind::Area, ChartKind::Pie,
                                  ChartKind::Doughnut, ChartKind::Scatter, ChartKind::Radar, ChartKind::Other}) {
-      const plat::xl::Raster raster = Draw(kind, values);
-      EXPECT_EQ(raster.RgbAt(3, 3), 0xFFFFFFu);
+      ChartModel chart = OneSeries(kind, values);
+      chart.series[0].xValues = values;  // a scatter chart's x as damaged as its y
+      EXPECT_EQ(Render(chart).RgbAt(3, 3), 0xFFFFFFu);
     }
   }
 }
