@@ -7,6 +7,7 @@
 #include "host/host_machine.h"
 #include "platform/cad/cad_host.h"
 #include "platform/cad/transcript.h"
+#include "platform/excel/excel_application.h"
 #include "platform/win/messages.h"
 
 namespace gridora::host {
@@ -23,6 +24,8 @@ HostSession::HostSession(const std::string& machineDir)
 }
 
 HostSession::~HostSession() {
+  // The desktop ends with the command; so does an Excel the user left open.
+  plat::EndRunningExcels();
   if (cadLibrary_) plat::cad::UnloadApplication(cadLibrary_);
   plat::cad::SetTranscriptListener(nullptr);
   plat::SetUserDriver(nullptr);

@@ -90,9 +90,13 @@ class FaceStore {
     static FaceStore store;
     return store;
   }
+  // Fontconfig's caches, filled by the first match, are handed back at the
+  // end of the program, so a leak check at exit sees only what the system
+  // itself forgot.
   ~FaceStore() {
     faces_.clear();
     if (library_) FT_Done_FreeType(library_);
+    if (matched_) FcFini();
   }
   std::mutex& Mutex() { return mutex_; }
 
@@ -119,6 +123,7 @@ class FaceStore {
     std::string file;
     int index = 0;
     FT_Face face = nullptr;
+    matched_ = true;
     if (!library_ || !MatchFile(family, style, file, index) ||
         FT_New_Face(library_, file.c_str(), index, &face) != 0)
       return nullptr;
@@ -134,6 +139,7 @@ class FaceStore {
   std::unordered_map<std::string, std::unique_ptr<Face>> faces_;
   std::string lastKey_;  // style digit and family of last_
   Face* last_ = nullptr;
+  bool matched_ = false;
 };
 
 // Reads the character at `i` (a surrogate pair as one) and moves past it.

@@ -44,6 +44,11 @@ PLATFORM_API std::string ExcelVersion();
 // Excel processes started on this machine that are still running, oldest first.
 PLATFORM_API std::vector<ProcessId> RunningExcelProcesses();
 
+// Ends every running Excel without questions, as a logoff does: an Excel left
+// running (a question about a never-saved book answered so that it stayed)
+// goes with the desktop that ran it.
+PLATFORM_API void EndRunningExcels();
+
 // The user starts Excel: visible, the user's (it stays when clients let go),
 // its add-ins loaded as at any start. Returns its Application as the calling
 // process holds it (one reference, the caller's).

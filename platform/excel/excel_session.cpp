@@ -158,6 +158,11 @@ std::string ExcelVersion() { return State().version; }
 
 void SetExcelVisibleStuck(bool stuck) { State().visibleStuck = stuck; }
 
+void EndRunningExcels() {
+  const auto sessions = State().sessions;  // EndExcelSession takes each off the list
+  for (const auto& session : sessions) EndExcelSession(*session);
+}
+
 std::vector<ProcessId> RunningExcelProcesses() {
   std::vector<ProcessId> processes;
   for (const auto& session : State().sessions)
