@@ -11,13 +11,12 @@
 #include <string_view>
 
 #include "cad/model/runs/char_multi_font.h"
+#include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_machine.h"
 
 namespace {
 
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
+using gridora::fuzz::Check;
 
 }  // namespace
 

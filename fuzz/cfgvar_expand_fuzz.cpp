@@ -12,14 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_machine.h"
 #include "platform/cad/cfgvar.h"
 
 namespace {
 
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
+using gridora::fuzz::Check;
 
 std::vector<std::string> Define(const std::string& text) {
   std::vector<std::string> names;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "fuzz/fuzz_check.h"
 #include "platform/excel/chart_part.h"
 #include "platform/excel/chart_render.h"
 #include "platform/excel/raster_image.h"
@@ -16,9 +17,7 @@ namespace {
 
 constexpr int kMaxSide = 160;  // small pictures: the drawing's paths, not its pixels, are fuzzed
 
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
+using gridora::fuzz::Check;
 
 const plat::xl::Workbook& Book() {
   static const plat::xl::Workbook book = [] {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_machine.h"
 #include "host/host_args.h"
 #include "host/host_error.h"
@@ -20,9 +21,7 @@ namespace {
 
 using gridora::host::StoreVerb;
 
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
+using gridora::fuzz::Check;
 
 std::vector<std::string> Words(const std::uint8_t* data, std::size_t size) {
   std::vector<std::string> words(1);

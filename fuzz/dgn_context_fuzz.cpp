@@ -14,6 +14,7 @@
 #include "addin/options_sheet.h"
 #include "common/dgn_context_mapping.h"
 #include "common/registry.h"
+#include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_machine.h"
 #include "platform/win/file_mapping.h"
 #include "platform/win/handles.h"
@@ -21,9 +22,7 @@
 
 namespace {
 
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
+using gridora::fuzz::Check;
 
 int ComboCount(CWnd& page, int id) { return static_cast<int>(page.GetDlgItem(id)->SendMessage(CB_GETCOUNT)); }
 

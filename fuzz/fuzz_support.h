@@ -7,14 +7,10 @@
 
 #include "platform/cad/element_descr.h"
 #include "platform/cad/elements.h"
+#include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_machine.h"
 
 namespace gridora::fuzz {
-
-// Stops the run: libFuzzer keeps the input that got here.
-inline void Check(bool condition) {
-  if (!condition) std::abort();
-}
 
 // The heaviest line weight an element holds.
 inline constexpr UInt32 kMaxWeight = 31;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_machine.h"
 #include "platform/cad/model_svg.h"
 #include "platform/cad/rasters.h"
@@ -16,9 +17,7 @@ namespace {
 
 constexpr const char* kPictureName = "picture.img";  // beside the active drawing
 
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
+using gridora::fuzz::Check;
 
 void WritePicture(const std::uint8_t* data, std::size_t size) {
   std::ofstream file(gridora::fuzz::MachineFolder() + "/Drawings/" + kPictureName,

@@ -21,6 +21,7 @@
 #include "cad/model/options/func_state.h"
 #include "cad/model/options/options_registry.h"
 #include "cad/output/zq_uti_mstation.h"
+#include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_machine.h"
 #include "platform/cad/cells.h"
 #include "platform/cad/design_file.h"
@@ -42,9 +43,7 @@ constexpr char kAddinProgId[] = "Gridora.qnGridoraV8i";
 constexpr char kBook[] = "C:\\Data\\book.xlsx";
 constexpr char kDrawing[] = "C:\\Drawings\\fuzz.dgn";
 
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
+using gridora::fuzz::Check;
 
 // The folder of this program, where the build puts the libraries too.
 std::string ProgramFolder() {

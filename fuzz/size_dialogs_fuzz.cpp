@@ -16,14 +16,13 @@
 #include "addin/option_keys.h"
 #include "addin/table_size_dialog.h"
 #include "common/registry.h"
+#include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_machine.h"
 #include "platform/win/registry.h"
 
 namespace {
 
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
+using gridora::fuzz::Check;
 
 std::vector<std::string> Rows(CListCtrl& list) {
   std::vector<std::string> rows;

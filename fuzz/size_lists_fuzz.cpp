@@ -21,6 +21,7 @@
 #include "cad/model/options/gridora_setup.h"
 #include "cad/model/table/gridora.h"
 #include "cad/output/zq_uti_mstation.h"
+#include "fuzz/fuzz_check.h"
 #include "platform/cad/design_file.h"
 #include "platform/core/machine.h"
 #include "tests/support/table_builder.h"
@@ -36,9 +37,7 @@ constexpr double kCellHeight = 15.0;
 constexpr double kFontSize = 10.0;
 constexpr char kMergedArea[] = "$B$2:$C$3";
 
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
+using gridora::fuzz::Check;
 
 // A machine on a drive C: of its own, removed when the fuzzer ends.
 class FuzzMachine {

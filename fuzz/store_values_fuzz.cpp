@@ -20,6 +20,7 @@
 #include <memory>
 #include <string>
 
+#include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_machine.h"
 #include "platform/core/textconv.h"
 #include "platform/dialogs/user_driver.h"
@@ -30,9 +31,7 @@
 
 namespace {
 
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
+using gridora::fuzz::Check;
 
 constexpr const char* kColumns[] = {
     "UPDATE datasources SET name = ?1 WHERE rowid = ?2",  "UPDATE users SET name = ?1 WHERE rowid = ?2",

@@ -6,13 +6,12 @@
 #include <cstdlib>
 
 #include "common/transfer_records.h"
+#include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_machine.h"
 
 namespace {
 
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
+using gridora::fuzz::Check;
 
 void CheckCell(const CellTransferRecord& cell) {
   Check(cell.address.size() < cell_record::kAddressWidth);

@@ -18,14 +18,13 @@
 #include <thread>
 
 #include "cad/dialogs/update_list.h"
+#include "fuzz/fuzz_check.h"
 #include "fuzz/fuzz_machine.h"
 #include "platform/win/internet.h"
 
 namespace {
 
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
+using gridora::fuzz::Check;
 
 // A server that answers each connection with the current input, then closes.
 class RawServer {

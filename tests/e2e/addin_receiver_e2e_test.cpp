@@ -24,11 +24,14 @@
 #include "platform/win/processes.h"
 #include "platform/win/registry.h"
 #include "tests/support/built_addin.h"
+#include "tests/support/file_text.h"
 #include "tests/support/machine_fixture.h"
 #include "tests/support/stored_table_summary.h"
 #include "tests/support/xlsx_fixture.h"
 
 namespace {
+
+using gridora::testing::FileText;
 
 using namespace gridora::testing;
 namespace id = excel_dispid;
@@ -135,13 +138,6 @@ class AddinReceiverEndToEndTest : public MachineTest {
   HMODULE receiver_ = nullptr;
 };
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // Compares a picture of the drawing with the one kept in docs/, or rewrites
 // it with GRIDORA_UPDATE_GOLDEN=1.
 void ExpectKeptPicture(const std::string& svg, const char* name, const char* filter) {
@@ -150,7 +146,7 @@ void ExpectKeptPicture(const std::string& svg, const char* name, const char* fil
   if (update && std::string(update) == "1") {
     std::ofstream(path, std::ios::binary) << svg;
   } else {
-    EXPECT_EQ(svg, ReadFile(path)) << "If the change is meant, regenerate docs/" << name
+    EXPECT_EQ(svg, FileText(path)) << "If the change is meant, regenerate docs/" << name
                                    << " with GRIDORA_UPDATE_GOLDEN=1 build/debug/bin/e2e_tests --gtest_filter='"
                                    << filter << "' and commit it.";
   }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/file_text.h"
 #include "tests/support/temp_folder.h"
 
 namespace gridora::testing {
@@ -20,13 +21,6 @@ struct HostRun {
   std::string out;
   std::string err;
 };
-
-inline std::string FileText(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // A word for the shell, kept as it is.
 inline std::string ShellQuoted(const std::string& word) {

@@ -24,9 +24,12 @@
 #include "platform/win/windows.h"
 #include "platform/win/drives.h"
 #include "tests/host/host_session_fixture.h"
+#include "tests/support/file_text.h"
 #include "tests/support/xlsx_fixture.h"
 
 namespace {
+
+using gridora::testing::FileText;
 
 using ScriptActionsTest = gridora::testing::HostSessionTest;
 
@@ -36,13 +39,6 @@ UInt32 AddLine() {
   const DPoint3d points[2] = {{0, 0, 0}, {10, 0, 0}};
   mdlLine_create(&line, nullptr, points);
   return mdlElement_add(&line);
-}
-
-std::string FileText(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 TEST_F(ScriptActionsTest, MakesSelectsSavesAndDrawsTheDrawing) {

@@ -17,9 +17,12 @@
 #include "platform/win/drives.h"
 #include "platform/win/file_error.h"
 #include "platform/win/registry.h"
+#include "tests/support/file_text.h"
 #include "tests/support/machine_fixture.h"
 
 namespace {
+
+using gridora::testing::FileText;
 
 constexpr char kInstallKey[] = "SOFTWARE\\Velmora\\VelmoraQNV8i\\Gridora";
 
@@ -51,12 +54,6 @@ class CrashHandlerTest : public gridora::testing::MachineTest {
                   static_cast<DWORD>(path.size() + 1));
     RegCloseKey(key);
   }
-  std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
   static void AccessViolation() {
     const ULONG_PTR arguments[] = {0, 0};  // a read of address 0
     RaiseException(EXCEPTION_ACCESS_VIOLATION, 0, 2, arguments);
@@ -83,7 +80,7 @@ TEST_F(CrashHandlerTest, AccessViolationGivesDumpAndReportWithTheTracePoint) {
       "CAcadFunc::CreateGridora_Accept, 1681\n";
   EXPECT_EQ(box.detail.substr(0, expectedStart.size()), expectedStart);
   EXPECT_GT(box.detail.size(), expectedStart.size());  // the stack lines follow
-  const std::string dump = ReadFile(DriveC() / "Gridora" / "MdlGridora.dmp");
+  const std::string dump = FileText(DriveC() / "Gridora" / "MdlGridora.dmp");
   EXPECT_EQ(dump.rfind("GRIDORA MINIDUMP 1\n", 0), 0u) << dump;
   EXPECT_NE(dump.find("ExceptionCode: C0000005\n"), std::string::npos);
   EXPECT_NE(dump.find("Stream: CAcadFunc::CreateGridora_Accept, 1681\n"), std::string::npos);

@@ -13,10 +13,13 @@
 #include "cad/output/writer_state.h"
 #include "cad/output/zq_uti_mstation.h"
 #include "platform/cad/model_svg.h"
+#include "tests/support/file_text.h"
 #include "tests/support/table_builder.h"
 #include "tests/support/writer_fixture.h"
 
 namespace {
+
+using gridora::testing::FileText;
 
 using gridora::testing::CellAddress;
 using gridora::testing::GridCell;
@@ -90,13 +93,6 @@ void AddBodyRows(CGridora& table) {
     }
 }
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 class SampleTableSvgTest : public gridora::testing::WriterTest {};
 
 TEST_F(SampleTableSvgTest, MatchesTheDocumentedPicture) {
@@ -119,7 +115,7 @@ TEST_F(SampleTableSvgTest, MatchesTheDocumentedPicture) {
     std::ofstream(path, std::ios::binary) << svg;
     GTEST_SKIP() << "rewrote " << path;
   }
-  EXPECT_EQ(svg, ReadFile(path))
+  EXPECT_EQ(svg, FileText(path))
       << "The drawing of the sample table changed. If the change is meant, regenerate "
          "docs/sample-table.svg with GRIDORA_UPDATE_GOLDEN=1 build/debug/bin/cad_tests "
          "--gtest_filter='SampleTableSvg*' and commit it.";

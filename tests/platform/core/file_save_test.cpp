@@ -15,18 +15,14 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/file_text.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+using gridora::testing::FileText;
 
-std::string Text(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+namespace fs = std::filesystem;
 
 void Write(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
@@ -84,7 +80,7 @@ TEST_F(FileSaveTest, LinksAreFollowedAndStayLinks) {
     fs::create_symlink(c.to ? fs::path(c.to) : At("sub/real.dgn"), At(c.link));
     ASSERT_TRUE(Save(At(c.link), c.link).Ok()) << c.link;
     EXPECT_TRUE(fs::is_symlink(At(c.link))) << c.link;
-    EXPECT_EQ(Text(At("sub/real.dgn")), c.link);
+    EXPECT_EQ(FileText(At("sub/real.dgn")), c.link);
   }
   EXPECT_EQ(OthersThan({"sub", "relative.dgn", "absolute.dgn", "chained.dgn"}), std::vector<std::string>{});
 
@@ -92,7 +88,7 @@ TEST_F(FileSaveTest, LinksAreFollowedAndStayLinks) {
   fs::create_symlink("sub/new.dgn", At("dangling.dgn"));
   ASSERT_TRUE(Save(At("dangling.dgn"), "made").Ok());
   EXPECT_TRUE(fs::is_symlink(At("dangling.dgn")));
-  EXPECT_EQ(Text(At("sub/new.dgn")), "made");
+  EXPECT_EQ(FileText(At("sub/new.dgn")), "made");
 }
 
 TEST_F(FileSaveTest, TheTargetKeepsItsMode) {
@@ -101,7 +97,7 @@ TEST_F(FileSaveTest, TheTargetKeepsItsMode) {
     ASSERT_EQ(chmod(At("d.dgn").c_str(), mode), 0);
     ASSERT_TRUE(Save(At("d.dgn"), "new").Ok());
     EXPECT_EQ(ModeOf(At("d.dgn")) & 07777, mode);
-    EXPECT_EQ(Text(At("d.dgn")), "new");
+    EXPECT_EQ(FileText(At("d.dgn")), "new");
   }
 }
 
@@ -127,7 +123,7 @@ TEST_F(FileSaveTest, ReadOnlyAndOtherThanRegularTargetsAreRefusedAndKept) {
     EXPECT_EQ(result.status, c.status) << c.name;
     EXPECT_EQ(plat::SaveFailureText(result), c.text) << c.name;
   }
-  EXPECT_EQ(Text(At("locked.xlsx")), "old");
+  EXPECT_EQ(FileText(At("locked.xlsx")), "old");
   EXPECT_EQ(ModeOf(At("locked.xlsx")) & 07777, 0444u);
   EXPECT_TRUE(fs::is_directory(At("folder.svg")));
   EXPECT_TRUE(S_ISFIFO(ModeOf(At("pipe.svg"))));
@@ -139,8 +135,8 @@ TEST_F(FileSaveTest, ALinkPlantedAtAnOldTemporaryNameIsNotWrittenThrough) {
   for (const char* planted : {"pic.svg.gridora-tmp", "pic.svg.saving", "pic.svg.tmp"})
     fs::create_symlink("victim.txt", At(planted));
   ASSERT_TRUE(Save(At("pic.svg"), "<svg/>").Ok());
-  EXPECT_EQ(Text(At("victim.txt")), "victim");
-  EXPECT_EQ(Text(At("pic.svg")), "<svg/>");
+  EXPECT_EQ(FileText(At("victim.txt")), "victim");
+  EXPECT_EQ(FileText(At("pic.svg")), "<svg/>");
   EXPECT_FALSE(fs::is_symlink(At("pic.svg")));
 }
 
@@ -160,7 +156,7 @@ TEST_F(FileSaveTest, StaleTemporaryFilesOfKilledSavesGoAndLiveOnesStay) {
 
   ASSERT_TRUE(Save(At("d.dgn"), "drawing").Ok());
   close(holder);
-  EXPECT_EQ(Text(At("d.dgn")), "drawing");
+  EXPECT_EQ(FileText(At("d.dgn")), "drawing");
   EXPECT_FALSE(fs::exists(At(stale)));
   for (const std::string& kept : {fresh, locked, otherTarget, notOurs}) EXPECT_TRUE(fs::exists(At(kept))) << kept;
 }
@@ -175,7 +171,7 @@ TEST_F(FileSaveTest, AFailedSaveLeavesTheOldFileAndNoTemporaryFile) {
   const plat::SaveResult loop = Save(At("loop-a"), "new");
   EXPECT_EQ(loop.status, plat::SaveStatus::Failed);
   EXPECT_EQ(loop.error, ELOOP);
-  EXPECT_EQ(Text(At("d.dgn")), "old");
+  EXPECT_EQ(FileText(At("d.dgn")), "old");
   EXPECT_EQ(OthersThan({"d.dgn", "loop-a", "loop-b"}), std::vector<std::string>{});
 }
 

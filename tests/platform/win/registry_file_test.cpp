@@ -9,18 +9,14 @@
 #include <string>
 
 #include "platform/win/registry.h"
+#include "tests/support/file_text.h"
 #include "tests/support/machine_fixture.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+using gridora::testing::FileText;
 
-std::string Text(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+namespace fs = std::filesystem;
 
 LSTATUS CreateKey(HKEY root, const std::string& path) {
   HKEY key = nullptr;
@@ -108,7 +104,7 @@ TEST_F(RegistryFileTest, AFlushThatCannotWriteFailsAndKeepsTheChanges) {
   EXPECT_NE(::testing::internal::GetCapturedStderr().find("read-only"), std::string::npos);
   ASSERT_EQ(chmod(File().c_str(), 0644), 0);
   EXPECT_EQ(RegFlushKey(HKEY_CURRENT_USER), ERROR_SUCCESS);  // still to be written
-  EXPECT_NE(Text(File()).find("value n 4 02000000"), std::string::npos);
+  EXPECT_NE(FileText(File()).find("value n 4 02000000"), std::string::npos);
 }
 
 TEST_F(RegistryFileTest, KeysKeepTheDesktopsLimits) {

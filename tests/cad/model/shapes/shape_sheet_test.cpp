@@ -15,8 +15,11 @@
 #include "platform/cad/model_svg.h"
 #include "tests/cad/model/shapes/shape_fixture.h"
 #include "tests/cad/model/shapes/shape_picture.h"
+#include "tests/support/file_text.h"
 
 namespace {
+
+using gridora::testing::FileText;
 
 constexpr char kGolden[] = GRIDORA_SOURCE_DIR "/docs/sample-shapes.svg";
 constexpr int kExcel14 = 14;
@@ -117,13 +120,6 @@ std::vector<ShapeTransferRecord> SheetRecords() {
   return records;
 }
 
-std::string ReadFile(const char* path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 class ShapeSheetTest : public gridora::testing::ShapeTest {};
 
 TEST_F(ShapeSheetTest, SheetMatchesTheCommittedPicture) {
@@ -142,7 +138,7 @@ TEST_F(ShapeSheetTest, SheetMatchesTheCommittedPicture) {
     std::ofstream(kGolden, std::ios::binary) << svg;
     GTEST_SKIP() << "rewrote " << kGolden;
   }
-  EXPECT_EQ(svg, ReadFile(kGolden))
+  EXPECT_EQ(svg, FileText(kGolden))
       << "the shape sheet changed; run with GRIDORA_UPDATE_GOLDEN=1 to rewrite " << kGolden;
 }
 
