@@ -311,14 +311,20 @@ std::uint32_t ByteLookups(std::uint32_t word, std::size_t firstTable) {
 
 }  // namespace
 
-std::uint32_t Crc32(std::span<const std::uint8_t> data) {
-  std::uint32_t crc = 0xFFFFFFFFu;
+void Crc32Sum::Add(std::span<const std::uint8_t> data) {
+  std::uint32_t crc = state_;
   const std::uint8_t* at = data.data();
   const std::uint8_t* const end = at + data.size();
   for (; end - at >= std::ptrdiff_t(kCrcSlices); at += kCrcSlices)
     crc = ByteLookups(crc ^ Le32(at), 4) ^ ByteLookups(Le32(at + 4), 0);
   for (; at < end; ++at) crc = (crc >> 8) ^ kCrcTables[0][(crc ^ *at) & 0xFFu];
-  return ~crc;
+  state_ = crc;
+}
+
+std::uint32_t Crc32(std::span<const std::uint8_t> data) {
+  Crc32Sum sum;
+  sum.Add(data);
+  return sum.Value();
 }
 
 }  // namespace plat::cad::detail
