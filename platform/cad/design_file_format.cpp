@@ -412,7 +412,8 @@ int WriteAtomically(const std::string& windowsPath) {
     detail::ImageOut out(&file);
     const bool encoded = EncodeImage(out);
     saved = out.Finish();
-    if (!encoded && saved.Ok()) return Fail(DGNFILE_ERROR_WRITE, "Cannot save " + windowsPath + ": its model could not be written.");
+    if (!encoded && saved.Ok())
+      return Fail(DGNFILE_ERROR_WRITE, "Cannot save " + windowsPath + ": its model could not be written.");
   }
   if (saved.Ok()) saved = file.Commit();
   if (!saved.Ok()) return Fail(DGNFILE_ERROR_WRITE, "Cannot save " + windowsPath + ": " + SaveFailureText(saved) + ".");
