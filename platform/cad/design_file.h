@@ -95,7 +95,8 @@ PLATFORM_API const std::string& LastDesignFileError();
 // given). Used by OpenDesignFile and by the fuzz target.
 PLATFORM_API int LoadDesignFileImage(std::span<const std::uint8_t> bytes,
                                      const std::string& windowsPath);
-// The active model as a design file image.
+// The active model as a design file image: the bytes SaveDesignFileAs writes
+// (which never holds them whole).
 PLATFORM_API std::vector<std::uint8_t> SaveDesignFileImage();
 
 // Another part of the CAD stand-in keeps state in the design file: `save`

@@ -26,6 +26,7 @@
 #include <set>
 
 #include "platform/cad/design_file_io.h"
+#include "platform/cad/design_image_out.h"
 #include "platform/cad/design_model.h"
 #include "platform/core/file_save.h"
 #include "platform/core/textconv.h"
@@ -121,23 +122,24 @@ bool ReadLevels(le::Reader& in, std::vector<detail::Level>& levels) {
 // The model chunk's fields in zero runs, appended to the image a block of
 // about kFieldBlockBytes at a time as they are written, each block packed on
 // its own: a table of many thousand parts is never held whole as it is.
-// Packed components go in as they are kept, cut where the blocks end.
+// Packed components go in as they are kept, cut where the blocks end. Where a
+// block ends, the image may hand what it holds to its file.
 class FieldBlocks {
  public:
-  explicit FieldBlocks(std::vector<std::uint8_t>& image) : packer_(image) {}
+  explicit FieldBlocks(detail::ImageOut& image) : image_(image), packer_(image.Bytes()) {}
   le::Writer& Out() { return out_; }
   // After an element's record: the block ends when it is full.
   void Written() {
     if (fill_ + out_.size() < kFieldBlockBytes) return;
     TakeOut();
-    packer_.EndStream();
+    EndBlock();
     fill_ = 0;
   }
   void Packed(const detail::PackedComponents& components) {
     TakeOut();
     components.ForEachPiece(fill_, kFieldBlockBytes, [&](le::ConstBytes piece, bool blockEnds) {
       packer_.Packed(piece);
-      if (blockEnds) packer_.EndStream();
+      if (blockEnds) EndBlock();
     });
     bytes_ += components.RawSize();
   }
@@ -148,6 +150,11 @@ class FieldBlocks {
   }
 
  private:
+  // The next stream starts where the image's bytes now end, handed over or not.
+  void EndBlock() {
+    image_.BlockEnded();
+    packer_.EndStream();
+  }
   void TakeOut() {
     packer_.Raw(out_.View());
     fill_ += out_.size();
@@ -156,6 +163,7 @@ class FieldBlocks {
   }
 
   le::Writer out_;
+  detail::ImageOut& image_;
   zero_runs::Appender packer_;
   std::size_t fill_ = 0;     // bytes as they are of the current block
   std::uint64_t bytes_ = 0;  // of all blocks
@@ -198,12 +206,30 @@ void WriteElement(FieldBlocks& blocks, const ElementRefStruct& ref) {
 }
 
 // Appends the model chunk's fields in zero runs to `image`; the count of
-// their bytes as they are.
-std::uint64_t EncodeModel(const DgnModelRefStruct& model, std::vector<std::uint8_t>& image) {
+// their bytes as they are. Stops early when the image's file fails.
+std::uint64_t EncodeModel(const DgnModelRefStruct& model, detail::ImageOut& image) {
   FieldBlocks blocks(image);
   WriteSettings(blocks.Out(), model);
-  for (const auto& [pos, ref] : model.elements) WriteElement(blocks, *ref);
+  for (const auto& [pos, ref] : model.elements) {
+    if (!image.Ok()) break;
+    WriteElement(blocks, *ref);
+  }
   return blocks.Finish();
+}
+
+// The count of the model's fields' bytes as they are, which the chunk gives
+// before them, without writing them.
+std::uint64_t FieldsRawSize(const DgnModelRefStruct& model) {
+  le::Measure settings;
+  WriteSettings(settings, model);
+  std::uint64_t bytes = settings.size();
+  for (const auto& [pos, ref] : model.elements) {
+    bytes += sizeof(std::uint32_t) + sizeof(std::uint8_t);
+    const detail::PackedComponents* packed = ref->stored.Packed();
+    if (packed) bytes += detail::RecordSize(ref->Root()) + packed->RawSize();
+    else bytes += detail::TreeSize(ref->stored.Head());
+  }
+  return bytes;
 }
 
 // Room for the model's fields in zero runs: the packed components as they
@@ -342,13 +368,54 @@ void AppendChunk(le::Writer& out, const std::string& name, const std::vector<std
   out.Raw(payload);
 }
 
-int WriteAtomically(const std::string& windowsPath, const std::vector<std::uint8_t>& image) {
+// The active model as a design file image, through `out`: the model chunk
+// first, its fields packed a block at a time, its length and checksum put in
+// once they are known (the count of its fields' bytes, which the checksum
+// covers, is counted beforehand); the other chunks after it, made first.
+// False when the fields written are not the count given for them (never for
+// a sound model) or the image's file failed.
+bool EncodeImage(detail::ImageOut& out) {
+  le::Writer others;
+  for (const ChunkHandler& handler : Handlers()) AppendChunk(others, handler.name, handler.save());
+  const DgnModelRefStruct& model = detail::Active();
+  const std::uint64_t fieldBytes = FieldsRawSize(model);
+  le::Writer head;
+  head.Raw(kMagic);
+  head.U32(kFormatVersion);
+  head.U32(static_cast<std::uint32_t>(1 + Handlers().size()));
+  AppendChunkHeader(head, kModelChunk, {});  // length and checksum put in below
+  const std::uint64_t lengthAt = head.size() - sizeof(std::uint64_t) - sizeof(std::uint32_t);
+  out.Reserve(head.size() + FieldsSizeBound(model) + others.size());
+  out.Append(head.View());
+  const std::uint64_t payloadAt = out.Written();
+  out.BeginChecksum();
+  le::Writer count;
+  count.U64(fieldBytes);
+  out.Append(count.View());
+  const bool counted = EncodeModel(model, out) == fieldBytes;
+  const std::uint32_t crc = out.EndChecksum();
+  out.Put(lengthAt, out.Written() - payloadAt, sizeof(std::uint64_t));
+  out.Put(lengthAt + sizeof(std::uint64_t), crc, sizeof(std::uint32_t));
+  out.Append(others.View());
+  return counted && out.Ok();
+}
+
+int WriteAtomically(const std::string& windowsPath) {
   const std::string host = detail::HostPath(windowsPath);
   if (host.empty()) return Fail(DGNFILE_ERROR_BAD_PATH, "Cannot map the path " + windowsPath + ".");
   std::error_code ec;
   if (!std::filesystem::is_directory(std::filesystem::path(host).parent_path(), ec))
     return Fail(DGNFILE_ERROR_WRITE, "The folder of " + windowsPath + " does not exist.");
-  const SaveResult saved = SaveWholeFile(host, image.data(), image.size());
+  FileSave file;
+  SaveResult saved = file.Begin(host);
+  if (saved.Ok()) {
+    detail::ImageOut out(&file);
+    const bool encoded = EncodeImage(out);
+    saved = out.Finish();
+    if (!encoded && saved.Ok())
+      return Fail(DGNFILE_ERROR_WRITE, "Cannot save " + windowsPath + ": its model could not be written.");
+  }
+  if (saved.Ok()) saved = file.Commit();
   if (!saved.Ok()) return Fail(DGNFILE_ERROR_WRITE, "Cannot save " + windowsPath + ": " + SaveFailureText(saved) + ".");
   return SUCCESS;
 }
@@ -365,34 +432,13 @@ void RegisterFileChunk(const std::string& name, std::function<std::vector<std::u
   Handlers().push_back({name, std::move(save), std::move(load), std::move(reset)});
 }
 
-// The image is written into one buffer with room for the model's fields as
-// they are (their zero runs take less; room not written to takes no memory):
-// the model chunk's fields are packed into it a block at a time, its lengths
-// and checksum filled in once they are there, and the other chunks were made
-// first. A drawing's fields are never held whole as they are, nor copied into
-// a second or a doubled buffer.
+// Room is made for the whole image once (room not written to takes no
+// memory), so it never grows by doubling; the file's save writes it by the
+// same encoder a megabyte at a time instead.
 std::vector<std::uint8_t> SaveDesignFileImage() {
-  le::Writer others;
-  for (const ChunkHandler& handler : Handlers()) AppendChunk(others, handler.name, handler.save());
-  const std::vector<std::uint8_t> otherChunks = others.Take();
-  le::Writer head;
-  head.Raw(kMagic);
-  head.U32(kFormatVersion);
-  head.U32(static_cast<std::uint32_t>(1 + Handlers().size()));
-  const std::string name = kModelChunk;
-  AppendChunkHeader(head, name, {});  // length and checksum filled in below
-  const std::size_t payloadAt = head.size();
-  head.U64(0);  // the count of the fields' bytes, filled in below
-  head.Reserve(FieldsSizeBound(detail::Active()) + otherChunks.size());
-  std::vector<std::uint8_t> image = head.Take();
-  const std::uint64_t fieldBytes = EncodeModel(detail::Active(), image);
-  le::PutUInt(image, payloadAt, fieldBytes, sizeof(std::uint64_t));
-  const std::span<const std::uint8_t> payload(image.data() + payloadAt, image.size() - payloadAt);
-  const std::size_t lengthAt = payloadAt - sizeof(std::uint64_t) - sizeof(std::uint32_t);
-  le::PutUInt(image, lengthAt, payload.size(), sizeof(std::uint64_t));
-  le::PutUInt(image, lengthAt + sizeof(std::uint64_t), detail::Crc32(payload), sizeof(std::uint32_t));
-  image.insert(image.end(), otherChunks.begin(), otherChunks.end());
-  return image;
+  detail::ImageOut out;
+  if (!EncodeImage(out)) return {};
+  return out.Take();
 }
 
 int LoadDesignFileImage(std::span<const std::uint8_t> bytes, const std::string& windowsPath) {
@@ -443,7 +489,7 @@ int SaveDesignFile() { return SaveDesignFileAs(detail::FileState().path); }
 
 int SaveDesignFileAs(const std::string& path) {
   const std::string windowsPath = FullWindowsPath(path);
-  const int status = WriteAtomically(windowsPath, SaveDesignFileImage());
+  const int status = WriteAtomically(windowsPath);
   if (status != SUCCESS) return status;
   detail::FileState().path = windowsPath;
   detail::FileState().lastError.clear();

@@ -16,6 +16,15 @@ struct MSElementDescr;
 namespace plat::cad::detail {
 
 std::uint32_t Crc32(std::span<const std::uint8_t> data);
+// The same checksum of bytes given in pieces, cut anywhere.
+class Crc32Sum {
+ public:
+  void Add(std::span<const std::uint8_t> data);
+  std::uint32_t Value() const { return value_; }
+
+ private:
+  std::uint32_t value_ = 0;  // of the bytes so far
+};
 
 // One element with its components, as stored in the design file. `written`
 // is called after each element's own fields with what `out` holds so far: it

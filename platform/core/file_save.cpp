@@ -162,6 +162,7 @@ FileSave::~FileSave() { Discard(); }
 void FileSave::Discard() {
   if (fd_ >= 0) close(fd_);
   fd_ = -1;
+  written_ = 0;
   if (!temporary_.empty()) unlink(temporary_.c_str());
   temporary_.clear();
 }
@@ -197,10 +198,35 @@ SaveResult FileSave::Begin(const std::string& hostPath) {
 
 SaveResult FileSave::Write(const void* data, std::size_t size) {
   if (fd_ < 0) return Failure(EBADF);
-  if (WriteAll(fd_, data, size)) return {};
+  if (WriteAll(fd_, data, size)) {
+    written_ += size;
+    return {};
+  }
   const int error = errno;
   Discard();
   return Failure(error);
+}
+
+SaveResult FileSave::WriteAt(std::uint64_t offset, const void* data, std::size_t size) {
+  if (fd_ < 0) return Failure(EBADF);
+  if (offset > written_ || size > written_ - offset) {
+    Discard();
+    return Failure(EINVAL);
+  }
+  const auto* bytes = static_cast<const char*>(data);
+  while (size > 0) {
+    const ssize_t done = pwrite(fd_, bytes, size, static_cast<off_t>(offset));
+    if (done < 0 && errno == EINTR) continue;
+    if (done < 0) {
+      const int error = errno;
+      Discard();
+      return Failure(error);
+    }
+    bytes += done;
+    offset += static_cast<std::uint64_t>(done);
+    size -= static_cast<std::size_t>(done);
+  }
+  return {};
 }
 
 SaveResult FileSave::Commit() {

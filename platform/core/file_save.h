@@ -16,6 +16,7 @@
 //   killed save (unlocked, a minute old) is removed by the next save of the
 //   same target; it is never read.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "platform/core/export.h"
@@ -45,6 +46,9 @@ class PLATFORM_API FileSave {
 
   SaveResult Begin(const std::string& hostPath);
   SaveResult Write(const void* data, std::size_t size);
+  // Writes again over bytes already written at `offset`, as a header whose
+  // lengths are known only once what follows it is written.
+  SaveResult WriteAt(std::uint64_t offset, const void* data, std::size_t size);
   // Forces the content to the disk and puts it in the target's place.
   SaveResult Commit();
 
@@ -54,6 +58,7 @@ class PLATFORM_API FileSave {
   std::string target_;
   std::string folder_;
   std::string temporary_;
+  std::uint64_t written_ = 0;
   int fd_ = -1;
 };
 

@@ -1,7 +1,10 @@
 #include "platform/cad/design_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <fstream>
@@ -45,6 +48,48 @@ class DesignFileTest : public gridora::testing::MachineTest {
   }
 
   std::filesystem::path HostFile() const { return DriveC() / "Drawings" / "table.dgn"; }
+
+  // A cell of `count` lines of distinct ends, which zero runs hardly shorten.
+  void AddManyLines(int count) {
+    MSElement cell, part;
+    ASSERT_EQ(mdlCell_create(&cell, u"Cell_Gridora", nullptr, FALSE), SUCCESS);
+    MSElementDescr* descr = nullptr;
+    ASSERT_EQ(mdlElmdscr_new(&descr, nullptr, &cell), SUCCESS);
+    MSElementDescrPtr owned(descr);
+    for (int i = 0; i < count; ++i) {
+      const DPoint3d ends[2] = {{i * 0.37, i * 1.91, i * 0.013}, {i * 2.03 + 0.5, i * 0.77, i * 1.3}};
+      ASSERT_EQ(mdlLine_create(&part, nullptr, ends), SUCCESS);
+      mdlElmdscr_appendElement(descr, &part);
+    }
+    ASSERT_NE(mdlElmdscr_add(descr), 0u);
+  }
+
+  static std::string FileBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+
+  // Writes past `bytes` of a file fail (EFBIG) while it lives.
+  class FileSizeLimit {
+   public:
+    explicit FileSizeLimit(std::size_t bytes) {
+      getrlimit(RLIMIT_FSIZE, &old_);
+      oldSignal_ = std::signal(SIGXFSZ, SIG_IGN);
+      rlimit limit = old_;
+      limit.rlim_cur = bytes;
+      setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+      setrlimit(RLIMIT_FSIZE, &old_);
+      std::signal(SIGXFSZ, oldSignal_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+   private:
+    rlimit old_{};
+    void (*oldSignal_)(int) = SIG_DFL;
+  };
 
   MSElement line_;
   UInt32 linePos_ = 0, cellPos_ = 0, deletedPos_ = 0;
@@ -228,6 +273,32 @@ TEST_F(DesignFileTest, SaveReplacesTheFileAndLeavesNoTemporaryFile) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(DriveC() / "Drawings"),
                           std::filesystem::directory_iterator()),
             1);
+  ASSERT_EQ(plat::cad::OpenDesignFile(kDrawing), SUCCESS);
+  EXPECT_EQ(plat::cad::ElementPositions().size(), 3u);
+}
+
+// A drawing of a few megabytes goes to its file a piece at a time, the model
+// chunk's length and checksum put in at the end: the file holds exactly the
+// image. A write that fails part way replaces nothing and leaves nothing.
+TEST_F(DesignFileTest, ALargeDrawingIsSavedInPiecesAsItsImageOrNotAtAll) {
+  namespace fs = std::filesystem;
+  BuildModel();
+  ASSERT_EQ(plat::cad::SaveDesignFileAs(kDrawing), SUCCESS);
+  const std::string old = FileBytes(HostFile());
+  AddManyLines(60000);
+  const std::vector<std::uint8_t> image = plat::cad::SaveDesignFileImage();
+  ASSERT_GT(image.size(), std::size_t{3} << 20);
+  {
+    const FileSizeLimit limit(std::size_t{3} << 19);  // past the first piece, short of the end
+    EXPECT_EQ(plat::cad::SaveDesignFile(), DGNFILE_ERROR_WRITE);
+  }
+  EXPECT_NE(plat::cad::LastDesignFileError().find("File too large"), std::string::npos)
+      << plat::cad::LastDesignFileError();
+  EXPECT_EQ(FileBytes(HostFile()), old);
+  EXPECT_EQ(std::distance(fs::directory_iterator(DriveC() / "Drawings"), fs::directory_iterator()), 1);
+
+  ASSERT_EQ(plat::cad::SaveDesignFile(), SUCCESS);
+  EXPECT_EQ(FileBytes(HostFile()), std::string(image.begin(), image.end()));
   ASSERT_EQ(plat::cad::OpenDesignFile(kDrawing), SUCCESS);
   EXPECT_EQ(plat::cad::ElementPositions().size(), 3u);
 }

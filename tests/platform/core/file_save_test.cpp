@@ -161,6 +161,33 @@ TEST_F(FileSaveTest, StaleTemporaryFilesOfKilledSavesGoAndLiveOnesStay) {
   for (const std::string& kept : {fresh, locked, otherTarget, notOurs}) EXPECT_TRUE(fs::exists(At(kept))) << kept;
 }
 
+// A header whose lengths are known last is written again in its place;
+// nowhere but over what is written, else the save is dropped.
+TEST_F(FileSaveTest, BytesAreWrittenAgainOnlyOverWhatIsWritten) {
+  Write(At("d.dgn"), "old");
+  {
+    plat::FileSave save;
+    ASSERT_TRUE(save.Begin(At("d.dgn").string()).Ok());
+    ASSERT_TRUE(save.Write("len=?? body", 11).Ok());
+    ASSERT_TRUE(save.WriteAt(4, "42", 2).Ok());
+    ASSERT_TRUE(save.Write(" end", 4).Ok());
+    ASSERT_TRUE(save.WriteAt(0, "LEN", 3).Ok());
+    ASSERT_TRUE(save.Commit().Ok());
+  }
+  EXPECT_EQ(Text(At("d.dgn")), "LEN=42 body end");
+  for (const std::uint64_t offset : {std::uint64_t{3}, std::uint64_t{4}, ~std::uint64_t{0}}) {
+    plat::FileSave save;
+    ASSERT_TRUE(save.Begin(At("d.dgn").string()).Ok());
+    ASSERT_TRUE(save.Write("four", 4).Ok());
+    const plat::SaveResult past = save.WriteAt(offset, "xy", 2);
+    EXPECT_EQ(past.status, plat::SaveStatus::Failed) << offset;
+    EXPECT_EQ(past.error, EINVAL) << offset;
+    EXPECT_FALSE(save.Commit().Ok()) << offset;
+  }
+  EXPECT_EQ(Text(At("d.dgn")), "LEN=42 body end");
+  EXPECT_EQ(OthersThan({"d.dgn"}), std::vector<std::string>{});
+}
+
 TEST_F(FileSaveTest, AFailedSaveLeavesTheOldFileAndNoTemporaryFile) {
   Write(At("d.dgn"), "old");
   const plat::SaveResult missingFolder = Save(At("none/d.dgn"), "new");
