@@ -114,6 +114,7 @@ int CZQUtiMStation::OutputTableTextAndBK(CGridora& table, MSElementDescr* cell) 
     HeldMainSection shiftSetting;
     ContentsPass(table, 2, total, bar, [&](CGrdCell& c) {
       if (importObj & kImportText) DrawGrdCellText(c, cell);
+      c.ReleaseText();
     });
   }
   mdlDialog_closeCompletionBar(bar);
@@ -125,6 +126,8 @@ int CZQUtiMStation::OutputBorders(CGridora& table, MSElementDescr* cell) {
   MSDialogP bar = mdlDialog_openCompletionBar(kParsingBarText);
   std::vector<CGrdLine> segments;
   table.ParseBorders(segments, bar);
+  // The lines need none of the cells: their memory goes to the lines' elements.
+  std::vector<CGridoraRow>().swap(table.rows);
   mdlDialog_updateCompletionBar(bar, kDrawingBarText, 0);
   const std::size_t count = segments.size();
   for (std::size_t i = 0; i < count; ++i) {
