@@ -9,6 +9,7 @@
 #include "cad/model/options/gridora_setup.h"
 #include "cad/model/table/grd_line.h"
 #include "cad/model/options/setup_fallback.h"
+#include "cad/model/util/nearest_color.h"
 #include "cad/output/held_main_section.h"
 #include "cad/output/table_placement.h"
 #include "cad/output/writer_state.h"
@@ -74,6 +75,7 @@ int CZQUtiMStation::OutputTableToDgn(CGridora& table, MSElementDescrPtr cell,
   // The layout and the writers read the options of the table being drawn,
   // whichever table's options were current before.
   const CurrentSetupScope tableOptions(table.setup);
+  NearestColorCache colors;
   SetTracePoint(kTraceName, __LINE__);
   LoadFontMap(table);
   SetTracePoint(kTraceName, __LINE__);
