@@ -42,20 +42,32 @@ class ColumnJoins {
   std::size_t SegmentCount() const { return segments_; }
   std::size_t LineCount() const { return lines_; }
 
-  // Appends the lines, column after column in the order the columns first
-  // appeared, each column's in list order. `behind(n)` follows each line with
-  // the count of segments behind it: those of the earlier columns and those
-  // of its own column up to its first segment.
+  // The lines go out column after column in the order the columns first
+  // appeared, each column's in list order. `behind(n)` is called for each
+  // line with the count of segments behind it: those of the earlier columns
+  // and those of its own column up to its first segment.
   template <typename Behind>
-  void AppendLines(CGrdLineArray& output, Behind behind) const {
+  void CountLines(Behind behind) const {
     std::size_t earlier = 0;
     for (const Column& column : columns_) {
-      for (const Line& line : column.lines) {
-        output.push_back(line.line);
-        behind(earlier + line.position + 1);
-      }
+      for (const Line& line : column.lines) behind(earlier + line.position + 1);
       earlier += column.segments;
     }
+  }
+  // Hands each line on in that order, freeing each column once it is handed
+  // on; leaves no lines.
+  template <typename Take>
+  void TakeLines(Take take) {
+    for (Column& column : columns_) {
+      column.absorbers = {};
+      column.heads[kStarts] = {};
+      column.heads[kEnds] = {};
+    }
+    for (Column& column : columns_) {
+      for (const Line& line : column.lines) take(line.line);
+      column = Column();
+    }
+    *this = ColumnJoins();
   }
 
  private:
