@@ -180,7 +180,8 @@ void RowJoins::AddRun(std::span<CGrdLine> run) {
 }
 
 void FinishJoin(RowJoins& rows, ColumnJoins& columns, MSDialogP bar,
-                const std::function<void(std::size_t)>& start, const std::function<void(const CGrdLine&)>& take) {
+                const std::function<void(std::size_t)>& start,
+                const std::function<void(const CGrdLine&)>& take) {
   const auto count = static_cast<long long>(rows.SegmentCount());
   const auto total = count + static_cast<long long>(columns.SegmentCount());
   // The bar's steps come first, as when the lines were gathered in a list
@@ -193,7 +194,9 @@ void FinishJoin(RowJoins& rows, ColumnJoins& columns, MSDialogP bar,
         progress.Show(Percent(count - static_cast<long long>(rows.positions_[i]), total));
       end = *run;
     }
-    columns.CountLines([&](std::size_t behind) { progress.Show(Percent(count + static_cast<long long>(behind), total)); });
+    columns.CountLines([&](std::size_t behind) {
+      progress.Show(Percent(count + static_cast<long long>(behind), total));
+    });
   }
   start(rows.LineCount() + columns.LineCount());
   std::size_t end = rows.lines_.size();

@@ -21,7 +21,8 @@ class ColumnJoins;
 // the joined rows, the last run first, then the joined columns. Each part is
 // freed once handed on (the drawing takes their memory); empties both.
 void FinishJoin(RowJoins& rows, ColumnJoins& columns, MSDialogP bar,
-                const std::function<void(std::size_t)>& start, const std::function<void(const CGrdLine&)>& take);
+                const std::function<void(std::size_t)>& start,
+                const std::function<void(const CGrdLine&)>& take);
 // The same lines appended to `output`.
 void FinishJoin(CGrdLineArray& output, RowJoins& rows, ColumnJoins& columns, MSDialogP bar);
 
