@@ -9,6 +9,7 @@
 #include "cad/model/options/gridora_setup.h"
 #include "cad/model/table/grd_line.h"
 #include "cad/model/options/setup_fallback.h"
+#include "cad/model/util/nearest_color.h"
 #include "cad/output/held_main_section.h"
 #include "cad/output/table_placement.h"
 #include "cad/output/writer_state.h"
@@ -74,6 +75,7 @@ int CZQUtiMStation::OutputTableToDgn(CGridora& table, MSElementDescrPtr cell,
   // The layout and the writers read the options of the table being drawn,
   // whichever table's options were current before.
   const CurrentSetupScope tableOptions(table.setup);
+  NearestColorCache colors;
   SetTracePoint(kTraceName, __LINE__);
   LoadFontMap(table);
   SetTracePoint(kTraceName, __LINE__);
@@ -114,21 +116,26 @@ int CZQUtiMStation::OutputTableTextAndBK(CGridora& table, MSElementDescr* cell) 
     HeldMainSection shiftSetting;
     ContentsPass(table, 2, total, bar, [&](CGrdCell& c) {
       if (importObj & kImportText) DrawGrdCellText(c, cell);
+      c.ReleaseText();
     });
   }
   mdlDialog_closeCompletionBar(bar);
   return 1;
 }
 
+// The lines are drawn as the joins hand them on: neither a list of them nor
+// the cells stay beside their elements.
 int CZQUtiMStation::OutputBorders(CGridora& table, MSElementDescr* cell) {
   if (!(CurrentSetupOrReset().importObj & kImportBorders)) return 0;
   MSDialogP bar = mdlDialog_openCompletionBar(kParsingBarText);
-  std::vector<CGrdLine> segments;
-  table.ParseBorders(segments, bar);
-  mdlDialog_updateCompletionBar(bar, kDrawingBarText, 0);
-  const std::size_t count = segments.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    const CGrdLine& segment = segments[i];
+  std::size_t count = 0, drawn = 0;
+  const auto start = [&](std::size_t lines) {
+    count = lines;
+    // The lines need none of the cells: their memory goes to the lines' elements.
+    std::vector<CGridoraRow>().swap(table.rows);
+    mdlDialog_updateCompletionBar(bar, kDrawingBarText, 0);
+  };
+  const auto draw = [&](const CGrdLine& segment) {
     const DPoint3d points[2] = {segment.start, segment.end};
     MSElement line;
     if (mdlLine_create(&line, nullptr, points) == SUCCESS) {
@@ -137,8 +144,9 @@ int CZQUtiMStation::OutputBorders(CGridora& table, MSElementDescr* cell) {
       SetLineSymbology(&line, segment);
       mdlElmdscr_appendElement(cell, &line);
     }
-    mdlDialog_updateCompletionBar(bar, nullptr, static_cast<int>(i * 100 / count));
-  }
+    mdlDialog_updateCompletionBar(bar, nullptr, static_cast<int>(drawn++ * 100 / count));
+  };
+  if (table.ParseBorders(bar, start, draw) == 0) mdlDialog_updateCompletionBar(bar, kDrawingBarText, 0);
   mdlDialog_closeCompletionBar(bar);
   return 1;
 }

@@ -179,24 +179,39 @@ void RowJoins::AddRun(std::span<CGrdLine> run) {
   segments_ += run.size();
 }
 
-void FinishJoin(CGrdLineArray& output, RowJoins& rows, ColumnJoins& columns, MSDialogP bar) {
+void FinishJoin(RowJoins& rows, ColumnJoins& columns, MSDialogP bar,
+                const std::function<void(std::size_t)>& start,
+                const std::function<void(const CGrdLine&)>& take) {
   const auto count = static_cast<long long>(rows.SegmentCount());
   const auto total = count + static_cast<long long>(columns.SegmentCount());
-  output.reserve(output.size() + rows.LineCount() + columns.LineCount());
-  gridora::layout::BarProgress progress(bar, kProcessingText);
+  // The bar's steps come first, as when the lines were gathered in a list
+  // before anything was drawn.
+  {
+    gridora::layout::BarProgress progress(bar, kProcessingText);
+    std::size_t end = rows.lines_.size();
+    for (auto run = rows.runStarts_.rbegin(); run != rows.runStarts_.rend(); ++run) {
+      for (std::size_t i = *run; i < end; ++i)
+        progress.Show(Percent(count - static_cast<long long>(rows.positions_[i]), total));
+      end = *run;
+    }
+    columns.CountLines([&](std::size_t behind) {
+      progress.Show(Percent(count + static_cast<long long>(behind), total));
+    });
+  }
+  start(rows.LineCount() + columns.LineCount());
   std::size_t end = rows.lines_.size();
   for (auto run = rows.runStarts_.rbegin(); run != rows.runStarts_.rend(); ++run) {
-    for (std::size_t i = *run; i < end; ++i) {
-      output.push_back(rows.lines_[i]);
-      progress.Show(Percent(count - static_cast<long long>(rows.positions_[i]), total));
-    }
+    for (std::size_t i = *run; i < end; ++i) take(rows.lines_[i]);
     end = *run;
   }
   rows = RowJoins();
-  columns.AppendLines(output, [&](std::size_t behind) {
-    progress.Show(Percent(count + static_cast<long long>(behind), total));
-  });
-  columns = ColumnJoins();
+  columns.TakeLines(take);
+}
+
+void FinishJoin(CGrdLineArray& output, RowJoins& rows, ColumnJoins& columns, MSDialogP bar) {
+  FinishJoin(
+      rows, columns, bar, [&](std::size_t count) { output.reserve(output.size() + count); },
+      [&](const CGrdLine& line) { output.push_back(line); });
 }
 
 }  // namespace gridora::borders

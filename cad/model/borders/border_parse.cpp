@@ -92,6 +92,13 @@ bool CGridora::PreferUpperNeighbourBorder(const CGrdCell& cell, const CGrdCell& 
 }
 
 int CGridora::ParseBorders(CGrdLineArray& output, MSDialogP bar) {
+  return ParseBorders(
+      bar, [&](std::size_t count) { output.reserve(output.size() + count); },
+      [&](const CGrdLine& line) { output.push_back(line); });
+}
+
+int CGridora::ParseBorders(MSDialogP bar, const std::function<void(std::size_t)>& start,
+                           const std::function<void(const CGrdLine&)>& take) {
   const std::size_t rowCount = rows.size();
   const std::size_t columnCount = rowCount == 0 ? 0 : rows.front().cells.size();
   if (rowCount == 0 || columnCount == 0) return 0;
@@ -125,6 +132,6 @@ int CGridora::ParseBorders(CGrdLineArray& output, MSDialogP bar) {
     columnJoins.Add(rowVertical);
   }
   if (bar) mdlDialog_updateCompletionBar(bar, kProcessingText, 0);
-  gridora::borders::FinishJoin(output, rowJoins, columnJoins, bar);
+  gridora::borders::FinishJoin(rowJoins, columnJoins, bar, start, take);
   return 1;
 }

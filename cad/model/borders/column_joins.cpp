@@ -12,40 +12,41 @@ constexpr std::int32_t kSmallKeys = 1 << 16;
 // instead of trying each: a column of many looks, such as alternating rows.
 constexpr std::size_t kMostAbsorbersTried = 8;
 
-constexpr std::size_t kHashMultiplier = 0x9E3779B97F4A7C15ULL;
+bool SameXY(const DPoint3d& a, const DPoint3d& b) { return a.x == b.x && a.y == b.y; }
 
 }  // namespace
 
 namespace gridora::borders {
-
-std::size_t ColumnJoins::PointHash::operator()(const PointKey& key) const {
-  return static_cast<std::size_t>(key.x) * kHashMultiplier ^ static_cast<std::size_t>(key.y);
-}
 
 void ColumnJoins::Add(std::span<const CGrdLine> segments) {
   for (const CGrdLine& segment : segments) Add(segment);
 }
 
 void ColumnJoins::Add(const CGrdLine& segment) {
-  Column& column = ColumnOf(segment.column);
+  const std::uint32_t at = ColumnOf(segment.column);
+  Column& column = columns_[at];
   const std::size_t position = column.segments++;
   ++segments_;
   const SegmentRole role = RoleOf(segment);
-  if (Absorb(column, segment) || role == SegmentRole::kPoint) return;
+  if (Absorb(at, segment) || role == SegmentRole::kPoint) return;
   const auto index = static_cast<std::uint32_t>(column.lines.size());
   column.lines.push_back({segment, position});
   ++lines_;
   if (role != SegmentRole::kJoining) return;
   column.absorbers.push_back(index);
   if (column.indexed) {
-    Index(column, index);
+    Link(at, index, kStarts);
+    Link(at, index, kEnds);
   } else if (column.absorbers.size() > kMostAbsorbersTried) {
     column.indexed = true;
-    for (std::uint32_t absorber : column.absorbers) Index(column, absorber);
+    for (std::uint32_t absorber : column.absorbers) {
+      Link(at, absorber, kStarts);
+      Link(at, absorber, kEnds);
+    }
   }
 }
 
-ColumnJoins::Column& ColumnJoins::ColumnOf(std::int32_t key) {
+std::uint32_t ColumnJoins::ColumnOf(std::int32_t key) {
   std::uint32_t* slot = nullptr;
   if (key >= 0 && key < kSmallKeys) {
     const auto at = static_cast<std::size_t>(key);
@@ -58,11 +59,12 @@ ColumnJoins::Column& ColumnJoins::ColumnOf(std::int32_t key) {
     columns_.emplace_back();
     *slot = static_cast<std::uint32_t>(columns_.size());
   }
-  return columns_[*slot - 1];
+  return *slot - 1;
 }
 
-bool ColumnJoins::Absorb(Column& column, const CGrdLine& segment) {
-  if (column.indexed) return AbsorbByIndex(column, segment);
+bool ColumnJoins::Absorb(std::uint32_t at, const CGrdLine& segment) {
+  Column& column = columns_[at];
+  if (column.indexed) return AbsorbByIndex(at, segment);
   for (std::uint32_t absorber : column.absorbers) {
     if (column.lines[absorber].line.CanJoin(segment)) return true;
   }
@@ -72,48 +74,80 @@ bool ColumnJoins::Absorb(Column& column, const CGrdLine& segment) {
 // A line can join the segment only where its end meets the segment's start
 // or its start the segment's end: the index finds every such line (and some
 // that only lie near), tried in line order.
-bool ColumnJoins::AbsorbByIndex(Column& column, const CGrdLine& segment) {
-  std::vector<std::uint32_t> candidates;
-  const auto collect = [&](const PointIndex& index, const DPoint3d& point) {
-    const Buckets xs = BucketsOf(point.x), ys = BucketsOf(point.y);
-    for (int i = 0; i < xs.count; ++i) {
-      for (int j = 0; j < ys.count; ++j) {
-        const auto found = index.find(PointKey{xs.first + i, ys.first + j});
-        if (found != index.end()) candidates.insert(candidates.end(), found->second.begin(), found->second.end());
-      }
-    }
-  };
-  collect(column.ends, segment.start);
-  collect(column.starts, segment.end);
-  std::sort(candidates.begin(), candidates.end());
-  candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
-  for (std::uint32_t candidate : candidates) {
-    CGrdLine& line = column.lines[candidate].line;
+bool ColumnJoins::AbsorbByIndex(std::uint32_t at, const CGrdLine& segment) {
+  candidates_.clear();
+  Collect(at, kEnds, segment.start);
+  Collect(at, kStarts, segment.end);
+  std::sort(candidates_.begin(), candidates_.end());
+  candidates_.erase(std::unique(candidates_.begin(), candidates_.end()), candidates_.end());
+  std::vector<Line>& lines = columns_[at].lines;
+  for (std::uint32_t candidate : candidates_) {
+    CGrdLine& line = lines[candidate].line;
     const DPoint3d start = line.start, end = line.end;
     if (!line.CanJoin(segment)) continue;
-    // One end moved: the line is found by its new ends.
-    Unindex(column, candidate, start, end);
-    Index(column, candidate);
+    // The end that moved is found by its new point.
+    if (!SameXY(start, line.start)) {
+      Unlink(at, candidate, kStarts, start);
+      Link(at, candidate, kStarts);
+    }
+    if (!SameXY(end, line.end)) {
+      Unlink(at, candidate, kEnds, end);
+      Link(at, candidate, kEnds);
+    }
     return true;
   }
   return false;
 }
 
-void ColumnJoins::Index(Column& column, std::uint32_t line) {
-  const CGrdLine& of = column.lines[line].line;
-  column.starts[PointKey{BucketOf(of.start.x), BucketOf(of.start.y)}].push_back(line);
-  column.ends[PointKey{BucketOf(of.end.x), BucketOf(of.end.y)}].push_back(line);
+namespace {
+
+BucketKey KeyOf(const DPoint3d& point) { return BucketKey{BucketOf(point.x), BucketOf(point.y)}; }
+
+}  // namespace
+
+void ColumnJoins::Collect(std::uint32_t at, List list, const DPoint3d& point) {
+  const std::vector<Line>& lines = columns_[at].lines;
+  const PointHeads& heads = columns_[at].heads[list];
+  const auto keyOf = [&](std::uint32_t line) {
+    return KeyOf(list == kStarts ? lines[line].line.start : lines[line].line.end);
+  };
+  const Buckets xs = BucketsOf(point.x), ys = BucketsOf(point.y);
+  for (int i = 0; i < xs.count; ++i) {
+    for (int j = 0; j < ys.count; ++j) {
+      std::uint32_t line = heads.Find(BucketKey{xs.first + i, ys.first + j}, keyOf);
+      for (; line != PointHeads::kNone; line = lines[line].next[list]) candidates_.push_back(line);
+    }
+  }
 }
 
-void ColumnJoins::Unindex(Column& column, std::uint32_t line, const DPoint3d& start, const DPoint3d& end) {
-  const auto drop = [line](PointIndex& index, const DPoint3d& point) {
-    const auto found = index.find(PointKey{BucketOf(point.x), BucketOf(point.y)});
-    std::vector<std::uint32_t>& lines = found->second;
-    lines.erase(std::find(lines.begin(), lines.end(), line));
-    if (lines.empty()) index.erase(found);
+void ColumnJoins::Link(std::uint32_t at, std::uint32_t line, List list) {
+  std::vector<Line>& lines = columns_[at].lines;
+  const auto keyOf = [&](std::uint32_t of) {
+    return KeyOf(list == kStarts ? lines[of].line.start : lines[of].line.end);
   };
-  drop(column.starts, start);
-  drop(column.ends, end);
+  const BucketKey key = keyOf(line);
+  PointHeads& heads = columns_[at].heads[list];
+  lines[line].next[list] = heads.Find(key, keyOf);
+  heads.Set(key, line, keyOf);
+}
+
+void ColumnJoins::Unlink(std::uint32_t at, std::uint32_t line, List list, const DPoint3d& point) {
+  std::vector<Line>& lines = columns_[at].lines;
+  const BucketKey key = KeyOf(point);
+  // The line has moved its point already: its chain is still that of the former.
+  const auto keyOf = [&](std::uint32_t of) {
+    return of == line ? key : KeyOf(list == kStarts ? lines[of].line.start : lines[of].line.end);
+  };
+  PointHeads& heads = columns_[at].heads[list];
+  const std::uint32_t head = heads.Find(key, keyOf);
+  const std::uint32_t after = lines[line].next[list];
+  if (head == line) {
+    heads.Set(key, after, keyOf);
+    return;
+  }
+  std::uint32_t previous = head;
+  while (lines[previous].next[list] != line) previous = lines[previous].next[list];
+  lines[previous].next[list] = after;
 }
 
 }  // namespace gridora::borders

@@ -15,6 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "cad/model/borders/point_heads.h"
 #include "cad/model/table/grd_line.h"
 
 namespace gridora::borders {
@@ -41,58 +42,71 @@ class ColumnJoins {
   std::size_t SegmentCount() const { return segments_; }
   std::size_t LineCount() const { return lines_; }
 
-  // Appends the lines, column after column in the order the columns first
-  // appeared, each column's in list order. `behind(n)` follows each line with
-  // the count of segments behind it: those of the earlier columns and those
-  // of its own column up to its first segment.
+  // The lines go out column after column in the order the columns first
+  // appeared, each column's in list order. `behind(n)` is called for each
+  // line with the count of segments behind it: those of the earlier columns
+  // and those of its own column up to its first segment.
   template <typename Behind>
-  void AppendLines(CGrdLineArray& output, Behind behind) const {
+  void CountLines(Behind behind) const {
     std::size_t earlier = 0;
     for (const Column& column : columns_) {
-      for (const Line& line : column.lines) {
-        output.push_back(line.line);
-        behind(earlier + line.position + 1);
-      }
+      for (const Line& line : column.lines) behind(earlier + line.position + 1);
       earlier += column.segments;
     }
   }
+  // Hands each line on in that order, freeing each column once it is handed
+  // on; leaves no lines.
+  template <typename Take>
+  void TakeLines(Take take) {
+    for (Column& column : columns_) {
+      column.absorbers = {};
+      column.heads[kStarts] = {};
+      column.heads[kEnds] = {};
+    }
+    for (Column& column : columns_) {
+      for (const Line& line : column.lines) take(line.line);
+      column = Column();
+    }
+    *this = ColumnJoins();
+  }
 
  private:
+  // The two lists of a column's point index.
+  enum List : std::uint32_t { kStarts = 0, kEnds = 1 };
   struct Line {
     CGrdLine line;
     // Its first segment's position among the column's segments.
     std::size_t position;
+    // The next line in the chain of its start's (end's) bucket.
+    std::uint32_t next[2] = {PointHeads::kNone, PointHeads::kNone};
   };
-  struct PointKey {
-    std::int64_t x, y;
-    bool operator==(const PointKey&) const = default;
-  };
-  struct PointHash {
-    std::size_t operator()(const PointKey& key) const;
-  };
-  using PointIndex = std::unordered_map<PointKey, std::vector<std::uint32_t>, PointHash>;
   struct Column {
     std::size_t segments = 0;
     std::vector<Line> lines;
     // The lines that absorb later segments (a slanted line, or one of no
     // cell, only goes out), in line order.
     std::vector<std::uint32_t> absorbers;
-    // With many absorbers: them by the buckets of their starts and ends.
-    PointIndex starts, ends;
+    // With many absorbers they are found through the chains of their
+    // starts and ends instead of being tried each.
     bool indexed = false;
+    PointHeads heads[2];
   };
 
-  Column& ColumnOf(std::int32_t key);
+  std::uint32_t ColumnOf(std::int32_t key);
   // The first absorber that joins the segment; false when none does.
-  static bool Absorb(Column& column, const CGrdLine& segment);
-  static bool AbsorbByIndex(Column& column, const CGrdLine& segment);
-  static void Index(Column& column, std::uint32_t line);
-  static void Unindex(Column& column, std::uint32_t line, const DPoint3d& start, const DPoint3d& end);
+  bool Absorb(std::uint32_t column, const CGrdLine& segment);
+  bool AbsorbByIndex(std::uint32_t column, const CGrdLine& segment);
+  void Collect(std::uint32_t column, List list, const DPoint3d& point);
+  void Link(std::uint32_t column, std::uint32_t line, List list);
+  // Takes the line out of the chain of its former point.
+  void Unlink(std::uint32_t column, std::uint32_t line, List list, const DPoint3d& point);
 
   std::vector<Column> columns_;
   // Where the column of a small key lies in columns_, plus one; 0: none yet.
   std::vector<std::uint32_t> smallKeys_;
   std::unordered_map<std::int32_t, std::uint32_t> otherKeys_;
+  // Kept between segments.
+  std::vector<std::uint32_t> candidates_;
   std::size_t segments_ = 0;
   std::size_t lines_ = 0;
 };

@@ -5,6 +5,7 @@
 // had in the list of all horizontal segments, so the lines go out in the
 // order, and move the completion bar as far, as joining that whole list does.
 #include <cstddef>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -15,8 +16,14 @@ namespace gridora::borders {
 
 class RowJoins;
 class ColumnJoins;
-// The joined rows, the last run first, then the joined columns, into
-// `output`, with the "Processing the borders:" bar. Empties both.
+// Shows the "Processing the borders:" steps of the joins on the bar, then
+// calls `start(count)` with the count of lines and hands each on to `take`:
+// the joined rows, the last run first, then the joined columns. Each part is
+// freed once handed on (the drawing takes their memory); empties both.
+void FinishJoin(RowJoins& rows, ColumnJoins& columns, MSDialogP bar,
+                const std::function<void(std::size_t)>& start,
+                const std::function<void(const CGrdLine&)>& take);
+// The same lines appended to `output`.
 void FinishJoin(CGrdLineArray& output, RowJoins& rows, ColumnJoins& columns, MSDialogP bar);
 
 class RowJoins {
@@ -29,7 +36,9 @@ class RowJoins {
   std::size_t LineCount() const { return lines_.size(); }
 
  private:
-  friend void FinishJoin(CGrdLineArray& output, RowJoins& rows, ColumnJoins& columns, MSDialogP bar);
+  friend void FinishJoin(RowJoins& rows, ColumnJoins& columns, MSDialogP bar,
+                         const std::function<void(std::size_t)>& start,
+                         const std::function<void(const CGrdLine&)>& take);
 
   std::vector<CGrdLine> lines_;
   // Per line, its segment's position among all horizontal segments.

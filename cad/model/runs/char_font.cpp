@@ -104,13 +104,10 @@ void CCharFont::SetRunFont(TextParamWide& block, const std::string& name, bool b
 void CCharFont::SetText(std::u16string_view source, std::size_t maxUnits) {
   source = gridora::runs::UpToTerminator(source);
   const std::size_t count = std::min({source.size(), maxUnits, kMaxRunTextUnits});
-  std::fill(std::begin(text), std::end(text), u'\0');
-  std::copy_n(source.begin(), count, text);
+  text.assign(source.substr(0, count));
 }
 
-std::u16string_view CCharFont::GetText() const {
-  return gridora::runs::UpToTerminator(std::u16string_view(text, kRunTextBufferUnits));
-}
+std::u16string_view CCharFont::GetText() const { return text; }
 
 void CCharFont::SetFractionBits(UInt32 bits) {
   params.exFlags = (params.exFlags & ~TEXT_EXFLAG_FRACTION_MASK) | (bits & TEXT_EXFLAG_FRACTION_MASK);

@@ -42,8 +42,8 @@ class CCharFont {
   // knows the font.
   static void SetRunFont(TextParamWide& block, const std::string& name, bool bold, bool italic);
 
-  // Copies at most `maxUnits` (and never more than the buffer holds), stopping
-  // at a zero unit; the rest of the buffer is zero.
+  // Copies at most `maxUnits` (and never more than the buffer of the text
+  // writer holds), stopping at a zero unit.
   void SetText(std::u16string_view source, std::size_t maxUnits = kMaxRunTextUnits);
   // The run's characters up to the terminator.
   std::u16string_view GetText() const;
@@ -59,5 +59,8 @@ class CCharFont {
   // Only the font, bold, italic, script and fraction parts are set here; the
   // text writer fills the rest.
   TextParamWide params{};
-  char16_t text[kRunTextBufferUnits] = {};
+  // At most kMaxRunTextUnits units, none of them zero. Its own length, not
+  // the writer's buffer: a cell of two runs is held from its record until
+  // its text is drawn, with every other cell of the table.
+  std::u16string text;
 };

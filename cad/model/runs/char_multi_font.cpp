@@ -58,7 +58,13 @@ int CCharMultiFont::BuildRuns(std::string_view runList, std::u16string_view text
   if (runList.empty()) return SplitFractions(text, TextParamWide{});
   // 64 bits: a run may end at the largest index, after which nothing starts.
   std::int64_t start = 0;
-  for (std::string_view description : gridora::runs::SplitSkippingEmpty(runList, kRunSeparator)) {
+  const auto descriptions = gridora::runs::SplitSkippingEmpty(runList, kRunSeparator);
+  // Room for every run at once: a cell's runs are held until it is drawn.
+  if (!runs_ && !descriptions.empty()) {
+    runs_ = std::make_unique<std::vector<CCharFont>>();
+    runs_->reserve(descriptions.size());
+  }
+  for (std::string_view description : descriptions) {
     if (start > std::numeric_limits<std::int32_t>::max()) break;
     CCharFont run;
     if (run.ParseRunDescription(description, static_cast<int>(start), text) == 0) continue;

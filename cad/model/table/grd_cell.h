@@ -39,6 +39,12 @@ class CGrdCell {
   void SetMergeArea(std::string_view text);
   void SetAuxText(std::string_view text) { rare_.assign(kAuxText, text); }
   void SetAuxText2(std::string_view text) { rare_.assign(kAuxText2, text); }
+  // Frees the text and its runs once they are drawn: nothing after the text
+  // pass reads them, and a large table holds every cell until it is written.
+  void ReleaseText() {
+    text_ = TextBlock();
+    font_.runs.RemoveAll();
+  }
 
   double GetLeft() const { return left_; }
   double GetTop() const { return top_; }

@@ -15,7 +15,12 @@ CGrdLine::CGrdLine(const CGrdBorder& border) {
   weight = border.weight;
 }
 
-CGrdLine::CGrdLine(const CGrdLine& other) : CGrdBorder() { *this = other; }
+// A new line's own priority is the default one. One pass over the fields:
+// lines are copied several times each on their way to the drawing.
+CGrdLine::CGrdLine(const CGrdLine& other)
+    : CGrdBorder(other), start(other.start), end(other.end), row(other.row), column(other.column) {
+  priority = 0;
+}
 
 CGrdLine& CGrdLine::operator=(const CGrdLine& other) {
   if (this == &other) return *this;

@@ -1,6 +1,8 @@
 #pragma once
 // One imported table: its rows, the drawing shapes over its area with their
 // text boxes, and the import options it is drawn with.
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,6 +57,10 @@ class CGridora {
   // and leaves a sentinel column and row in the table. 1, or 0 for a table
   // without rows or with an empty first row. `bar` may be null.
   int ParseBorders(CGrdLineArray& output, MSDialogP bar);
+  // The same lines handed one by one to `take`, with `start(count)` called
+  // once they are all joined; each part of them is freed once handed on.
+  int ParseBorders(MSDialogP bar, const std::function<void(std::size_t)>& start,
+                   const std::function<void(const CGrdLine&)>& take);
   // Appends the segments of one cell's left and top edges (and its bottom
   // edge when flagged); the neighbours are empty cells where there are none.
   void BuildBorderSegments(CGrdLineArray& horizontal, CGrdLineArray& vertical, int row,

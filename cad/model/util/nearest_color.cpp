@@ -55,12 +55,12 @@ int NearestColorIndex(DWORD rgb, const ColorTable& table) {
 
 }  // namespace gridora
 
-// The model's whole colour table in one call: texts and fills look up a
-// colour for every cell. Black and white do not depend on the table, so the
-// common black text skips reading it.
-int NearestColorIndex(DWORD rgb) {
-  if ((rgb & kWhite) == kBlack) return 0;
-  if ((rgb & kWhite) == kWhite) return kWhiteIndex;
+namespace {
+
+thread_local NearestColorCache* activeCache = nullptr;
+
+// The model's whole colour table in one call.
+gridora::ColorTable ActiveColorTable() {
   gridora::ColorTable table{};
   RGBColorDef colors[gridora::kColorTableSize];
   if (mdlColor_getColorTable(colors, mdlModelRef_getActive()) == SUCCESS)
@@ -68,5 +68,32 @@ int NearestColorIndex(DWORD rgb) {
       const RGBColorDef& entry = colors[index];
       table[index] = static_cast<DWORD>(entry.red | (entry.green << 8) | (entry.blue << 16));
     }
-  return gridora::NearestColorIndex(rgb, table);
+  return table;
+}
+
+}  // namespace
+
+// Black and white do not depend on the table, so the common black text skips
+// reading it.
+int NearestColorIndex(DWORD rgb) {
+  if ((rgb & kWhite) == kBlack) return 0;
+  if ((rgb & kWhite) == kWhite) return kWhiteIndex;
+  if (activeCache) return activeCache->IndexOf(rgb);
+  return gridora::NearestColorIndex(rgb, ActiveColorTable());
+}
+
+NearestColorCache::NearestColorCache() : outer_(activeCache) { activeCache = this; }
+
+NearestColorCache::~NearestColorCache() { activeCache = outer_; }
+
+int NearestColorCache::IndexOf(DWORD rgb) {
+  rgb &= kWhite;
+  Entry& entry = entries_[(rgb * 0x9E3779B1u) >> 22 & (kEntries - 1)];
+  if (entry.index >= 0 && entry.rgb == rgb) return entry.index;
+  if (!tableRead_) {
+    table_ = ActiveColorTable();
+    tableRead_ = true;
+  }
+  entry = {rgb, gridora::NearestColorIndex(rgb, table_)};
+  return entry.index;
 }

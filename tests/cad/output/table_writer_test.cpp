@@ -3,6 +3,7 @@
 // the font map before drawing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -431,6 +432,14 @@ TEST_F(TableWriterTest, BordersAreLinesWithTheirLookAndABar) {
   ASSERT_FALSE(bars.empty());
   EXPECT_EQ(bars.back(), "Parsing the borders:");
   EXPECT_EQ(plat::cad::OpenCompletionBarCount(), 0);
+  // The lines are drawn as the joins hand them on, yet the bar shows every
+  // step of the joins before the first line; the cells are gone by then.
+  const auto updates = plat::cad::TranscriptTexts(plat::cad::OutputKind::BarUpdate);
+  const auto drawing = std::find(updates.begin(), updates.end(), "Drawing the borders:");
+  ASSERT_NE(drawing, updates.end());
+  EXPECT_NE(std::find(updates.begin(), drawing, "Processing the borders:"), drawing);
+  EXPECT_EQ(std::count(drawing, updates.end(), "Drawing the borders:"), updates.end() - drawing);
+  EXPECT_TRUE(table_->rows.empty());
   table_->setup.importObj = kImportText;
   EXPECT_EQ(CZQUtiMStation::OutputBorders(*table_, cell_.get()), 0);
 }

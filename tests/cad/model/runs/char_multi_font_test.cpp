@@ -87,8 +87,8 @@ TEST_P(RunListTest, BuildsTheRunsOfTheList) {
     EXPECT_EQ(run.params.flags & (TEXT_FLAG_SUBSCRIPT | TEXT_FLAG_SUPERSCRIPT), want.scriptFlag);
     EXPECT_EQ(run.params.just, want.scriptFlag != 0 ? kRunScriptJust : 0);
     EXPECT_EQ(run.GetFractionBits(), kRunPlain);
-    // The buffer always ends in a terminator.
-    EXPECT_EQ(run.text[kRunTextBufferUnits - 1], u'\0');
+    // A run never holds more than the writer's buffer takes.
+    EXPECT_LE(run.GetText().size(), kMaxRunTextUnits);
   }
 }
 

@@ -188,4 +188,26 @@ TEST_F(UtiFuncDgnTest, NearestColorReadsTheActiveTable) {
   EXPECT_EQ(NearestColorIndex(0u), 0);
 }
 
+// A cache gives what the table gives, reads the table once per scope (a
+// change made while it lives is not seen), and the next scope reads it anew.
+TEST_F(UtiFuncDgnTest, NearestColorCacheRemembersWithinItsScope) {
+  RGBColorDef table[256];
+  for (auto& entry : table) entry = {255, 0, 255};
+  table[17] = {200, 10, 10};
+  ASSERT_EQ(mdlColor_setColorTable(table, Active()), SUCCESS);
+  {
+    NearestColorCache cache;
+    EXPECT_EQ(NearestColorIndex(0x0A0AC8u), 17);
+    table[18] = {200, 10, 10};
+    table[17] = {0, 255, 0};
+    ASSERT_EQ(mdlColor_setColorTable(table, Active()), SUCCESS);
+    EXPECT_EQ(NearestColorIndex(0x0A0AC8u), 17);
+    EXPECT_EQ(NearestColorIndex(0xFF000000u | 0x0A0AC8u), 17);  // the high byte plays no part
+    EXPECT_EQ(NearestColorIndex(0xFFFFFFu), 255);
+  }
+  EXPECT_EQ(NearestColorIndex(0x0A0AC8u), 18);
+  NearestColorCache cache;
+  EXPECT_EQ(NearestColorIndex(0x0A0AC8u), 18);
+}
+
 }  // namespace
