@@ -498,12 +498,8 @@ HRESULT RangeView::Height(DispatchCall& call) {
 
 HRESULT RangeView::MergeArea(DispatchCall& call) {
   const xl::CellRef cell = First().first;
-  for (const xl::CellRange& merge : Sheet().merges)
-    if (merge.Contains(cell)) {
-      ReturnObject(call, Sub({merge}));
-      return S_OK;
-    }
-  ReturnObject(call, Sub(xl::CellRange{cell, cell}));
+  const xl::CellRange* merge = Sheet().FindMerge(cell);
+  ReturnObject(call, Sub(merge ? *merge : xl::CellRange{cell, cell}));
   return S_OK;
 }
 
@@ -511,6 +507,7 @@ HRESULT RangeView::MergeArea(DispatchCall& call) {
 // VT_NULL when it is part merged.
 HRESULT RangeView::MergeCells(DispatchCall& call) {
   const xl::CellRange& area = First();
+  if (area.first == area.last) return ReturnBool(call, Sheet().FindMerge(area.first) != nullptr);
   bool inside = false, touches = false;
   for (const xl::CellRange& merge : Sheet().merges) {
     if (merge.Contains(area.first) && merge.Contains(area.last)) inside = true;

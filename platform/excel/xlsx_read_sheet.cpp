@@ -210,6 +210,7 @@ void ReadWorksheetPart(ReadContext& context, const std::string& part, Sheet& she
     else if (name == "conditionalFormatting") ReadConditionalFormat(node, context.book.styles, sheet);
     else if (name == "printOptions") sheet.print = PrintOptions{Bool(node, "gridLines", false), Bool(node, "headings", false)};
   }
+  sheet.mergeIndex.Build(sheet.merges);
   ReadSheetParts(context, root, part, sheet);
 }
 
