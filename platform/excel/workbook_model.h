@@ -627,6 +627,19 @@ class PLATFORM_API MergeIndex {
   std::size_t built_ = 0;       // the count indexed, plus one; 0 when not built
 };
 
+// The points left of each column record's first column and each record's
+// column width, so that a cell's Left costs a search instead of a sum over
+// the records left of it. Made by the views on first use (the sheet's
+// Excel runs on one thread) for the digit width and standard width they
+// use; remade when those or the number of records differ.
+struct ColumnStarts {
+  std::size_t records = 0;  // the records summed; 0 when not made
+  int digitWidth = 0;
+  double standardWidth = 0;
+  std::vector<double> before;  // points left of each record's first column
+  std::vector<double> widths;  // points of each column of each record
+};
+
 enum class SheetState : std::uint8_t { Visible, Hidden, VeryHidden };
 enum class SheetKind : std::uint8_t { Worksheet, Chartsheet, Dialogsheet, Macrosheet };
 
@@ -642,6 +655,7 @@ struct Sheet {
   std::vector<CellRange> merges;
   MergeIndex mergeIndex;            // of merges, made when they are read
   std::vector<ColumnInfo> columns;  // sorted, not overlapping
+  mutable ColumnStarts columnStarts;  // of columns, see ColumnStarts
   std::vector<RowInfo> rows;        // sorted; only rows with attributes
   SheetFormat format;
   SheetView view;
