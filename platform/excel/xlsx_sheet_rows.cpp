@@ -1,5 +1,7 @@
 #include "platform/excel/xlsx_sheet_rows.h"
 
+#include <algorithm>
+
 namespace plat::xl::detail {
 namespace {
 
@@ -82,6 +84,7 @@ bool IsSheetData(std::string_view name) {
 std::optional<SheetRows> FindSheetRows(std::string_view xml, std::size_t pieceBytes) {
   if (!PlainUtf8(xml)) return std::nullopt;
   constexpr std::size_t kRowLevel = 2;  // inside the root and sheetData
+  pieceBytes = std::max<std::size_t>(pieceBytes, 1);  // no empty pieces
   SheetRows rows;
   bool inRows = false;
   std::size_t depth = 0, pieceStart = 0;

@@ -71,6 +71,9 @@ TEST(XlsxSheetRowsTest, CutsWholeRowsOfAtLeastThePieceSize) {
   ASSERT_TRUE(rows);
   const std::size_t begin = rows->begin;
   EXPECT_EQ(rows->pieces, (std::vector<std::size_t>{begin + 52, begin + 104, begin + 130}));
+  const std::optional<SheetRows> rowByRow = FindSheetRows(xml, 0);  // never an empty piece
+  ASSERT_TRUE(rowByRow);
+  EXPECT_EQ(rowByRow->pieces, (std::vector<std::size_t>{begin + 26, begin + 52, begin + 78, begin + 104, begin + 130}));
 }
 
 // A sheet part of `rows` rows of `columns` numbers each; every third row
