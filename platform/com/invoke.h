@@ -30,24 +30,35 @@ namespace detail {
 // round on the stack, more in a vector.
 inline constexpr std::size_t kArgsOnStack = 8;
 
+// Invoke with `args` (in the caller's order) turned round into `reversed`.
+inline HRESULT InvokeReversed(IDispatch* object, DISPID id, WORD flags, std::span<const VARIANT> args,
+                              VARIANT* reversed, VARIANT* result, EXCEPINFO* exception) {
+  if (!args.empty()) std::reverse_copy(args.begin(), args.end(), reversed);
+  DISPID putId = DISPID_PROPERTYPUT;
+  const bool put = (flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) != 0;
+  DISPPARAMS params{args.empty() ? nullptr : reversed, put ? &putId : nullptr, static_cast<UINT>(args.size()),
+                    put ? 1u : 0u};
+  UINT argError = 0;
+  *exception = EXCEPINFO{};
+  return object->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &params, result, exception, &argError);
+}
+
+// More arguments than kArgsOnStack: turned round in a vector, out of line so
+// that the common call holds no vector to destroy.
+[[gnu::noinline]] inline HRESULT InvokeManyInOrder(IDispatch* object, DISPID id, WORD flags,
+                                                   std::span<const VARIANT> args, VARIANT* result,
+                                                   EXCEPINFO* exception) {
+  std::vector<VARIANT> reversed(args.size());
+  return InvokeReversed(object, id, flags, args, reversed.data(), result, exception);
+}
+
 // The one Invoke behind CallMember and the dispatch driver, in line in both:
 // `args` turned round into DISPPARAMS, `exception` (not null) emptied first.
 inline HRESULT InvokeInOrder(IDispatch* object, DISPID id, WORD flags, std::span<const VARIANT> args,
                              VARIANT* result, EXCEPINFO* exception) {
+  if (args.size() > kArgsOnStack) return InvokeManyInOrder(object, id, flags, args, result, exception);
   VARIANT onStack[kArgsOnStack];
-  std::vector<VARIANT> onHeap;
-  VARIANT* reversed = nullptr;  // as an empty vector gave: no arguments, no array
-  if (!args.empty()) {
-    if (args.size() > kArgsOnStack) onHeap.resize(args.size());
-    reversed = args.size() > kArgsOnStack ? onHeap.data() : onStack;
-    std::reverse_copy(args.begin(), args.end(), reversed);
-  }
-  DISPID putId = DISPID_PROPERTYPUT;
-  const bool put = (flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) != 0;
-  DISPPARAMS params{reversed, put ? &putId : nullptr, static_cast<UINT>(args.size()), put ? 1u : 0u};
-  UINT argError = 0;
-  *exception = EXCEPINFO{};
-  return object->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &params, result, exception, &argError);
+  return InvokeReversed(object, id, flags, args, onStack, result, exception);
 }
 
 }  // namespace detail

@@ -1,6 +1,7 @@
 #include "platform/excel/excel_colors.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace plat::xl {
@@ -136,7 +137,16 @@ std::array<ExcelColor, kPaletteColors> PaletteColors(const IndexedPalette& palet
   return colors;
 }
 
-int ColorIndexOf(ExcelColor color, const IndexedPalette& palette) {
+namespace {
+
+// A reader asks the colour index of each cell's font, fill and borders, and a
+// workbook has few colours: answers for the default palette are kept, one
+// word a slot (colour, index, a bit for "set"), so threads see whole words.
+constexpr std::size_t kKeptAnswers = 256;
+constexpr std::uint32_t kSlotHash = 0x9E3779B1u;
+std::array<std::atomic<std::uint64_t>, kKeptAnswers> keptAnswers{};
+
+int NearestIndex(ExcelColor color, const IndexedPalette& palette) {
   int best = 1;
   int bestDistance = SquaredDistance(color, palette[kFirstPaletteIndexed]);
   for (int index = 2; index <= kPaletteColors && bestDistance > 0; ++index) {
@@ -144,6 +154,18 @@ int ColorIndexOf(ExcelColor color, const IndexedPalette& palette) {
     if (distance < bestDistance) best = index, bestDistance = distance;
   }
   return best;
+}
+
+}  // namespace
+
+int ColorIndexOf(ExcelColor color, const IndexedPalette& palette) {
+  if (&palette != &DefaultIndexedPalette()) return NearestIndex(color, palette);
+  std::atomic<std::uint64_t>& slot = keptAnswers[(color * kSlotHash) >> 24 & (kKeptAnswers - 1)];
+  const std::uint64_t kept = slot.load(std::memory_order_relaxed);
+  if ((kept & 1) != 0 && kept >> 32 == color) return static_cast<int>((kept & 0xFFFFFFFFu) >> 1);
+  const int index = NearestIndex(color, palette);
+  slot.store(std::uint64_t{color} << 32 | static_cast<std::uint64_t>(index) << 1 | 1, std::memory_order_relaxed);
+  return index;
 }
 
 const ThemeColors& OfficeThemeColors() { return kOfficeTheme; }

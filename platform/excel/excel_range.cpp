@@ -235,25 +235,51 @@ std::optional<xl::CellValue> PutCellValue(const VARIANT& put) {
 }
 
 
+namespace {
+
+const xl::ColumnStarts& ColumnStartsOf(const xl::Sheet& sheet, const xl::SheetDefaults& defaults, int digit,
+                                       double standard) {
+  xl::ColumnStarts& starts = sheet.columnStarts;
+  if (starts.records == sheet.columns.size() && starts.digitWidth == digit && starts.standardWidth == standard)
+    return starts;
+  starts = xl::ColumnStarts{sheet.columns.size(), digit, standard, {}, {}};
+  // Widths are whole pixels of 0.75 point, so these sums and their
+  // differences are exact: the same as adding the columns one by one.
+  double total = 0;
+  std::uint32_t next = 1;  // the first column not yet counted
+  for (const xl::ColumnInfo& info : sheet.columns) {
+    total += standard * (info.first > next ? info.first - next : 0);
+    starts.before.push_back(total);
+    starts.widths.push_back(xl::ColumnWidthPoints(info.width, info.hidden, defaults, digit));
+    total += starts.widths.back() * (info.last - info.first + 1);
+    next = info.last + 1;
+  }
+  return starts;
+}
+
+// The points of columns 1 to `column` - 1.
+double PointsBefore(const xl::Sheet& sheet, const xl::ColumnStarts& starts, std::uint32_t column) {
+  const auto& columns = sheet.columns;
+  const auto after = std::upper_bound(columns.begin(), columns.end(), column - 1,
+                                      [](std::uint32_t c, const xl::ColumnInfo& info) { return c < info.first; });
+  if (after == columns.begin()) return starts.standardWidth * (column - 1);
+  const auto i = static_cast<std::size_t>(after - columns.begin()) - 1;
+  const xl::ColumnInfo& info = columns[i];
+  const std::uint32_t through = std::min(info.last, column - 1);
+  return starts.before[i] + starts.widths[i] * (through - info.first + 1) +
+         starts.standardWidth * (column - 1 - through);
+}
+
+}  // namespace
+
 double ColumnsWidth(const xl::Workbook& book, const xl::Sheet& sheet, std::uint32_t first, std::uint32_t last) {
   const auto defaults = DefaultsOf(sheet);
   const int digit = NormalDigitWidth(book);
   const double standard = xl::ColumnWidthPoints(std::nullopt, false, defaults, digit);
-  // A run of columns at a time (the sheet's column records are sorted and
-  // apart): `Left` of a cell far right costs its records, not its columns.
-  // Widths are whole pixels of 0.75 point, so the products are the sums.
-  auto info = std::lower_bound(sheet.columns.begin(), sheet.columns.end(), first,
-                               [](const xl::ColumnInfo& entry, std::uint32_t c) { return entry.last < c; });
-  double total = 0;
-  for (std::uint32_t column = first; column <= last; ++info) {
-    if (info == sheet.columns.end() || info->first > last) return total + standard * (last - column + 1);
-    if (info->first > column) total += standard * (info->first - column);
-    column = std::max(column, info->first);
-    const std::uint32_t to = std::min(info->last, last);
-    total += xl::ColumnWidthPoints(info->width, info->hidden, defaults, digit) * (to - column + 1);
-    column = to + 1;
-  }
-  return total;
+  if (first > last) return 0;
+  if (sheet.columns.empty()) return standard * (last - first + 1);
+  const xl::ColumnStarts& starts = ColumnStartsOf(sheet, defaults, digit, standard);
+  return PointsBefore(sheet, starts, last + 1) - PointsBefore(sheet, starts, first);
 }
 
 double RowsHeight(const xl::Sheet& sheet, std::uint32_t first, std::uint32_t last) {
@@ -498,12 +524,8 @@ HRESULT RangeView::Height(DispatchCall& call) {
 
 HRESULT RangeView::MergeArea(DispatchCall& call) {
   const xl::CellRef cell = First().first;
-  for (const xl::CellRange& merge : Sheet().merges)
-    if (merge.Contains(cell)) {
-      ReturnObject(call, Sub({merge}));
-      return S_OK;
-    }
-  ReturnObject(call, Sub(xl::CellRange{cell, cell}));
+  const xl::CellRange* merge = Sheet().FindMerge(cell);
+  ReturnObject(call, Sub(merge ? *merge : xl::CellRange{cell, cell}));
   return S_OK;
 }
 
@@ -511,6 +533,7 @@ HRESULT RangeView::MergeArea(DispatchCall& call) {
 // VT_NULL when it is part merged.
 HRESULT RangeView::MergeCells(DispatchCall& call) {
   const xl::CellRange& area = First();
+  if (area.first == area.last) return ReturnBool(call, Sheet().FindMerge(area.first) != nullptr);
   bool inside = false, touches = false;
   for (const xl::CellRange& merge : Sheet().merges) {
     if (merge.Contains(area.first) && merge.Contains(area.last)) inside = true;

@@ -605,6 +605,41 @@ struct ConditionalFormat {
 
 // ---------------------------------------------------------------- sheets
 
+// Which merged area holds a cell, without walking every area: a reader asks
+// each cell of a table for its merge area, and a large sheet has merged
+// areas in proportion to its rows (merge_index.cpp).
+class PLATFORM_API MergeIndex {
+ public:
+  // Indexes `merges`, which stay as they are while the index is used.
+  void Build(std::span<const CellRange> merges);
+  // The first of `merges` (in their order) that holds `cell`; null when
+  // none. Areas the index was not built for are walked.
+  const CellRange* Find(std::span<const CellRange> merges, CellRef cell) const;
+
+ private:
+  struct Entry {
+    std::uint32_t firstRow;
+    std::uint32_t lastRow;
+    std::uint32_t reach;  // the largest lastRow of this entry and those before
+    std::uint32_t index;  // into the merges
+  };
+  std::vector<Entry> entries_;  // by firstRow
+  std::size_t built_ = 0;       // the count indexed, plus one; 0 when not built
+};
+
+// The points left of each column record's first column and each record's
+// column width, so that a cell's Left costs a search instead of a sum over
+// the records left of it. Made by the views on first use (the sheet's
+// Excel runs on one thread) for the digit width and standard width they
+// use; remade when those or the number of records differ.
+struct ColumnStarts {
+  std::size_t records = 0;  // the records summed; 0 when not made
+  int digitWidth = 0;
+  double standardWidth = 0;
+  std::vector<double> before;  // points left of each record's first column
+  std::vector<double> widths;  // points of each column of each record
+};
+
 enum class SheetState : std::uint8_t { Visible, Hidden, VeryHidden };
 enum class SheetKind : std::uint8_t { Worksheet, Chartsheet, Dialogsheet, Macrosheet };
 
@@ -618,7 +653,9 @@ struct Sheet {
   CellStore cells;
   std::vector<Formula> formulas;
   std::vector<CellRange> merges;
+  MergeIndex mergeIndex;            // of merges, made when they are read
   std::vector<ColumnInfo> columns;  // sorted, not overlapping
+  mutable ColumnStarts columnStarts;  // of columns, see ColumnStarts
   std::vector<RowInfo> rows;        // sorted; only rows with attributes
   SheetFormat format;
   SheetView view;
@@ -631,6 +668,8 @@ struct Sheet {
   PLATFORM_API const ColumnInfo* FindColumn(std::uint32_t column) const;
   PLATFORM_API const RowInfo* FindRow(std::uint32_t row) const;
   PLATFORM_API const Comment* FindComment(CellRef cell) const;
+  // The merged area holding a cell (the first in file order); null when none.
+  const CellRange* FindMerge(CellRef cell) const { return mergeIndex.Find(merges, cell); }
   // The stored cells of `area`, in order; one cell is looked up, not found
   // by walking its row (readers go cell by cell).
   PLATFORM_API std::vector<const Cell*> StoredCells(const CellRange& area) const;

@@ -2,11 +2,14 @@
 // and the parts it refers to (comments, their legacy drawing, the drawing).
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string_view>
+#include <utility>
 
 #include "platform/excel/cell_reference.h"
 #include "platform/excel/xlsx_names.h"
 #include "platform/excel/xlsx_read_parts.h"
+#include "platform/excel/xlsx_sheet_rows.h"
 #include "platform/excel/xlsx_xml.h"
 
 namespace plat::xl::detail {
@@ -14,6 +17,8 @@ namespace {
 
 constexpr std::uint32_t kMaxOutlineLevel = 7;
 constexpr double kMaxRowHeight = 409.5;
+// Rows parsed at a time: a piece's tree is some ten times its bytes.
+constexpr std::size_t kRowPieceBytes = 64 * 1024;
 
 // Where the reader is within sheetData: rows and cells may leave out their
 // reference, which then follows the previous one.
@@ -115,9 +120,9 @@ void ReadRowInfo(const pugi::xml_node& row, std::uint32_t number, const Styles& 
   sheet.rows.push_back(info);
 }
 
-void ReadSheetData(const pugi::xml_node& data, ReadContext& context, Sheet& sheet) {
-  Cursor cursor;
-  for (pugi::xml_node row : data.children()) {
+// The rows among `parent`'s children (sheetData, or a piece of its content).
+void ReadRows(const pugi::xml_node& parent, Cursor& cursor, ReadContext& context, Sheet& sheet) {
+  for (pugi::xml_node row : parent.children()) {
     if (!Is(row, "row")) continue;
     cursor.row = UInt(row, "r", cursor.row + 1);
     if (cursor.row == 0 || cursor.row > kMaxRows) ThrowDamaged("a row of " + sheet.name + " is past XFD1048576");
@@ -126,7 +131,31 @@ void ReadSheetData(const pugi::xml_node& data, ReadContext& context, Sheet& shee
     for (pugi::xml_node c : row.children())
       if (Is(c, "c")) ReadCell(c, cursor, context, sheet);
   }
+}
+
+void FinishCells(Sheet& sheet) {
   if (!sheet.cells.Finish()) ThrowDamaged("a cell of " + sheet.name + " is given twice");
+}
+
+void ReadSheetData(const pugi::xml_node& data, ReadContext& context, Sheet& sheet) {
+  Cursor cursor;
+  ReadRows(data, cursor, context, sheet);
+  FinishCells(sheet);
+}
+
+// The content of the first sheetData, a piece of rows at a time: only one
+// piece's tree is held.
+void ReadSheetDataInPieces(std::string_view xml, const SheetRows& rows, const std::string& part,
+                           ReadContext& context, Sheet& sheet) {
+  Cursor cursor;
+  pugi::xml_document piece;
+  std::size_t begin = rows.begin;
+  for (const std::size_t end : rows.pieces) {
+    ParseXmlPiece(piece, xml.substr(begin, end - begin), begin, part);
+    ReadRows(piece, cursor, context, sheet);
+    begin = end;
+  }
+  FinishCells(sheet);
 }
 
 void ReadSheetFormat(const pugi::xml_node& node, SheetFormat& format) {
@@ -159,14 +188,21 @@ void ReadSheetParts(ReadContext& context, const pugi::xml_node& root, const std:
 }  // namespace
 
 void ReadWorksheetPart(ReadContext& context, const std::string& part, Sheet& sheet) {
+  const std::string bytes = context.package.Read(part);
+  RequireNodeBound(bytes, part);
+  // The part without the rows of its first sheetData is parsed whole; those
+  // rows are read after it, in pieces.
+  std::optional<SheetRows> rows = FindSheetRows(bytes, kRowPieceBytes);
   pugi::xml_document doc;
-  ParseXml(doc, context.package.Read(part), part);
+  if (rows) ParseXml(doc, bytes.substr(0, rows->begin) + bytes.substr(rows->end), part);
+  else ParseXml(doc, bytes, part);
   const pugi::xml_node root = doc.document_element();
   if (!Is(root, "worksheet") && !Is(root, "dialogsheet") && !Is(root, "macrosheet"))
     ThrowDamaged("the part " + part + " is not a worksheet");
   for (pugi::xml_node node : root.children()) {
     const std::string_view name = LocalName(node);
-    if (name == "sheetData") ReadSheetData(node, context, sheet);
+    if (name == "sheetData" && rows) ReadSheetDataInPieces(bytes, *std::exchange(rows, std::nullopt), part, context, sheet);
+    else if (name == "sheetData") ReadSheetData(node, context, sheet);
     else if (name == "sheetFormatPr") ReadSheetFormat(node, sheet.format);
     else if (name == "cols") ReadSheetColumns(node, context.book.styles, sheet);
     else if (name == "sheetViews") ReadSheetView(node, sheet);
@@ -174,6 +210,7 @@ void ReadWorksheetPart(ReadContext& context, const std::string& part, Sheet& she
     else if (name == "conditionalFormatting") ReadConditionalFormat(node, context.book.styles, sheet);
     else if (name == "printOptions") sheet.print = PrintOptions{Bool(node, "gridLines", false), Bool(node, "headings", false)};
   }
+  sheet.mergeIndex.Build(sheet.merges);
   ReadSheetParts(context, root, part, sheet);
 }
 

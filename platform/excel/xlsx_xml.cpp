@@ -80,16 +80,28 @@ void ThrowDamaged(const std::string& text) { throw XlsxError(XlsxErrorKind::Dama
 
 namespace {
 
-void Parse(pugi::xml_document& doc, const std::string& bytes, const std::string& part, unsigned options) {
-  if (NodeBound(bytes) > kMaxXmlNodes)
-    ThrowDamaged("the part " + part + " holds more XML nodes than the limit of " + std::to_string(kMaxXmlNodes));
-  const pugi::xml_parse_result result = doc.load_buffer(bytes.data(), bytes.size(), options);
+void RequireParsed(const pugi::xml_parse_result& result, std::size_t at, const std::string& part) {
   if (!result)
     ThrowDamaged("the part " + part + " is not well-formed XML (" + result.description() + " at offset " +
-                 std::to_string(result.offset) + ")");
+                 std::to_string(at + static_cast<std::size_t>(result.offset)) + ")");
+}
+
+void Parse(pugi::xml_document& doc, const std::string& bytes, const std::string& part, unsigned options) {
+  RequireNodeBound(bytes, part);
+  RequireParsed(doc.load_buffer(bytes.data(), bytes.size(), options), 0, part);
 }
 
 }  // namespace
+
+void RequireNodeBound(std::string_view bytes, const std::string& part) {
+  if (NodeBound(bytes) > kMaxXmlNodes)
+    ThrowDamaged("the part " + part + " holds more XML nodes than the limit of " + std::to_string(kMaxXmlNodes));
+}
+
+void ParseXmlPiece(pugi::xml_document& doc, std::string_view piece, std::size_t at, const std::string& part) {
+  RequireParsed(doc.load_buffer(piece.data(), piece.size(), kParseOptions | pugi::parse_fragment, pugi::encoding_utf8),
+                at, part);
+}
 
 void ParseXml(pugi::xml_document& doc, const std::string& bytes, const std::string& part) {
   Parse(doc, bytes, part, kParseOptions);

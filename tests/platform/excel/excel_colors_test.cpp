@@ -40,8 +40,10 @@ TEST(ExcelColorsTest, AWorkbookPaletteOverridesTheEntriesItLists) {
   EXPECT_EQ(ColorOfIndexed(10, palette), 0x563412u);
   EXPECT_EQ(plat::xl::PaletteColors(palette)[2], 0x563412u);
   EXPECT_EQ(ColorOfIndexed(11, palette), ColorOfIndexed(11, DefaultIndexedPalette()));  // past the list
+  EXPECT_EQ(ColorIndexOf(0x0000FF, DefaultIndexedPalette()), 3);  // kept for the default palette only
   EXPECT_EQ(ColorIndexOf(0x563412, palette), 3);
   EXPECT_EQ(ColorIndexOf(0x0000FF, palette), 46);  // red is gone: the nearest is FF6600
+  EXPECT_EQ(ColorIndexOf(0x0000FF, DefaultIndexedPalette()), 3);
 }
 
 TEST(ExcelColorsTest, ColorIndexIsTheFirstEqualEntryElseTheNearest) {
@@ -57,7 +59,8 @@ TEST(ExcelColorsTest, ColorIndexIsTheFirstEqualEntryElseTheNearest) {
       {0x7F7F7F, 16},  // nearly 808080
       {0xC47244, 47},  // 4472C4: nearest 666699
   };
-  for (const Case& c : cases) EXPECT_EQ(ColorIndexOf(c.color, palette), c.index) << std::hex << c.color;
+  for (int asked = 0; asked < 2; ++asked)  // the second time from the kept answers
+    for (const Case& c : cases) EXPECT_EQ(ColorIndexOf(c.color, palette), c.index) << std::hex << c.color;
 }
 
 TEST(ExcelColorsTest, TintsLightenAndDarkenTheLuminance) {
