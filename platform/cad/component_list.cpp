@@ -208,8 +208,8 @@ void ComponentList::ForEach(const std::function<void(const MSElementDescr&)>& no
 
 void ComponentList::ForEachElement(const std::function<void(const MSElementDescr&)>& node,
                                    const std::function<void(const MSElement&)>& element) const {
-  MSElement decoded;
   ForEach(node, [&](const KeptRecord& kept) {
+    MSElement decoded;  // fresh: a record fills in what it holds
     DecodeInto(kept, decoded);
     element(decoded);
   });
@@ -222,15 +222,15 @@ void ComponentList::ForEachElement(const std::function<void(MSElementDescr&)>& n
   RecordStore::Cursor cursor(body.kept);
   RecordStore rewritten;
   std::size_t withoutId = 0;
-  MSElement decoded;
   for (auto& item : body.items) {
     if (item) {
       node(*item);
       continue;
     }
+    MSElement decoded;
     DecodeInto(cursor.Next(), decoded);
     element(decoded);
-    if (Encode(decoded, rewritten)) {
+    if (detail::Keepable(decoded) && Encode(decoded, rewritten)) {
       withoutId += decoded.elementId == 0;
       continue;
     }
