@@ -45,6 +45,11 @@ bool ReadRecord(le::Reader& in, MSElement& el, std::uint32_t& components);
 // under cells and text nodes, nesting within the file's limit, and no file
 // position of its own (which the file does not hold).
 bool ReadsBack(const MSElementDescr& component, int depth);
+// Whether the record of `el` reads back as it is, element ID 0 aside (a
+// component kept as a record before the add gives it an ID).
+bool Keepable(const MSElement& el);
+// One whole record without components, whose element ID may be 0.
+bool ReadKeptRecord(le::Reader& in, MSElement& el);
 // Null when the bytes are not a valid tree (also for nesting deeper than the
 // file format allows).
 std::unique_ptr<MSElementDescr> ReadTree(le::Reader& in);

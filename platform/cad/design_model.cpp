@@ -112,12 +112,8 @@ std::unique_ptr<MSElementDescr> CloneTree(const MSElementDescr& tree) {
   auto copy = std::make_unique<MSElementDescr>();
   copy->el = tree.el;
   copy->filePos = tree.filePos;
-  copy->components.reserve(tree.components.size());  // a table's cell has a component per text
-  for (const auto& component : tree.components) {
-    auto child = CloneTree(*component);
-    child->parent = copy.get();
-    copy->components.push_back(std::move(child));
-  }
+  copy->components.CopyFrom(tree.components, *copy,
+                            [](const MSElementDescr& component) { return CloneTree(component); });
   return copy;
 }
 

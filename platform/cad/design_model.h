@@ -163,18 +163,23 @@ ElementRefStruct* FindLive(DgnModelRefStruct& model, UInt32 filePos);
 const Level* FindLevelById(const DgnModelRefStruct& model, LevelID id);
 const Level* FindLevelByName(const DgnModelRefStruct& model, std::u16string_view name);
 
-// Deep copy of a tree (parents relinked).
+// Deep copy of a tree (parents relinked; compact components stay compact).
 std::unique_ptr<MSElementDescr> CloneTree(const MSElementDescr& tree);
 // Visits every element of a tree, root first.
+// Components kept compact are decoded one at a time for the visit (and kept
+// as the visit left them), not turned into nodes.
 template <typename F>
 void ForEachElement(MSElementDescr& tree, F&& visit) {
   visit(tree.el);
-  for (auto& component : tree.components) ForEachElement(*component, visit);
+  tree.components.ForEachElement([&](MSElementDescr& component) { ForEachElement(component, visit); },
+                                 [&](MSElement& el) { visit(el); });
 }
 template <typename F>
 void ForEachElement(const MSElementDescr& tree, F&& visit) {
   visit(tree.el);
-  for (const auto& component : tree.components) ForEachElement(*component, visit);
+  tree.components.ForEachElement(
+      [&](const MSElementDescr& component) { ForEachElement(component, visit); },
+      [&](const MSElement& el) { visit(el); });
 }
 
 // New elements take the active symbology and level, or the template's.

@@ -192,7 +192,7 @@ void ReadPayload(le::Reader& in, MSElement& el) {
   }
 }
 
-bool ReadElement(le::Reader& in, MSElement& el) {
+bool ReadElement(le::Reader& in, MSElement& el, bool needsId = true) {
   el.type = in.I32();
   el.elementId = in.U64();
   el.level = in.U32();
@@ -205,7 +205,7 @@ bool ReadElement(le::Reader& in, MSElement& el) {
   el.fillColor = in.U32();
   ReadGeometry(in, el);
   ReadPayload(in, el);
-  return in.Ok() && KnownType(el.type) && el.elementId != 0;
+  return in.Ok() && KnownType(el.type) && (el.elementId != 0 || !needsId);
 }
 
 std::unique_ptr<MSElementDescr> ReadTreeAt(le::Reader& in, int depth) {
@@ -229,7 +229,13 @@ void WriteTreeTo(Out& out, const MSElementDescr& tree, const Written& written) {
   WriteElement(out, tree.el);
   out.U32(static_cast<std::uint32_t>(tree.components.size()));
   written(out);
-  for (const auto& component : tree.components) WriteTreeTo(out, *component, written);
+  tree.components.ForEachElement(
+      [&](const MSElementDescr& component) { WriteTreeTo(out, component, written); },
+      [&](const MSElement& kept) {  // a kept component has none of its own
+        WriteElement(out, kept);
+        out.U32(0);
+        written(out);
+      });
 }
 
 }  // namespace
@@ -254,10 +260,22 @@ bool ReadRecord(le::Reader& in, MSElement& el, std::uint32_t& components) {
 bool ReadsBack(const MSElementDescr& component, int depth) {
   const MSElement& el = component.el;
   if (depth > kMaxDepth || !KnownType(el.type) || el.elementId == 0 || component.filePos != 0) return false;
-  if (!component.components.empty() && el.type != CELL_HEADER_ELM && el.type != TEXT_NODE_ELM) return false;
-  for (const auto& child : component.components)
-    if (!ReadsBack(*child, depth + 1)) return false;
-  return true;
+  const ComponentList& children = component.components;
+  if (children.empty()) return true;
+  if (el.type != CELL_HEADER_ELM && el.type != TEXT_NODE_ELM) return false;
+  // Kept records are of known types, without components or a file position.
+  if (children.KeptCount() && (depth + 1 > kMaxDepth || !children.KeptHaveIds())) return false;
+  bool all = true;
+  children.ForEach([&](const MSElementDescr& child) { all = all && ReadsBack(child, depth + 1); },
+                   [](const ComponentList::KeptRecord&) {});
+  return all;
+}
+
+bool Keepable(const MSElement& el) { return KnownType(el.type); }
+
+bool ReadKeptRecord(le::Reader& in, MSElement& el) {
+  const bool read = ReadElement(in, el, false);
+  return read && in.U32() == 0 && in.Ok() && in.AtEnd();
 }
 
 void WriteTree(le::Writer& out, const MSElementDescr& tree, const std::function<void(le::Writer&)>& written) {

@@ -87,8 +87,11 @@ int mdlElmdscr_new(MSElementDescr** out, MSElementDescr* header, const MSElement
 }
 
 int mdlElmdscr_appendElement(MSElementDescr* descr, const MSElement* element) {
+  if (!descr || !element || !AcceptsComponent(descr->el, *element)) return ERROR;
+  // No pointer to the new component is handed out: it can be kept compact.
+  if (descr->components.AppendKept(*descr, *element)) return SUCCESS;
   MSElementDescr* added = nullptr;
-  return descr ? mdlElmdscr_new(&added, descr, element) : ERROR;
+  return mdlElmdscr_new(&added, descr, element);
 }
 
 int mdlElmdscr_appendDscr(MSElementDescr* descr, MSElementDescr* appended) {

@@ -6,14 +6,16 @@
 #include <memory>
 #include <vector>
 
+#include "platform/cad/component_list.h"
 #include "platform/cad/elements.h"
 
 struct MSElementDescr {
   MSElement el;
   MSElementDescr* parent = nullptr;
   // One pointer, null for the many descriptors without components (a table's
-  // texts), with the part of std::vector's interface callers use.
-  plat::cad::RareList<std::unique_ptr<MSElementDescr>> components;
+  // texts), with the part of std::vector's interface callers use; what
+  // mdlElmdscr_appendElement appends is kept compact until someone looks.
+  plat::cad::ComponentList components;
   UInt32 filePos = 0;  // position in the model once added or read; 0 otherwise
 };
 

@@ -80,8 +80,7 @@ class SvgWriter {
       : model_(model), f_(frame), out_(out) {}
 
   void Tree(const MSElementDescr& tree) {
-    Element(tree.el);
-    for (const auto& component : tree.components) Tree(*component);
+    detail::ForEachElement(tree, [&](const MSElement& el) { Element(el); });
   }
 
  private:

@@ -18,10 +18,19 @@ constexpr std::size_t kFirstChunkBytes = std::size_t{4} << 10;
 constexpr std::size_t kChunkBytes = std::size_t{256} << 10;
 constexpr std::size_t kMaxRecordBytes = std::numeric_limits<std::uint16_t>::max();
 
+// Without decoding the components kept compact.
 std::size_t ElementCount(const MSElementDescr& tree) {
-  std::size_t count = 0;
-  ForEachElement(tree, [&](const MSElement&) { ++count; });
+  std::size_t count = 1 + tree.components.KeptCount();
+  tree.components.ForEach([&](const MSElementDescr& component) { count += ElementCount(component); },
+                          [](const ComponentList::KeptRecord&) {});
   return count;
+}
+
+bool ComponentsReadBack(const MSElementDescr& root) {
+  bool all = root.components.KeptHaveIds();
+  root.components.ForEach([&](const MSElementDescr& component) { all = all && ReadsBack(component, 1); },
+                          [](const ComponentList::KeptRecord&) {});
+  return all;
 }
 
 }  // namespace
@@ -33,15 +42,12 @@ struct PackedComponents::Cursor {
 };
 
 std::shared_ptr<const PackedComponents> PackedComponents::Pack(const MSElementDescr& root) {
-  if (root.components.empty()) return nullptr;
-  for (const auto& component : root.components)
-    if (!ReadsBack(*component, 1)) return nullptr;
+  if (root.components.empty() || !ComponentsReadBack(root)) return nullptr;
   auto packed = std::make_shared<PackedComponents>();
   packed->records_.reserve(ElementCount(root) - 1);
   packed->count_ = static_cast<std::uint32_t>(root.components.size());
   le::Writer raw;  // one record as it is
-  for (const auto& component : root.components)
-    if (!packed->Append(*component, raw)) return nullptr;
+  if (!packed->AppendComponents(root, raw)) return nullptr;
   Chunk& last = packed->chunks_.back();
   auto fitted = std::make_unique_for_overwrite<std::uint8_t[]>(last.size);
   std::copy_n(last.bytes.get(), last.size, fitted.get());
@@ -58,6 +64,26 @@ void PackedComponents::MakeRoom(std::size_t bytes) {
   chunk.bytes = std::make_unique_for_overwrite<std::uint8_t[]>(chunk.capacity);
 }
 
+bool PackedComponents::AppendComponents(const MSElementDescr& header, le::Writer& raw) {
+  bool ok = true;
+  header.components.ForEach(
+      [&](const MSElementDescr& component) { ok = ok && Append(component, raw); },
+      [&](const ComponentList::KeptRecord& kept) { AppendKept(kept.packed, kept.raw); });
+  return ok;
+}
+
+// A kept record is the zero-run form of the record Append writes for a
+// component without components.
+void PackedComponents::AppendKept(std::span<const std::uint8_t> packed, std::uint16_t raw) {
+  MakeRoom(packed.size());
+  Chunk& chunk = chunks_.back();
+  std::copy(packed.begin(), packed.end(), chunk.bytes.get() + chunk.size);
+  chunk.size += packed.size();
+  records_.push_back({raw, static_cast<std::uint16_t>(packed.size())});
+  rawSize_ += raw;
+  packedSize_ += packed.size();
+}
+
 bool PackedComponents::Append(const MSElementDescr& component, le::Writer& raw) {
   raw.Clear();
   WriteRecord(raw, component.el, static_cast<std::uint32_t>(component.components.size()));
@@ -69,9 +95,7 @@ bool PackedComponents::Append(const MSElementDescr& component, le::Writer& raw) 
   records_.push_back({static_cast<std::uint16_t>(raw.size()), static_cast<std::uint16_t>(packed)});
   rawSize_ += raw.size();
   packedSize_ += packed;
-  for (const auto& child : component.components)
-    if (!Append(*child, raw)) return false;
-  return true;
+  return AppendComponents(component, raw);
 }
 
 void PackedComponents::DecodeInto(MSElementDescr& root) const {

@@ -49,7 +49,9 @@ class PackedComponents {
   };
   struct Cursor;
 
+  bool AppendComponents(const MSElementDescr& header, le::Writer& raw);
   bool Append(const MSElementDescr& component, le::Writer& raw);
+  void AppendKept(std::span<const std::uint8_t> packed, std::uint16_t raw);
   std::unique_ptr<MSElementDescr> ReadNext(Cursor& at, MSElementDescr* parent) const;
 
   // Memory the records are packed straight into (a vector would clear it).

@@ -193,10 +193,10 @@ int mdlTextNode_extractShape(DPoint3d shape[5], DPoint3d* userOrigin, const MSEl
   const MSElement& header = node->el;
   Box box{0, 0, 0, 0};
   bool any = false;
-  for (const auto& component : node->components) {
-    if (component->el.type != TEXT_ELM) continue;
+  const auto extend = [&](const MSElement& component) {
+    if (component.type != TEXT_ELM) return;
     DPoint3d corners[4];
-    plat::cad::detail::TextCorners(component->el, corners);
+    plat::cad::detail::TextCorners(component, corners);
     for (const DPoint3d& c : corners) {
       const DPoint3d local = RotateInverse(
           header.rotation, {c.x - header.origin.x, c.y - header.origin.y, c.z - header.origin.z});
@@ -205,7 +205,9 @@ int mdlTextNode_extractShape(DPoint3d shape[5], DPoint3d* userOrigin, const MSEl
                 : Box{local.x, local.y, local.x, local.y};
       any = true;
     }
-  }
+  };
+  node->components.ForEachElement([&](const MSElementDescr& component) { extend(component.el); },
+                                  extend);
   ShapeOf(box, header.origin, header.rotation, shape);
   if (userOrigin) *userOrigin = header.origin;
   return SUCCESS;

@@ -1,0 +1,173 @@
+// Components appended by element are kept as records until a caller looks at
+// the list. Whatever is done to the tree meanwhile, the list must read as the
+// same tree made of nodes does.
+#include "platform/cad/component_list.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "platform/cad/cells.h"
+#include "platform/cad/element_descr.h"
+#include "platform/cad/geometry.h"
+#include "platform/cad/linkages.h"
+#include "platform/cad/text.h"
+#include "platform/cad/transform.h"
+#include "tests/support/machine_fixture.h"
+
+namespace {
+
+class ComponentListTest : public gridora::testing::MachineTest {};
+
+MSElementDescrPtr NewDescr(const MSElement& el) {
+  MSElementDescr* descr = nullptr;
+  EXPECT_EQ(mdlElmdscr_new(&descr, nullptr, &el), SUCCESS);
+  return MSElementDescrPtr(descr);
+}
+
+// Parts of every kind, with the fields few elements use (-0.0, reserved
+// text parameter bytes, a linkage, an XAttribute, an element ID).
+std::vector<MSElement> Parts() {
+  std::vector<MSElement> parts(5);
+  const DPoint3d ends[2] = {{1, 0, 0}, {1, 2.5, -0.0}};
+  EXPECT_EQ(mdlLine_create(&parts[0], nullptr, ends), SUCCESS);
+  const DPoint3d centre{3, 4, 0};
+  EXPECT_EQ(mdlArc_create(&parts[1], nullptr, &centre, 2, 1, nullptr, 0.25, 1.5), SUCCESS);
+  const TextSizeParam size{TXT_BY_TILE_SIZE, {1, 1.5}};
+  TextParamWide params;
+  EXPECT_EQ(mdlText_createWide(&parts[2], nullptr, u"A text past the short form", &centre, nullptr, &size,
+                               &params, nullptr),
+            SUCCESS);
+  params = parts[2].textParams;
+  params.reserved88[7] = 0x5A;
+  params.reserved56 = -0.0;
+  parts[2].textParams = params;
+  EXPECT_EQ(mdlLinkage_appendStringLinkage(&parts[2], 3, u"link"), SUCCESS);
+  parts[2].xattributes.push_back({XAttributeHandlerId(22, 1), 4, {1, 0, 0, 2}});
+  EXPECT_EQ(mdlCell_create(&parts[3], u"Bare", nullptr, TRUE), SUCCESS);
+  parts[4] = parts[0];
+  parts[4].elementId = 0x1234;
+  return parts;
+}
+
+// The same parts in a cell twice: appended by element (kept) and by
+// mdlElmdscr_new with the header (nodes), a node taken over in the middle.
+struct TwoTrees {
+  MSElementDescrPtr kept, nodes;
+};
+
+TwoTrees Build() {
+  TwoTrees trees;
+  MSElement cell;
+  EXPECT_EQ(mdlCell_create(&cell, u"Cell", nullptr, FALSE), SUCCESS);
+  trees.kept = NewDescr(cell);
+  trees.nodes = NewDescr(cell);
+  const std::vector<MSElement> parts = Parts();
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    EXPECT_EQ(mdlElmdscr_appendElement(trees.kept.get(), &parts[i]), SUCCESS);
+    MSElementDescr* added = nullptr;
+    EXPECT_EQ(mdlElmdscr_new(&added, trees.nodes.get(), &parts[i]), SUCCESS);
+    if (i != 2) continue;
+    EXPECT_EQ(mdlElmdscr_appendDscr(trees.kept.get(), NewDescr(parts[0]).release()), SUCCESS);
+    EXPECT_EQ(mdlElmdscr_appendDscr(trees.nodes.get(), NewDescr(parts[0]).release()), SUCCESS);
+  }
+  return trees;
+}
+
+void ExpectSameTree(const MSElementDescr& actual, const MSElementDescr& expected, const std::string& where) {
+  EXPECT_EQ(actual.el, expected.el) << where;
+  ASSERT_EQ(actual.components.size(), expected.components.size()) << where;
+  for (std::size_t i = 0; i < actual.components.size(); ++i) {
+    EXPECT_EQ(actual.components[i]->parent, &actual) << where << "/" << i;
+    EXPECT_EQ(actual.components[i]->filePos, 0u) << where << "/" << i;
+    ExpectSameTree(*actual.components[i], *expected.components[i], where + "/" + std::to_string(i));
+  }
+}
+
+TEST_F(ComponentListTest, KeptPartsReadBackInOrderAsNodesWould) {
+  TwoTrees trees = Build();
+  EXPECT_EQ(trees.kept->components.KeptCount(), 5u);
+  EXPECT_EQ(trees.kept->components.size(), 6u);  // counted without decoding
+  EXPECT_EQ(trees.kept->components.KeptCount(), 5u);
+  ExpectSameTree(*trees.kept, *trees.nodes, "cell");
+  EXPECT_EQ(trees.kept->components.KeptCount(), 0u);  // decoded once, then nodes
+  EXPECT_EQ(trees.kept->components.back()->el.elementId, 0x1234u);
+}
+
+// The model's walks change kept parts without decoding them into nodes.
+TEST_F(ComponentListTest, WalksOverKeptPartsChangeThemAsTheyChangeNodes) {
+  const UInt32 color = 5, weight = 2;
+  const Int32 style = 1;
+  const LevelID level = 7;
+  Transform move;
+  mdlTMatrix_getIdentity(&move);
+  mdlTMatrix_scale(&move, &move, 2, 3, 1);
+  const DPoint3d shift{10, -4, 1};
+  mdlTMatrix_setTranslation(&move, &shift);
+  const std::function<void(MSElementDescr*)> changes[] = {
+      [&](MSElementDescr* d) { EXPECT_EQ(mdlElmdscr_setSymbology(d, &color, &weight, &style), SUCCESS); },
+      [&](MSElementDescr* d) { EXPECT_EQ(mdlElmdscr_setProperties(d, &level), SUCCESS); },
+      [&](MSElementDescr* d) { EXPECT_EQ(mdlElmdscr_transform(d, &move), SUCCESS); },
+  };
+  for (std::size_t i = 0; i < std::size(changes); ++i) {
+    TwoTrees trees = Build();
+    changes[i](trees.kept.get());
+    changes[i](trees.nodes.get());
+    EXPECT_EQ(trees.kept->components.KeptCount(), 5u) << i;
+    MSElementDescr* copy = nullptr;
+    ASSERT_EQ(mdlElmdscr_duplicate(&copy, trees.kept.get()), SUCCESS);
+    MSElementDescrPtr owned(copy);
+    EXPECT_EQ(owned->components.KeptCount(), 5u) << i;  // a copy stays compact
+    ExpectSameTree(*owned, *trees.nodes, "copy " + std::to_string(i));
+    ExpectSameTree(*trees.kept, *trees.nodes, "change " + std::to_string(i));
+  }
+}
+
+TEST_F(ComponentListTest, AnAddGivesKeptPartsTheirIdsAndReadsBackTheTree) {
+  TwoTrees trees = Build();
+  const UInt32 filePos = mdlElmdscr_add(trees.kept.get());
+  ASSERT_NE(filePos, 0u);
+  MSElementDescr* read = nullptr;
+  ASSERT_NE(mdlElmdscr_read(&read, filePos, nullptr, FALSE, nullptr), 0u);
+  MSElementDescrPtr owned(read);
+  ASSERT_EQ(owned->components.size(), trees.kept->components.size());
+  for (std::size_t i = 0; i < owned->components.size(); ++i) {
+    const MSElement& given = trees.kept->components[i]->el;
+    EXPECT_NE(given.elementId, 0u) << i;
+    EXPECT_EQ(owned->components[i]->el, given) << i;
+    MSElement expected = trees.nodes->components[i]->el;
+    expected.elementId = given.elementId;
+    EXPECT_EQ(given, expected) << i;
+  }
+}
+
+TEST_F(ComponentListTest, ARunNodeMeasuresItsKeptTextsAndFreesAKeptComponent) {
+  const TextSizeParam size{TXT_BY_TILE_SIZE, {1, 1}};
+  const TextParamWide params;
+  const DPoint3d origin{1, 1, 0}, later{4, 1, 0};
+  const MSWChar* lines[1] = {u"first"};
+  MSElementDescr* made[2] = {nullptr, nullptr};
+  MSElement run;
+  ASSERT_EQ(mdlText_createWide(&run, nullptr, u"second run", &later, nullptr, &size, &params, nullptr), SUCCESS);
+  for (MSElementDescr*& node : made) {
+    ASSERT_EQ(mdlTextNode_createWithStringsWide(&node, nullptr, lines, 1, &origin, nullptr, &size, &params, nullptr),
+              SUCCESS);
+  }
+  MSElementDescrPtr kept(made[0]), nodes(made[1]);
+  ASSERT_EQ(mdlElmdscr_appendElement(kept.get(), &run), SUCCESS);
+  MSElementDescr* added = nullptr;
+  ASSERT_EQ(mdlElmdscr_new(&added, nodes.get(), &run), SUCCESS);
+  DPoint3d keptShape[5], nodeShape[5];
+  ASSERT_EQ(mdlTextNode_extractShape(keptShape, nullptr, kept.get(), 0), SUCCESS);
+  ASSERT_EQ(mdlTextNode_extractShape(nodeShape, nullptr, nodes.get(), 0), SUCCESS);
+  EXPECT_EQ(kept->components.KeptCount(), 1u);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(keptShape[i], nodeShape[i]) << i;
+  MSElementDescr* last = kept->components.back().get();
+  mdlElmdscr_freeAll(&last);
+  EXPECT_EQ(last, nullptr);
+  ASSERT_EQ(kept->components.size(), 1u);
+  EXPECT_EQ(kept->components[0]->el.text, u"first");
+}
+
+}  // namespace
