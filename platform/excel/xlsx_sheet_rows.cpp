@@ -1,6 +1,7 @@
 #include "platform/excel/xlsx_sheet_rows.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace plat::xl::detail {
 namespace {
@@ -48,27 +49,35 @@ std::optional<Markup> SkipTo(std::string_view xml, std::size_t from, std::string
 }
 
 // The markup that starts at `at` (a '<'); nothing when it does not end or is
-// a document type.
+// a document type. Called for every tag of the sheet: the kind is told by
+// the second character, and a tag is walked once.
 std::optional<Markup> ReadMarkup(std::string_view xml, std::size_t at) {
-  const std::string_view rest = xml.substr(at);
-  if (rest.starts_with("<!--")) return SkipTo(xml, at + 4, "-->");
-  if (rest.starts_with("<![CDATA[")) return SkipTo(xml, at + 9, "]]>");
-  if (rest.starts_with("<?")) return SkipTo(xml, at + 2, "?>");
-  if (rest.starts_with("<!")) return std::nullopt;
-  const bool close = rest.starts_with("</");
+  const char second = at + 1 < xml.size() ? xml[at + 1] : '\0';
+  if (second == '!') {
+    const std::string_view rest = xml.substr(at);
+    if (rest.starts_with("<!--")) return SkipTo(xml, at + 4, "-->");
+    if (rest.starts_with("<![CDATA[")) return SkipTo(xml, at + 9, "]]>");
+    return std::nullopt;
+  }
+  if (second == '?') return SkipTo(xml, at + 2, "?>");
+  const bool close = second == '/';
+  const char* const data = xml.data();
+  const std::size_t size = xml.size();
   std::size_t pos = at + (close ? 2 : 1);
   const std::size_t nameBegin = pos;
-  while (pos < xml.size() && !EndsName(xml[pos])) ++pos;
+  while (pos < size && !EndsName(data[pos])) ++pos;
   if (pos == nameBegin) return std::nullopt;
-  const std::string_view name = xml.substr(nameBegin, pos - nameBegin);
-  for (; pos < xml.size(); ++pos) {
-    const char c = xml[pos];
-    if (c == '"' || c == '\'') {
-      pos = xml.find(c, pos + 1);
-      if (pos == std::string_view::npos) return std::nullopt;
-    } else if (c == '>') {
-      const Tag tag = close ? Tag::Close : xml[pos - 1] == '/' ? Tag::Empty : Tag::Open;
+  const std::string_view name(data + nameBegin, pos - nameBegin);
+  for (; pos < size; ++pos) {
+    const char c = data[pos];
+    if (c == '>') {
+      const Tag tag = close ? Tag::Close : data[pos - 1] == '/' ? Tag::Empty : Tag::Open;
       return Markup{tag, pos + 1, name};
+    }
+    if (c == '"' || c == '\'') {
+      const void* end = std::memchr(data + pos + 1, c, size - pos - 1);
+      if (!end) return std::nullopt;
+      pos = static_cast<std::size_t>(static_cast<const char*>(end) - data);
     }
   }
   return std::nullopt;
