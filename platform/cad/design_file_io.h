@@ -20,10 +20,10 @@ std::uint32_t Crc32(std::span<const std::uint8_t> data);
 class Crc32Sum {
  public:
   void Add(std::span<const std::uint8_t> data);
-  std::uint32_t Value() const { return value_; }
+  std::uint32_t Value() const { return ~state_; }
 
  private:
-  std::uint32_t value_ = 0;  // of the bytes so far
+  std::uint32_t state_ = 0xFFFFFFFFu;
 };
 
 // One element with its components, as stored in the design file. `written`

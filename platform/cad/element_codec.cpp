@@ -13,9 +13,9 @@
 //   u32 linkage count + (u16 key, str16 text), u32 XAttribute count +
 //   (u16 major, u16 minor, u32 id, u32 size, bytes),
 //   u32 component count + component records.
+#include <array>
 #include <algorithm>
 #include <type_traits>
-#include <zlib.h>
 
 #include "platform/cad/design_file_io.h"
 #include "platform/cad/element_descr.h"
@@ -290,12 +290,53 @@ std::size_t TreeSize(const MSElementDescr& tree) {
 
 std::unique_ptr<MSElementDescr> ReadTree(le::Reader& in) { return ReadTreeAt(in, 0); }
 
-// zlib's CRC-32 is the same checksum (reflected 0xEDB88320, all ones in and
-// out) taken several words at a time, some three times as fast as a table
-// lookup a byte: design files run to hundreds of megabytes. zlib comes with
-// libzip anyway.
+namespace {
+
+// The reflected CRC-32 of every byte value, so a checksum takes one lookup a
+// byte rather than eight shifts (design files run to megabytes).
+// Bytes taken at once: table k gives the CRC of a byte followed by k zero
+// bytes, so eight bytes cost eight independent look-ups instead of a chain.
+constexpr std::size_t kCrcSlices = 8;
+using CrcTables = std::array<std::array<std::uint32_t, 256>, kCrcSlices>;
+
+constexpr CrcTables MakeCrcTables() {
+  constexpr std::uint32_t kPolynomial = 0xEDB88320u;
+  CrcTables tables{};
+  for (std::uint32_t value = 0; value < 256; ++value) {
+    std::uint32_t crc = value;
+    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (kPolynomial & (0u - (crc & 1u)));
+    tables[0][value] = crc;
+  }
+  for (std::size_t k = 1; k < kCrcSlices; ++k)
+    for (std::uint32_t value = 0; value < 256; ++value)
+      tables[k][value] = (tables[k - 1][value] >> 8) ^ tables[0][tables[k - 1][value] & 0xFFu];
+  return tables;
+}
+
+constexpr CrcTables kCrcTables = MakeCrcTables();
+
+// Four bytes as a little-endian number, spelt out so that it compiles to one load.
+std::uint32_t Le32(const std::uint8_t* at) {
+  return std::uint32_t{at[0]} | std::uint32_t{at[1]} << 8 | std::uint32_t{at[2]} << 16 |
+         std::uint32_t{at[3]} << 24;
+}
+
+std::uint32_t ByteLookups(std::uint32_t word, std::size_t firstTable) {
+  const auto& t = kCrcTables;
+  return t[firstTable + 3][word & 0xFFu] ^ t[firstTable + 2][(word >> 8) & 0xFFu] ^
+         t[firstTable + 1][(word >> 16) & 0xFFu] ^ t[firstTable][word >> 24];
+}
+
+}  // namespace
+
 void Crc32Sum::Add(std::span<const std::uint8_t> data) {
-  if (!data.empty()) value_ = static_cast<std::uint32_t>(crc32_z(value_, data.data(), data.size()));
+  std::uint32_t crc = state_;
+  const std::uint8_t* at = data.data();
+  const std::uint8_t* const end = at + data.size();
+  for (; end - at >= std::ptrdiff_t(kCrcSlices); at += kCrcSlices)
+    crc = ByteLookups(crc ^ Le32(at), 4) ^ ByteLookups(Le32(at + 4), 0);
+  for (; at < end; ++at) crc = (crc >> 8) ^ kCrcTables[0][(crc ^ *at) & 0xFFu];
+  state_ = crc;
 }
 
 std::uint32_t Crc32(std::span<const std::uint8_t> data) {
