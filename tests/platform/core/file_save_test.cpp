@@ -174,7 +174,7 @@ TEST_F(FileSaveTest, BytesAreWrittenAgainOnlyOverWhatIsWritten) {
     ASSERT_TRUE(save.WriteAt(0, "LEN", 3).Ok());
     ASSERT_TRUE(save.Commit().Ok());
   }
-  EXPECT_EQ(Text(At("d.dgn")), "LEN=42 body end");
+  EXPECT_EQ(FileText(At("d.dgn")), "LEN=42 body end");
   for (const std::uint64_t offset : {std::uint64_t{3}, std::uint64_t{4}, ~std::uint64_t{0}}) {
     plat::FileSave save;
     ASSERT_TRUE(save.Begin(At("d.dgn").string()).Ok());
@@ -184,7 +184,7 @@ TEST_F(FileSaveTest, BytesAreWrittenAgainOnlyOverWhatIsWritten) {
     EXPECT_EQ(past.error, EINVAL) << offset;
     EXPECT_FALSE(save.Commit().Ok()) << offset;
   }
-  EXPECT_EQ(Text(At("d.dgn")), "LEN=42 body end");
+  EXPECT_EQ(FileText(At("d.dgn")), "LEN=42 body end");
   EXPECT_EQ(OthersThan({"d.dgn"}), std::vector<std::string>{});
 }
 
