@@ -94,10 +94,13 @@ double TextShift(const CGrdCell& cell, double scaleFactor) {
 }
 
 // Sets colour, weight and level on a written text or node and appends it;
-// the cell owns it then, else it is freed.
+// the cell owns it (or a copy of a lone text) then, else it is freed.
 int AppendText(MSElementDescrPtr text, MSElementDescr* cell, const TextLook& look) {
   mdlElmdscr_setSymbology(text.get(), &look.color, &look.weight, nullptr);
   mdlElmdscr_setProperties(text.get(), &look.level);
+  // A lone text goes in as its element, which the cell may keep compactly
+  // (no one holds a pointer to it); a node keeps its descriptor and runs.
+  if (text->components.empty()) return mdlElmdscr_appendElement(cell, &text->el) == SUCCESS ? 1 : 0;
   if (mdlElmdscr_appendDscr(cell, text.get()) != SUCCESS) return 0;
   text.release();
   return 1;
