@@ -37,9 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::int64_t previousEnd = -1;
   for (int i = 0; i < font.GetSize(); ++i) {
     const CCharFont& run = font[i];
-    Check(run.text[kRunTextBufferUnits - 1] == u'\0');
     const std::u16string_view slice = run.GetText();
-    Check(slice.size() <= kMaxRunTextUnits);
+    Check(slice.size() <= kMaxRunTextUnits && slice.find(u'\0') == std::u16string_view::npos);
     if (run.endIndex == -1) continue;  // a fraction run: a piece of the text's words
     Check(slice.size() <= kMaxRunListUnits);
     Check(run.endIndex > previousEnd);

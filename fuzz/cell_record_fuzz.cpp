@@ -68,9 +68,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(mdlCell_create(&header, u"Cell_Gridora", nullptr, FALSE) == SUCCESS);
   MSElementDescr* cell = nullptr;
   Check(mdlElmdscr_new(&cell, nullptr, &header) == SUCCESS);
-  // Written without an origin, the cell waits for its placement.
+  // Written without an origin, the cell waits for its placement. The write
+  // uses the table's rows up.
+  const bool hasRows = !table.rows.empty();
   const int result = CZQUtiMStation::OutputTableToDgn(table, MSElementDescrPtr(cell), nullptr);
-  Check(result == (table.rows.empty() ? 0 : 1));
+  Check(result == (hasRows ? 1 : 0));
   Check(PlacementDescriptor != nullptr);
   gridora::fuzz::CheckWritten(*PlacementDescriptor);
   PlacementDescriptor.reset();
