@@ -453,7 +453,9 @@ TEST_F(TableWriterTest, BordersFromTheTextPassGridMatchTheRows) {
     table.rows.resize(3);
     for (int r = 0; r < 3; ++r)
       for (int c = 0; c < 3; ++c) {
-        CGrdCell cell = GridCell(r, c, c == 1 ? 55 : 40, r == 2 ? 30 : 20, c * 40.0 + (c == 2 ? 15 : 0), r * 20.0);
+        // A wider middle column, a taller last row, a gap before the last column.
+        const double left = c * 40.0 + (c == 2 ? 15 : 0);
+        CGrdCell cell = GridCell(r, c, c == 1 ? 55 : 40, r == 2 ? 30 : 20, left, r * 20.0);
         for (int b : {kBorderTop, kBorderBottom, kBorderLeft, kBorderRight})
           SetBorder(cell, b, styles[(r + c + b) % 4], (r + b) % 2 ? xlThick : xlThin, c * 0x40);
         cell.SetText(u"t");
