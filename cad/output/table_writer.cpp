@@ -48,9 +48,10 @@ void RunLayoutPasses(CGridora& table) {
   table.SplitTable();
 }
 
-// One pass of the contents over every cell, with the bar moved after each.
-template <typename DrawCell>
-void ContentsPass(CGridora& table, int pass, int total, MSDialogP bar, DrawCell draw) {
+// One pass of the contents over every cell, with the bar moved after each
+// and `rowDone` called after each row.
+template <typename DrawCell, typename RowDone>
+void ContentsPass(CGridora& table, int pass, int total, MSDialogP bar, DrawCell draw, RowDone rowDone) {
   int done = 0;
   for (CGridoraRow& row : table.rows) {
     for (CGrdCell& cell : row.cells) {
@@ -60,7 +61,13 @@ void ContentsPass(CGridora& table, int pass, int total, MSDialogP bar, DrawCell 
       mdlDialog_updateCompletionBar(bar, nullptr,
                                     static_cast<int>(work * 100 / (kContentPasses * std::int64_t{total})));
     }
+    rowDone(row);
   }
+}
+
+template <typename DrawCell>
+void ContentsPass(CGridora& table, int pass, int total, MSDialogP bar, DrawCell draw) {
+  ContentsPass(table, pass, total, bar, draw, [](CGridoraRow&) {});
 }
 
 }  // namespace
@@ -84,9 +91,13 @@ int CZQUtiMStation::OutputTableToDgn(CGridora& table, MSElementDescrPtr cell,
   SetTracePoint(kTraceName, __LINE__);
   const CurrTransScope masterUnits;
   mdlCurrTrans_masterUnitsIdentity(TRUE);
-  OutputTableTextAndBK(table, cell.get());
+  // Without borders the cells stay in the table, as they did.
+  gridora::borders::BorderGrid borderGrid;
+  gridora::borders::BorderGrid* borders =
+      (CurrentSetupOrReset().importObj & kImportBorders) ? &borderGrid : nullptr;
+  OutputTableTextAndBK(table, cell.get(), borders);
   SetTracePoint(kTraceName, __LINE__);
-  OutputBorders(table, cell.get());
+  OutputBorders(table, cell.get(), borders);
   SetTracePoint(kTraceName, __LINE__);
   OutputShapes(table, cell.get());
 
@@ -98,6 +109,11 @@ int CZQUtiMStation::OutputTableToDgn(CGridora& table, MSElementDescrPtr cell,
 }
 
 int CZQUtiMStation::OutputTableTextAndBK(CGridora& table, MSElementDescr* cell) {
+  return OutputTableTextAndBK(table, cell, nullptr);
+}
+
+int CZQUtiMStation::OutputTableTextAndBK(CGridora& table, MSElementDescr* cell,
+                                         gridora::borders::BorderGrid* borders) {
   SetTracePoint("CZQUtiMStation::OutputTableTextAndBK", __LINE__);
   const std::int32_t importObj = CurrentSetupOrReset().importObj;
   const int total = CountCells(table);
@@ -114,10 +130,18 @@ int CZQUtiMStation::OutputTableTextAndBK(CGridora& table, MSElementDescr* cell) 
       }
     });
     HeldMainSection shiftSetting;
-    ContentsPass(table, 2, total, bar, [&](CGrdCell& c) {
-      if (importObj & kImportText) DrawGrdCellText(c, cell);
-      c.ReleaseText();
-    });
+    if (borders) borders->Reserve(table.rows.size() + 1);
+    ContentsPass(
+        table, 2, total, bar,
+        [&](CGrdCell& c) {
+          if (importObj & kImportText) DrawGrdCellText(c, cell);
+          c.ReleaseText();
+        },
+        [&](CGridoraRow& row) {
+          if (!borders) return;
+          borders->AddRow(row.cells);
+          std::vector<CGrdCell>().swap(row.cells);
+        });
   }
   mdlDialog_closeCompletionBar(bar);
   return 1;
@@ -126,6 +150,11 @@ int CZQUtiMStation::OutputTableTextAndBK(CGridora& table, MSElementDescr* cell) 
 // The lines are drawn as the joins hand them on: neither a list of them nor
 // the cells stay beside their elements.
 int CZQUtiMStation::OutputBorders(CGridora& table, MSElementDescr* cell) {
+  return OutputBorders(table, cell, nullptr);
+}
+
+int CZQUtiMStation::OutputBorders(CGridora& table, MSElementDescr* cell,
+                                  gridora::borders::BorderGrid* borders) {
   if (!(CurrentSetupOrReset().importObj & kImportBorders)) return 0;
   MSDialogP bar = mdlDialog_openCompletionBar(kParsingBarText);
   std::size_t count = 0, drawn = 0;
@@ -146,7 +175,9 @@ int CZQUtiMStation::OutputBorders(CGridora& table, MSElementDescr* cell) {
     }
     mdlDialog_updateCompletionBar(bar, nullptr, static_cast<int>(drawn++ * 100 / count));
   };
-  if (table.ParseBorders(bar, start, draw) == 0) mdlDialog_updateCompletionBar(bar, kDrawingBarText, 0);
+  const int parsed = borders ? table.ParseBorders(std::move(*borders), bar, start, draw)
+                             : table.ParseBorders(bar, start, draw);
+  if (parsed == 0) mdlDialog_updateCompletionBar(bar, kDrawingBarText, 0);
   mdlDialog_closeCompletionBar(bar);
   return 1;
 }

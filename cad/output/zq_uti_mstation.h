@@ -14,6 +14,9 @@
 #include "platform/cad/elements.h"
 
 class CGridora;
+namespace gridora::borders {
+class BorderGrid;
+}
 class CGrdCell;
 class CGrdLine;
 class CDialog;
@@ -77,6 +80,13 @@ class CZQUtiMStation {
   static void LoadFontMap(CGridora& table);
   static int OutputTableTextAndBK(CGridora& table, MSElementDescr* cell);
   static int OutputBorders(CGridora& table, MSElementDescr* cell);
+  // With a grid: the text pass moves what the borders need of each row into
+  // it and frees the row's cells once its texts are drawn, and the borders
+  // are drawn from it.
+  static int OutputTableTextAndBK(CGridora& table, MSElementDescr* cell,
+                                  gridora::borders::BorderGrid* borders);
+  static int OutputBorders(CGridora& table, MSElementDescr* cell,
+                           gridora::borders::BorderGrid* borders);
   static void OutputShapes(CGridora& table, MSElementDescr* cell);
 
   // ---- fills, hatches, diagonals ----

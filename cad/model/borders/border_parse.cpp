@@ -3,6 +3,7 @@
 // of its left and top edges, and the segments are joined.
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 
 #include "cad/model/borders/column_joins.h"
 #include "cad/model/borders/row_joins.h"
@@ -49,9 +50,13 @@ void AddSentinelRow(std::vector<CGridoraRow>& rows) {
   rows.push_back(std::move(sentinelRow));
 }
 
-const CGrdCell* CellAt(const std::vector<CGridoraRow>& rows, std::size_t row, std::size_t column) {
-  if (row >= rows.size() || column >= rows[row].cells.size()) return nullptr;
-  return &rows[row].cells[column];
+using gridora::borders::BorderCell;
+using gridora::borders::BorderGrid;
+
+// The cell, or none past the grid's rows and the row's cells.
+BorderCell CellAt(const BorderGrid& grid, std::size_t row, std::size_t column) {
+  if (row >= grid.RowCount() || column >= grid.CellCount(row)) return BorderCell::None();
+  return grid.At(row, column);
 }
 
 bool HasCellAddress(const CGrdCell& cell) {
@@ -91,19 +96,42 @@ bool CGridora::PreferUpperNeighbourBorder(const CGrdCell& cell, const CGrdCell& 
          HasCellAddress(cell) && HasCellAddress(upper);
 }
 
+bool CGridora::PreferLeftNeighbourBorder(const BorderCell& cell, const BorderCell& left) {
+  return NeighbourLooksStronger(cell.GetBorders()[kBorderLeft], left.GetBorders()[kBorderRight]) &&
+         cell.hasAddress && left.hasAddress;
+}
+
+bool CGridora::PreferUpperNeighbourBorder(const BorderCell& cell, const BorderCell& upper) {
+  return NeighbourLooksStronger(cell.GetBorders()[kBorderTop], upper.GetBorders()[kBorderBottom]) &&
+         cell.hasAddress && upper.hasAddress;
+}
+
 int CGridora::ParseBorders(CGrdLineArray& output, MSDialogP bar) {
   return ParseBorders(
       bar, [&](std::size_t count) { output.reserve(output.size() + count); },
       [&](const CGrdLine& line) { output.push_back(line); });
 }
 
+// The grid is read before the sentinels are added to the rows, which keep
+// them as before.
 int CGridora::ParseBorders(MSDialogP bar, const std::function<void(std::size_t)>& start,
                            const std::function<void(const CGrdLine&)>& take) {
-  const std::size_t rowCount = rows.size();
-  const std::size_t columnCount = rowCount == 0 ? 0 : rows.front().cells.size();
+  BorderGrid grid;
+  grid.Reserve(rows.size() + 1);
+  for (const CGridoraRow& row : rows) grid.AddRow(row.cells);
+  if (!rows.empty() && !rows.front().cells.empty()) {
+    AddSentinelColumn(rows);
+    AddSentinelRow(rows);
+  }
+  return ParseBorders(std::move(grid), bar, start, take);
+}
+
+int CGridora::ParseBorders(BorderGrid grid, MSDialogP bar, const std::function<void(std::size_t)>& start,
+                           const std::function<void(const CGrdLine&)>& take) const {
+  const std::size_t rowCount = grid.RowCount();
+  const std::size_t columnCount = rowCount == 0 ? 0 : grid.CellCount(0);
   if (rowCount == 0 || columnCount == 0) return 0;
-  AddSentinelColumn(rows);
-  AddSentinelRow(rows);
+  grid.AddSentinels();
 
   const long long total = static_cast<long long>(rowCount + 1) * static_cast<long long>(columnCount + 1);
   // A row's segments are joined as soon as the row is made: the horizontal
@@ -111,26 +139,24 @@ int CGridora::ParseBorders(MSDialogP bar, const std::function<void(std::size_t)>
   CGrdLineArray rowSegments, rowVertical;
   gridora::borders::RowJoins rowJoins;
   gridora::borders::ColumnJoins columnJoins;
-  const CGrdCell none;
+  const BorderCell none = BorderCell::None();
   gridora::layout::BarProgress progress(bar, kParsingText);
   long long done = 0;
-  for (std::size_t r = 0; r < rows.size(); ++r) {
-    const std::vector<CGrdCell>& cells = rows[r].cells;
+  for (std::size_t r = 0; r < grid.RowCount(); ++r) {
     rowSegments.clear();
     rowVertical.clear();
-    for (std::size_t c = 0; c < cells.size(); ++c) {
-      const CGrdCell* left = c > 0 ? &cells[c - 1] : nullptr;
-      const CGrdCell* right = CellAt(rows, r, c + 1);
-      const CGrdCell* upper = r > 0 ? CellAt(rows, r - 1, c) : nullptr;
-      const CGrdCell* lower = CellAt(rows, r + 1, c);
-      BuildBorderSegments(rowSegments, rowVertical, static_cast<int>(r), static_cast<int>(c), cells[c],
-                          left ? *left : none, right ? *right : none, upper ? *upper : none,
-                          lower ? *lower : none);
+    for (std::size_t c = 0; c < grid.CellCount(r); ++c) {
+      const BorderCell left = c > 0 ? grid.At(r, c - 1) : none;
+      const BorderCell upper = r > 0 ? CellAt(grid, r - 1, c) : none;
+      BuildBorderSegments(rowSegments, rowVertical, static_cast<int>(r), static_cast<int>(c), grid.At(r, c),
+                          left, CellAt(grid, r, c + 1), upper, CellAt(grid, r + 1, c));
       progress.Show(++done * kFullPercent / total);
     }
     rowJoins.AddRun(rowSegments);
     columnJoins.Add(rowVertical);
   }
+  // Nothing after the segments reads the cells.
+  grid = BorderGrid();
   if (bar) mdlDialog_updateCompletionBar(bar, kProcessingText, 0);
   gridora::borders::FinishJoin(rowJoins, columnJoins, bar, start, take);
   return 1;

@@ -6,6 +6,8 @@
 #include "cad/model/table/gridora.h"
 #include "cad/model/layout/layout_support.h"
 
+using gridora::borders::BorderCell;
+
 namespace {
 
 // A sum of three kinds above this holds at least two double borders.
@@ -23,9 +25,9 @@ struct Kinds {
   int rightBottom;  // for the flagged bottom edge only
 };
 
-Kinds KindsAround(const CGrdCell& cell, const CGrdCell& left, const CGrdCell& right,
-                  const CGrdCell& upper, const CGrdCell& lower) {
-  const auto kind = [](const CGrdCell& of, int index) { return of.GetBorders()[index].Kind(); };
+Kinds KindsAround(const BorderCell& cell, const BorderCell& left, const BorderCell& right,
+                  const BorderCell& upper, const BorderCell& lower) {
+  const auto kind = [](const BorderCell& of, int index) { return of.GetBorders()[index].Kind(); };
   Kinds k{};
   k.leftTop = kind(left, kBorderTop);
   k.leftBottom = kind(left, kBorderBottom);
@@ -167,6 +169,14 @@ void CGridora::BuildBorderSegments(CGrdLineArray& horizontal, CGrdLineArray& ver
                                    int column, const CGrdCell& cell, const CGrdCell& left,
                                    const CGrdCell& right, const CGrdCell& upper,
                                    const CGrdCell& lower) const {
+  BuildBorderSegments(horizontal, vertical, row, column, BorderCell::Of(cell), BorderCell::Of(left),
+                      BorderCell::Of(right), BorderCell::Of(upper), BorderCell::Of(lower));
+}
+
+void CGridora::BuildBorderSegments(CGrdLineArray& horizontal, CGrdLineArray& vertical, int row,
+                                   int column, const BorderCell& cell, const BorderCell& left,
+                                   const BorderCell& right, const BorderCell& upper,
+                                   const BorderCell& lower) const {
   Kinds k = KindsAround(cell, left, right, upper, lower);
   const GridoraSetup* current = GetCurrentSetup();
   const std::uint32_t gap = static_cast<std::uint32_t>((current ? *current : setup).doubleLineGap);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cad/model/borders/border_grid.h"
 #include "cad/model/table/gridora_row.h"
 #include "cad/model/options/gridora_setup.h"
 #include "cad/model/table/grd_cell.h"
@@ -61,16 +62,31 @@ class CGridora {
   // once they are all joined; each part of them is freed once handed on.
   int ParseBorders(MSDialogP bar, const std::function<void(std::size_t)>& start,
                    const std::function<void(const CGrdLine&)>& take);
+  // The same from the grid of the table's rows, which is freed once the
+  // segments are made; the rows are not read.
+  int ParseBorders(gridora::borders::BorderGrid grid, MSDialogP bar,
+                   const std::function<void(std::size_t)>& start,
+                   const std::function<void(const CGrdLine&)>& take) const;
   // Appends the segments of one cell's left and top edges (and its bottom
   // edge when flagged); the neighbours are empty cells where there are none.
   void BuildBorderSegments(CGrdLineArray& horizontal, CGrdLineArray& vertical, int row,
                            int column, const CGrdCell& cell, const CGrdCell& left,
                            const CGrdCell& right, const CGrdCell& upper,
                            const CGrdCell& lower) const;
+  void BuildBorderSegments(CGrdLineArray& horizontal, CGrdLineArray& vertical, int row,
+                           int column, const gridora::borders::BorderCell& cell,
+                           const gridora::borders::BorderCell& left,
+                           const gridora::borders::BorderCell& right,
+                           const gridora::borders::BorderCell& upper,
+                           const gridora::borders::BorderCell& lower) const;
   // Whether the neighbour's facing border wins over the cell's own one of the
   // same priority.
   static bool PreferLeftNeighbourBorder(const CGrdCell& cell, const CGrdCell& left);
   static bool PreferUpperNeighbourBorder(const CGrdCell& cell, const CGrdCell& upper);
+  static bool PreferLeftNeighbourBorder(const gridora::borders::BorderCell& cell,
+                                        const gridora::borders::BorderCell& left);
+  static bool PreferUpperNeighbourBorder(const gridora::borders::BorderCell& cell,
+                                         const gridora::borders::BorderCell& upper);
   // Joins touching collinear segments of one look and moves everything into
   // `output`, emptying both lists. Always 1.
   static int MergeBorderSegments(CGrdLineArray& output, CGrdLineArray& horizontal,

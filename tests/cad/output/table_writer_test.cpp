@@ -444,6 +444,45 @@ TEST_F(TableWriterTest, BordersAreLinesWithTheirLookAndABar) {
   EXPECT_EQ(CZQUtiMStation::OutputBorders(*table_, cell_.get()), 0);
 }
 
+// Drawing the borders from the grid the text pass keeps, with each row's
+// cells freed once its texts are drawn, gives the elements of drawing them
+// from the rows.
+TEST_F(TableWriterTest, BordersFromTheTextPassGridMatchTheRows) {
+  const auto fill = [](CGridora& table) {
+    const int styles[] = {xlContinuous, xlDouble, xlDash, xlLineStyleNone};
+    table.rows.resize(3);
+    for (int r = 0; r < 3; ++r)
+      for (int c = 0; c < 3; ++c) {
+        // A wider middle column, a taller last row, a gap before the last column.
+        const double left = c * 40.0 + (c == 2 ? 15 : 0);
+        CGrdCell cell = GridCell(r, c, c == 1 ? 55 : 40, r == 2 ? 30 : 20, left, r * 20.0);
+        for (int b : {kBorderTop, kBorderBottom, kBorderLeft, kBorderRight})
+          SetBorder(cell, b, styles[(r + c + b) % 4], (r + b) % 2 ? xlThick : xlThin, c * 0x40);
+        cell.SetText(u"t");
+        table.rows[static_cast<std::size_t>(r)].cells.push_back(cell);
+      }
+  };
+  fill(*table_);
+  ASSERT_EQ(CZQUtiMStation::OutputTableTextAndBK(*table_, cell_.get()), 1);
+  ASSERT_EQ(CZQUtiMStation::OutputBorders(*table_, cell_.get()), 1);
+
+  CGridora table;
+  SetCurrentSetup(&table.setup);
+  table.setup.importObj = kImportAllObjects;
+  fill(table);
+  MSElementDescrPtr other = NewTableCell();
+  gridora::borders::BorderGrid grid;
+  ASSERT_EQ(CZQUtiMStation::OutputTableTextAndBK(table, other.get(), &grid), 1);
+  for (const CGridoraRow& row : table.rows) EXPECT_TRUE(row.cells.empty());
+  ASSERT_EQ(CZQUtiMStation::OutputBorders(table, other.get(), &grid), 1);
+  EXPECT_TRUE(table.rows.empty());
+  SetCurrentSetup(&table_->setup);
+
+  ASSERT_EQ(other->components.size(), cell_->components.size());
+  for (std::size_t i = 0; i < cell_->components.size(); ++i)
+    EXPECT_TRUE(other->components[i]->el == cell_->components[i]->el) << "element " << i;
+}
+
 TEST_F(WriterTest, DiagonalsMoveInsideDoubleBorders) {
   setup_.doubleLineGap = 2;
   setup_.lineClrOpt = 2;
