@@ -24,16 +24,13 @@
 #include <vector>
 
 #include "tests/support/formatted_book.h"
-#include "tests/support/xlsx_fixture.h"
 
 extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
-using gridora::testing::kFormattedBookColumns;
-constexpr int kColumns = 100;
-static_assert(kColumns == kFormattedBookColumns);
+constexpr int kColumns = gridora::testing::kFormattedBookColumns;
 
 fs::path MakeFolder() {
   std::string pattern = (fs::temp_directory_path() / "gridora-host-bench-XXXXXX").string();
@@ -42,15 +39,8 @@ fs::path MakeFolder() {
 }
 
 std::string BuildBorderedBook(const fs::path& folder, int rows, const std::string& name = "bordered.xlsx") {
-  gridora::testing::XlsxFixture book;
-  lxw_worksheet* sheet = book.AddSheet("Data");
-  lxw_format* boxed = book.AddFormat();
-  format_set_border(boxed, LXW_BORDER_THIN);
-  for (int row = 0; row < rows; ++row)
-    for (int column = 0; column < kColumns; ++column)
-      worksheet_write_number(sheet, row, column, row * kColumns + column + 0.5, boxed);
   const std::string path = (folder / name).string();
-  book.SaveTo(path);
+  gridora::testing::SaveBorderedBook(path, rows);
   return path;
 }
 

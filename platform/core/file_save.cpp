@@ -36,6 +36,24 @@ constexpr mode_t kPermissionBits = 07777;
 
 SaveResult Failure(int error) { return {SaveStatus::Failed, error}; }
 
+// Writes until every byte is written, `writeSome(bytes, left)` giving what
+// write(2) gives; an interrupted call is made again. False, with errno, when
+// a call fails.
+template <typename WriteSome>
+bool WriteLoop(const void* data, std::size_t size, WriteSome writeSome) {
+  const auto* bytes = static_cast<const char*>(data);
+  while (size > 0) {
+    const ssize_t written = writeSome(bytes, size);
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes += written;
+    size -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
 class Descriptor {
  public:
   explicit Descriptor(int fd = -1) : fd_(fd) {}
@@ -188,11 +206,7 @@ SaveResult FileSave::Begin(const std::string& hostPath) {
     temporary_.clear();
     return Failure(error);
   }
-  if (exists && fchmod(fd_, info.st_mode & kPermissionBits) != 0) {
-    const int error = errno;
-    Discard();
-    return Failure(error);
-  }
+  if (exists && fchmod(fd_, info.st_mode & kPermissionBits) != 0) return Dropped(errno);
   return {};
 }
 
@@ -202,31 +216,23 @@ SaveResult FileSave::Write(const void* data, std::size_t size) {
     written_ += size;
     return {};
   }
-  const int error = errno;
-  Discard();
-  return Failure(error);
+  return Dropped(errno);
 }
 
 SaveResult FileSave::WriteAt(std::uint64_t offset, const void* data, std::size_t size) {
   if (fd_ < 0) return Failure(EBADF);
-  if (offset > written_ || size > written_ - offset) {
-    Discard();
-    return Failure(EINVAL);
-  }
-  const auto* bytes = static_cast<const char*>(data);
-  while (size > 0) {
-    const ssize_t done = pwrite(fd_, bytes, size, static_cast<off_t>(offset));
-    if (done < 0 && errno == EINTR) continue;
-    if (done < 0) {
-      const int error = errno;
-      Discard();
-      return Failure(error);
-    }
-    bytes += done;
-    offset += static_cast<std::uint64_t>(done);
-    size -= static_cast<std::size_t>(done);
-  }
-  return {};
+  if (offset > written_ || size > written_ - offset) return Dropped(EINVAL);
+  const bool written = WriteLoop(data, size, [&](const char* bytes, std::size_t left) {
+    const ssize_t done = pwrite(fd_, bytes, left, static_cast<off_t>(offset));
+    if (done > 0) offset += static_cast<std::uint64_t>(done);
+    return done;
+  });
+  return written ? SaveResult{} : Dropped(errno);
+}
+
+SaveResult FileSave::Dropped(int error) {
+  Discard();
+  return Failure(error);
 }
 
 SaveResult FileSave::Commit() {
@@ -254,17 +260,7 @@ SaveResult SaveWholeFile(const std::string& hostPath, const void* data, std::siz
 }
 
 bool WriteAll(int fd, const void* data, std::size_t size) {
-  const auto* bytes = static_cast<const char*>(data);
-  while (size > 0) {
-    const ssize_t written = write(fd, bytes, size);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes += written;
-    size -= static_cast<std::size_t>(written);
-  }
-  return true;
+  return WriteLoop(data, size, [fd](const char* bytes, std::size_t left) { return write(fd, bytes, left); });
 }
 
 std::string SaveFailureText(const SaveResult& result) {

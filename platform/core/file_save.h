@@ -55,6 +55,9 @@ class PLATFORM_API FileSave {
  private:
   void Discard();
 
+  // Drops the save after a failed step: the failure with `error`.
+  SaveResult Dropped(int error);
+
   std::string target_;
   std::string folder_;
   std::string temporary_;

@@ -16,7 +16,6 @@
 
 #include "tests/host/host_child.h"
 #include "tests/support/formatted_book.h"
-#include "tests/support/xlsx_fixture.h"
 
 namespace {
 
@@ -62,15 +61,7 @@ TEST_F(DesignFileBytesTest, AFormattedBooksDrawingKeepsItsBytes) {
 }
 
 TEST_F(DesignFileBytesTest, ABorderedBooksDrawingKeepsItsBytes) {
-  gridora::testing::XlsxFixture book;
-  lxw_worksheet* sheet = book.AddSheet("Data");
-  lxw_format* boxed = book.AddFormat();
-  format_set_border(boxed, LXW_BORDER_THIN);
-  for (int row = 0; row < 100; ++row)
-    for (int column = 0; column < 100; ++column)
-      worksheet_write_number(sheet, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(column),
-                             row * 100 + column + 0.5, boxed);
-  book.SaveTo(BookPath("bordered.xlsx"));
+  gridora::testing::SaveBorderedBook(BookPath("bordered.xlsx"), 100);
   ExpectKeptDrawing("bordered.xlsx", "bordered-10000.dgn");
 }
 

@@ -135,4 +135,16 @@ void SaveFormattedBook(const std::string& hostPath, int rows) {
   book.SaveTo(hostPath);
 }
 
+void SaveBorderedBook(const std::string& hostPath, int rows) {
+  XlsxFixture book;
+  lxw_worksheet* sheet = book.AddSheet("Data");
+  lxw_format* boxed = book.AddFormat();
+  format_set_border(boxed, LXW_BORDER_THIN);
+  for (int row = 0; row < rows; ++row)
+    for (int column = 0; column < kFormattedBookColumns; ++column)
+      worksheet_write_number(sheet, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(column),
+                             row * kFormattedBookColumns + column + 0.5, boxed);
+  book.SaveTo(hostPath);
+}
+
 }  // namespace gridora::testing

@@ -13,4 +13,8 @@ constexpr int kFormattedBookColumns = 100;
 // Writes the book of `rows` x 100 cells on sheet "Data" to a host path.
 void SaveFormattedBook(const std::string& hostPath, int rows);
 
+// The plainest large table, for the same uses: on sheet "Data", `rows` x 100
+// numbers (row * 100 + column + 0.5), each with thin borders all round.
+void SaveBorderedBook(const std::string& hostPath, int rows);
+
 }  // namespace gridora::testing
