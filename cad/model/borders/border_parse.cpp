@@ -7,7 +7,6 @@
 
 #include "cad/model/borders/column_joins.h"
 #include "cad/model/borders/row_joins.h"
-#include "cad/model/util/excel_address.h"
 #include "cad/model/table/gridora.h"
 #include "cad/model/layout/layout_support.h"
 
@@ -59,11 +58,6 @@ BorderCell CellAt(const BorderGrid& grid, std::size_t row, std::size_t column) {
   return grid.At(row, column);
 }
 
-bool HasCellAddress(const CGrdCell& cell) {
-  int row = 0, column = 0;
-  return ExcelUtils::ParseCellAddress(cell.GetAddress(), row, column) != 0;
-}
-
 // The neighbour's facing border wins when it is double and the cell's is
 // not, when it is heavier, or at equal weight when it is continuous and the
 // cell's is not.
@@ -84,18 +78,8 @@ int CGrdCell::GetBorderKind(int excelEdge) const {
   return borders_[index].Kind();
 }
 
-// The looks are compared before the addresses are parsed: between borders
-// of one look (most of a table) no address is read.
-bool CGridora::PreferLeftNeighbourBorder(const CGrdCell& cell, const CGrdCell& left) {
-  return NeighbourLooksStronger(cell.GetBorders()[kBorderLeft], left.GetBorders()[kBorderRight]) &&
-         HasCellAddress(cell) && HasCellAddress(left);
-}
-
-bool CGridora::PreferUpperNeighbourBorder(const CGrdCell& cell, const CGrdCell& upper) {
-  return NeighbourLooksStronger(cell.GetBorders()[kBorderTop], upper.GetBorders()[kBorderBottom]) &&
-         HasCellAddress(cell) && HasCellAddress(upper);
-}
-
+// Only cells whose addresses parse (read when the grid was made) give way to
+// a neighbour whose look is stronger.
 bool CGridora::PreferLeftNeighbourBorder(const BorderCell& cell, const BorderCell& left) {
   return NeighbourLooksStronger(cell.GetBorders()[kBorderLeft], left.GetBorders()[kBorderRight]) &&
          cell.hasAddress && left.hasAddress;

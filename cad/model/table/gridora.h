@@ -81,8 +81,6 @@ class CGridora {
                            const gridora::borders::BorderCell& lower) const;
   // Whether the neighbour's facing border wins over the cell's own one of the
   // same priority.
-  static bool PreferLeftNeighbourBorder(const CGrdCell& cell, const CGrdCell& left);
-  static bool PreferUpperNeighbourBorder(const CGrdCell& cell, const CGrdCell& upper);
   static bool PreferLeftNeighbourBorder(const gridora::borders::BorderCell& cell,
                                         const gridora::borders::BorderCell& left);
   static bool PreferUpperNeighbourBorder(const gridora::borders::BorderCell& cell,
