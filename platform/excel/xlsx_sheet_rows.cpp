@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/core/textconv.h"
+
 namespace plat::xl::detail {
 namespace {
 
@@ -15,13 +17,6 @@ struct Markup {
   std::size_t end = 0;  // just past its '>'
   std::string_view name;
 };
-
-bool EqualsNoCaseAscii(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if ((a[i] | 0x20) != (b[i] | 0x20)) return false;
-  return true;
-}
 
 // UTF-8 (a mark allowed), starting with markup, and a declaration naming no
 // other encoding: the pieces are parsed as UTF-8 without the declaration.
@@ -37,7 +32,7 @@ bool PlainUtf8(std::string_view xml) {
   const std::size_t close = declaration.find(declaration[quote], quote + 1);
   if (close == std::string_view::npos) return false;
   const std::string_view name = declaration.substr(quote + 1, close - quote - 1);
-  return EqualsNoCaseAscii(name, "utf-8") || EqualsNoCaseAscii(name, "utf8");
+  return EqualsNoCase(name, "utf-8") || EqualsNoCase(name, "utf8");
 }
 
 bool EndsName(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '>' || c == '/'; }
