@@ -14,68 +14,74 @@
 namespace plat::cad {
 namespace {
 
+using detail::RecordChunk;
+using detail::SharedChunk;
+
 // Chunks double from a small first one (a text node keeps a run or two) up to
 // the largest, so nothing kept is copied as records are added.
 constexpr std::uint32_t kFirstChunkBytes = 256;
 constexpr std::uint32_t kMaxChunkBytes = std::uint32_t{64} << 10;
 constexpr std::size_t kMaxRecordBytes = std::numeric_limits<std::uint16_t>::max();
 
-// Records in zero runs, in order; none spans two chunks.
+// Records in zero runs, in order, in chunks that copies of the store share.
 class RecordStore {
  public:
-  bool empty() const { return records_.empty(); }
-  std::size_t count() const { return records_.size(); }
+  bool empty() const { return count_ == 0; }
+  std::size_t count() const { return count_; }
 
   void Add(std::span<const std::uint8_t> packed, std::uint16_t raw) {
-    MakeRoom(static_cast<std::uint32_t>(packed.size()));
-    Chunk& chunk = chunks_.back();
+    RecordChunk& chunk = Room(static_cast<std::uint32_t>(packed.size()));
     std::memcpy(chunk.bytes.get() + chunk.size, packed.data(), packed.size());
     chunk.size += static_cast<std::uint32_t>(packed.size());
-    records_.push_back({raw, static_cast<std::uint16_t>(packed.size())});
+    chunk.records.push_back({raw, static_cast<std::uint16_t>(packed.size())});
+    ++count_;
   }
 
   // Hands out the records in order, one by one, to a walk that asks for them.
+  // A walk that empties the store lets go of each chunk once past it.
   class Cursor {
    public:
-    explicit Cursor(const RecordStore& store) : store_(store) {}
+    explicit Cursor(const RecordStore& store) : chunks_(store.chunks_) {}
+    explicit Cursor(RecordStore& store, bool release) : chunks_(store.chunks_), release_(release ? &store : nullptr) {}
     ComponentList::KeptRecord Next() {
-      const Record record = store_.records_[index_++];
-      const Chunk& chunk = store_.chunks_[chunk_];
-      ComponentList::KeptRecord kept{{chunk.bytes.get() + offset_, record.packed}, record.raw};
-      offset_ += record.packed;
-      if (offset_ == chunk.size) {
+      while (index_ == chunks_[chunk_]->records.size()) {
+        if (release_) release_->chunks_[chunk_].reset();
         ++chunk_;
-        offset_ = 0;
+        index_ = offset_ = 0;
       }
+      const SharedChunk& chunk = chunks_[chunk_];
+      const RecordChunk::Record record = chunk->records[index_];
+      ComponentList::KeptRecord kept{{chunk->bytes.get() + offset_, record.packed}, record.raw, &chunk, index_, offset_};
+      offset_ += record.packed;
+      ++index_;
       return kept;
     }
 
    private:
-    const RecordStore& store_;
-    std::size_t index_ = 0, chunk_ = 0, offset_ = 0;
+    const std::vector<SharedChunk>& chunks_;
+    RecordStore* release_ = nullptr;
+    std::size_t chunk_ = 0;
+    std::uint32_t index_ = 0, offset_ = 0;
   };
 
  private:
-  struct Record {
-    std::uint16_t raw;
-    std::uint16_t packed;
-  };
-  struct Chunk {
-    std::unique_ptr<std::uint8_t[]> bytes;
-    std::uint32_t size = 0;
-    std::uint32_t capacity = 0;
-  };
-
-  void MakeRoom(std::uint32_t bytes) {
-    if (!chunks_.empty() && chunks_.back().capacity - chunks_.back().size >= bytes) return;
-    const std::uint32_t room = chunks_.empty() ? kFirstChunkBytes : 2 * chunks_.back().capacity;
-    Chunk& chunk = chunks_.emplace_back();
-    chunk.capacity = std::max(std::min(room, kMaxChunkBytes), bytes);
-    chunk.bytes = std::make_unique_for_overwrite<std::uint8_t[]>(chunk.capacity);
+  // The chunk to write a record of `bytes` to: the last one while this store
+  // alone holds it and it has room, else a new one.
+  RecordChunk& Room(std::uint32_t bytes) {
+    if (!chunks_.empty()) {
+      RecordChunk& last = *chunks_.back();
+      if (chunks_.back().use_count() == 1 && last.capacity - last.size >= bytes) return last;
+      last.records.shrink_to_fit();  // full or shared: it takes no more
+    }
+    const std::uint32_t room = chunks_.empty() ? kFirstChunkBytes : 2 * chunks_.back()->capacity;
+    auto chunk = std::make_shared<RecordChunk>();
+    chunk->capacity = std::max(std::min(room, kMaxChunkBytes), bytes);
+    chunk->bytes = std::make_unique_for_overwrite<std::uint8_t[]>(chunk->capacity);
+    return *chunks_.emplace_back(std::move(chunk));
   }
 
-  std::vector<Chunk> chunks_;
-  std::vector<Record> records_;
+  std::vector<SharedChunk> chunks_;
+  std::size_t count_ = 0;
 };
 
 // Adds the record of `el` (no components) to `store`; false when it is too
@@ -86,7 +92,7 @@ bool Encode(const MSElement& el, RecordStore& store) {
   raw.Clear();
   detail::WriteRecord(raw, el, 0);
   if (raw.size() > kMaxRecordBytes) return false;
-  room.resize(zero_runs::PackToRoom(raw.size()));
+  if (room.size() < zero_runs::PackToRoom(raw.size())) room.resize(zero_runs::PackToRoom(raw.size()));
   const std::size_t packed = zero_runs::PackTo(raw.View(), room.data());
   if (packed > kMaxRecordBytes) return false;
   store.Add({room.data(), packed}, static_cast<std::uint16_t>(raw.size()));
@@ -96,10 +102,18 @@ bool Encode(const MSElement& el, RecordStore& store) {
 // Kept records were written by Encode from elements that read back, so one
 // that does not is a fault of this code, not of any input.
 void DecodeInto(const ComponentList::KeptRecord& kept, MSElement& el) {
-  const auto bytes = zero_runs::Unpack(kept.packed, kept.raw);
-  le::Reader in(bytes ? std::span<const std::uint8_t>(*bytes) : std::span<const std::uint8_t>());
+  thread_local std::vector<std::uint8_t> bytes;
+  if (!zero_runs::UnpackInto(kept.packed, kept.raw, bytes)) std::abort();
+  le::Reader in(std::span<const std::uint8_t>(bytes.data(), kept.raw));
   if (!detail::ReadKeptRecord(in, el)) std::abort();
 }
+
+// A transform of the kept records not yet made: it applies to the first
+// `upTo` of them (those kept when it was asked for).
+struct Waiting {
+  Transform transform;
+  std::size_t upTo;
+};
 
 }  // namespace
 
@@ -108,7 +122,20 @@ struct ComponentList::Body {
   RecordStore kept;
   std::size_t keptWithoutId = 0;
   MSElementDescr* owner = nullptr;  // the parent of what the kept records decode to
+  std::vector<Waiting> waiting;     // in the order they were asked for
 };
+
+namespace {
+
+// The kept record at `index`, decoded, as the waiting transforms leave it.
+void DecodeKept(const ComponentList::KeptRecord& kept, std::size_t index, const std::vector<Waiting>& waiting,
+                MSElement& el) {
+  DecodeInto(kept, el);
+  for (const Waiting& w : waiting)
+    if (index < w.upTo) mdlElement_transform(&el, &w.transform);
+}
+
+}  // namespace
 
 ComponentList::ComponentList() = default;
 ComponentList::~ComponentList() = default;
@@ -121,15 +148,22 @@ ComponentList::Body& ComponentList::Items() {
 void ComponentList::Decode() const {
   if (!body_ || body_->kept.empty()) return;
   Body& body = *body_;
-  RecordStore::Cursor cursor(body.kept);
+  RecordStore old = std::move(body.kept);
+  body.kept = RecordStore();
+  RecordStore::Cursor cursor(old, true);
+  std::size_t index = 0;
   for (auto& item : body.items) {
     if (item) continue;
     item = std::make_unique<MSElementDescr>();
-    DecodeInto(cursor.Next(), item->el);
+    DecodeKept(cursor.Next(), index++, body.waiting, item->el);
     item->parent = body.owner;
   }
-  body.kept = RecordStore();
   body.keptWithoutId = 0;
+  body.waiting.clear();
+}
+
+void ComponentList::ApplyWaiting() const {
+  if (body_ && !body_->waiting.empty()) Rewrite(*body_, [](MSElementDescr&) {}, [](MSElement&) {});
 }
 
 std::size_t ComponentList::size() const { return body_ ? body_->items.size() : 0; }
@@ -196,9 +230,20 @@ std::size_t ComponentList::KeptCount() const { return body_ ? body_->kept.count(
 
 bool ComponentList::KeptHaveIds() const { return !body_ || body_->keptWithoutId == 0; }
 
+void ComponentList::TransformKept(const Transform& transform) {
+  if (body_ && !body_->kept.empty()) body_->waiting.push_back({transform, body_->kept.count()});
+}
+
+void ComponentList::ForEachNode(const std::function<void(MSElementDescr&)>& node) {
+  if (!body_) return;
+  for (auto& item : body_->items)
+    if (item) node(*item);
+}
+
 void ComponentList::ForEach(const std::function<void(const MSElementDescr&)>& node,
                             const std::function<void(const KeptRecord&)>& kept) const {
   if (!body_) return;
+  ApplyWaiting();
   RecordStore::Cursor cursor(body_->kept);
   for (const auto& item : body_->items) {
     if (item) node(*item);
@@ -208,27 +253,41 @@ void ComponentList::ForEach(const std::function<void(const MSElementDescr&)>& no
 
 void ComponentList::ForEachElement(const std::function<void(const MSElementDescr&)>& node,
                                    const std::function<void(const MSElement&)>& element) const {
-  ForEach(node, [&](const KeptRecord& kept) {
+  if (!body_) return;
+  RecordStore::Cursor cursor(body_->kept);
+  std::size_t index = 0;
+  for (const auto& item : body_->items) {
+    if (item) {
+      node(*item);
+      continue;
+    }
     MSElement decoded;  // fresh: a record fills in what it holds
-    DecodeInto(kept, decoded);
+    DecodeKept(cursor.Next(), index++, body_->waiting, decoded);
     element(decoded);
-  });
+  }
 }
 
 void ComponentList::ForEachElement(const std::function<void(MSElementDescr&)>& node,
                                    const std::function<void(MSElement&)>& element) {
-  if (!body_) return;
-  Body& body = *body_;
-  RecordStore::Cursor cursor(body.kept);
+  if (body_) Rewrite(*body_, node, element);
+}
+
+void ComponentList::Rewrite(Body& body, const std::function<void(MSElementDescr&)>& node,
+                            const std::function<void(MSElement&)>& element) {
+  RecordStore old = std::move(body.kept);
+  const std::vector<Waiting> waiting = std::move(body.waiting);
+  body.kept = RecordStore();
+  body.waiting.clear();
+  RecordStore::Cursor cursor(old, true);
   RecordStore rewritten;
-  std::size_t withoutId = 0;
+  std::size_t withoutId = 0, index = 0;
   for (auto& item : body.items) {
     if (item) {
       node(*item);
       continue;
     }
     MSElement decoded;
-    DecodeInto(cursor.Next(), decoded);
+    DecodeKept(cursor.Next(), index++, waiting, decoded);
     element(decoded);
     if (detail::Keepable(decoded) && Encode(decoded, rewritten)) {
       withoutId += decoded.elementId == 0;
@@ -247,19 +306,21 @@ void ComponentList::CopyFrom(
     const std::function<std::unique_ptr<MSElementDescr>(const MSElementDescr&)>& clone) {
   if (!from.body_) return;
   Body& body = Items();
-  body.items.reserve(from.body_->items.size());
+  const Body& source = *from.body_;
+  body.items.reserve(source.items.size());
   body.owner = &owner;
-  body.keptWithoutId = from.body_->keptWithoutId;
-  from.ForEach(
-      [&](const MSElementDescr& item) {
-        auto copy = clone(item);
-        copy->parent = &owner;
-        body.items.push_back(std::move(copy));
-      },
-      [&](const KeptRecord& kept) {
-        body.kept.Add(kept.packed, kept.raw);
-        body.items.push_back(nullptr);
-      });
+  body.kept = source.kept;
+  body.keptWithoutId = source.keptWithoutId;
+  body.waiting = source.waiting;
+  for (const auto& item : source.items) {
+    if (!item) {
+      body.items.push_back(nullptr);
+      continue;
+    }
+    auto copy = clone(*item);
+    copy->parent = &owner;
+    body.items.push_back(std::move(copy));
+  }
 }
 
 }  // namespace plat::cad

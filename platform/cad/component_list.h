@@ -6,16 +6,19 @@
 // caller looks at the list; then they are decoded into nodes, once, and the
 // list is what it would have been. The model's own walks (symbology,
 // transform, IDs, range, the add's packing) go over the kept records without
-// decoding them into nodes.
+// decoding them into nodes; a transform of them waits beside them until one
+// is read or rewritten (the add's ID pass), so they are rewritten once.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <span>
 
+#include "platform/cad/record_chunks.h"
 #include "platform/core/export.h"
 
 struct MSElement;
+struct Transform;
 struct MSElementDescr;
 
 namespace plat::cad {
@@ -67,12 +70,22 @@ class PLATFORM_API ComponentList {
   std::size_t KeptCount() const;
   // Whether every kept record has an element ID (as the file needs).
   bool KeptHaveIds() const;
-  // One kept record: its zero-run form and the size of the record it stands for.
+  // One kept record: its zero-run form and the size of the record it stands
+  // for, and where it is held (the chunk, its index and offset there).
   struct KeptRecord {
     std::span<const std::uint8_t> packed;
     std::uint16_t raw = 0;
+    const detail::SharedChunk* chunk = nullptr;
+    std::uint32_t index = 0;
+    std::uint32_t offset = 0;
   };
-  // Visits the components in order without decoding kept records into nodes.
+  // Transforms the kept records (not the nodes) as mdlElement_transform
+  // would; records appended later are not transformed.
+  void TransformKept(const Transform& transform);
+  // Visits the nodes (not the kept records) in order.
+  void ForEachNode(const std::function<void(MSElementDescr&)>& node);
+  // Visits the components in order without decoding kept records into nodes
+  // (a transform still waiting is made first).
   void ForEach(const std::function<void(const MSElementDescr&)>& node,
                const std::function<void(const KeptRecord&)>& kept) const;
   // The same, with kept records decoded one at a time (`element` sees a
@@ -81,8 +94,8 @@ class PLATFORM_API ComponentList {
                       const std::function<void(const MSElement&)>& element) const;
   void ForEachElement(const std::function<void(MSElementDescr&)>& node,
                       const std::function<void(MSElement&)>& element);
-  // Makes this (empty) list of `owner` a copy of `from`: kept records as they
-  // are, nodes by `clone`.
+  // Makes this (empty) list of `owner` a copy of `from`: kept records shared,
+  // nodes by `clone`.
   void CopyFrom(const ComponentList& from, MSElementDescr& owner,
                 const std::function<std::unique_ptr<MSElementDescr>(const MSElementDescr&)>& clone);
 
@@ -91,6 +104,12 @@ class PLATFORM_API ComponentList {
   Body& Items();
   // Decodes the kept records into nodes; the list reads as before.
   void Decode() const;
+  // Rewrites the kept records with the transforms waiting for them.
+  void ApplyWaiting() const;
+  // Rewrites the kept records of `body` one by one, each after the waiting
+  // transforms and `element`; lets go of the old records as it goes.
+  static void Rewrite(Body& body, const std::function<void(MSElementDescr&)>& node,
+                      const std::function<void(MSElement&)>& element);
   mutable std::unique_ptr<Body> body_;
 };
 

@@ -39,6 +39,14 @@ void ExtendByCurve(DRange3d& range, bool& any, const MSElement& el) {
   }
 }
 
+// Kept components take the transform beside them, made when they are next
+// read or rewritten.
+void TransformTree(MSElementDescr& tree, const Transform& transform) {
+  mdlElement_transform(&tree.el, &transform);
+  tree.components.TransformKept(transform);
+  tree.components.ForEachNode([&](MSElementDescr& component) { TransformTree(component, transform); });
+}
+
 }  // namespace
 
 namespace plat::cad::detail {
@@ -144,8 +152,7 @@ int mdlElmdscr_setProperties(MSElementDescr* descr, const LevelID* level,
 
 int mdlElmdscr_transform(MSElementDescr* descr, const Transform* transform) {
   if (!descr || !transform) return ERROR;
-  plat::cad::detail::ForEachElement(*descr,
-                                    [&](MSElement& el) { mdlElement_transform(&el, transform); });
+  TransformTree(*descr, *transform);
   return SUCCESS;
 }
 

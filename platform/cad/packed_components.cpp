@@ -18,14 +18,6 @@ constexpr std::size_t kFirstChunkBytes = std::size_t{4} << 10;
 constexpr std::size_t kChunkBytes = std::size_t{256} << 10;
 constexpr std::size_t kMaxRecordBytes = std::numeric_limits<std::uint16_t>::max();
 
-// Without decoding the components kept compact.
-std::size_t ElementCount(const MSElementDescr& tree) {
-  std::size_t count = 1 + tree.components.KeptCount();
-  tree.components.ForEach([&](const MSElementDescr& component) { count += ElementCount(component); },
-                          [](const ComponentList::KeptRecord&) {});
-  return count;
-}
-
 bool ComponentsReadBack(const MSElementDescr& root) {
   bool all = root.components.KeptHaveIds();
   root.components.ForEach([&](const MSElementDescr& component) { all = all && ReadsBack(component, 1); },
@@ -36,65 +28,76 @@ bool ComponentsReadBack(const MSElementDescr& root) {
 }  // namespace
 
 struct PackedComponents::Cursor {
-  std::size_t chunk = 0;
-  std::size_t offset = 0;
-  std::size_t record = 0;
+  std::size_t piece = 0;
+  std::uint32_t record = 0;  // in the chunk
+  std::uint32_t offset = 0;  // in the piece
 };
 
 std::shared_ptr<const PackedComponents> PackedComponents::Pack(const MSElementDescr& root) {
   if (root.components.empty() || !ComponentsReadBack(root)) return nullptr;
   auto packed = std::make_shared<PackedComponents>();
-  packed->records_.reserve(ElementCount(root) - 1);
   packed->count_ = static_cast<std::uint32_t>(root.components.size());
   le::Writer raw;  // one record as it is
   if (!packed->AppendComponents(root, raw)) return nullptr;
-  Chunk& last = packed->chunks_.back();
-  auto fitted = std::make_unique_for_overwrite<std::uint8_t[]>(last.size);
-  std::copy_n(last.bytes.get(), last.size, fitted.get());
-  last.bytes = std::move(fitted);
-  last.capacity = last.size;
+  packed->FitLastChunk();
+  packed->pieces_.shrink_to_fit();
   return packed;
 }
 
-void PackedComponents::MakeRoom(std::size_t bytes) {
-  if (!chunks_.empty() && chunks_.back().capacity - chunks_.back().size >= bytes) return;
-  const std::size_t room = chunks_.empty() ? kFirstChunkBytes : 2 * chunks_.back().capacity;
-  Chunk& chunk = chunks_.emplace_back();
-  chunk.capacity = std::max(std::min(room, kChunkBytes), bytes);
-  chunk.bytes = std::make_unique_for_overwrite<std::uint8_t[]>(chunk.capacity);
+void PackedComponents::FitLastChunk() {
+  if (!own_ || own_->size == own_->capacity) return;
+  auto fitted = std::make_unique_for_overwrite<std::uint8_t[]>(own_->size);
+  std::copy_n(own_->bytes.get(), own_->size, fitted.get());
+  own_->bytes = std::move(fitted);
+  own_->capacity = own_->size;
+  own_->records.shrink_to_fit();
+}
+
+RecordChunk& PackedComponents::Room(std::size_t bytes) {
+  if (own_ && own_->capacity - own_->size >= bytes) return *own_;
+  if (own_) own_->records.shrink_to_fit();
+  const std::size_t room = own_ ? 2 * std::size_t{own_->capacity} : kFirstChunkBytes;
+  own_ = std::make_shared<RecordChunk>();
+  own_->capacity = static_cast<std::uint32_t>(std::max(std::min(room, kChunkBytes), bytes));
+  own_->bytes = std::make_unique_for_overwrite<std::uint8_t[]>(own_->capacity);
+  return *own_;
 }
 
 bool PackedComponents::AppendComponents(const MSElementDescr& header, le::Writer& raw) {
   bool ok = true;
   header.components.ForEach(
       [&](const MSElementDescr& component) { ok = ok && Append(component, raw); },
-      [&](const ComponentList::KeptRecord& kept) { AppendKept(kept.packed, kept.raw); });
+      [&](const ComponentList::KeptRecord& kept) { AddRecord(*kept.chunk, kept.index, kept.offset); });
   return ok;
 }
 
 // A kept record is the zero-run form of the record Append writes for a
-// component without components.
-void PackedComponents::AppendKept(std::span<const std::uint8_t> packed, std::uint16_t raw) {
-  MakeRoom(packed.size());
-  Chunk& chunk = chunks_.back();
-  std::copy(packed.begin(), packed.end(), chunk.bytes.get() + chunk.size);
-  chunk.size += packed.size();
-  records_.push_back({raw, static_cast<std::uint16_t>(packed.size())});
-  rawSize_ += raw;
-  packedSize_ += packed.size();
+// component without components: it is shared as it is. Records next to each
+// other in one chunk make one piece.
+void PackedComponents::AddRecord(const SharedChunk& chunk, std::uint32_t index, std::uint32_t offset) {
+  const RecordChunk::Record record = chunk->records[index];
+  Piece* last = pieces_.empty() ? nullptr : &pieces_.back();
+  if (last && last->chunk == chunk && last->end == index) {
+    ++last->end;
+    last->bytes += record.packed;
+  } else {
+    pieces_.push_back({chunk, index, index + 1, offset, record.packed});
+  }
+  rawSize_ += record.raw;
+  packedSize_ += record.packed;
 }
 
 bool PackedComponents::Append(const MSElementDescr& component, le::Writer& raw) {
   raw.Clear();
   WriteRecord(raw, component.el, static_cast<std::uint32_t>(component.components.size()));
-  MakeRoom(zero_runs::PackToRoom(raw.size()));
-  Chunk& chunk = chunks_.back();
+  if (raw.size() > kMaxRecordBytes) return false;
+  RecordChunk& chunk = Room(zero_runs::PackToRoom(raw.size()));
   const std::size_t packed = zero_runs::PackTo(raw.View(), chunk.bytes.get() + chunk.size);
-  if (raw.size() > kMaxRecordBytes || packed > kMaxRecordBytes) return false;
-  chunk.size += packed;
-  records_.push_back({static_cast<std::uint16_t>(raw.size()), static_cast<std::uint16_t>(packed)});
-  rawSize_ += raw.size();
-  packedSize_ += packed;
+  if (packed > kMaxRecordBytes) return false;
+  const std::uint32_t offset = chunk.size;
+  chunk.size += static_cast<std::uint32_t>(packed);
+  chunk.records.push_back({static_cast<std::uint16_t>(raw.size()), static_cast<std::uint16_t>(packed)});
+  AddRecord(own_, static_cast<std::uint32_t>(chunk.records.size() - 1), offset);
   return AppendComponents(component, raw);
 }
 
@@ -112,18 +115,18 @@ void PackedComponents::ForEachDecoded(const std::function<void(const MSElementDe
 // The records were written from a tree that reads back (ReadsBack), so a
 // record that does not is a fault of this code, not of any input.
 std::unique_ptr<MSElementDescr> PackedComponents::ReadNext(Cursor& at, MSElementDescr* parent) const {
-  const Record record = records_.at(at.record++);
-  const Chunk& chunk = chunks_[at.chunk];
-  const auto bytes = zero_runs::Unpack({chunk.bytes.get() + at.offset, record.packed}, record.raw);
+  thread_local std::vector<std::uint8_t> bytes;
+  const Piece& piece = pieces_.at(at.piece);
+  if (at.record < piece.first) at.record = piece.first;
+  const RecordChunk::Record record = piece.chunk->records[at.record++];
+  const std::uint8_t* packed = piece.chunk->bytes.get() + piece.offset + at.offset;
+  if (!zero_runs::UnpackInto({packed, record.packed}, record.raw, bytes)) std::abort();
   at.offset += record.packed;
-  if (at.offset == chunk.size) {
-    ++at.chunk;
-    at.offset = 0;
-  }
+  if (at.record == piece.end) at = Cursor{at.piece + 1, 0, 0};
   auto node = std::make_unique<MSElementDescr>();
   node->parent = parent;
   std::uint32_t components = 0;
-  le::Reader in(bytes ? std::span<const std::uint8_t>(*bytes) : std::span<const std::uint8_t>());
+  le::Reader in(std::span<const std::uint8_t>(bytes.data(), record.raw));
   if (!ReadRecord(in, node->el, components) || !in.AtEnd()) std::abort();
   node->components.reserve(components);
   for (std::uint32_t i = 0; i < components; ++i) node->components.push_back(ReadNext(at, node.get()));
@@ -133,20 +136,19 @@ std::unique_ptr<MSElementDescr> PackedComponents::ReadNext(Cursor& at, MSElement
 void PackedComponents::ForEachPiece(
     std::size_t& fill, std::size_t blockBytes,
     const std::function<void(std::span<const std::uint8_t>, bool blockEnds)>& take) const {
-  std::size_t chunk = 0, offset = 0, pieceStart = 0;
-  for (const Record& record : records_) {
-    const Chunk& bytes = chunks_[chunk];
-    offset += record.packed;
-    fill += record.raw;
-    const bool blockEnds = fill >= blockBytes;
-    if (blockEnds) fill = 0;
-    if (!blockEnds && offset < bytes.size) continue;
-    take({bytes.bytes.get() + pieceStart, offset - pieceStart}, blockEnds);
-    if (offset == bytes.size) {
-      ++chunk;
-      offset = 0;
+  for (const Piece& piece : pieces_) {
+    const std::uint8_t* const bytes = piece.chunk->bytes.get() + piece.offset;
+    std::size_t offset = 0, start = 0;
+    for (std::uint32_t i = piece.first; i < piece.end; ++i) {
+      const RecordChunk::Record record = piece.chunk->records[i];
+      offset += record.packed;
+      fill += record.raw;
+      const bool blockEnds = fill >= blockBytes;
+      if (blockEnds) fill = 0;
+      if (!blockEnds && i + 1 < piece.end) continue;
+      take({bytes + start, offset - start}, blockEnds);
+      start = offset;
     }
-    pieceStart = offset;
   }
 }
 

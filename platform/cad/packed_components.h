@@ -2,7 +2,8 @@
 // The components of a top-level element as the model keeps them until
 // something needs them as descriptors: the design file's element records in
 // zero runs, the form the save writes. A table of 100,000 cells is some 11 MB
-// so, instead of 39 MB of descriptors; the add never holds a second tree.
+// so, instead of 39 MB of descriptors; the records its descriptor kept are
+// shared with it (record_chunks.h), so the add holds them once.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -10,6 +11,8 @@
 #include <span>
 #include <vector>
 
+#include "platform/cad/component_list.h"
+#include "platform/cad/record_chunks.h"
 #include "platform/core/byte_order.h"
 
 struct MSElementDescr;
@@ -43,28 +46,26 @@ class PackedComponents {
                     const std::function<void(std::span<const std::uint8_t>, bool blockEnds)>& take) const;
 
  private:
-  struct Record {
-    std::uint16_t raw;
-    std::uint16_t packed;
+  // Records of one chunk, in order and contiguous there.
+  struct Piece {
+    SharedChunk chunk;
+    std::uint32_t first = 0, end = 0;  // record indices in the chunk
+    std::uint32_t offset = 0, bytes = 0;
   };
   struct Cursor;
 
   bool AppendComponents(const MSElementDescr& header, le::Writer& raw);
   bool Append(const MSElementDescr& component, le::Writer& raw);
-  void AppendKept(std::span<const std::uint8_t> packed, std::uint16_t raw);
+  void AddRecord(const SharedChunk& chunk, std::uint32_t index, std::uint32_t offset);
   std::unique_ptr<MSElementDescr> ReadNext(Cursor& at, MSElementDescr* parent) const;
+  // The chunk of this tree's own records with room for `bytes`.
+  RecordChunk& Room(std::size_t bytes);
+  void FitLastChunk();
 
-  // Memory the records are packed straight into (a vector would clear it).
-  struct Chunk {
-    std::unique_ptr<std::uint8_t[]> bytes;
-    std::size_t size = 0;
-    std::size_t capacity = 0;
-  };
-  void MakeRoom(std::size_t bytes);
-
-  // Whole records, in file order (a component, then its own components).
-  std::vector<Chunk> chunks_;
-  std::vector<Record> records_;
+  // Whole records in file order (a component, then its own components): the
+  // descriptor's kept records and the records of its nodes, packed here.
+  std::vector<Piece> pieces_;
+  SharedChunk own_;  // the last chunk of this tree's own records
   std::uint32_t count_ = 0;
   std::uint64_t rawSize_ = 0;
   std::size_t packedSize_ = 0;

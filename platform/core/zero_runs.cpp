@@ -171,4 +171,29 @@ std::optional<std::vector<std::uint8_t>> Unpack(std::span<const std::uint8_t> pa
   return bytes;
 }
 
+bool UnpackInto(std::span<const std::uint8_t> packed, std::size_t size, std::vector<std::uint8_t>& out) {
+  if (out.size() < size) out.resize(size);
+  std::uint8_t* to = out.data();
+  std::uint8_t* const end = to + size;
+  const std::uint8_t* at = packed.data();
+  const std::uint8_t* const stop = at + packed.size();
+  while (at < stop) {
+    if (*at == 0) {
+      if (stop - at < 2 || at[1] == 0 || std::size_t(end - to) < at[1]) return false;
+      std::memset(to, 0, at[1]);
+      to += at[1];
+      at += 2;
+      continue;
+    }
+    const void* zero = std::memchr(at, 0, std::size_t(stop - at));
+    const std::uint8_t* const literalEnd = zero ? static_cast<const std::uint8_t*>(zero) : stop;
+    const std::size_t count = std::size_t(literalEnd - at);
+    if (std::size_t(end - to) < count) return false;
+    std::memcpy(to, at, count);
+    to += count;
+    at = literalEnd;
+  }
+  return to == end;
+}
+
 }  // namespace plat::zero_runs

@@ -51,5 +51,10 @@ class PLATFORM_API Appender {
 // Nothing is allocated before the size is checked.
 PLATFORM_API std::optional<std::vector<std::uint8_t>> Unpack(std::span<const std::uint8_t> packed,
                                                               std::size_t size);
+// The same into the first `size` bytes of `out` (grown when shorter, never
+// shrunk), for many short records unpacked one after another into one
+// buffer; false for a damaged form (the bytes are then unspecified).
+PLATFORM_API bool UnpackInto(std::span<const std::uint8_t> packed, std::size_t size,
+                             std::vector<std::uint8_t>& out);
 
 }  // namespace plat::zero_runs
