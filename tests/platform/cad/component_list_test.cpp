@@ -7,8 +7,11 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/cad/cells.h"
+#include "platform/cad/design_file.h"
 #include "platform/cad/element_descr.h"
 #include "platform/cad/geometry.h"
 #include "platform/cad/linkages.h"
@@ -168,6 +171,97 @@ TEST_F(ComponentListTest, ARunNodeMeasuresItsKeptTextsAndFreesAKeptComponent) {
   EXPECT_EQ(last, nullptr);
   ASSERT_EQ(kept->components.size(), 1u);
   EXPECT_EQ(kept->components[0]->el.text, u"first");
+}
+
+// One tree worked on through the API: the one built of kept parts or of nodes.
+struct Worked {
+  bool kept = false;
+  MSElementDescrPtr tree;
+  std::vector<MSElementDescrPtr> aside;  // trees the work went on without
+  std::vector<UInt32> added;
+  std::vector<MSElementDescrPtr> reads;  // of what was added, at the end
+};
+
+Transform Move(double sx, double sy, DPoint3d shift) {
+  Transform move;
+  mdlTMatrix_getIdentity(&move);
+  mdlTMatrix_scale(&move, &move, sx, sy, 1);
+  mdlTMatrix_setTranslation(&move, &shift);
+  return move;
+}
+
+void Append(Worked& w, MSElementDescr* to, double x) {
+  MSElement line;
+  const DPoint3d ends[2] = {{x, 1, 0}, {x, 3, 0}};
+  ASSERT_EQ(mdlLine_create(&line, nullptr, ends), SUCCESS);
+  if (w.kept) {
+    ASSERT_EQ(mdlElmdscr_appendElement(to, &line), SUCCESS);
+    return;
+  }
+  MSElementDescr* added = nullptr;
+  ASSERT_EQ(mdlElmdscr_new(&added, to, &line), SUCCESS);
+}
+
+// A transform or an ID waits beside kept parts, or is made once for them:
+// either way every reader (the descriptor, its copies, the model's reads, the
+// saved file) sees what it sees for the same tree made of nodes, and a tree
+// the work went on without is untouched by it.
+TEST_F(ComponentListTest, WorkOnKeptPartsIsSeenAsOnNodesByEveryReader) {
+  using Step = std::function<void(Worked&)>;
+  const Transform first = Move(2, 3, {10, -4, 1}), second = Move(0.5, 1, {-1, 2, 0});
+  const UInt32 color = 4;
+  const Step transform = [&](Worked& w) { ASSERT_EQ(mdlElmdscr_transform(w.tree.get(), &first), SUCCESS); };
+  const Step transformAgain = [&](Worked& w) { ASSERT_EQ(mdlElmdscr_transform(w.tree.get(), &second), SUCCESS); };
+  const Step append = [](Worked& w) { Append(w, w.tree.get(), 40); };
+  const Step appendAside = [](Worked& w) { Append(w, w.aside.back().get(), 50); };
+  const Step add = [](Worked& w) { w.added.push_back(mdlElmdscr_add(w.tree.get())); };
+  const Step recolour = [&](Worked& w) { mdlElmdscr_setSymbology(w.tree.get(), &color, nullptr, nullptr); };
+  const Step copy = [](Worked& w) {
+    MSElementDescr* duplicate = nullptr;
+    ASSERT_EQ(mdlElmdscr_duplicate(&duplicate, w.tree.get()), SUCCESS);
+    w.aside.push_back(std::exchange(w.tree, MSElementDescrPtr(duplicate)));
+  };
+  struct Case {
+    const char* what;
+    std::vector<Step> steps;
+  };
+  const std::vector<Case> cases = {
+      {"a transform, then an add", {transform, add}},
+      {"two transforms, then an add", {transform, transformAgain, add}},
+      {"parts appended between transforms", {transform, append, transformAgain, add}},
+      {"a copy with a transform waiting, transformed on", {transform, copy, transformAgain, append, add}},
+      {"a symbology after a transform", {transform, recolour, add}},
+      {"the added tree changed and added again", {transform, add, append, transformAgain, recolour, add}},
+      {"a copy of the added tree appended to", {add, copy, append, transform, add}},
+      {"a copy and its original both appended to", {transform, copy, append, appendAside, add}},
+  };
+  for (const Case& c : cases) {
+    Worked runs[2];
+    std::vector<std::uint8_t> images[2];
+    for (int kept = 0; kept < 2; ++kept) {
+      ASSERT_EQ(plat::cad::NewDesignFile("C:\\Drawings\\work.dgn"), SUCCESS);
+      TwoTrees trees = Build();
+      runs[kept].kept = kept == 1;
+      runs[kept].tree = std::move(kept ? trees.kept : trees.nodes);
+      for (const Step& step : c.steps) step(runs[kept]);
+      if (kept) {
+        EXPECT_GT(runs[kept].tree->components.KeptCount(), 0u) << c.what;  // never decoded
+      }
+      images[kept] = plat::cad::SaveDesignFileImage();
+      for (UInt32 filePos : runs[kept].added) {
+        MSElementDescr* read = nullptr;
+        ASSERT_NE(mdlElmdscr_read(&read, filePos, nullptr, FALSE, nullptr), 0u) << c.what;
+        runs[kept].reads.emplace_back(read);
+      }
+    }
+    ASSERT_EQ(runs[1].added, runs[0].added) << c.what;
+    EXPECT_EQ(images[1], images[0]) << c.what;
+    ExpectSameTree(*runs[1].tree, *runs[0].tree, std::string(c.what) + ", the tree");
+    for (std::size_t i = 0; i < runs[0].aside.size(); ++i)
+      ExpectSameTree(*runs[1].aside[i], *runs[0].aside[i], std::string(c.what) + ", aside");
+    for (std::size_t i = 0; i < runs[0].reads.size(); ++i)
+      ExpectSameTree(*runs[1].reads[i], *runs[0].reads[i], std::string(c.what) + ", read back");
+  }
 }
 
 }  // namespace
