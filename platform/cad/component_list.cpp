@@ -84,27 +84,37 @@ class RecordStore {
   std::size_t count_ = 0;
 };
 
+
+// Packs a record as it is into `store`; false when it is too large to keep.
+bool Repack(std::span<const std::uint8_t> record, RecordStore& store) {
+  thread_local std::vector<std::uint8_t> room;
+  if (room.size() < zero_runs::PackToRoom(record.size())) room.resize(zero_runs::PackToRoom(record.size()));
+  const std::size_t packed = zero_runs::PackTo(record, room.data());
+  if (packed > kMaxRecordBytes) return false;
+  store.Add({room.data(), packed}, static_cast<std::uint16_t>(record.size()));
+  return true;
+}
+
 // Adds the record of `el` (no components) to `store`; false when it is too
 // large for a kept record.
 bool Encode(const MSElement& el, RecordStore& store) {
   thread_local le::Writer raw;
-  thread_local std::vector<std::uint8_t> room;
   raw.Clear();
   detail::WriteRecord(raw, el, 0);
-  if (raw.size() > kMaxRecordBytes) return false;
-  if (room.size() < zero_runs::PackToRoom(raw.size())) room.resize(zero_runs::PackToRoom(raw.size()));
-  const std::size_t packed = zero_runs::PackTo(raw.View(), room.data());
-  if (packed > kMaxRecordBytes) return false;
-  store.Add({room.data(), packed}, static_cast<std::uint16_t>(raw.size()));
-  return true;
+  return raw.size() <= kMaxRecordBytes && Repack(raw.View(), store);
 }
 
-// Kept records were written by Encode from elements that read back, so one
-// that does not is a fault of this code, not of any input.
-void DecodeInto(const ComponentList::KeptRecord& kept, MSElement& el) {
+// A kept record as it is, in a buffer the next call reuses. Kept records were
+// written by Encode from elements that read back, so one that does not is a
+// fault of this code, not of any input.
+std::span<std::uint8_t> Unpacked(const ComponentList::KeptRecord& kept) {
   thread_local std::vector<std::uint8_t> bytes;
   if (!zero_runs::UnpackInto(kept.packed, kept.raw, bytes)) std::abort();
-  le::Reader in(std::span<const std::uint8_t>(bytes.data(), kept.raw));
+  return {bytes.data(), kept.raw};
+}
+
+void DecodeInto(const ComponentList::KeptRecord& kept, MSElement& el) {
+  le::Reader in(Unpacked(kept));
   if (!detail::ReadKeptRecord(in, el)) std::abort();
 }
 
@@ -299,6 +309,35 @@ void ComponentList::Rewrite(Body& body, const std::function<void(MSElementDescr&
   }
   body.kept = std::move(rewritten);
   body.keptWithoutId = withoutId;
+}
+
+void ComponentList::AssignIds(std::uint64_t& next, bool keepExisting,
+                              const std::function<void(MSElementDescr&)>& node) {
+  if (!body_) return;
+  Body& body = *body_;
+  RecordStore old = std::move(body.kept);
+  const std::vector<Waiting> waiting = std::move(body.waiting);
+  body.kept = RecordStore();
+  body.waiting.clear();
+  RecordStore::Cursor cursor(old, true);
+  std::size_t index = 0;
+  for (auto& item : body.items) {
+    if (item) {
+      node(*item);
+      continue;
+    }
+    const std::span<std::uint8_t> record = Unpacked(cursor.Next());
+    for (const Waiting& w : waiting)
+      if (index < w.upTo) detail::TransformRecord(record, w.transform);
+    ++index;
+    if (!keepExisting || detail::RecordId(record) == 0) detail::SetRecordId(record, next++);
+    if (Repack(record, body.kept)) continue;
+    item = std::make_unique<MSElementDescr>();  // packs too large to keep: a node
+    le::Reader in(record);
+    if (!detail::ReadKeptRecord(in, item->el)) std::abort();
+    item->parent = body.owner;
+  }
+  body.keptWithoutId = 0;
 }
 
 void ComponentList::CopyFrom(

@@ -82,6 +82,10 @@ class PLATFORM_API ComponentList {
   // Transforms the kept records (not the nodes) as mdlElement_transform
   // would; records appended later are not transformed.
   void TransformKept(const Transform& transform);
+  // Gives the components element IDs from `next` on in order (those with one
+  // keep it when `keepExisting`), nodes by `node`; the kept records are
+  // rewritten once, with the transforms waiting for them.
+  void AssignIds(std::uint64_t& next, bool keepExisting, const std::function<void(MSElementDescr&)>& node);
   // Visits the nodes (not the kept records) in order.
   void ForEachNode(const std::function<void(MSElementDescr&)>& node);
   // Visits the components in order without decoding kept records into nodes

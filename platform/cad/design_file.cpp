@@ -27,10 +27,11 @@ ScanState& Scan() {
   return state;
 }
 
+// Root first, then the components in order, each before its own.
 void AssignIds(DgnModelRefStruct& model, MSElementDescr& tree, bool keepExisting) {
-  plat::cad::detail::ForEachElement(tree, [&](MSElement& el) {
-    if (!keepExisting || el.elementId == 0) el.elementId = model.nextElementId++;
-  });
+  if (!keepExisting || tree.el.elementId == 0) tree.el.elementId = model.nextElementId++;
+  tree.components.AssignIds(model.nextElementId, keepExisting,
+                            [&](MSElementDescr& component) { AssignIds(model, component, keepExisting); });
 }
 
 void Log(DgnModelRefStruct& model, UndoAction action, const ElementRefStruct& ref,

@@ -12,6 +12,7 @@
 
 struct MSElement;
 struct MSElementDescr;
+struct Transform;
 
 namespace plat::cad::detail {
 
@@ -48,6 +49,12 @@ bool ReadsBack(const MSElementDescr& component, int depth);
 // Whether the record of `el` reads back as it is, element ID 0 aside (a
 // component kept as a record before the add gives it an ID).
 bool Keepable(const MSElement& el);
+// Changes the record of an element (WriteRecord's bytes) as
+// mdlElement_transform changes the element, in place.
+void TransformRecord(std::span<std::uint8_t> record, const Transform& transform);
+// The element ID of a record, and a record with another.
+std::uint64_t RecordId(std::span<const std::uint8_t> record);
+void SetRecordId(std::span<std::uint8_t> record, std::uint64_t id);
 // One whole record without components, whose element ID may be 0.
 bool ReadKeptRecord(le::Reader& in, MSElement& el);
 // Null when the bytes are not a valid tree (also for nesting deeper than the

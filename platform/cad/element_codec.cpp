@@ -15,6 +15,7 @@
 //   u32 component count + component records.
 #include <array>
 #include <algorithm>
+#include <cstdlib>
 #include <type_traits>
 
 #include "platform/cad/design_file_io.h"
@@ -28,6 +29,7 @@ constexpr std::size_t kPointSize = 24;
 constexpr std::size_t kMinElementSize = 300;
 constexpr std::size_t kMinLinkageSize = 6;
 constexpr std::size_t kMinXAttributeSize = 12;
+constexpr std::size_t kUtf16Bytes = 2;
 
 // The text parameter block's fields in file order, for the writer and the
 // reader alike.
@@ -105,6 +107,34 @@ DPoint3d ReadPoint(le::Reader& in) {
   return p;
 }
 
+// The fields a transform changes come in two runs: the geometry (from the
+// point count to the scale) and the text's sizes (from its width to the end
+// of its parameters).
+template <class Out>
+void WriteGeometry(Out& out, const MSElement& el) {
+  out.U32(static_cast<std::uint32_t>(el.points.size()));
+  for (const DPoint3d& p : el.points) WritePoint(out, p);
+  WritePoint(out, el.origin);
+  for (const auto& row : el.rotation.form3d)
+    for (double v : row) out.F64(v);
+  for (double v : {el.primaryAxis, el.secondaryAxis, el.startAngle, el.sweepAngle}) out.F64(v);
+  WritePoint(out, el.scale);
+}
+
+template <class Out>
+void WriteTextSizes(Out& out, const MSElement& el) {
+  out.F64(el.textWidth);
+  out.F64(el.textHeight);
+  out.I32(el.justification);
+  WriteTextParams(out, TextParamWide(el.textParams));
+}
+
+// Where the geometry begins: after the type, ID, level, colour, weight,
+// style, graphic group, class, filled flag and fill colour.
+constexpr std::size_t kGeometryOffset =
+    sizeof(std::int32_t) + sizeof(std::uint64_t) + 6 * sizeof(std::uint32_t) + sizeof(std::uint8_t) + sizeof(std::uint32_t);
+constexpr std::size_t kIdOffset = sizeof(std::int32_t);
+
 // `Out` is a le::Writer, or a le::Measure to know the size first.
 template <class Out>
 void WriteElement(Out& out, const MSElement& el) {
@@ -118,21 +148,12 @@ void WriteElement(Out& out, const MSElement& el) {
   out.U32(el.elementClass);
   out.U8(el.filled ? 1 : 0);
   out.U32(el.fillColor);
-  out.U32(static_cast<std::uint32_t>(el.points.size()));
-  for (const DPoint3d& p : el.points) WritePoint(out, p);
-  WritePoint(out, el.origin);
-  for (const auto& row : el.rotation.form3d)
-    for (double v : row) out.F64(v);
-  for (double v : {el.primaryAxis, el.secondaryAxis, el.startAngle, el.sweepAngle}) out.F64(v);
-  WritePoint(out, el.scale);
+  WriteGeometry(out, el);
   out.Text16(el.cellName.get());
   out.U8(el.pointCell ? 1 : 0);
   out.Text16(el.text);
   out.U32(el.font);
-  out.F64(el.textWidth);
-  out.F64(el.textHeight);
-  out.I32(el.justification);
-  WriteTextParams(out, TextParamWide(el.textParams));
+  WriteTextSizes(out, el);
   out.U32(static_cast<std::uint32_t>(el.stringLinkages.size()));
   for (const StringLinkage& l : el.stringLinkages) {
     out.U16(l.key);
@@ -162,17 +183,23 @@ void ReadGeometry(le::Reader& in, MSElement& el) {
   el.scale = ReadPoint(in);
 }
 
-void ReadPayload(le::Reader& in, MSElement& el) {
-  el.cellName = in.Text16();
-  el.pointCell = in.U8() != 0;
-  el.text = in.Text16();
-  el.font = in.U32();
+void ReadTextSizes(le::Reader& in, MSElement& el) {
   el.textWidth = in.F64();
   el.textHeight = in.F64();
   el.justification = in.I32();
   TextParamWide params;
   ReadTextParams(in, params);
   el.textParams = params;
+}
+
+void SkipText16(le::Reader& in) { in.Raw(std::size_t{in.U32()} * kUtf16Bytes); }
+
+void ReadPayload(le::Reader& in, MSElement& el) {
+  el.cellName = in.Text16();
+  el.pointCell = in.U8() != 0;
+  el.text = in.Text16();
+  el.font = in.U32();
+  ReadTextSizes(in, el);
   const std::uint32_t linkages = in.Count(kMinLinkageSize);
   for (std::uint32_t i = 0; i < linkages && in.Ok(); ++i) {
     StringLinkage l;
@@ -272,6 +299,43 @@ bool ReadsBack(const MSElementDescr& component, int depth) {
 }
 
 bool Keepable(const MSElement& el) { return KnownType(el.type); }
+
+void TransformRecord(std::span<std::uint8_t> record, const Transform& transform) {
+  thread_local MSElement el;  // only what a transform reads and writes is read
+  thread_local le::Writer out;
+  le::Reader in(record);
+  el.type = in.I32();
+  in.Raw(kGeometryOffset - sizeof(std::int32_t));
+  const std::size_t geometryAt = record.size() - in.Remaining();
+  ReadGeometry(in, el);
+  std::size_t sizesAt = 0;
+  if (el.type == TEXT_ELM || el.type == TEXT_NODE_ELM) {
+    SkipText16(in);  // cell name
+    in.U8();
+    SkipText16(in);  // text
+    in.U32();        // font
+    sizesAt = record.size() - in.Remaining();
+    ReadTextSizes(in, el);
+  }
+  if (!in.Ok()) std::abort();  // a record the model wrote
+  mdlElement_transform(&el, &transform);
+  out.Clear();
+  WriteGeometry(out, el);  // as long as it was: the point count stays
+  std::copy_n(out.View().data(), out.size(), record.data() + geometryAt);
+  if (!sizesAt) return;
+  out.Clear();
+  WriteTextSizes(out, el);
+  std::copy_n(out.View().data(), out.size(), record.data() + sizesAt);
+}
+
+std::uint64_t RecordId(std::span<const std::uint8_t> record) {
+  le::Reader in(record.subspan(kIdOffset));
+  return in.U64();
+}
+
+void SetRecordId(std::span<std::uint8_t> record, std::uint64_t id) {
+  for (std::size_t i = 0; i < sizeof id; ++i) record[kIdOffset + i] = static_cast<std::uint8_t>(id >> (8 * i));
+}
 
 bool ReadKeptRecord(le::Reader& in, MSElement& el) {
   const bool read = ReadElement(in, el, false);
