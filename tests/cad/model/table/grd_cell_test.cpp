@@ -136,16 +136,19 @@ TEST(CellCopyTest, CopyCarriesEveryField) {
   source.SetHorizontalAlignment(xlCenter);
   source.SetIndentLevel(2);
   source.SetVerticalAlignment(xlTop);
-  source.GetBorders()[kBorderLeft].lineStyle = xlDouble;
-  source.GetBorders()[kBorderLeft].UpdateDgnStyle();
-  source.GetBorders().drawBottomEdge = 1;
-  source.GetFont().name = "Calibri";
-  source.GetFont().runs.BuildRuns("", u"1/2");
-  source.GetInterior().SetHatchPattern(xlPatternGrid, 0x00FF00);
+  {
+    CGrdCell::LookEdit look = source.EditLook();
+    look.Borders()[kBorderLeft].lineStyle = xlDouble;
+    look.Borders()[kBorderLeft].UpdateDgnStyle();
+    look.Borders().drawBottomEdge = 1;
+    look.Font().name = "Calibri";
+  }
+  source.EditRuns().BuildRuns("", u"1/2");
+  source.EditLook().Interior().SetHatchPattern(xlPatternGrid, 0x00FF00);
 
   const CGrdCell copy = source;
   EXPECT_EQ(copy, source);
-  EXPECT_EQ(copy.GetFont().runs.GetSize(), 2);
+  EXPECT_EQ(copy.GetRuns().GetSize(), 2);
   EXPECT_EQ(copy.GetBorders().drawBottomEdge, 1);
 }
 
@@ -246,12 +249,12 @@ TEST(CellFontTest, NamesReadBackAndCompareByText) {
   const std::string names[] = {"Arial", "", "Calibri", "A font name well past any short text's room"};
   for (const std::string& name : names) {
     CGrdCell a, b;
-    a.GetFont().name = name;
-    b.GetFont().name = std::string(name.begin(), name.end());  // other storage
+    a.EditLook().Font().name = name;
+    b.EditLook().Font().name = std::string(name.begin(), name.end());  // other storage
     EXPECT_EQ(a.GetFont().name, name);
     EXPECT_EQ(a.GetFont().name.str(), name);
     EXPECT_EQ(a, b) << name;
-    b.GetFont().name = name + "x";
+    b.EditLook().Font().name = name + "x";
     EXPECT_FALSE(a == b) << name;
     const CGrdCell copy = a;
     EXPECT_EQ(copy.GetFont().name, name);
@@ -263,19 +266,19 @@ TEST(CellFontTest, NamesReadBackAndCompareByText) {
 // equals one that never had any, and a copy has runs of its own.
 TEST(CellFontTest, RunsCopyOnTheirOwnAndEmptyRunsCompareEqual) {
   CGrdCell cell;
-  cell.GetFont().runs.BuildRuns("", u"1/2");
-  ASSERT_EQ(cell.GetFont().runs.GetSize(), 2);
+  cell.EditRuns().BuildRuns("", u"1/2");
+  ASSERT_EQ(cell.GetRuns().GetSize(), 2);
   CGrdCell copy = cell;
-  copy.GetFont().runs[0].endIndex = 7;
-  EXPECT_NE(cell.GetFont().runs[0].endIndex, 7);
+  copy.EditRuns()[0].endIndex = 7;
+  EXPECT_NE(cell.GetRuns()[0].endIndex, 7);
   EXPECT_FALSE(copy == cell);
-  EXPECT_EQ(copy.GetFont().runs.ShiftRunEnds(0, 1), 2);
-  cell.GetFont().runs.RemoveAll();
-  EXPECT_TRUE(cell.GetFont().runs.IsEmpty());
-  EXPECT_EQ(cell.GetFont().runs.ShiftRunEnds(0, 1), 0);
+  EXPECT_EQ(copy.EditRuns().ShiftRunEnds(0, 1), 2);
+  cell.EditRuns().RemoveAll();
+  EXPECT_TRUE(cell.GetRuns().IsEmpty());
+  EXPECT_EQ(cell.EditRuns().ShiftRunEnds(0, 1), 0);
   EXPECT_EQ(cell, CGrdCell());
   copy = cell;
-  EXPECT_EQ(copy.GetFont().runs.GetSize(), 0);
+  EXPECT_EQ(copy.GetRuns().GetSize(), 0);
 }
 
 TEST(CellDefaultsTest, FreshCellHasTheExcelDefaults) {
