@@ -72,17 +72,8 @@ SharedLook& SharedLook::operator=(const SharedLook& other) noexcept {
   return *this;
 }
 
-SharedLook& SharedLook::operator=(SharedLook&& other) noexcept {
-  if (this != &other) {
-    Drop(node_);
-    node_ = other.node_;
-    other.node_ = nullptr;
-  }
-  return *this;
-}
-
 void SharedLook::Assign(const CellLook& look) {
-  if (node_ && SameLook(node_->look, look)) return;
+  if (SameLook(node_->look, look)) return;
   Node* kept = Keep(look);
   Drop(node_);
   node_ = kept;
@@ -91,7 +82,6 @@ void SharedLook::Assign(const CellLook& look) {
 // The last holder goes only under the store's lock, so a look being found
 // there is never one being freed.
 void SharedLook::Drop(Node* node) noexcept {
-  if (!node) return;
   std::uint32_t holders = node->holders.load(std::memory_order_relaxed);
   while (holders > 1) {
     if (node->holders.compare_exchange_weak(holders, holders - 1, std::memory_order_acq_rel)) return;

@@ -13,10 +13,10 @@ class SharedLook {
  public:
   // The default look.
   SharedLook();
+  // A move is a copy: a cell moved from keeps its look readable, at the
+  // cost of one count.
   SharedLook(const SharedLook& other) noexcept : node_(other.node_) { Hold(node_); }
   SharedLook& operator=(const SharedLook& other) noexcept;
-  SharedLook(SharedLook&& other) noexcept : node_(other.node_) { other.node_ = nullptr; }
-  SharedLook& operator=(SharedLook&& other) noexcept;
   ~SharedLook() { Drop(node_); }
 
   // The kept copy of a look equal to `look` (SameLook), kept now when none is.
@@ -44,10 +44,9 @@ class SharedLook {
 
  private:
   static void Hold(Node* node) noexcept {
-    if (node) node->holders.fetch_add(1, std::memory_order_relaxed);
+    node->holders.fetch_add(1, std::memory_order_relaxed);
   }
   static void Drop(Node* node) noexcept;
 
-  // Never null except after a move.
   Node* node_;
 };

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <string>
+#include <vector>
+
+#include "platform/archive/archive.h"
 
 namespace {
 
@@ -279,6 +284,81 @@ TEST(CellFontTest, RunsCopyOnTheirOwnAndEmptyRunsCompareEqual) {
   EXPECT_EQ(cell, CGrdCell());
   copy = cell;
   EXPECT_EQ(copy.GetRuns().GetSize(), 0);
+}
+
+// A merged area's size is held apart only where it differs from the cell's
+// own: whatever order the sizes are set in, each reads back as last set, and
+// the archive writes and reads back the same numbers to the bit.
+struct MergeSizeCase {
+  const char* name;
+  void (*set)(CGrdCell& cell);
+  double width, height, mergeWidth, mergeHeight;
+};
+
+const MergeSizeCase kMergeSizeCases[] = {
+    {"nothing set", [](CGrdCell&) {}, 0, 0, 0, 0},
+    {"one cell", [](CGrdCell& c) { c.SetGeometry(1, 2, 48, 15, 48, 15); }, 48, 15, 48, 15},
+    {"merged area", [](CGrdCell& c) { c.SetGeometry(1, 2, 48, 15, 96, 30); }, 48, 15, 96, 30},
+    {"merge size before own size",
+     [](CGrdCell& c) {
+       c.SetMergeWidth(96);
+       c.SetMergeHeight(30);
+       c.SetWidth(48);
+       c.SetHeight(15);
+     },
+     48, 15, 96, 30},
+    {"own size changed under a merge size that followed it",
+     [](CGrdCell& c) {
+       c.SetGeometry(0, 0, 48, 15, 48, 15);
+       c.SetWidth(60);
+       c.SetHeight(20);
+     },
+     60, 20, 48, 15},
+    {"own size grown to the merge size, then changed",
+     [](CGrdCell& c) {
+       c.SetGeometry(0, 0, 48, 15, 96, 30);
+       c.SetWidth(96);
+       c.SetWidth(10);
+       c.SetHeight(30);
+     },
+     10, 30, 96, 30},
+    {"own size without a merge size", [](CGrdCell& c) { c.SetHeight(15); }, 0, 15, 0, 0},
+    {"merge size of minus zero", [](CGrdCell& c) { c.SetGeometry(0, 0, 0, 0, -0.0, 0); }, 0, 0, -0.0, 0},
+};
+
+std::uint64_t Bits(double value) { return std::bit_cast<std::uint64_t>(value); }
+
+void ExpectSizes(const CGrdCell& cell, const MergeSizeCase& c) {
+  EXPECT_EQ(Bits(cell.GetWidth()), Bits(c.width));
+  EXPECT_EQ(Bits(cell.GetHeight()), Bits(c.height));
+  EXPECT_EQ(Bits(cell.GetMergeWidth()), Bits(c.mergeWidth));
+  EXPECT_EQ(Bits(cell.GetMergeHeight()), Bits(c.mergeHeight));
+}
+
+std::vector<BYTE> Stored(CGrdCell& cell) {
+  std::vector<BYTE> bytes;
+  CArchive ar(bytes, CArchive::store);
+  cell.Serialize(ar);
+  ar.Close();
+  return bytes;
+}
+
+TEST(CellGeometryTest, MergeSizesReadBackAsSetThroughCopiesAndTheArchive) {
+  for (const MergeSizeCase& c : kMergeSizeCases) {
+    SCOPED_TRACE(c.name);
+    CGrdCell cell;
+    c.set(cell);
+    ExpectSizes(cell, c);
+    CGrdCell copy = cell;
+    ExpectSizes(copy, c);
+    EXPECT_EQ(copy, cell);
+    std::vector<BYTE> bytes = Stored(cell);
+    CGrdCell loaded;
+    CArchive in(bytes, CArchive::load);
+    loaded.Serialize(in);
+    ExpectSizes(loaded, c);
+    EXPECT_EQ(Stored(loaded), bytes);
+  }
 }
 
 TEST(CellDefaultsTest, FreshCellHasTheExcelDefaults) {
