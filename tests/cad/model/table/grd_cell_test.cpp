@@ -69,11 +69,13 @@ TEST(CellTextTest, ReplacingTheTextFreesTheOld) {
   EXPECT_EQ(std::u16string(cell.GetText()), u"\uFEFFxy");
 }
 
-// Texts on both sides of what a cell holds in place (the mark and six
+// Texts on both sides of what a cell holds in place (the mark and ten
 // units): each reads back terminated, after copies, moves, replacing a
 // longer or shorter one, and being set from its own stored text.
 TEST(CellTextTest, ShortAndLongTextsReadBackThroughCopiesAndMoves) {
-  const std::u16string texts[] = {u"1", u"12345", u"123456", u"1234567", u"12345678", u"a text much longer than the room"};
+  const std::u16string texts[] = {u"1",           u"123456789",   u"123456.75",
+                                  u"1234567890",  u"12345678901", u"123456789012",
+                                  u"a text much longer than the room"};
   for (const std::u16string& text : texts) {
     for (const std::u16string& before : texts) {
       CGrdCell cell;
