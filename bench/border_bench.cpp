@@ -36,7 +36,8 @@ std::vector<CGridoraRow> BorderedRows(int rowCount) {
       cell.SetWidth(kCellWidth);
       cell.SetHeight(kCellHeight);
       const CGrdBorder thin = Border(xlContinuous, c % 7 == 0 ? 0xFF : 0);
-      CGrdBorders& borders = cell.GetBorders();
+      CGrdCell::LookEdit look = cell.EditLook();
+      CGrdBorders& borders = look.Borders();
       borders[kBorderTop] = (r % 10 == 0) ? Border(xlDouble, 0) : thin;
       borders[kBorderBottom] = (r % 10 == 9) ? Border(xlDouble, 0) : thin;
       borders[kBorderLeft] = thin;

@@ -27,12 +27,15 @@ constexpr double kHeight = 15;
 CGrdCell MakeCell(int row, int column) {
   CGrdCell cell = gridora::testing::GridCell(row, column, kWidth, kHeight);
   cell.SetText(u"Cell " + std::u16string(1, char16_t(u'A' + column % 26)));
-  if ((row + column) % 2 == 0) cell.GetInterior().SetColor(6, 0xCCFFFF);
-  for (int side : {kBorderTop, kBorderBottom, kBorderLeft, kBorderRight}) {
-    CGrdBorder& border = cell.GetBorders()[side];
-    border.lineStyle = xlContinuous;
-    border.weight = row == 0 ? xlThick : xlThin;
-    border.UpdateDgnStyle();
+  if ((row + column) % 2 == 0) cell.EditLook().Interior().SetColor(6, 0xCCFFFF);
+  {
+    CGrdCell::LookEdit look = cell.EditLook();
+    for (int side : {kBorderTop, kBorderBottom, kBorderLeft, kBorderRight}) {
+      CGrdBorder& border = look.Borders()[side];
+      border.lineStyle = xlContinuous;
+      border.weight = row == 0 ? xlThick : xlThin;
+      border.UpdateDgnStyle();
+    }
   }
   return cell;
 }

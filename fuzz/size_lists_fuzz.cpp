@@ -71,7 +71,7 @@ void FillTable(CGridora& table, int rowCount, int columnCount) {
     for (int c = 0; c < columnCount; ++c) {
       CGrdCell& cell = row.cells.emplace_back(gridora::testing::GridCell(r, c, kCellWidth, kCellHeight));
       if (hasArea && r >= 1 && r <= 2 && c >= 1 && c <= 2) cell.SetMergeArea(kMergedArea);
-      cell.GetFont().size = kFontSize + c;
+      cell.EditLook().Font().size = kFontSize + c;
       if (r == 0) cell.SetHorizontalAlignment(xlCenterAcrossSelection);
       if (r != 0 || c == 0) cell.SetText(u"x");
     }

@@ -20,20 +20,12 @@ using C = CellTransferRecord;
 // tallest height are 4.3e8 points. Larger numbers come from a damaged record.
 constexpr double kMaxSheetPoints = 1e9;
 
-constexpr std::pair<double C::*, void (CGrdCell::*)(double)> kDistances[] = {
-    {&C::left, &CGrdCell::SetLeft},
-    {&C::top, &CGrdCell::SetTop},
-    {&C::width, &CGrdCell::SetWidth},
-    {&C::height, &CGrdCell::SetHeight},
-    {&C::mergeWidth, &CGrdCell::SetMergeWidth},
-    {&C::mergeHeight, &CGrdCell::SetMergeHeight},
-};
+constexpr double C::* kDistances[] = {&C::left, &C::top, &C::width, &C::height, &C::mergeWidth, &C::mergeHeight};
 
-constexpr std::pair<std::int32_t C::*, void (CGrdCell::*)(std::int32_t)> kLayout[] = {
-    {&C::orientation, &CGrdCell::SetOrientation},
-    {&C::indentLevel, &CGrdCell::SetIndentLevel},
-    {&C::horizontalAlignment, &CGrdCell::SetHorizontalAlignment},
-    {&C::verticalAlignment, &CGrdCell::SetVerticalAlignment},
+constexpr std::pair<std::int32_t C::*, std::int32_t CellLook::*> kLayout[] = {
+    {&C::indentLevel, &CellLook::indentLevel},
+    {&C::horizontalAlignment, &CellLook::horizontalAlignment},
+    {&C::verticalAlignment, &CellLook::verticalAlignment},
 };
 
 constexpr std::pair<TransferBorder C::*, int> kEdges[] = {
@@ -70,6 +62,13 @@ void ReadInto(CGrdCell& cell, const C& r, const std::pair<Value C::*, Setter> (&
   for (const auto& [field, set] : table) (cell.*set)(r.*field);
 }
 
+// The look of a cell, read into one copy: it is shared once, whole.
+void ReadLayout(CellLook& look, const C& r) {
+  look.SetOrientation(r.orientation);
+  for (const auto& [field, member] : kLayout) look.*member = r.*field;
+  look.wrapText = r.wrapText;
+}
+
 template <typename Entry, std::size_t N>
 void ReadBorders(CGrdBorders& borders, const C& r, const std::pair<Entry C::*, int> (&table)[N]) {
   for (const auto& [field, index] : table) ReadBorder(borders[index], r.*field);
@@ -82,7 +81,12 @@ void ReadFont(CGrdFont& font, const C& r, double fontScale) {
   font.underline = r.underline != xlUnderlineStyleNone ? 1 : 0;
   font.size = r.fontSize * fontScale;
   font.name = r.fontName;
-  font.runs.BuildRuns(r.runList, r.text);
+}
+
+void ReadRuns(CGrdCell& cell, const C& r) {
+  CCharMultiFont runs;
+  runs.BuildRuns(r.runList, r.text);
+  cell.SetRuns(std::move(runs));
 }
 
 }  // namespace
@@ -91,24 +95,27 @@ bool RecordMakesCell(const CellTransferRecord& record) {
   if (record.address.empty()) return false;
   // A damaged record would put its cell, and the layout after it, nowhere.
   const auto onSheet = [](double points) { return std::isfinite(points) && std::abs(points) <= kMaxSheetPoints; };
-  for (const auto& distance : kDistances)
-    if (!onSheet(record.*distance.first)) return false;
+  for (const auto distance : kDistances)
+    if (!onSheet(record.*distance)) return false;
   return onSheet(record.fontSize);
 }
 
 void CSignalDlg::ReadCellRecord(CGrdCell& cell, const CellTransferRecord& r) {
-  ReadInto(cell, r, kDistances);
-  ReadInto(cell, r, kLayout);
-  cell.SetWrapText(r.wrapText);
+  cell.SetGeometry(r.left, r.top, r.width, r.height, r.mergeWidth, r.mergeHeight);
   cell.SetText(std::u16string_view(r.text));
-  cell.GetInterior().SetColor(r.interiorColorIndex, r.interiorColor);
-  cell.GetInterior().SetHatchPattern(r.interiorPattern, r.patternColor);
-  // Without a current setup the table's own options scale the font.
-  const GridoraSetup* setup = GetCurrentSetup();
-  if (!setup && currentTable) setup = &currentTable->setup;
-  ReadFont(cell.GetFont(), r, setup ? setup->GetFontScaleFactor() : 1.0);
+  {
+    CGrdCell::LookEdit look = cell.EditLook();
+    ReadLayout(*look, r);
+    look.Interior().SetColor(r.interiorColorIndex, r.interiorColor);
+    look.Interior().SetHatchPattern(r.interiorPattern, r.patternColor);
+    // Without a current setup the table's own options scale the font.
+    const GridoraSetup* setup = GetCurrentSetup();
+    if (!setup && currentTable) setup = &currentTable->setup;
+    ReadFont(look.Font(), r, setup ? setup->GetFontScaleFactor() : 1.0);
+    ReadBorders(look.Borders(), r, kEdges);
+    ReadBorders(look.Borders(), r, kDiagonals);
+  }
+  ReadRuns(cell, r);
   if (currentTable) currentTable->setup.fontMap.AddFont(r.fontName, r.bold != 0, r.italic != 0);
-  ReadBorders(cell.GetBorders(), r, kEdges);
-  ReadBorders(cell.GetBorders(), r, kDiagonals);
   ReadInto(cell, r, kAddressTexts);
 }

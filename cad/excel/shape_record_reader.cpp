@@ -166,17 +166,20 @@ int ReadShapeText(CGrdCell& cell, const ShapeTransferRecord& record, const Grido
   cell.SetHeight(record.height);
   cell.SetMergeWidth(record.width);
   cell.SetMergeHeight(record.height);
-  cell.SetHorizontalAlignment(horizontal);
-  cell.SetVerticalAlignment(vertical);
-  cell.SetWrapText(1);
-  CGrdFont& font = cell.GetFont();
-  font.bold = record.bold;
-  font.italic = record.italic;
-  font.color = record.fontColor;
-  font.underline =
-      (record.fontUnderline != xlUnderlineStyleNone && record.fontUnderline != 0) ? 1 : 0;
-  font.size = record.fontSize * setup.GetFontScaleFactor();
-  font.name = record.fontName;
+  {
+    CGrdCell::LookEdit look = cell.EditLook();
+    look->horizontalAlignment = horizontal;
+    look->verticalAlignment = vertical;
+    look->wrapText = 1;
+    CGrdFont& font = look.Font();
+    font.bold = record.bold;
+    font.italic = record.italic;
+    font.color = record.fontColor;
+    font.underline =
+        (record.fontUnderline != xlUnderlineStyleNone && record.fontUnderline != 0) ? 1 : 0;
+    font.size = record.fontSize * setup.GetFontScaleFactor();
+    font.name = record.fontName;
+  }
   cell.SetText(std::u16string_view(record.text));
   cell.SetAuxText("");
   cell.SetAuxText2("");

@@ -197,7 +197,7 @@ int CZQUtiMStation::DrawGrdCellText(const CGrdCell& cell, MSElementDescr* descr)
   SetTracePoint(kTraceName, __LINE__);
   const PlainText text{cell, size, params, origin, rotation, look};
   const bool hasLineFeed = cell.GetBareText().find(u'\n') != std::u16string_view::npos;
-  if (!font.runs.IsEmpty() && !hasLineFeed && WriteRunNode(text, descr, setup.leftMargin)) return 1;
+  if (!cell.GetRuns().IsEmpty() && !hasLineFeed && WriteRunNode(text, descr, setup.leftMargin)) return 1;
 
   SetTracePoint(kTraceName, __LINE__);
   std::vector<std::u16string> lines;

@@ -77,7 +77,7 @@ class RunNodeBuilder {
   }
 
   MSElementDescrPtr Build(double& width) {
-    const CCharMultiFont& runs = cell_.GetFont().runs;
+    const CCharMultiFont& runs = cell_.GetRuns();
     for (int i = 0; i < runs.GetSize(); ++i) {
       // A run that cannot be written drops the node: the plain text then
       // keeps every character.

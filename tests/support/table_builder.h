@@ -31,9 +31,9 @@ inline CGrdCell GridCell(int row, int column, double w = 40, double h = 20, doub
   cell.SetHeight(h);
   cell.SetMergeWidth(w);
   cell.SetMergeHeight(h);
-  cell.GetFont().name = "Arial";
-  cell.GetFont().size = 8;
-  cell.GetFont().width = 6;
+  cell.EditLook().Font().name = "Arial";
+  cell.EditLook().Font().size = 8;
+  cell.EditLook().Font().width = 6;
   return cell;
 }
 
@@ -51,10 +51,10 @@ inline CGrdBorder NoBorder() { return ExcelBorder(xlLineStyleNone); }
 
 inline void SetBorder(CGrdCell& cell, int index, std::int32_t lineStyle,
                       std::int32_t weight = xlThin, std::int32_t color = 0) {
-  cell.GetBorders()[index] = ExcelBorder(lineStyle, weight, color);
+  cell.EditLook().Borders()[index] = ExcelBorder(lineStyle, weight, color);
 }
 
-inline void SetFill(CGrdCell& cell, std::int32_t rgb) { cell.GetInterior().SetColor(6, rgb); }
+inline void SetFill(CGrdCell& cell, std::int32_t rgb) { cell.EditLook().Interior().SetColor(6, rgb); }
 
 // rows x columns grid cells of the given size, the table's top-left corner
 // at (left, top); every cell with the text "x" and no borders.
@@ -66,7 +66,7 @@ inline void FillGrid(CGridora& table, int rows, int columns, double width = 10.0
     for (int c = 0; c < columns; ++c) {
       CGrdCell& cell = row.cells.emplace_back(GridCell(r, c, width, height, left, top));
       cell.SetText(u"x");
-      for (int b = 0; b < kBorderCount; ++b) cell.GetBorders()[b] = NoBorder();
+      for (int b = 0; b < kBorderCount; ++b) cell.EditLook().Borders()[b] = NoBorder();
     }
   }
 }

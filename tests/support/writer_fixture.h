@@ -50,8 +50,8 @@ class WriterTest : public MachineTest {
                            double width = 80, double height = 30) {
     CGrdCell cell = GridCell(0, 0, width, height, left, top);
     cell.SetText(text);
-    cell.GetFont().size = 10;
-    cell.GetFont().width = 10;
+    cell.EditLook().Font().size = 10;
+    cell.EditLook().Font().width = 10;
     return cell;
   }
 

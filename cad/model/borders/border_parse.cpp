@@ -26,7 +26,7 @@ void AddSentinelColumn(std::vector<CGridoraRow>& rows) {
     if (row.cells.size() == row.cells.capacity()) row.cells.reserve(row.cells.size() + 1);
     const CGrdCell& last = row.cells.back();
     CGrdCell sentinel;
-    sentinel.GetBorders()[kBorderLeft] = last.GetBorders()[kBorderRight];
+    sentinel.EditLook().Borders()[kBorderLeft] = last.GetBorders()[kBorderRight];
     sentinel.SetLeft(last.GetLeft() + last.GetWidth());
     sentinel.SetTop(last.GetTop());
     sentinel.SetHeight(last.GetHeight());
@@ -40,7 +40,7 @@ void AddSentinelRow(std::vector<CGridoraRow>& rows) {
   sentinelRow.cells.reserve(rows.back().cells.size());
   for (const CGrdCell& above : rows.back().cells) {
     CGrdCell sentinel;
-    sentinel.GetBorders()[kBorderTop] = above.GetBorders()[kBorderBottom];
+    sentinel.EditLook().Borders()[kBorderTop] = above.GetBorders()[kBorderBottom];
     sentinel.SetLeft(above.GetLeft());
     sentinel.SetTop(above.GetTop() + above.GetHeight());
     sentinel.SetWidth(above.GetWidth());
@@ -75,7 +75,7 @@ bool NeighbourLooksStronger(const CGrdBorder& own, const CGrdBorder& neighbour) 
 int CGrdCell::GetBorderKind(int excelEdge) const {
   const int index = CGrdBorders::IndexOfEdge(excelEdge);
   if (index < 0) return kNoBorderKind;
-  return borders_[index].Kind();
+  return GetBorders()[index].Kind();
 }
 
 // Only cells whose addresses parse (read when the grid was made) give way to

@@ -94,7 +94,7 @@ void CGridora::ChangeFontHeights(const std::string& sizes) {
     double rowFactor = rowStart;
     std::vector<CGrdCell>& cells = rows[i].cells;
     for (std::size_t j = 0; j < cells.size(); ++j) {
-      const CellFactors factors = ApplyItems(cells[j].GetFont(), items, ratio);
+      const CellFactors factors = ApplyItems(cells[j].EditLook().Font(), items, ratio);
       if (CUtiFunc::IsGreater(factors.height, rowFactor)) rowFactor = factors.height;
       if (i == 0) {
         columnFactors.push_back(factors.width);

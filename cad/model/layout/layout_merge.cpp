@@ -153,5 +153,5 @@ void CGrdCell::ClearMergedInterior() {
       !CUtiFunc::ParseAbsoluteCell(std::string(address).c_str(), r, c)) {
     return;
   }
-  ClearBorders(borders_, InnerEdges(r1, c1, r2, c2, r, c));
+  ClearBorders(EditLook().Borders(), InnerEdges(r1, c1, r2, c2, r, c));
 }

@@ -9,7 +9,7 @@
 namespace {
 
 void SetDrawBottomEdge(CGridoraRow& row) {
-  for (CGrdCell& cell : row.cells) cell.GetBorders().drawBottomEdge = 1;
+  for (CGrdCell& cell : row.cells) cell.EditLook().Borders().drawBottomEdge = 1;
 }
 
 void MoveRow(CGridoraRow& row, double dx, double dy) {

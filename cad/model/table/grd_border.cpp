@@ -48,9 +48,13 @@ void CGrdBorder::UpdateDgnStyle() {
   // Other Excel styles (none, slanted dash-dot ...) leave the derived style as it was.
 }
 
+void CGrdBorder::Store(CArchive& ar) const {
+  ar << static_cast<LONG>(color) << static_cast<LONG>(lineStyle) << static_cast<LONG>(weight);
+}
+
 void CGrdBorder::Serialize(CArchive& ar) {
   if (ar.IsStoring()) {
-    ar << static_cast<LONG>(color) << static_cast<LONG>(lineStyle) << static_cast<LONG>(weight);
+    Store(ar);
     return;
   }
   LONG loadedColor = 0, loadedStyle = 0, loadedWeight = 0;

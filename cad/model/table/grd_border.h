@@ -31,6 +31,8 @@ class CGrdBorder {
 
   // Colour, line style, weight; loading derives the DGN style afterwards.
   void Serialize(CArchive& ar);
+  // The storing half of Serialize.
+  void Store(CArchive& ar) const;
 
   // Colour, style name (ignoring case), DGN weight and weight equal.
   bool IsEqual(const CGrdBorder& other) const;

@@ -17,3 +17,7 @@ int CGrdBorders::IndexOfEdge(int excelEdge) {
 void CGrdBorders::Serialize(CArchive& ar) {
   for (CGrdBorder& border : borders) border.Serialize(ar);
 }
+
+void CGrdBorders::Store(CArchive& ar) const {
+  for (const CGrdBorder& border : borders) border.Store(ar);
+}

@@ -27,6 +27,7 @@ class CGrdBorders {
 
   // The six borders in index order; the flag is not archived.
   void Serialize(CArchive& ar);
+  void Store(CArchive& ar) const;
 
   bool operator==(const CGrdBorders&) const = default;
 

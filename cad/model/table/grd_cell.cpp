@@ -1,10 +1,43 @@
 #include "cad/model/table/grd_cell.h"
 
+#include <bit>
+#include <cstdint>
+
 #include "platform/archive/archive.h"
 
-void CGrdCell::SetOrientation(std::int32_t orientation) {
-  const bool vertical = orientation >= xlUpward && orientation <= xlDownward;
-  orientation_ = vertical ? orientation : xlHorizontal;
+namespace {
+
+// The same number to the bit: a merge size held apart only when it differs.
+bool SameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
+
+}  // namespace
+
+void CGrdCell::SetWidth(double value) {
+  // A merge width that followed the width keeps its value.
+  if (!rare_.MergeSize(kMergeWidth) && !SameBits(value, width_)) rare_.SetMergeSize(kMergeWidth, width_);
+  width_ = value;
+  SetMergeWidth(GetMergeWidth());
+}
+
+void CGrdCell::SetHeight(double value) {
+  if (!rare_.MergeSize(kMergeHeight) && !SameBits(value, height_)) rare_.SetMergeSize(kMergeHeight, height_);
+  height_ = value;
+  SetMergeHeight(GetMergeHeight());
+}
+
+void CGrdCell::SetMergeSize(std::size_t which, double own, double value) {
+  if (SameBits(value, own)) rare_.DropMergeSize(which);
+  else rare_.SetMergeSize(which, value);
+}
+
+void CGrdCell::SetGeometry(double left, double top, double width, double height, double mergeWidth,
+                           double mergeHeight) {
+  left_ = left;
+  top_ = top;
+  width_ = width;
+  height_ = height;
+  SetMergeWidth(mergeWidth);
+  SetMergeHeight(mergeHeight);
 }
 
 void CGrdCell::SetAddress(std::string_view text) {
@@ -28,13 +61,13 @@ void CGrdCell::SetMergeArea(std::string_view text) {
   } else {
     mergeForm_ = MergeForm::kOwn;
   }
-  rare_.assign(kMergeArea, text);
+  rare_.AssignText(kMergeArea, text);
 }
 
 std::string_view CGrdCell::MergeAreaView() const {
   switch (mergeForm_) {
     case MergeForm::kAddress: return address_.view();
-    case MergeForm::kOwn: return rare_.view(kMergeArea);
+    case MergeForm::kOwn: return rare_.Text(kMergeArea);
     case MergeForm::kEmpty: break;
   }
   return {};
@@ -56,19 +89,37 @@ std::u16string_view CGrdCell::GetBareText() const {
   return text_.view().substr(1);
 }
 
+bool CGrdCell::operator==(const CGrdCell& other) const {
+  return look_ == other.look_ && address_ == other.address_ && text_ == other.text_ &&
+         MergeAreaView() == other.MergeAreaView() && rare_.SameTextsAndRuns(other.rare_) &&
+         height_ == other.height_ && width_ == other.width_ && left_ == other.left_ &&
+         top_ == other.top_ && GetMergeWidth() == other.GetMergeWidth() &&
+         GetMergeHeight() == other.GetMergeHeight();
+}
+
 void CGrdCell::Serialize(CArchive& ar) {
-  borders_.Serialize(ar);
-  font_.Serialize(ar);
-  interior_.Serialize(ar);
-  if (ar.IsStoring()) {
-    ar << address_.view() << MergeAreaView()
-       << static_cast<LONG>(orientation_) << rare_.view(kAuxText) << rare_.view(kAuxText2)
-       << static_cast<LONG>(wrapText_);
-    ar << height_ << width_ << mergeWidth_ << mergeHeight_ << left_ << top_;
-    ar << static_cast<LONG>(horizontalAlignment_) << static_cast<LONG>(indentLevel_)
-       << static_cast<LONG>(verticalAlignment_);
-    return;
-  }
+  if (ar.IsStoring()) Store(ar);
+  else Load(ar);
+}
+
+void CGrdCell::Store(CArchive& ar) const {
+  const CellLook& look = *look_;
+  look.borders.Store(ar);
+  look.font.Store(ar);
+  look.interior.Store(ar);
+  ar << address_.view() << MergeAreaView() << static_cast<LONG>(look.orientation)
+     << rare_.Text(kAuxText) << rare_.Text(kAuxText2) << static_cast<LONG>(look.wrapText);
+  ar << height_ << width_ << GetMergeWidth() << GetMergeHeight() << left_ << top_;
+  ar << static_cast<LONG>(look.horizontalAlignment) << static_cast<LONG>(look.indentLevel)
+     << static_cast<LONG>(look.verticalAlignment);
+}
+
+void CGrdCell::Load(CArchive& ar) {
+  LookEdit edit(*this);
+  CellLook& look = *edit;
+  look.borders.Serialize(ar);
+  look.font.Serialize(ar);
+  look.interior.Serialize(ar);
   LONG orientation = 0, wrap = 0, horizontal = 0, indent = 0, vertical = 0;
   std::string address, mergeArea, auxText, auxText2;
   ar >> address >> mergeArea >> orientation >> auxText >> auxText2 >> wrap;
@@ -76,11 +127,13 @@ void CGrdCell::Serialize(CArchive& ar) {
   SetMergeArea(mergeArea);
   SetAuxText(auxText);
   SetAuxText2(auxText2);
-  ar >> height_ >> width_ >> mergeWidth_ >> mergeHeight_ >> left_ >> top_;
+  double height = 0, width = 0, mergeWidth = 0, mergeHeight = 0, left = 0, top = 0;
+  ar >> height >> width >> mergeWidth >> mergeHeight >> left >> top;
+  SetGeometry(left, top, width, height, mergeWidth, mergeHeight);
   ar >> horizontal >> indent >> vertical;
-  orientation_ = orientation;
-  wrapText_ = wrap;
-  horizontalAlignment_ = horizontal;
-  indentLevel_ = indent;
-  verticalAlignment_ = vertical;
+  look.orientation = orientation;
+  look.wrapText = wrap;
+  look.horizontalAlignment = horizontal;
+  look.indentLevel = indent;
+  look.verticalAlignment = vertical;
 }

@@ -2,10 +2,14 @@
 
 #include "platform/archive/archive.h"
 
+void CGrdFont::Store(CArchive& ar) const {
+  ar << static_cast<LONG>(bold) << static_cast<LONG>(italic) << static_cast<LONG>(underline)
+     << size << width << static_cast<LONG>(color) << std::string_view(name.str());
+}
+
 void CGrdFont::Serialize(CArchive& ar) {
   if (ar.IsStoring()) {
-    ar << static_cast<LONG>(bold) << static_cast<LONG>(italic) << static_cast<LONG>(underline)
-       << size << width << static_cast<LONG>(color) << std::string_view(name.str());
+    Store(ar);
     return;
   }
   LONG loadedBold = 0, loadedItalic = 0, loadedUnderline = 0, loadedColor = 0;

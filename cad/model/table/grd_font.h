@@ -1,9 +1,8 @@
 #pragma once
-// The font of a cell, with the character runs of a text formatted unevenly.
+// The font of a cell (the runs of a text formatted unevenly are the cell's own).
 #include <cstdint>
 #include <string>
 
-#include "cad/model/runs/char_multi_font.h"
 #include "cad/model/table/font_name.h"
 
 class CArchive;
@@ -15,8 +14,10 @@ inline constexpr double kFontWidthNotSet = -1.0;
 
 class CGrdFont {
  public:
-  // Bold, italic, underline, size, width, colour, name; the runs are not archived.
+  // Bold, italic, underline, size, width, colour, name.
   void Serialize(CArchive& ar);
+  // The storing half of Serialize.
+  void Store(CArchive& ar) const;
 
   bool operator==(const CGrdFont&) const = default;
 
@@ -25,7 +26,6 @@ class CGrdFont {
   // Excel point size times the setup's font scale factor.
   double size = kDefaultCellFontSize;
   double width = kFontWidthNotSet;
-  CCharMultiFont runs;
   std::int32_t bold = 0;
   std::int32_t italic = 0;
   std::int32_t underline = 0;

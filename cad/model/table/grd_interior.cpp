@@ -64,9 +64,13 @@ void CGrdInterior::SetHatchPattern(std::int32_t pattern, std::int32_t patternRgb
   hatchName.clear();
 }
 
+void CGrdInterior::Store(CArchive& ar) const {
+  ar << static_cast<LONG>(color) << static_cast<LONG>(colorIndex);
+}
+
 void CGrdInterior::Serialize(CArchive& ar) {
   if (ar.IsStoring()) {
-    ar << static_cast<LONG>(color) << static_cast<LONG>(colorIndex);
+    Store(ar);
     return;
   }
   LONG loadedColor = 0, loadedIndex = 0;

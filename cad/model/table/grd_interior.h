@@ -27,6 +27,8 @@ class CGrdInterior {
 
   // Colour, colour index; a loaded colour index of none zeroes the colour.
   void Serialize(CArchive& ar);
+  // The storing half of Serialize.
+  void Store(CArchive& ar) const;
 
   bool operator==(const CGrdInterior&) const = default;
 

@@ -28,6 +28,8 @@ class StaticName {
   // Whether the text is the one at `text`; false does not tell that the
   // texts differ.
   bool SameStorage(const char* text) const { return number_ > kEmptyNumber && Text(number_) == text; }
+  // The number of the text: equal exactly when SameStorage is (for a hash).
+  std::uint16_t Id() const { return number_; }
 
   // Names are equal when their texts are.
   friend bool operator==(const StaticName& a, const StaticName& b) {

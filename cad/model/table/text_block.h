@@ -1,7 +1,8 @@
 #pragma once
-// A cell's UTF-16 text, terminated: up to seven units in place (a short
-// number with its mark), a longer one on the heap. 16 bytes where a string
-// takes 32 in each of a table's cells.
+// A cell's UTF-16 text, terminated: up to eleven units in place (a number,
+// date or amount of up to ten characters with its mark), a longer one on the
+// heap. 24 bytes where a string takes 32 in each of a table's cells, and
+// most cells' texts need no block of their own (which would cost 32 more).
 #include <cstddef>
 #include <cstring>
 #include <string_view>
@@ -42,7 +43,7 @@ class TextBlock {
   friend bool operator==(const TextBlock& a, const TextBlock& b) { return a.view() == b.view(); }
 
  private:
-  static constexpr std::size_t kUnits = 8;
+  static constexpr std::size_t kUnits = 12;
   // In place the last unit is always a terminator or after it; on the heap
   // it holds this mark, and the first bytes the text's address.
   static constexpr std::size_t kMarkAt = kUnits - 1;

@@ -47,7 +47,7 @@ TEST_F(FontMapCreateTest, TheMappingChosenInTheDialogDrawsTheText) {
   CGrdCell bold = TextCell(u"B", 40, 0, 40, 20);
   bold.SetAddress(gridora::testing::CellAddress(0, 1));
   bold.SetMergeArea(gridora::testing::CellAddress(0, 1));
-  bold.GetFont().bold = 1;
+  bold.EditLook().Font().bold = 1;
   table.rows.resize(1);
   table.rows[0].cells = {regular, bold};
   table.setup.fontMap.AddFont("Arial", false, false);

@@ -85,7 +85,7 @@ TEST_F(ReadCellRecordTest, InteriorFontAndRuns) {
   EXPECT_EQ(font.italic, 1);
   EXPECT_EQ(font.color, 0x123456);
   EXPECT_EQ(font.name, "Times New Roman");
-  ASSERT_EQ(font.runs.GetSize(), 2);
+  ASSERT_EQ(cell.GetRuns().GetSize(), 2);
 }
 
 TEST_F(ReadCellRecordTest, BordersGoToTheirEntriesWithTheirDgnStyle) {

@@ -201,7 +201,7 @@ TEST_F(WriterTest, TwoLinesBecomeANodeEvenWithRuns) {
   CCharFont run;
   run.endIndex = 2;
   run.SetText(u"a\nb");
-  cell.GetFont().runs.AddRun(run);
+  cell.EditRuns().AddRun(run);
   ASSERT_EQ(CZQUtiMStation::DrawGrdCellText(cell, cell_.get()), 1);
   ASSERT_EQ(cell_->components.size(), 1u);
   const MSElementDescr& node = *cell_->components[0];
@@ -229,7 +229,7 @@ TEST_P(ByteOrderMarkTest, OnlyNonTrueTypeNodesDropIt) {
   const BomCase& c = GetParam();
   plat::cad::SetActiveFontNumber(0);  // STANDARD, a resource font
   CGrdCell cell = TextCell(c.text);
-  cell.GetFont().name = c.fontName;
+  cell.EditLook().Font().name = c.fontName;
   ASSERT_EQ(CZQUtiMStation::DrawGrdCellText(cell, cell_.get()), 1);
   const MSElementDescr& written = *cell_->components.at(0);
   const MSElement& first = written.components.empty() ? written.el : written.components[0]->el;
@@ -259,7 +259,7 @@ class LineEndTest : public WriterTest, public ::testing::WithParamInterface<Line
 TEST_P(LineEndTest, OnlyBlanksAreTrimmed) {
   plat::cad::SetActiveFontNumber(0);  // a resource font: the first line loses its mark
   CGrdCell cell = TextCell(GetParam().text);
-  cell.GetFont().name = "NoSuchFont";
+  cell.EditLook().Font().name = "NoSuchFont";
   ASSERT_EQ(CZQUtiMStation::DrawGrdCellText(cell, cell_.get()), 1);
   const MSElementDescr& node = *cell_->components.at(0);
   ASSERT_EQ(node.el.type, TEXT_NODE_ELM);
@@ -283,9 +283,9 @@ TEST_F(WriterTest, ParameterBlockCarriesFontJustificationAndStyleBits) {
   CGrdCell cell = TextCell(u"Bold");
   cell.SetHorizontalAlignment(xlRight);
   cell.SetVerticalAlignment(xlBottom);
-  cell.GetFont().bold = 1;
-  cell.GetFont().italic = 1;
-  cell.GetFont().underline = 1;
+  cell.EditLook().Font().bold = 1;
+  cell.EditLook().Font().italic = 1;
+  cell.EditLook().Font().underline = 1;
   ASSERT_EQ(CZQUtiMStation::DrawGrdCellText(cell, cell_.get()), 1);
   const TextParamWide& params = cell_->components.at(0)->el.textParams;
   EXPECT_EQ(At<Int32>(params, 0), 100);  // Arial by name
@@ -298,7 +298,7 @@ TEST_F(WriterTest, ParameterBlockCarriesFontJustificationAndStyleBits) {
 
 TEST_F(WriterTest, PlainFontSetsNoStyleBits) {
   CGrdCell cell = TextCell(u"Plain");
-  cell.GetFont().width = -1;
+  cell.EditLook().Font().width = -1;
   setup_.textWFactor = 0.5;
   ASSERT_EQ(CZQUtiMStation::DrawGrdCellText(cell, cell_.get()), 1);
   const MSElement& text = cell_->components.at(0)->el;
@@ -338,8 +338,8 @@ TEST_P(TextLookTest, ColourAndWeightFollowTheOptions) {
   setup_.defaultTextWeight = 2;
   setup_.boldLineWeight = 4;
   CGrdCell cell = TextCell(u"x");
-  cell.GetFont().color = 0x0000FF;
-  cell.GetFont().bold = c.bold;
+  cell.EditLook().Font().color = 0x0000FF;
+  cell.EditLook().Font().bold = c.bold;
   ASSERT_EQ(CZQUtiMStation::DrawGrdCellText(cell, cell_.get()), 1);
   const MSElement& text = cell_->components.at(0)->el;
   EXPECT_EQ(text.color, c.color);
@@ -401,7 +401,7 @@ TEST(FullBitstreamFontNameTest, MapsShortNamesIgnoringCase) {
 
 TEST_F(WriterTest, CellFontNumberFromTheMapOrByName) {
   CGrdCell cell = TextCell(u"x");
-  cell.GetFont().name = "Swis721 BT";
+  cell.EditLook().Font().name = "Swis721 BT";
   Int32 number = -5;
   EXPECT_EQ(CZQUtiMStation::GetCellFontNumber(number, cell), 0);
   EXPECT_EQ(number, 107);  // found under its full name
@@ -413,7 +413,7 @@ TEST_F(WriterTest, CellFontNumberFromTheMapOrByName) {
   EXPECT_EQ(number, 105);
 
   plat::cad::SetActiveFontNumber(3);
-  cell.GetFont().bold = 1;  // no "Bold" entry: the active font
+  cell.EditLook().Font().bold = 1;  // no "Bold" entry: the active font
   EXPECT_EQ(CZQUtiMStation::GetCellFontNumber(number, cell), 1);
   EXPECT_EQ(number, 3);
 }
@@ -470,7 +470,7 @@ TEST_F(WriterTest, FractionRunsAreRaisedAndLoweredAtReducedSize) {
   CGrdCell cell = TextCell(u"2 1/2");  // left top: offset -0.2 x height
   cell.SetVerticalAlignment(xlTop);
   TextParamWide templ{};
-  ASSERT_EQ(cell.GetFont().runs.SplitFractions(u"2 1/2", templ), 1);
+  ASSERT_EQ(cell.EditRuns().SplitFractions(u"2 1/2", templ), 1);
   ASSERT_EQ(CZQUtiMStation::DrawGrdCellText(cell, cell_.get()), 1);
   const MSElementDescr& node = *cell_->components.at(0);
   ASSERT_EQ(node.el.type, TEXT_NODE_ELM);
@@ -495,7 +495,7 @@ TEST_F(WriterTest, FractionRunsAreRaisedAndLoweredAtReducedSize) {
 TEST_F(WriterTest, RunNodeTooWideFallsBackToPlainText) {
   CGrdCell cell = TextCell(u"1/2", 0, 0, 8, 30);
   TextParamWide templ{};
-  ASSERT_EQ(cell.GetFont().runs.SplitFractions(u"1/2", templ), 1);
+  ASSERT_EQ(cell.EditRuns().SplitFractions(u"1/2", templ), 1);
   ASSERT_EQ(CZQUtiMStation::DrawGrdCellText(cell, cell_.get()), 1);
   EXPECT_EQ(cell_->components.at(0)->el.type, TEXT_ELM);
   EXPECT_EQ(cell_->components.at(0)->el.text, u"\uFEFF1/2");
@@ -516,7 +516,7 @@ TEST_P(RunNodeJustTest, LaterRunsStayInsideTheCell) {
   CGrdCell cell = TextCell(u"Total 3/4", 0, 0, 200, 30);
   cell.SetHorizontalAlignment(GetParam().horizontal);
   TextParamWide templ{};
-  ASSERT_EQ(cell.GetFont().runs.SplitFractions(u"Total 3/4", templ), 1);
+  ASSERT_EQ(cell.EditRuns().SplitFractions(u"Total 3/4", templ), 1);
   ASSERT_EQ(CZQUtiMStation::DrawGrdCellText(cell, cell_.get()), 1);
   const MSElementDescr& node = *cell_->components.at(0);
   ASSERT_EQ(node.el.type, TEXT_NODE_ELM);

@@ -36,9 +36,9 @@ CGrdCell SampleCell(int row, int column) {
   CGrdCell cell = GridCell(row, column, kWidth, kHeight);
   for (int side : {kBorderTop, kBorderBottom, kBorderLeft, kBorderRight})
     SetBorder(cell, side, xlContinuous, xlThin, 0xC0C0C0);
-  cell.GetFont().size = 9;
-  cell.GetFont().width = 7;
-  cell.GetFont().color = 0;  // Excel black: colour 0, light on the dark view
+  cell.EditLook().Font().size = 9;
+  cell.EditLook().Font().width = 7;
+  cell.EditLook().Font().color = 0;  // Excel black: colour 0, light on the dark view
   return cell;
 }
 
@@ -54,9 +54,9 @@ void AddTitleRow(CGridora& table) {
       cell.SetText(u"Quarterly figures");
       cell.SetHorizontalAlignment(xlCenter);
       cell.SetVerticalAlignment(xlCenter);
-      cell.GetFont().bold = 1;
-      cell.GetFont().size = 12;
-      cell.GetFont().width = 9;
+      cell.EditLook().Font().bold = 1;
+      cell.EditLook().Font().size = 12;
+      cell.EditLook().Font().width = 9;
     }
     table.rows[0].cells.push_back(cell);
   }
@@ -66,10 +66,10 @@ void AddTitleRow(CGridora& table) {
 void AddBodyRows(CGridora& table) {
   for (int c = 0; c < kColumns; ++c) {
     CGrdCell cell = SampleCell(1, c);
-    cell.GetInterior().hatchName = kHatches[c];
-    cell.GetInterior().hatchSpacing = 4;
-    cell.GetInterior().hatchAngle = 0.785398;
-    cell.GetInterior().patternColor = 0x00FF00;
+    cell.EditLook().Interior().hatchName = kHatches[c];
+    cell.EditLook().Interior().hatchSpacing = 4;
+    cell.EditLook().Interior().hatchAngle = 0.785398;
+    cell.EditLook().Interior().patternColor = 0x00FF00;
     table.rows[1].cells.push_back(cell);
   }
   const char16_t* texts[3][kColumns] = {
@@ -86,7 +86,7 @@ void AddBodyRows(CGridora& table) {
       if (c == 3 && r == 2) cell.SetOrientation(xlUpward);
       if (c == 3 && r == 3) cell.SetOrientation(xlDownward);
       if (r == 3 && c == 0) cell.SetWrapText(1);
-      if (r == 3 && c == 1) cell.GetFont().runs.SplitFractions(u"1 1/2 in", TextParamWide{});
+      if (r == 3 && c == 1) cell.EditRuns().SplitFractions(u"1 1/2 in", TextParamWide{});
       if (r == 4 && c == 1) SetBorder(cell, kBorderDiagonalUp, xlContinuous, xlThin, 0x0000FF);
       if (r == 4) SetFill(cell, 0x303030);
       table.rows[static_cast<std::size_t>(r)].cells.push_back(cell);

@@ -77,9 +77,9 @@ class TableWriterTest : public WriterTest {
   void FillSampleRow() {
     CGrdCell a = GridCell(0, 0);
     SetFill(a, 0x0000FF);
-    a.GetInterior().SetHatchPattern(xlPatternHorizontal, 0);
-    a.GetInterior().hatchName = kHatchLine;
-    a.GetInterior().hatchSpacing = 5;
+    a.EditLook().Interior().SetHatchPattern(xlPatternHorizontal, 0);
+    a.EditLook().Interior().hatchName = kHatchLine;
+    a.EditLook().Interior().hatchSpacing = 5;
     SetBorder(a, kBorderDiagonalDown, xlContinuous);
     SetBorder(a, kBorderTop, xlContinuous);
     a.SetText(u"A");
@@ -223,8 +223,8 @@ TEST_F(TableWriterTest, MergedAreaIsFilledOnceAtMergedSize) {
       cell.SetMergeWidth(80);
       cell.SetMergeHeight(40);
       SetFill(cell, 0x0000FF);
-      cell.GetInterior().hatchName = kHatchNet;
-      cell.GetInterior().hatchSpacing = 4;
+      cell.EditLook().Interior().hatchName = kHatchNet;
+      cell.EditLook().Interior().hatchSpacing = 4;
       table_->rows[static_cast<std::size_t>(r)].cells.push_back(cell);
     }
   table_->setup.importObj = kImportShading | kImportPatterns;
@@ -274,7 +274,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DoubleBorderFillTest, ::testing::ValuesIn(kDoubl
 TEST_F(WriterTest, NoFillForNoneOrAutomatic) {
   CGrdCell cell = GridCell(0, 0);
   for (std::int32_t index : {xlColorIndexNone, xlColorIndexAutomatic}) {
-    cell.GetInterior().colorIndex = index;
+    cell.EditLook().Interior().colorIndex = index;
     EXPECT_EQ(CZQUtiMStation::DrawCellFill(cell, cell_.get()), 0);
   }
   EXPECT_TRUE(cell_->components.empty());
@@ -302,10 +302,10 @@ TEST_P(HatchTest, HatchNameChoosesTheHatch) {
   setup_.patternLevel = "Pattern";
   setup_.patternLevelId = level;
   CGrdCell cell = GridCell(0, 0);
-  cell.GetInterior().hatchName = c.hatchName;
-  cell.GetInterior().hatchSpacing = 5;
-  cell.GetInterior().hatchAngle = 0;
-  cell.GetInterior().patternColor = 0;  // colour index 0
+  cell.EditLook().Interior().hatchName = c.hatchName;
+  cell.EditLook().Interior().hatchSpacing = 5;
+  cell.EditLook().Interior().hatchAngle = 0;
+  cell.EditLook().Interior().patternColor = 0;  // colour index 0
   CZQUtiMStation::DrawCellPattern(cell, cell_.get());
   ASSERT_EQ(cell_->components.size(), c.hatches);
   for (const auto& hatch : cell_->components) {
@@ -322,9 +322,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, HatchTest, ::testing::ValuesIn(kHatchCases));
 
 TEST_F(WriterTest, CrossedHatchesRunAtRightAngles) {
   CGrdCell cell = GridCell(0, 0);
-  cell.GetInterior().hatchName = kHatchNet;
-  cell.GetInterior().hatchSpacing = 5;
-  cell.GetInterior().hatchAngle = 0;
+  cell.EditLook().Interior().hatchName = kHatchNet;
+  cell.EditLook().Interior().hatchSpacing = 5;
+  cell.EditLook().Interior().hatchAngle = 0;
   CZQUtiMStation::DrawCellPattern(cell, cell_.get());
   ASSERT_EQ(cell_->components.size(), 2u);
   const MSElement& first = cell_->components[0]->components.at(0)->el;

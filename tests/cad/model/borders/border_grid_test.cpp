@@ -34,12 +34,12 @@ void ExpectSameCell(const BorderCell& got, const BorderCell& want, std::size_t r
 TEST_F(BorderGridTest, CellsAndSentinelsReadBackAsTheTableGivesThem) {
   FillGrid(table, 5, 4, 10.0, 5.0);
   for (auto& row : table.rows)
-    for (CGrdCell& cell : row.cells) cell.GetBorders()[kBorderTop] = ExcelBorder(xlContinuous);
+    for (CGrdCell& cell : row.cells) cell.EditLook().Borders()[kBorderTop] = ExcelBorder(xlContinuous);
   table.rows[1].cells[2].SetWidth(25.0);  // a wider cell
   table.rows[2].cells[0].SetHeight(7.5);  // a taller first cell
   table.rows[3].cells[0].SetLeft(-0.0);   // equal to the column's 0.0, yet not the same bits
-  table.rows[3].cells[1].GetBorders()[kBorderRight] = ExcelBorder(xlDouble, xlThick, 0xFF);
-  table.rows[3].cells[1].GetBorders().drawBottomEdge = 1;
+  table.rows[3].cells[1].EditLook().Borders()[kBorderRight] = ExcelBorder(xlDouble, xlThick, 0xFF);
+  table.rows[3].cells[1].EditLook().Borders().drawBottomEdge = 1;
   table.rows[3].cells[2].SetAddress("not an address");
   table.rows[4].cells.resize(2);  // a short last row
   // A long first row.

@@ -69,10 +69,10 @@ TEST(BorderLineJoin, CanJoinTouchingSegmentsOfOneLook) {
 
 TEST(BorderKind, ByEdgeAndStyleName) {
   CGrdCell cell;
-  cell.GetBorders()[kBorderTop] = ExcelBorder(xlDouble);
-  cell.GetBorders()[kBorderLeft] = ExcelBorder(xlDashDot);
-  cell.GetBorders()[kBorderBottom].dgnStyleName = "dOUBLE";
-  cell.GetBorders()[kBorderDiagonalUp] = ExcelBorder(xlContinuous);
+  cell.EditLook().Borders()[kBorderTop] = ExcelBorder(xlDouble);
+  cell.EditLook().Borders()[kBorderLeft] = ExcelBorder(xlDashDot);
+  cell.EditLook().Borders()[kBorderBottom].dgnStyleName = "dOUBLE";
+  cell.EditLook().Borders()[kBorderDiagonalUp] = ExcelBorder(xlContinuous);
   const struct {
     int edge;
     int kind;

@@ -33,7 +33,7 @@ class BorderResolutionTest : public TableTest {
     return SortedSegments(lines);
   }
   void SetBorder(int row, int column, int index, const CGrdBorder& border) {
-    Cell(table, row, column).GetBorders()[index] = border;
+    Cell(table, row, column).EditLook().Borders()[index] = border;
   }
 };
 
@@ -211,8 +211,8 @@ TEST_F(BorderResolutionTest, FirstRowAndColumnTakeNoBorderFromANeighbour) {
   neighbour.SetAddress("$A$1");
   cell.SetWidth(10);
   cell.SetHeight(5);
-  neighbour.GetBorders()[kBorderRight] = WithPriority(ExcelBorder(xlContinuous, xlThick), 1);
-  neighbour.GetBorders()[kBorderBottom] = WithPriority(ExcelBorder(xlContinuous, xlThick), 1);
+  neighbour.EditLook().Borders()[kBorderRight] = WithPriority(ExcelBorder(xlContinuous, xlThick), 1);
+  neighbour.EditLook().Borders()[kBorderBottom] = WithPriority(ExcelBorder(xlContinuous, xlThick), 1);
   const struct {
     int row, column;
     std::size_t horizontal, vertical;
@@ -275,9 +275,9 @@ TEST_F(BorderResolutionTest, DoubleBottomEdgeMeetsTheDoubleSideLines) {
   cell.SetAddress("$A$1");
   cell.SetWidth(10);
   cell.SetHeight(5);
-  cell.GetBorders()[kBorderLeft] = ExcelBorder(xlDouble);
-  cell.GetBorders()[kBorderBottom] = ExcelBorder(xlDouble);
-  cell.GetBorders().drawBottomEdge = 1;
+  cell.EditLook().Borders()[kBorderLeft] = ExcelBorder(xlDouble);
+  cell.EditLook().Borders()[kBorderBottom] = ExcelBorder(xlDouble);
+  cell.EditLook().Borders().drawBottomEdge = 1;
   CGrdLineArray horizontal, vertical;
   table.BuildBorderSegments(horizontal, vertical, 0, 0, cell, none, none, none, none);
   EXPECT_EQ(SortedSegments(vertical), Sorted({{-0.5, 0, -0.5, -5.5, "", 0}, {0.5, 0, 0.5, -4.5, "", 0}}));
@@ -349,7 +349,7 @@ TEST_F(BorderResolutionTest, JoiningRowByRowGivesWhatJoiningTheWholeListGives) {
       for (int c = 0; c < columnCount; ++c) {
         for (int index : {kBorderTop, kBorderBottom, kBorderLeft, kBorderRight})
           SetBorder(r, c, index, ExcelBorder(styles[random() % 5], xlThin, colors[random() % 3]));
-        Cell(table, r, c).GetBorders().drawBottomEdge = random() % 7 == 0 ? 1 : 0;
+        Cell(table, r, c).EditLook().Borders().drawBottomEdge = random() % 7 == 0 ? 1 : 0;
       }
     // Rows below the first may be short (cells the receiver dropped).
     for (int r = 1; r < rowCount; ++r)

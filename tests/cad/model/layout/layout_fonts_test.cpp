@@ -22,8 +22,8 @@ class FontHeightsTest : public TableTest {
     const double sizes[2][3] = {{10, 12, 8}, {12, 10, 8}};
     for (int r = 0; r < 2; ++r) {
       for (int c = 0; c < 3; ++c) {
-        Cell(table, r, c).GetFont().size = sizes[r][c];
-        Cell(table, r, c).GetFont().width = 6.0;
+        Cell(table, r, c).EditLook().Font().size = sizes[r][c];
+        Cell(table, r, c).EditLook().Font().width = 6.0;
       }
     }
   }
@@ -72,8 +72,8 @@ TEST_F(FontHeightsTest, CellsThatFitTheTextGrowWithIt) {
 
 TEST_F(FontHeightsTest, ATallerTextRaisesItsRowFactor) {
   FillGrid(table, 1, 2, 10.0, 5.0);
-  Cell(table, 0, 0).GetFont().size = 10;
-  Cell(table, 0, 1).GetFont().size = 12;
+  Cell(table, 0, 0).EditLook().Font().size = 10;
+  Cell(table, 0, 1).EditLook().Font().size = 12;
   Options().cellScaleOpt = 0;
   table.ChangeFontHeights("10:5;12:3");
   EXPECT_DOUBLE_EQ(Cell(table, 0, 0).GetHeight(), 5.0 * 5.0 / (10 * kRatio));

@@ -147,7 +147,7 @@ const InteriorCase kInteriorCases[] = {
 };
 
 void SetAllBorders(CGrdCell& cell) {
-  for (int b = 0; b < kBorderCount; ++b) cell.GetBorders()[b] = ExcelBorder(xlContinuous);
+  for (int b = 0; b < kBorderCount; ++b) cell.EditLook().Borders()[b] = ExcelBorder(xlContinuous);
 }
 
 TEST_F(MergedCellsTest, InnerEdgesByPositionInTheArea) {

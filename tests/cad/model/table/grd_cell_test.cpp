@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <string>
+#include <vector>
+
+#include "platform/archive/archive.h"
 
 namespace {
 
@@ -64,11 +69,13 @@ TEST(CellTextTest, ReplacingTheTextFreesTheOld) {
   EXPECT_EQ(std::u16string(cell.GetText()), u"\uFEFFxy");
 }
 
-// Texts on both sides of what a cell holds in place (the mark and six
+// Texts on both sides of what a cell holds in place (the mark and ten
 // units): each reads back terminated, after copies, moves, replacing a
 // longer or shorter one, and being set from its own stored text.
 TEST(CellTextTest, ShortAndLongTextsReadBackThroughCopiesAndMoves) {
-  const std::u16string texts[] = {u"1", u"12345", u"123456", u"1234567", u"12345678", u"a text much longer than the room"};
+  const std::u16string texts[] = {u"1",           u"123456789",   u"123456.75",
+                                  u"1234567890",  u"12345678901", u"123456789012",
+                                  u"a text much longer than the room"};
   for (const std::u16string& text : texts) {
     for (const std::u16string& before : texts) {
       CGrdCell cell;
@@ -136,16 +143,19 @@ TEST(CellCopyTest, CopyCarriesEveryField) {
   source.SetHorizontalAlignment(xlCenter);
   source.SetIndentLevel(2);
   source.SetVerticalAlignment(xlTop);
-  source.GetBorders()[kBorderLeft].lineStyle = xlDouble;
-  source.GetBorders()[kBorderLeft].UpdateDgnStyle();
-  source.GetBorders().drawBottomEdge = 1;
-  source.GetFont().name = "Calibri";
-  source.GetFont().runs.BuildRuns("", u"1/2");
-  source.GetInterior().SetHatchPattern(xlPatternGrid, 0x00FF00);
+  {
+    CGrdCell::LookEdit look = source.EditLook();
+    look.Borders()[kBorderLeft].lineStyle = xlDouble;
+    look.Borders()[kBorderLeft].UpdateDgnStyle();
+    look.Borders().drawBottomEdge = 1;
+    look.Font().name = "Calibri";
+  }
+  source.EditRuns().BuildRuns("", u"1/2");
+  source.EditLook().Interior().SetHatchPattern(xlPatternGrid, 0x00FF00);
 
   const CGrdCell copy = source;
   EXPECT_EQ(copy, source);
-  EXPECT_EQ(copy.GetFont().runs.GetSize(), 2);
+  EXPECT_EQ(copy.GetRuns().GetSize(), 2);
   EXPECT_EQ(copy.GetBorders().drawBottomEdge, 1);
 }
 
@@ -246,12 +256,12 @@ TEST(CellFontTest, NamesReadBackAndCompareByText) {
   const std::string names[] = {"Arial", "", "Calibri", "A font name well past any short text's room"};
   for (const std::string& name : names) {
     CGrdCell a, b;
-    a.GetFont().name = name;
-    b.GetFont().name = std::string(name.begin(), name.end());  // other storage
+    a.EditLook().Font().name = name;
+    b.EditLook().Font().name = std::string(name.begin(), name.end());  // other storage
     EXPECT_EQ(a.GetFont().name, name);
     EXPECT_EQ(a.GetFont().name.str(), name);
     EXPECT_EQ(a, b) << name;
-    b.GetFont().name = name + "x";
+    b.EditLook().Font().name = name + "x";
     EXPECT_FALSE(a == b) << name;
     const CGrdCell copy = a;
     EXPECT_EQ(copy.GetFont().name, name);
@@ -263,19 +273,94 @@ TEST(CellFontTest, NamesReadBackAndCompareByText) {
 // equals one that never had any, and a copy has runs of its own.
 TEST(CellFontTest, RunsCopyOnTheirOwnAndEmptyRunsCompareEqual) {
   CGrdCell cell;
-  cell.GetFont().runs.BuildRuns("", u"1/2");
-  ASSERT_EQ(cell.GetFont().runs.GetSize(), 2);
+  cell.EditRuns().BuildRuns("", u"1/2");
+  ASSERT_EQ(cell.GetRuns().GetSize(), 2);
   CGrdCell copy = cell;
-  copy.GetFont().runs[0].endIndex = 7;
-  EXPECT_NE(cell.GetFont().runs[0].endIndex, 7);
+  copy.EditRuns()[0].endIndex = 7;
+  EXPECT_NE(cell.GetRuns()[0].endIndex, 7);
   EXPECT_FALSE(copy == cell);
-  EXPECT_EQ(copy.GetFont().runs.ShiftRunEnds(0, 1), 2);
-  cell.GetFont().runs.RemoveAll();
-  EXPECT_TRUE(cell.GetFont().runs.IsEmpty());
-  EXPECT_EQ(cell.GetFont().runs.ShiftRunEnds(0, 1), 0);
+  EXPECT_EQ(copy.EditRuns().ShiftRunEnds(0, 1), 2);
+  cell.EditRuns().RemoveAll();
+  EXPECT_TRUE(cell.GetRuns().IsEmpty());
+  EXPECT_EQ(cell.EditRuns().ShiftRunEnds(0, 1), 0);
   EXPECT_EQ(cell, CGrdCell());
   copy = cell;
-  EXPECT_EQ(copy.GetFont().runs.GetSize(), 0);
+  EXPECT_EQ(copy.GetRuns().GetSize(), 0);
+}
+
+// A merged area's size is held apart only where it differs from the cell's
+// own: whatever order the sizes are set in, each reads back as last set, and
+// the archive writes and reads back the same numbers to the bit.
+struct MergeSizeCase {
+  const char* name;
+  void (*set)(CGrdCell& cell);
+  double width, height, mergeWidth, mergeHeight;
+};
+
+const MergeSizeCase kMergeSizeCases[] = {
+    {"nothing set", [](CGrdCell&) {}, 0, 0, 0, 0},
+    {"one cell", [](CGrdCell& c) { c.SetGeometry(1, 2, 48, 15, 48, 15); }, 48, 15, 48, 15},
+    {"merged area", [](CGrdCell& c) { c.SetGeometry(1, 2, 48, 15, 96, 30); }, 48, 15, 96, 30},
+    {"merge size before own size",
+     [](CGrdCell& c) {
+       c.SetMergeWidth(96);
+       c.SetMergeHeight(30);
+       c.SetWidth(48);
+       c.SetHeight(15);
+     },
+     48, 15, 96, 30},
+    {"own size changed under a merge size that followed it",
+     [](CGrdCell& c) {
+       c.SetGeometry(0, 0, 48, 15, 48, 15);
+       c.SetWidth(60);
+       c.SetHeight(20);
+     },
+     60, 20, 48, 15},
+    {"own size grown to the merge size, then changed",
+     [](CGrdCell& c) {
+       c.SetGeometry(0, 0, 48, 15, 96, 30);
+       c.SetWidth(96);
+       c.SetWidth(10);
+       c.SetHeight(30);
+     },
+     10, 30, 96, 30},
+    {"own size without a merge size", [](CGrdCell& c) { c.SetHeight(15); }, 0, 15, 0, 0},
+    {"merge size of minus zero", [](CGrdCell& c) { c.SetGeometry(0, 0, 0, 0, -0.0, 0); }, 0, 0, -0.0, 0},
+};
+
+std::uint64_t Bits(double value) { return std::bit_cast<std::uint64_t>(value); }
+
+void ExpectSizes(const CGrdCell& cell, const MergeSizeCase& c) {
+  EXPECT_EQ(Bits(cell.GetWidth()), Bits(c.width));
+  EXPECT_EQ(Bits(cell.GetHeight()), Bits(c.height));
+  EXPECT_EQ(Bits(cell.GetMergeWidth()), Bits(c.mergeWidth));
+  EXPECT_EQ(Bits(cell.GetMergeHeight()), Bits(c.mergeHeight));
+}
+
+std::vector<BYTE> Stored(CGrdCell& cell) {
+  std::vector<BYTE> bytes;
+  CArchive ar(bytes, CArchive::store);
+  cell.Serialize(ar);
+  ar.Close();
+  return bytes;
+}
+
+TEST(CellGeometryTest, MergeSizesReadBackAsSetThroughCopiesAndTheArchive) {
+  for (const MergeSizeCase& c : kMergeSizeCases) {
+    SCOPED_TRACE(c.name);
+    CGrdCell cell;
+    c.set(cell);
+    ExpectSizes(cell, c);
+    CGrdCell copy = cell;
+    ExpectSizes(copy, c);
+    EXPECT_EQ(copy, cell);
+    std::vector<BYTE> bytes = Stored(cell);
+    CGrdCell loaded;
+    CArchive in(bytes, CArchive::load);
+    loaded.Serialize(in);
+    ExpectSizes(loaded, c);
+    EXPECT_EQ(Stored(loaded), bytes);
+  }
 }
 
 TEST(CellDefaultsTest, FreshCellHasTheExcelDefaults) {

@@ -112,28 +112,31 @@ CGrdCell SampleCell(int seed) {
   cell.SetHorizontalAlignment(xlRight);
   cell.SetIndentLevel(seed);
   cell.SetVerticalAlignment(xlTop);
-  CGrdBorders& borders = cell.GetBorders();
-  const std::int32_t styles[] = {xlDash, xlDot, xlDouble, xlContinuous, xlDashDot, xlLineStyleNone};
-  for (int i = 0; i < kBorderCount; ++i) {
-    borders[i].color = 0x010203 * (i + 1);
-    borders[i].lineStyle = styles[i];
-    borders[i].weight = i % 2 ? xlMedium : xlThick;
-    borders[i].priority = 1;
-    borders[i].UpdateDgnStyle();
+  cell.EditRuns().BuildRuns("Arial|b1|i0|s0|2", u"not archived");
+  {
+    CGrdCell::LookEdit look = cell.EditLook();
+    CGrdBorders& borders = look.Borders();
+    const std::int32_t styles[] = {xlDash, xlDot, xlDouble, xlContinuous, xlDashDot, xlLineStyleNone};
+    for (int i = 0; i < kBorderCount; ++i) {
+      borders[i].color = 0x010203 * (i + 1);
+      borders[i].lineStyle = styles[i];
+      borders[i].weight = i % 2 ? xlMedium : xlThick;
+      borders[i].priority = 1;
+      borders[i].UpdateDgnStyle();
+    }
+    borders.drawBottomEdge = 1;
+    CGrdFont& font = look.Font();
+    font.name = "Times New Roman";
+    font.bold = 1;
+    font.italic = 1;
+    font.underline = 1;
+    font.size = 6.9;
+    font.width = 6.21;
+    font.color = 0x0000FF;
+    CGrdInterior& interior = look.Interior();
+    interior.SetColor(5, 0x00FFFF);
+    interior.SetHatchPattern(xlPatternGrid, 0x00FF00);
   }
-  borders.drawBottomEdge = 1;
-  CGrdFont& font = cell.GetFont();
-  font.name = "Times New Roman";
-  font.bold = 1;
-  font.italic = 1;
-  font.underline = 1;
-  font.size = 6.9;
-  font.width = 6.21;
-  font.color = 0x0000FF;
-  font.runs.BuildRuns("Arial|b1|i0|s0|2", u"not archived");
-  CGrdInterior& interior = cell.GetInterior();
-  interior.SetColor(5, 0x00FFFF);
-  interior.SetHatchPattern(xlPatternGrid, 0x00FF00);
   return cell;
 }
 
@@ -141,21 +144,23 @@ CGrdCell SampleCell(int seed) {
 // flag, priorities, hatch or pattern colour, and the DGN style derived anew.
 CGrdCell Reloaded(const CGrdCell& stored) {
   CGrdCell cell = stored;
-  cell.SetText(nullptr);
-  cell.GetFont().runs.RemoveAll();
-  cell.GetBorders().drawBottomEdge = 0;
-  for (CGrdBorder& border : cell.GetBorders().borders) {
-    CGrdBorder fresh;
-    fresh.color = border.color;
-    fresh.lineStyle = border.lineStyle;
-    fresh.weight = border.weight;
-    fresh.UpdateDgnStyle();
-    border = fresh;
+  cell.ReleaseText();
+  {
+    CGrdCell::LookEdit look = cell.EditLook();
+    look.Borders().drawBottomEdge = 0;
+    for (CGrdBorder& border : look.Borders().borders) {
+      CGrdBorder fresh;
+      fresh.color = border.color;
+      fresh.lineStyle = border.lineStyle;
+      fresh.weight = border.weight;
+      fresh.UpdateDgnStyle();
+      border = fresh;
+    }
+    CGrdInterior interior;
+    interior.color = stored.GetInterior().colorIndex == xlColorIndexNone ? 0 : stored.GetInterior().color;
+    interior.colorIndex = stored.GetInterior().colorIndex;
+    look.Interior() = interior;
   }
-  CGrdInterior interior;
-  interior.color = stored.GetInterior().colorIndex == xlColorIndexNone ? 0 : stored.GetInterior().color;
-  interior.colorIndex = stored.GetInterior().colorIndex;
-  cell.GetInterior() = interior;
   return cell;
 }
 
@@ -211,7 +216,7 @@ TEST_F(GridoraArchiveTest, LoadedBordersTakeTheCurrentSetupsWeights) {
   CGridora table;
   table.rows.resize(1);
   table.rows[0].cells.resize(1);
-  table.rows[0].cells[0].GetBorders()[kBorderTop].weight = xlMedium;
+  table.rows[0].cells[0].EditLook().Borders()[kBorderTop].weight = xlMedium;
   std::vector<BYTE> bytes = Store(table);
   GridoraSetup setup;
   setup.borderMediumWeight = 6;
@@ -290,9 +295,9 @@ TEST_F(GridoraArchiveTest, CellIsWrittenInItsFieldOrder) {
   cell.SetHorizontalAlignment(xlCenter);
   cell.SetIndentLevel(2);
   cell.SetVerticalAlignment(xlTop);
-  for (int i = 0; i < kBorderCount; ++i) cell.GetBorders()[i].color = i;
-  cell.GetFont().color = 0x11;
-  cell.GetInterior().SetColor(4, 0x22);
+  for (int i = 0; i < kBorderCount; ++i) cell.EditLook().Borders()[i].color = i;
+  cell.EditLook().Font().color = 0x11;
+  cell.EditLook().Interior().SetColor(4, 0x22);
 
   Bytes want;
   want.U16(1).U16(1);  // one row of one cell
