@@ -24,11 +24,14 @@ class CGrdCell {
  public:
   // A change to a cell's look: a copy of it to change, which becomes the
   // cell's look when the edit ends (shared with any cell that looks the same).
-  // The cell shows its old look until then, and must outlive the edit.
+  // The cell shows its old look until then, and must outlive the edit, as
+  // must `likely`: a cell that probably ends up looking the same (null for
+  // none), whose look is then taken without a search.
   class LookEdit {
    public:
-    explicit LookEdit(CGrdCell& cell) : cell_(cell), look_(*cell.look_) {}
-    ~LookEdit() { cell_.look_.Assign(look_); }
+    explicit LookEdit(CGrdCell& cell, const CGrdCell* likely = nullptr)
+        : cell_(cell), likely_(likely), look_(*cell.look_) {}
+    ~LookEdit() { cell_.look_.Assign(look_, likely_ ? &likely_->look_ : nullptr); }
     LookEdit(const LookEdit&) = delete;
     LookEdit& operator=(const LookEdit&) = delete;
 
@@ -40,10 +43,11 @@ class CGrdCell {
 
    private:
     CGrdCell& cell_;
+    const CGrdCell* likely_;
     CellLook look_;
   };
 
-  LookEdit EditLook() { return LookEdit(*this); }
+  LookEdit EditLook(const CGrdCell* likely = nullptr) { return LookEdit(*this, likely); }
 
   void SetLeft(double value) { left_ = value; }
   void SetTop(double value) { top_ = value; }

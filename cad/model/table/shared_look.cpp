@@ -72,8 +72,12 @@ SharedLook& SharedLook::operator=(const SharedLook& other) noexcept {
   return *this;
 }
 
-void SharedLook::Assign(const CellLook& look) {
+void SharedLook::Assign(const CellLook& look, const SharedLook* likely) {
   if (SameLook(node_->look, look)) return;
+  if (likely && SameLook(likely->node_->look, look)) {
+    *this = *likely;
+    return;
+  }
   Node* kept = Keep(look);
   Drop(node_);
   node_ = kept;
