@@ -137,6 +137,10 @@ class CGrdCell {
   enum class MergeForm : std::uint8_t { kEmpty, kAddress, kOwn };
 
   std::string_view MergeAreaView() const;
+  // Empty, the address (equal to it) or its own text (not empty, not the
+  // address): kept in the address's spare byte.
+  MergeForm GetMergeForm() const { return static_cast<MergeForm>(address_.spare()); }
+  void SetMergeForm(MergeForm form) { address_.set_spare(static_cast<std::uint8_t>(form)); }
   // A merge size is the cell's own size unless the cell holds another.
   double MergeSize(std::size_t which, double own) const {
     const double* held = rare_.MergeSize(which);
@@ -149,6 +153,7 @@ class CGrdCell {
   // Ordered so that no padding lies between members: a table holds every
   // cell at once, and a large one holds a million.
   SharedLook look_;
+  // The address, and how the merge area is held.
   ShortText address_;
   // U+FEFF, the text; empty when the cell has no text.
   TextBlock text_;
@@ -157,6 +162,4 @@ class CGrdCell {
   double width_ = 0;
   double left_ = 0;
   double top_ = 0;
-  // Empty, the address (equal to it) or its own text (not empty, not the address).
-  MergeForm mergeForm_ = MergeForm::kEmpty;
 };
