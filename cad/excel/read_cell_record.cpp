@@ -100,11 +100,11 @@ bool RecordMakesCell(const CellTransferRecord& record) {
   return onSheet(record.fontSize);
 }
 
-void CSignalDlg::ReadCellRecord(CGrdCell& cell, const CellTransferRecord& r) {
+void CSignalDlg::ReadCellRecord(CGrdCell& cell, const CellTransferRecord& r, const CGrdCell* previous) {
   cell.SetGeometry(r.left, r.top, r.width, r.height, r.mergeWidth, r.mergeHeight);
   cell.SetText(std::u16string_view(r.text));
   {
-    CGrdCell::LookEdit look = cell.EditLook();
+    CGrdCell::LookEdit look = cell.EditLook(previous);
     ReadLayout(*look, r);
     look.Interior().SetColor(r.interiorColorIndex, r.interiorColor);
     look.Interior().SetHatchPattern(r.interiorPattern, r.patternColor);

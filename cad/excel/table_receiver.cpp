@@ -171,9 +171,12 @@ void CSignalDlg::TakeCellRecord(const void* data, std::size_t size) {
   const auto record = DecodeCellRecord(data, size);
   if (!record || cellsLeftInArea <= 0) return;
   --cellsLeftInArea;
-  // Read straight into the row: a cell is large, and a moved copy would be
-  // written twice.
-  if (RecordMakesCell(*record)) ReadCellRecord(row.cells.emplace_back(), *record);
+  // Read straight into the row, where the cell before it is at hand.
+  if (RecordMakesCell(*record)) {
+    CGrdCell& cell = row.cells.emplace_back();
+    const std::size_t count = row.cells.size();
+    ReadCellRecord(cell, *record, count > 1 ? &row.cells[count - 2] : nullptr);
+  }
   if (++cellCounter >= cellsPerRow) CompleteRow(*record);
 }
 

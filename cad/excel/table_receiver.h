@@ -64,8 +64,10 @@ class CSignalDlg : public CDialog {
   // else pwDocumentPath; "" without the component or after a failure.
   std::string GetWorkbookPathOnProjectWise() const;
 
-  // Fills a cell from a cell record, field by field.
-  void ReadCellRecord(CGrdCell& cell, const CellTransferRecord& record);
+  // Fills a cell from a cell record, field by field. `previous` (may be
+  // null) is the cell before it in its row, which it mostly looks like.
+  void ReadCellRecord(CGrdCell& cell, const CellTransferRecord& record,
+                      const CGrdCell* previous = nullptr);
 
   // The flags of the last accepted WM_TABLE_END; 0 again at a begin.
   BYTE endFlags = 0;

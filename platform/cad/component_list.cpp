@@ -68,10 +68,10 @@ class RecordStore {
   // The chunk to write a record of `bytes` to: the last one while this store
   // alone holds it and it has room, else a new one.
   RecordChunk& Room(std::uint32_t bytes) {
-    if (!chunks_.empty()) {
+    if (!chunks_.empty() && chunks_.back().use_count() == 1) {
       RecordChunk& last = *chunks_.back();
-      if (chunks_.back().use_count() == 1 && last.capacity - last.size >= bytes) return last;
-      last.records.shrink_to_fit();  // full or shared: it takes no more
+      if (last.capacity - last.size >= bytes) return last;
+      last.records.shrink_to_fit();  // full: it takes no more
     }
     const std::uint32_t room = chunks_.empty() ? kFirstChunkBytes : 2 * chunks_.back()->capacity;
     auto chunk = std::make_shared<RecordChunk>();
@@ -83,7 +83,6 @@ class RecordStore {
   std::vector<SharedChunk> chunks_;
   std::size_t count_ = 0;
 };
-
 
 // Packs a record as it is into `store`; false when it is too large to keep.
 bool Repack(std::span<const std::uint8_t> record, RecordStore& store) {

@@ -14,6 +14,8 @@
 //   (u16 major, u16 minor, u32 id, u32 size, bytes),
 //   u32 component count + component records.
 #include <array>
+#include <bit>
+#include <cstddef>
 #include <algorithm>
 #include <cstdlib>
 #include <type_traits>
@@ -134,6 +136,11 @@ void WriteTextSizes(Out& out, const MSElement& el) {
 constexpr std::size_t kGeometryOffset =
     sizeof(std::int32_t) + sizeof(std::uint64_t) + 6 * sizeof(std::uint32_t) + sizeof(std::uint8_t) + sizeof(std::uint32_t);
 constexpr std::size_t kIdOffset = sizeof(std::int32_t);
+// From the text's width: the sizes a transform scales. The parameter block
+// lies in the file as in memory (every byte belongs to one field, in order).
+constexpr std::size_t kTextParamsOffset = 2 * sizeof(double) + sizeof(std::int32_t);
+constexpr std::size_t kLineSpacingOffset = kTextParamsOffset + offsetof(TextParamWide, lineSpacing);
+constexpr std::size_t kUnderlineSpacingOffset = kTextParamsOffset + offsetof(TextParamWide, underlineSpacing);
 
 // `Out` is a le::Writer, or a le::Measure to know the size first.
 template <class Out>
@@ -193,6 +200,19 @@ void ReadTextSizes(le::Reader& in, MSElement& el) {
 }
 
 void SkipText16(le::Reader& in) { in.Raw(std::size_t{in.U32()} * kUtf16Bytes); }
+
+double F64At(std::span<const std::uint8_t> record, std::size_t at) {
+  le::Reader in(record.subspan(at));
+  return in.F64();
+}
+
+void PutU64(std::span<std::uint8_t> record, std::size_t at, std::uint64_t value) {
+  for (std::size_t i = 0; i < sizeof value; ++i) record[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
+void PutF64(std::span<std::uint8_t> record, std::size_t at, double value) {
+  PutU64(record, at, std::bit_cast<std::uint64_t>(value));
+}
 
 void ReadPayload(le::Reader& in, MSElement& el) {
   el.cellName = in.Text16();
@@ -308,24 +328,29 @@ void TransformRecord(std::span<std::uint8_t> record, const Transform& transform)
   in.Raw(kGeometryOffset - sizeof(std::int32_t));
   const std::size_t geometryAt = record.size() - in.Remaining();
   ReadGeometry(in, el);
+  const bool text = el.type == TEXT_ELM || el.type == TEXT_NODE_ELM;
   std::size_t sizesAt = 0;
-  if (el.type == TEXT_ELM || el.type == TEXT_NODE_ELM) {
+  if (text) {
     SkipText16(in);  // cell name
     in.U8();
     SkipText16(in);  // text
     in.U32();        // font
     sizesAt = record.size() - in.Remaining();
-    ReadTextSizes(in, el);
+    el.textWidth = in.F64();
+    el.textHeight = in.F64();
+    el.textParams.lineSpacing = F64At(record, sizesAt + kLineSpacingOffset);
+    el.textParams.underlineSpacing = F64At(record, sizesAt + kUnderlineSpacingOffset);
   }
   if (!in.Ok()) std::abort();  // a record the model wrote
   mdlElement_transform(&el, &transform);
   out.Clear();
   WriteGeometry(out, el);  // as long as it was: the point count stays
   std::copy_n(out.View().data(), out.size(), record.data() + geometryAt);
-  if (!sizesAt) return;
-  out.Clear();
-  WriteTextSizes(out, el);
-  std::copy_n(out.View().data(), out.size(), record.data() + sizesAt);
+  if (!text) return;
+  PutF64(record, sizesAt, el.textWidth);
+  PutF64(record, sizesAt + sizeof(double), el.textHeight);
+  PutF64(record, sizesAt + kLineSpacingOffset, el.textParams.lineSpacing);
+  PutF64(record, sizesAt + kUnderlineSpacingOffset, el.textParams.underlineSpacing);
 }
 
 std::uint64_t RecordId(std::span<const std::uint8_t> record) {
@@ -333,9 +358,7 @@ std::uint64_t RecordId(std::span<const std::uint8_t> record) {
   return in.U64();
 }
 
-void SetRecordId(std::span<std::uint8_t> record, std::uint64_t id) {
-  for (std::size_t i = 0; i < sizeof id; ++i) record[kIdOffset + i] = static_cast<std::uint8_t>(id >> (8 * i));
-}
+void SetRecordId(std::span<std::uint8_t> record, std::uint64_t id) { PutU64(record, kIdOffset, id); }
 
 bool ReadKeptRecord(le::Reader& in, MSElement& el) {
   const bool read = ReadElement(in, el, false);

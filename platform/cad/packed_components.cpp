@@ -17,6 +17,8 @@ namespace {
 constexpr std::size_t kFirstChunkBytes = std::size_t{4} << 10;
 constexpr std::size_t kChunkBytes = std::size_t{256} << 10;
 constexpr std::size_t kMaxRecordBytes = std::numeric_limits<std::uint16_t>::max();
+// A descriptor's chunks this large are shared; smaller ones are copied.
+constexpr std::uint32_t kShareChunkBytes = std::uint32_t{4} << 10;
 
 bool ComponentsReadBack(const MSElementDescr& root) {
   bool all = root.components.KeptHaveIds();
@@ -67,13 +69,25 @@ bool PackedComponents::AppendComponents(const MSElementDescr& header, le::Writer
   bool ok = true;
   header.components.ForEach(
       [&](const MSElementDescr& component) { ok = ok && Append(component, raw); },
-      [&](const ComponentList::KeptRecord& kept) { AddRecord(*kept.chunk, kept.index, kept.offset); });
+      [&](const ComponentList::KeptRecord& kept) { AppendKept(kept); });
   return ok;
 }
 
 // A kept record is the zero-run form of the record Append writes for a
-// component without components: it is shared as it is. Records next to each
-// other in one chunk make one piece.
+// component without components: it is taken as it is, its chunk shared
+// unless the chunk is small (a text node's few texts), where a copy of the
+// record takes less than the chunk's unused room. Records next to each other
+// in one chunk make one piece.
+void PackedComponents::AppendKept(const ComponentList::KeptRecord& kept) {
+  if (kept.chunk->get()->capacity >= kShareChunkBytes) return AddRecord(*kept.chunk, kept.index, kept.offset);
+  RecordChunk& chunk = Room(kept.packed.size());
+  std::copy(kept.packed.begin(), kept.packed.end(), chunk.bytes.get() + chunk.size);
+  const std::uint32_t offset = chunk.size;
+  chunk.size += static_cast<std::uint32_t>(kept.packed.size());
+  chunk.records.push_back({kept.raw, static_cast<std::uint16_t>(kept.packed.size())});
+  AddRecord(own_, static_cast<std::uint32_t>(chunk.records.size() - 1), offset);
+}
+
 void PackedComponents::AddRecord(const SharedChunk& chunk, std::uint32_t index, std::uint32_t offset) {
   const RecordChunk::Record record = chunk->records[index];
   Piece* last = pieces_.empty() ? nullptr : &pieces_.back();

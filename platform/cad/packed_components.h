@@ -56,6 +56,7 @@ class PackedComponents {
 
   bool AppendComponents(const MSElementDescr& header, le::Writer& raw);
   bool Append(const MSElementDescr& component, le::Writer& raw);
+  void AppendKept(const ComponentList::KeptRecord& kept);
   void AddRecord(const SharedChunk& chunk, std::uint32_t index, std::uint32_t offset);
   std::unique_ptr<MSElementDescr> ReadNext(Cursor& at, MSElementDescr* parent) const;
   // The chunk of this tree's own records with room for `bytes`.

@@ -171,27 +171,29 @@ std::optional<std::vector<std::uint8_t>> Unpack(std::span<const std::uint8_t> pa
   return bytes;
 }
 
+// Literals are copied and zeros stored a word at a time (no call per token):
+// `out` has a word of room past the record for what a word overruns.
 bool UnpackInto(std::span<const std::uint8_t> packed, std::size_t size, std::vector<std::uint8_t>& out) {
-  if (out.size() < size) out.resize(size);
+  if (out.size() < size + kWordBytes) out.resize(size + kWordBytes);
   std::uint8_t* to = out.data();
   std::uint8_t* const end = to + size;
   const std::uint8_t* at = packed.data();
   const std::uint8_t* const stop = at + packed.size();
+  constexpr std::uint64_t kZeroWord = 0;
   while (at < stop) {
-    if (*at == 0) {
-      if (stop - at < 2 || at[1] == 0 || std::size_t(end - to) < at[1]) return false;
-      std::memset(to, 0, at[1]);
-      to += at[1];
-      at += 2;
+    if (*at != 0) {
+      const std::size_t literal = LiteralLength(at, stop);
+      if (std::size_t(end - to) < literal) return false;
+      if (stop - at >= std::ptrdiff_t(kWordBytes)) std::memcpy(to, at, kWordBytes);
+      else std::memcpy(to, at, literal);
+      to += literal;
+      at += literal;
       continue;
     }
-    const void* zero = std::memchr(at, 0, std::size_t(stop - at));
-    const std::uint8_t* const literalEnd = zero ? static_cast<const std::uint8_t*>(zero) : stop;
-    const std::size_t count = std::size_t(literalEnd - at);
-    if (std::size_t(end - to) < count) return false;
-    std::memcpy(to, at, count);
-    to += count;
-    at = literalEnd;
+    if (stop - at < 2 || at[1] == 0 || std::size_t(end - to) < at[1]) return false;
+    for (std::size_t i = 0; i < at[1]; i += kWordBytes) std::memcpy(to + i, &kZeroWord, kWordBytes);
+    to += at[1];
+    at += 2;
   }
   return to == end;
 }

@@ -137,7 +137,7 @@ void CGridora::ApplyMergeAreas() {
 void CGrdCell::ClearMergedInterior() {
   // A cell that is no merged area names itself, mostly in the same bytes.
   const std::string_view mergeArea = MergeAreaView(), address = address_.view();
-  if (mergeArea.empty() || address.empty() || mergeForm_ == MergeForm::kAddress ||
+  if (mergeArea.empty() || address.empty() || GetMergeForm() == MergeForm::kAddress ||
       plat::EqualsNoCase(mergeArea, address))
     return;
   std::string first, last;

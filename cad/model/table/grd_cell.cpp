@@ -41,7 +41,7 @@ void CGrdCell::SetGeometry(double left, double top, double width, double height,
 }
 
 void CGrdCell::SetAddress(std::string_view text) {
-  if (mergeForm_ == MergeForm::kEmpty) {
+  if (GetMergeForm() == MergeForm::kEmpty) {
     address_.assign(text);
     return;
   }
@@ -54,18 +54,18 @@ void CGrdCell::SetAddress(std::string_view text) {
 
 void CGrdCell::SetMergeArea(std::string_view text) {
   if (text.empty()) {
-    mergeForm_ = MergeForm::kEmpty;
+    SetMergeForm(MergeForm::kEmpty);
   } else if (text == address_.view()) {
-    mergeForm_ = MergeForm::kAddress;
+    SetMergeForm(MergeForm::kAddress);
     text = {};
   } else {
-    mergeForm_ = MergeForm::kOwn;
+    SetMergeForm(MergeForm::kOwn);
   }
   rare_.AssignText(kMergeArea, text);
 }
 
 std::string_view CGrdCell::MergeAreaView() const {
-  switch (mergeForm_) {
+  switch (GetMergeForm()) {
     case MergeForm::kAddress: return address_.view();
     case MergeForm::kOwn: return rare_.Text(kMergeArea);
     case MergeForm::kEmpty: break;

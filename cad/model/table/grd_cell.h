@@ -24,11 +24,14 @@ class CGrdCell {
  public:
   // A change to a cell's look: a copy of it to change, which becomes the
   // cell's look when the edit ends (shared with any cell that looks the same).
-  // The cell shows its old look until then, and must outlive the edit.
+  // The cell shows its old look until then, and must outlive the edit, as
+  // must `likely`: a cell that probably ends up looking the same (null for
+  // none), whose look is then taken without a search.
   class LookEdit {
    public:
-    explicit LookEdit(CGrdCell& cell) : cell_(cell), look_(*cell.look_) {}
-    ~LookEdit() { cell_.look_.Assign(look_); }
+    explicit LookEdit(CGrdCell& cell, const CGrdCell* likely = nullptr)
+        : cell_(cell), likely_(likely), look_(*cell.look_) {}
+    ~LookEdit() { cell_.look_.Assign(look_, likely_ ? &likely_->look_ : nullptr); }
     LookEdit(const LookEdit&) = delete;
     LookEdit& operator=(const LookEdit&) = delete;
 
@@ -40,10 +43,11 @@ class CGrdCell {
 
    private:
     CGrdCell& cell_;
+    const CGrdCell* likely_;
     CellLook look_;
   };
 
-  LookEdit EditLook() { return LookEdit(*this); }
+  LookEdit EditLook(const CGrdCell* likely = nullptr) { return LookEdit(*this, likely); }
 
   void SetLeft(double value) { left_ = value; }
   void SetTop(double value) { top_ = value; }
@@ -133,6 +137,10 @@ class CGrdCell {
   enum class MergeForm : std::uint8_t { kEmpty, kAddress, kOwn };
 
   std::string_view MergeAreaView() const;
+  // Empty, the address (equal to it) or its own text (not empty, not the
+  // address): kept in the address's spare byte.
+  MergeForm GetMergeForm() const { return static_cast<MergeForm>(address_.spare()); }
+  void SetMergeForm(MergeForm form) { address_.set_spare(static_cast<std::uint8_t>(form)); }
   // A merge size is the cell's own size unless the cell holds another.
   double MergeSize(std::size_t which, double own) const {
     const double* held = rare_.MergeSize(which);
@@ -145,6 +153,7 @@ class CGrdCell {
   // Ordered so that no padding lies between members: a table holds every
   // cell at once, and a large one holds a million.
   SharedLook look_;
+  // The address, and how the merge area is held.
   ShortText address_;
   // U+FEFF, the text; empty when the cell has no text.
   TextBlock text_;
@@ -153,6 +162,4 @@ class CGrdCell {
   double width_ = 0;
   double left_ = 0;
   double top_ = 0;
-  // Empty, the address (equal to it) or its own text (not empty, not the address).
-  MergeForm mergeForm_ = MergeForm::kEmpty;
 };

@@ -28,23 +28,32 @@ struct NodeEqual {
   bool operator()(const Node* a, const Probe& b) const { return (*this)(b, a); }
 };
 
+// Set once the store is gone (the library unloads or the process ends):
+// cells of a static table that go later leave their looks to it.
+constinit std::atomic<bool> storeGone{false};
+
 struct Store {
+  Store() {
+    const CellLook look;
+    fallback = new Node(look, HashLook(look));
+    nodes.insert(fallback);
+  }
+  ~Store() {
+    storeGone.store(true, std::memory_order_release);
+    for (Node* node : nodes) delete node;
+  }
+  Store(const Store&) = delete;
+  Store& operator=(const Store&) = delete;
+
   std::mutex mutex;
   std::unordered_set<Node*, NodeHash, NodeEqual> nodes;
-  // The look of a new cell, held by the store itself so that it is never freed.
+  // The look of a new cell, held by the store itself so that it stays.
   Node* fallback = nullptr;
 };
 
-// Never freed: a cell of a static table may go after every other static.
 Store& TheStore() {
-  static Store* const store = [] {
-    auto* made = new Store;
-    const CellLook look;
-    made->fallback = new Node(look, HashLook(look));
-    made->nodes.insert(made->fallback);
-    return made;
-  }();
-  return *store;
+  static Store store;
+  return store;
 }
 
 // A holder more for the kept copy of `look`.
@@ -72,8 +81,12 @@ SharedLook& SharedLook::operator=(const SharedLook& other) noexcept {
   return *this;
 }
 
-void SharedLook::Assign(const CellLook& look) {
+void SharedLook::Assign(const CellLook& look, const SharedLook* likely) {
   if (SameLook(node_->look, look)) return;
+  if (likely && SameLook(likely->node_->look, look)) {
+    *this = *likely;
+    return;
+  }
   Node* kept = Keep(look);
   Drop(node_);
   node_ = kept;
@@ -82,6 +95,7 @@ void SharedLook::Assign(const CellLook& look) {
 // The last holder goes only under the store's lock, so a look being found
 // there is never one being freed.
 void SharedLook::Drop(Node* node) noexcept {
+  if (storeGone.load(std::memory_order_acquire)) return;
   std::uint32_t holders = node->holders.load(std::memory_order_relaxed);
   while (holders > 1) {
     if (node->holders.compare_exchange_weak(holders, holders - 1, std::memory_order_acq_rel)) return;

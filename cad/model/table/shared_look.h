@@ -20,7 +20,9 @@ class SharedLook {
   ~SharedLook() { Drop(node_); }
 
   // The kept copy of a look equal to `look` (SameLook), kept now when none is.
-  void Assign(const CellLook& look);
+  // `likely` (may be null) is a look probably equal, taken without a search
+  // when it is: a row's neighbours mostly look the same.
+  void Assign(const CellLook& look, const SharedLook* likely = nullptr);
 
   const CellLook& operator*() const { return node_->look; }
   const CellLook* operator->() const { return &node_->look; }

@@ -150,4 +150,36 @@ TEST_F(ReadCellRecordTest, EachFontAndStyleIsAddedToTheTablesFontMap) {
   EXPECT_EQ(table_.setup.fontMap.GetSize(), 2);
 }
 
+// A cell read after its row's previous cell takes that cell's look when
+// they look the same, and its own look when they differ in anything.
+TEST_F(ReadCellRecordTest, ACellLookingLikeThePreviousOneSharesItsLook) {
+  const CGrdCell previous = Read(FullRecord());
+  struct Case {
+    const char* name;
+    void (*change)(CellTransferRecord& record);
+    bool same;
+  };
+  const Case cases[] = {
+      {"same look, other place and text",
+       [](CellTransferRecord& r) {
+         r.address = "$Z$9";
+         r.text = u"other";
+         r.left = 99;
+       },
+       true},
+      {"other bottom border", [](CellTransferRecord& r) { r.bottomBorder.color = 0x010101; }, false},
+      {"other font size", [](CellTransferRecord& r) { r.fontSize = 13; }, false},
+      {"other wrap", [](CellTransferRecord& r) { r.wrapText = 0; }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CellTransferRecord record = FullRecord();
+    c.change(record);
+    CGrdCell cell;
+    dlg_->ReadCellRecord(cell, record, &previous);
+    EXPECT_EQ(cell.SharesLookWith(previous), c.same);
+    EXPECT_TRUE(SameLook(cell.GetLook(), Read(record).GetLook()));
+  }
+}
+
 }  // namespace

@@ -45,6 +45,8 @@ std::vector<MSElement> Parts() {
   params = parts[2].textParams;
   params.reserved88[7] = 0x5A;
   params.reserved56 = -0.0;
+  params.lineSpacing = 0.75;  // scaled by a transform, as the width and height are
+  params.underlineSpacing = 0.2;
   parts[2].textParams = params;
   EXPECT_EQ(mdlLinkage_appendStringLinkage(&parts[2], 3, u"link"), SUCCESS);
   parts[2].xattributes.push_back({XAttributeHandlerId(22, 1), 4, {1, 0, 0, 2}});

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,14 @@ Bytes PackedTo(const Bytes& data) {
   const auto room = std::make_unique<std::uint8_t[]>(plat::zero_runs::PackToRoom(data.size()));
   const std::size_t size = plat::zero_runs::PackTo(data, room.get());
   return Bytes(room.get(), room.get() + size);
+}
+
+// UnpackInto a buffer that is empty or holds the bytes of a longer record
+// before, as the model reuses one: no stale byte may show.
+std::optional<Bytes> UnpackedInto(const Bytes& packed, std::size_t size, bool stale) {
+  Bytes buffer(stale ? size + 300 : 0, 0xEE);
+  if (!plat::zero_runs::UnpackInto(packed, size, buffer)) return std::nullopt;
+  return Bytes(buffer.begin(), buffer.begin() + std::ptrdiff_t(size));
 }
 
 Bytes Zeros(std::size_t count) { return Bytes(count, 0); }
@@ -51,6 +60,7 @@ TEST(ZeroRunsTest, PacksRunsOfZerosAndKeepsOtherBytes) {
   for (const Case& c : cases) {
     EXPECT_EQ(Packed(c.data), c.packed) << c.what;
     EXPECT_EQ(plat::zero_runs::Unpack(c.packed, c.data.size()), c.data) << c.what;
+    for (const bool stale : {false, true}) EXPECT_EQ(UnpackedInto(c.packed, c.data.size(), stale), c.data) << c.what;
   }
 }
 
@@ -85,6 +95,7 @@ TEST(ZeroRunsTest, RunsAndLiteralsAtEveryOffsetPackAsByteByByte) {
                                    std::to_string(tail) + (zeros ? " zeros" : " literal");
           EXPECT_EQ(Packed(data), PackedByteByByte(data)) << what;
           EXPECT_EQ(PackedTo(data), PackedByteByByte(data)) << what;
+          EXPECT_EQ(UnpackedInto(PackedByteByByte(data), data.size(), true), data) << what;
         }
   Bytes mixed;
   for (std::size_t i = 0; i < 700; ++i) mixed.push_back(i % 7 == 0 || (i / 40) % 3 == 1 ? 0 : std::uint8_t(i));
@@ -93,6 +104,7 @@ TEST(ZeroRunsTest, RunsAndLiteralsAtEveryOffsetPackAsByteByByte) {
   EXPECT_EQ(Packed(mixed), PackedByteByByte(mixed));
   EXPECT_EQ(PackedTo(mixed), PackedByteByByte(mixed));
   EXPECT_EQ(plat::zero_runs::Unpack(Packed(mixed), mixed.size()), mixed);
+  EXPECT_EQ(UnpackedInto(Packed(mixed), mixed.size(), true), mixed);
 }
 
 // Long inputs are packed a piece at a time: a run or a literal that crosses
@@ -172,7 +184,10 @@ TEST(ZeroRunsTest, DamagedFormsAreRefused) {
       {"more bytes than said", {1, 0, 3}, 3},
       {"anything where nothing is said", {0, 255, 0, 255}, 0},
   };
-  for (const Case& c : cases) EXPECT_FALSE(plat::zero_runs::Unpack(c.packed, c.size).has_value()) << c.what;
+  for (const Case& c : cases) {
+    EXPECT_FALSE(plat::zero_runs::Unpack(c.packed, c.size).has_value()) << c.what;
+    EXPECT_FALSE(UnpackedInto(c.packed, c.size, true).has_value()) << c.what;
+  }
 }
 
 }  // namespace

@@ -159,7 +159,7 @@ TEST(CellCopyTest, CopyCarriesEveryField) {
   EXPECT_EQ(copy.GetBorders().drawBottomEdge, 1);
 }
 
-// Addresses and merge areas on both sides of what a cell holds in place (15
+// Addresses and merge areas on both sides of what a cell holds in place (14
 // bytes), the merge area empty, the address itself or a range, set before or
 // after the address.
 struct AddressCase {
@@ -173,6 +173,8 @@ const AddressCase kAddressCases[] = {
     {"short, merged", "$B$2", "$B$2:$C$3", false},
     {"short, no merged area", "$B$2", "$B$2", false},
     {"no merge area", "$B$2", "", false},
+    {"14 bytes", "$ABC$123456789", "$ABC$123456789", false},
+    {"14 bytes, merged", "$ABC$123456789", "$ABC$123456789:$ABD$1", false},
     {"15 bytes", "$ABC$1234567890", "$ABC$1234567890", false},
     {"16 bytes", "$ABC$12345678901", "$ABC$12345678901:$ABD$1", false},
     {"long with a sheet", "'Quarterly figures'!$CV$100000", "'Quarterly figures'!$CV$100000", false},
