@@ -220,35 +220,14 @@ HRESULT DispatchObject::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* 
 
 HRESULT DispatchObject::InvokeIn(const DispatchTable& table, DISPID id, WORD flags, DISPPARAMS* params,
                                  VARIANT* result, EXCEPINFO* exception) {
-  const DispatchMember* member = table.Find(id);
-  // A put by reference reaches a plain property put (objects as values).
-  WORD wanted = (flags & DISPATCH_PROPERTYPUTREF) ? (flags | DISPATCH_PROPERTYPUT) : flags;
-  if (!member || !(member->kinds & wanted)) return DISP_E_MEMBERNOTFOUND;
-  DISPPARAMS none{nullptr, nullptr, 0, 0};
-  if (!params) params = &none;
-  bool put = (flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) != 0;
-  if (put && (params->cNamedArgs != 1 || params->rgdispidNamedArgs[0] != DISPID_PROPERTYPUT))
-    return DISP_E_PARAMNOTFOUND;
-  if (!put && params->cNamedArgs != 0) return DISP_E_NONAMEDARGS;
-  if (result) *result = VariantOf(VT_EMPTY, 0);
-  DispatchCall call(flags, params, result);
-  // Keep the object alive while its handler runs, even if the handler lets
-  // go of the caller's last reference.
-  struct Hold {
-    DispatchObject* self;
-    ~Hold() { self->Release(); }
-  } hold{this};
-  AddRef();
-  try {
-    return InvokeMember(*member, call);
-  } catch (const DispatchError& error) {
-    FillException(exception, error);
-    return DISP_E_EXCEPTION;
-  }
+  return InvokeWith(table, id, flags, params, result, exception,
+                    [this](const DispatchMember& member, DispatchCall& call) { return InvokeMember(member, call); });
 }
 
+void DispatchObject::ReportError(EXCEPINFO* exception, const DispatchError& error) { FillException(exception, error); }
+
 HRESULT DispatchObject::InvokeMember(const DispatchMember& member, DispatchCall& call) {
-  return member.handler(*this, call);
+  return member.Run(*this, call);
 }
 
 DispatchTable& DispatchObject::OwnTable() {

@@ -15,6 +15,7 @@
 
 #include "platform/com/dispatch.h"
 #include "platform/com/dispatch_table.h"
+#include "platform/com/variant.h"
 #include "platform/core/export.h"
 
 inline constexpr HRESULT DISP_E_NONAMEDARGS = static_cast<HRESULT>(0x80020007u);
@@ -122,6 +123,15 @@ class PLATFORM_API DispatchObject : public RefCounted<IDispatch> {
                    EXCEPINFO* exception);
 
  protected:
+  // Invoke's steps in one frame: finds the member, checks the call's kind and
+  // arguments, holds this object and runs `run(member, call)`, turning a
+  // DispatchError into DISP_E_EXCEPTION. In line, so that a class running
+  // every call of its own (the spreadsheet's objects) adds no frame.
+  template <class Run>
+  HRESULT InvokeWith(const DispatchTable& table, DISPID id, WORD flags, DISPPARAMS* params, VARIANT* result,
+                     EXCEPINFO* exception, Run run);
+  static void ReportError(EXCEPINFO* exception, const DispatchError& error);
+
   ~DispatchObject() override;
 
   // Runs a member found for a call. Classes override it to wrap every call
@@ -142,5 +152,35 @@ class PLATFORM_API DispatchObject : public RefCounted<IDispatch> {
   const DispatchTable* table_;
   std::unique_ptr<DispatchTable> own_;  // only for objects that add members themselves
 };
+
+template <class Run>
+HRESULT DispatchObject::InvokeWith(const DispatchTable& table, DISPID id, WORD flags, DISPPARAMS* params,
+                                   VARIANT* result, EXCEPINFO* exception, Run run) {
+  const DispatchMember* member = table.Find(id);
+  // A put by reference reaches a plain property put (objects as values).
+  const WORD wanted = (flags & DISPATCH_PROPERTYPUTREF) ? (flags | DISPATCH_PROPERTYPUT) : flags;
+  if (!member || !(member->kinds & wanted)) return DISP_E_MEMBERNOTFOUND;
+  DISPPARAMS none{nullptr, nullptr, 0, 0};
+  if (!params) params = &none;
+  const bool put = (flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) != 0;
+  if (put && (params->cNamedArgs != 1 || params->rgdispidNamedArgs[0] != DISPID_PROPERTYPUT))
+    return DISP_E_PARAMNOTFOUND;
+  if (!put && params->cNamedArgs != 0) return DISP_E_NONAMEDARGS;
+  if (result) *result = VariantOf(VT_EMPTY, 0);
+  DispatchCall call(flags, params, result);
+  // Keep the object alive while its handler runs, even if the handler lets
+  // go of the caller's last reference.
+  struct Hold {
+    DispatchObject* self;
+    ~Hold() { self->Release(); }
+  } hold{this};
+  AddRef();
+  try {
+    return run(*member, call);
+  } catch (const DispatchError& error) {
+    ReportError(exception, error);
+    return DISP_E_EXCEPTION;
+  }
+}
 
 }  // namespace plat
