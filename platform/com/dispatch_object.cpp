@@ -26,17 +26,6 @@ void FillException(EXCEPINFO* info, const DispatchError& error) {
 DispatchError::DispatchError(SCODE code, std::string description, std::string source)
     : code_(code), description_(std::move(description)), source_(std::move(source)) {}
 
-DispatchCall::DispatchCall(WORD flags, DISPPARAMS* params, VARIANT* result)
-    : flags_(flags), params_(params), result_(result) {
-  positional_ = params ? params->cArgs - params->cNamedArgs : 0;
-}
-
-const VARIANT* DispatchCall::ArgSlot(std::size_t i) const {
-  if (i >= positional_) return nullptr;
-  // rgvarg holds the named arguments first, then the positional ones last to first.
-  return &params_->rgvarg[params_->cArgs - 1 - i];
-}
-
 bool DispatchCall::Has(std::size_t i) const {
   const VARIANT* slot = ArgSlot(i);
   return slot && !IsMissingArgument(*slot);
@@ -53,8 +42,7 @@ HRESULT DispatchCall::Get(std::size_t i, VARTYPE vt, VARIANT* out) const {
   return VariantChangeType(out, &Arg(i), 0, vt);
 }
 
-std::optional<LONG> DispatchCall::Long(std::size_t i) const {
-  if (const VARIANT* slot = ArgSlot(i); slot && slot->vt == VT_I4) return slot->lVal;  // no conversion
+std::optional<LONG> DispatchCall::ConvertedLong(std::size_t i) const {
   VARIANT v;
   if (FAILED(Get(i, VT_I4, &v))) return std::nullopt;
   return v.lVal;
@@ -66,8 +54,7 @@ std::optional<double> DispatchCall::Double(std::size_t i) const {
   return v.dblVal;
 }
 
-std::optional<bool> DispatchCall::Bool(std::size_t i) const {
-  if (const VARIANT* slot = ArgSlot(i); slot && slot->vt == VT_BOOL) return slot->boolVal != VARIANT_FALSE;
+std::optional<bool> DispatchCall::ConvertedBool(std::size_t i) const {
   VARIANT v;
   if (FAILED(Get(i, VT_BOOL, &v))) return std::nullopt;
   return v.boolVal != VARIANT_FALSE;

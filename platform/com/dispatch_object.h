@@ -41,7 +41,10 @@ class PLATFORM_API DispatchError : public std::exception {
 // the first argument), the value of a property put, and the result slot.
 class PLATFORM_API DispatchCall {
  public:
-  DispatchCall(WORD flags, DISPPARAMS* params, VARIANT* result);
+  // In line, as are the reads of plain arguments below: every call makes one.
+  DispatchCall(WORD flags, DISPPARAMS* params, VARIANT* result)
+      : flags_(flags), params_(params), result_(result),
+        positional_(params ? params->cArgs - params->cNamedArgs : 0) {}
 
   WORD flags() const { return flags_; }
   bool IsPut() const { return (flags_ & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) != 0; }
@@ -54,9 +57,17 @@ class PLATFORM_API DispatchCall {
   const VARIANT& Arg(std::size_t i) const;
   // Argument `i` converted to `vt` into `out` (which the caller clears).
   HRESULT Get(std::size_t i, VARTYPE vt, VARIANT* out) const;
-  std::optional<LONG> Long(std::size_t i) const;
+  std::optional<LONG> Long(std::size_t i) const {
+    if (const VARIANT* slot = ArgSlot(i); slot && slot->vt == VT_I4) return slot->lVal;  // no conversion
+    return ConvertedLong(i);
+  }
   std::optional<double> Double(std::size_t i) const;
-  std::optional<bool> Bool(std::size_t i) const;
+  std::optional<bool> Bool(std::size_t i) const {
+    const VARIANT* slot = ArgSlot(i);
+    if (!slot) return std::nullopt;  // not passed
+    if (slot->vt == VT_BOOL) return slot->boolVal != VARIANT_FALSE;
+    return ConvertedBool(i);
+  }
   std::optional<std::string> Text(std::size_t i) const;
   // The dispatch object passed as argument `i` (no reference added); null when none.
   IDispatch* Object(std::size_t i) const;
@@ -78,7 +89,13 @@ class PLATFORM_API DispatchCall {
   }
 
  private:
-  const VARIANT* ArgSlot(std::size_t i) const;
+  const VARIANT* ArgSlot(std::size_t i) const {
+    if (i >= positional_) return nullptr;
+    // rgvarg holds the named arguments first, then the positional ones last to first.
+    return &params_->rgvarg[params_->cArgs - 1 - i];
+  }
+  std::optional<LONG> ConvertedLong(std::size_t i) const;
+  std::optional<bool> ConvertedBool(std::size_t i) const;
   // Return when the caller wants no result or the result holds a value.
   void Replace(VARIANT value);
 
