@@ -40,11 +40,11 @@ class PLATFORM_API ExcelObject : public DispatchObject {
     if (!shared_) LeaveSession();
   }
   HRESULT InvokeMember(const DispatchMember& member, DispatchCall& call) override;
+
+ private:
   // What InvokeMember does, in line in Invoke: the count, the checks and the
   // member run in the Excel's process.
   HRESULT RunInSession(const DispatchMember& member, DispatchCall& call);
-
- private:
   const std::shared_ptr<ExcelSession>& HeldSession() const;
   void LeaveSession();
 

@@ -50,10 +50,13 @@ class FontView final : public ExcelObject {
   static const DispatchTable& Table() {
     static const DispatchTable table = [] {
       DispatchTable t("Font");
-      t.Add(excel_dispid::kName, "Name", DISPATCH_PROPERTYGET, Field<&FontValues::name, MakeVariantBstr, xl::kFontName>);
+      t.Add(excel_dispid::kName, "Name", DISPATCH_PROPERTYGET,
+            Field<&FontValues::name, MakeVariantBstr, xl::kFontName>);
       t.Add(excel_dispid::kSize, "Size", DISPATCH_PROPERTYGET, Field<&FontValues::size, MakeVariantR8, xl::kFontSize>);
-      t.Add(excel_dispid::kBold, "Bold", DISPATCH_PROPERTYGET, Field<&FontValues::bold, MakeVariantBool, xl::kFontBold>);
-      t.Add(excel_dispid::kItalic, "Italic", DISPATCH_PROPERTYGET, Field<&FontValues::italic, MakeVariantBool, xl::kFontItalic>);
+      t.Add(excel_dispid::kBold, "Bold", DISPATCH_PROPERTYGET,
+            Field<&FontValues::bold, MakeVariantBool, xl::kFontBold>);
+      t.Add(excel_dispid::kItalic, "Italic", DISPATCH_PROPERTYGET,
+            Field<&FontValues::italic, MakeVariantBool, xl::kFontItalic>);
       t.Add(excel_dispid::kStrikethrough, "Strikethrough", DISPATCH_PROPERTYGET,
             Field<&FontValues::strike, MakeVariantBool, xl::kFontStrike>);
       t.Add(excel_dispid::kSubscript, "Subscript", DISPATCH_PROPERTYGET,
@@ -62,7 +65,8 @@ class FontView final : public ExcelObject {
             Field<&FontValues::superscript, MakeVariantBool, xl::kFontVerticalRun>);
       t.Add(excel_dispid::kUnderline, "Underline", DISPATCH_PROPERTYGET,
             Field<&FontValues::underline, MakeVariantI4, xl::kFontUnderline>);
-      t.Add(excel_dispid::kColor, "Color", DISPATCH_PROPERTYGET, Field<&FontValues::color, MakeVariantI4, xl::kFontColor>);
+      t.Add(excel_dispid::kColor, "Color", DISPATCH_PROPERTYGET,
+            Field<&FontValues::color, MakeVariantI4, xl::kFontColor>);
       t.Add(excel_dispid::kColorIndex, "ColorIndex", DISPATCH_PROPERTYGET,
             Field<&FontValues::colorIndex, MakeVariantI4, xl::kFontColor>);
       return t;

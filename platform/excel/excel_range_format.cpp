@@ -164,7 +164,8 @@ HRESULT ReturnBorder(DispatchCall& call, ExcelSession& session, const xl::Workbo
   const auto index = call.Long(0);
   if (!index || *index < kFirstBorder || *index > kLastBorder) return DISP_E_BADINDEX;
   auto* view = new BorderView(session);
-  for (const xl::CellFormat* format : formats) view->Add(EdgeValues(book, *EdgeOf(book.styles.borders[format->border], *index)));
+  for (const xl::CellFormat* format : formats)
+    view->Add(EdgeValues(book, *EdgeOf(book.styles.borders[format->border], *index)));
   ReturnObject(call, view);
   return S_OK;
 }
