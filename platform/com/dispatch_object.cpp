@@ -26,17 +26,6 @@ void FillException(EXCEPINFO* info, const DispatchError& error) {
 DispatchError::DispatchError(SCODE code, std::string description, std::string source)
     : code_(code), description_(std::move(description)), source_(std::move(source)) {}
 
-DispatchCall::DispatchCall(WORD flags, DISPPARAMS* params, VARIANT* result)
-    : flags_(flags), params_(params), result_(result) {
-  positional_ = params ? params->cArgs - params->cNamedArgs : 0;
-}
-
-const VARIANT* DispatchCall::ArgSlot(std::size_t i) const {
-  if (i >= positional_) return nullptr;
-  // rgvarg holds the named arguments first, then the positional ones last to first.
-  return &params_->rgvarg[params_->cArgs - 1 - i];
-}
-
 bool DispatchCall::Has(std::size_t i) const {
   const VARIANT* slot = ArgSlot(i);
   return slot && !IsMissingArgument(*slot);
@@ -53,8 +42,7 @@ HRESULT DispatchCall::Get(std::size_t i, VARTYPE vt, VARIANT* out) const {
   return VariantChangeType(out, &Arg(i), 0, vt);
 }
 
-std::optional<LONG> DispatchCall::Long(std::size_t i) const {
-  if (const VARIANT* slot = ArgSlot(i); slot && slot->vt == VT_I4) return slot->lVal;  // no conversion
+std::optional<LONG> DispatchCall::ConvertedLong(std::size_t i) const {
   VARIANT v;
   if (FAILED(Get(i, VT_I4, &v))) return std::nullopt;
   return v.lVal;
@@ -66,8 +54,7 @@ std::optional<double> DispatchCall::Double(std::size_t i) const {
   return v.dblVal;
 }
 
-std::optional<bool> DispatchCall::Bool(std::size_t i) const {
-  if (const VARIANT* slot = ArgSlot(i); slot && slot->vt == VT_BOOL) return slot->boolVal != VARIANT_FALSE;
+std::optional<bool> DispatchCall::ConvertedBool(std::size_t i) const {
   VARIANT v;
   if (FAILED(Get(i, VT_BOOL, &v))) return std::nullopt;
   return v.boolVal != VARIANT_FALSE;
@@ -220,35 +207,14 @@ HRESULT DispatchObject::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* 
 
 HRESULT DispatchObject::InvokeIn(const DispatchTable& table, DISPID id, WORD flags, DISPPARAMS* params,
                                  VARIANT* result, EXCEPINFO* exception) {
-  const DispatchMember* member = table.Find(id);
-  // A put by reference reaches a plain property put (objects as values).
-  WORD wanted = (flags & DISPATCH_PROPERTYPUTREF) ? (flags | DISPATCH_PROPERTYPUT) : flags;
-  if (!member || !(member->kinds & wanted)) return DISP_E_MEMBERNOTFOUND;
-  DISPPARAMS none{nullptr, nullptr, 0, 0};
-  if (!params) params = &none;
-  bool put = (flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) != 0;
-  if (put && (params->cNamedArgs != 1 || params->rgdispidNamedArgs[0] != DISPID_PROPERTYPUT))
-    return DISP_E_PARAMNOTFOUND;
-  if (!put && params->cNamedArgs != 0) return DISP_E_NONAMEDARGS;
-  if (result) *result = VariantOf(VT_EMPTY, 0);
-  DispatchCall call(flags, params, result);
-  // Keep the object alive while its handler runs, even if the handler lets
-  // go of the caller's last reference.
-  struct Hold {
-    DispatchObject* self;
-    ~Hold() { self->Release(); }
-  } hold{this};
-  AddRef();
-  try {
-    return InvokeMember(*member, call);
-  } catch (const DispatchError& error) {
-    FillException(exception, error);
-    return DISP_E_EXCEPTION;
-  }
+  return InvokeWith(table, id, flags, params, result, exception,
+                    [this](const DispatchMember& member, DispatchCall& call) { return InvokeMember(member, call); });
 }
 
+void DispatchObject::ReportError(EXCEPINFO* exception, const DispatchError& error) { FillException(exception, error); }
+
 HRESULT DispatchObject::InvokeMember(const DispatchMember& member, DispatchCall& call) {
-  return member.handler(*this, call);
+  return member.Run(*this, call);
 }
 
 DispatchTable& DispatchObject::OwnTable() {

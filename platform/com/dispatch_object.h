@@ -15,6 +15,7 @@
 
 #include "platform/com/dispatch.h"
 #include "platform/com/dispatch_table.h"
+#include "platform/com/variant.h"
 #include "platform/core/export.h"
 
 inline constexpr HRESULT DISP_E_NONAMEDARGS = static_cast<HRESULT>(0x80020007u);
@@ -40,7 +41,10 @@ class PLATFORM_API DispatchError : public std::exception {
 // the first argument), the value of a property put, and the result slot.
 class PLATFORM_API DispatchCall {
  public:
-  DispatchCall(WORD flags, DISPPARAMS* params, VARIANT* result);
+  // In line, as are the reads of plain arguments below: every call makes one.
+  DispatchCall(WORD flags, DISPPARAMS* params, VARIANT* result)
+      : flags_(flags), params_(params), result_(result),
+        positional_(params ? params->cArgs - params->cNamedArgs : 0) {}
 
   WORD flags() const { return flags_; }
   bool IsPut() const { return (flags_ & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) != 0; }
@@ -53,9 +57,17 @@ class PLATFORM_API DispatchCall {
   const VARIANT& Arg(std::size_t i) const;
   // Argument `i` converted to `vt` into `out` (which the caller clears).
   HRESULT Get(std::size_t i, VARTYPE vt, VARIANT* out) const;
-  std::optional<LONG> Long(std::size_t i) const;
+  std::optional<LONG> Long(std::size_t i) const {
+    if (const VARIANT* slot = ArgSlot(i); slot && slot->vt == VT_I4) return slot->lVal;  // no conversion
+    return ConvertedLong(i);
+  }
   std::optional<double> Double(std::size_t i) const;
-  std::optional<bool> Bool(std::size_t i) const;
+  std::optional<bool> Bool(std::size_t i) const {
+    const VARIANT* slot = ArgSlot(i);
+    if (!slot) return std::nullopt;  // not passed
+    if (slot->vt == VT_BOOL) return slot->boolVal != VARIANT_FALSE;
+    return ConvertedBool(i);
+  }
   std::optional<std::string> Text(std::size_t i) const;
   // The dispatch object passed as argument `i` (no reference added); null when none.
   IDispatch* Object(std::size_t i) const;
@@ -77,7 +89,13 @@ class PLATFORM_API DispatchCall {
   }
 
  private:
-  const VARIANT* ArgSlot(std::size_t i) const;
+  const VARIANT* ArgSlot(std::size_t i) const {
+    if (i >= positional_) return nullptr;
+    // rgvarg holds the named arguments first, then the positional ones last to first.
+    return &params_->rgvarg[params_->cArgs - 1 - i];
+  }
+  std::optional<LONG> ConvertedLong(std::size_t i) const;
+  std::optional<bool> ConvertedBool(std::size_t i) const;
   // Return when the caller wants no result or the result holds a value.
   void Replace(VARIANT value);
 
@@ -122,6 +140,15 @@ class PLATFORM_API DispatchObject : public RefCounted<IDispatch> {
                    EXCEPINFO* exception);
 
  protected:
+  // Invoke's steps in one frame: finds the member, checks the call's kind and
+  // arguments, holds this object and runs `run(member, call)`, turning a
+  // DispatchError into DISP_E_EXCEPTION. In line, so that a class running
+  // every call of its own (the spreadsheet's objects) adds no frame.
+  template <class Run>
+  HRESULT InvokeWith(const DispatchTable& table, DISPID id, WORD flags, DISPPARAMS* params, VARIANT* result,
+                     EXCEPINFO* exception, Run run);
+  static void ReportError(EXCEPINFO* exception, const DispatchError& error);
+
   ~DispatchObject() override;
 
   // Runs a member found for a call. Classes override it to wrap every call
@@ -142,5 +169,35 @@ class PLATFORM_API DispatchObject : public RefCounted<IDispatch> {
   const DispatchTable* table_;
   std::unique_ptr<DispatchTable> own_;  // only for objects that add members themselves
 };
+
+template <class Run>
+HRESULT DispatchObject::InvokeWith(const DispatchTable& table, DISPID id, WORD flags, DISPPARAMS* params,
+                                   VARIANT* result, EXCEPINFO* exception, Run run) {
+  const DispatchMember* member = table.Find(id);
+  // A put by reference reaches a plain property put (objects as values).
+  const WORD wanted = (flags & DISPATCH_PROPERTYPUTREF) ? (flags | DISPATCH_PROPERTYPUT) : flags;
+  if (!member || !(member->kinds & wanted)) return DISP_E_MEMBERNOTFOUND;
+  DISPPARAMS none{nullptr, nullptr, 0, 0};
+  if (!params) params = &none;
+  const bool put = (flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) != 0;
+  if (put && (params->cNamedArgs != 1 || params->rgdispidNamedArgs[0] != DISPID_PROPERTYPUT))
+    return DISP_E_PARAMNOTFOUND;
+  if (!put && params->cNamedArgs != 0) return DISP_E_NONAMEDARGS;
+  if (result) *result = VariantOf(VT_EMPTY, 0);
+  DispatchCall call(flags, params, result);
+  // Keep the object alive while its handler runs, even if the handler lets
+  // go of the caller's last reference.
+  struct Hold {
+    DispatchObject* self;
+    ~Hold() { self->Release(); }
+  } hold{this};
+  AddRef();
+  try {
+    return run(*member, call);
+  } catch (const DispatchError& error) {
+    ReportError(exception, error);
+    return DISP_E_EXCEPTION;
+  }
+}
 
 }  // namespace plat

@@ -15,7 +15,9 @@ DispatchTable::DispatchTable(std::string className) : className_(std::move(class
 
 DispatchTable& DispatchTable::Add(DISPID id, std::string name, WORD kinds, MemberHandler handler) {
   auto at = std::lower_bound(members_.begin(), members_.end(), id, IdBefore);
-  DispatchMember member{id, std::move(name), kinds, std::move(handler)};
+  // A plain function given as a handler is called straight.
+  const MemberFunction* plain = handler.target<MemberFunction>();
+  DispatchMember member{id, std::move(name), kinds, plain ? *plain : nullptr, std::move(handler)};
   if (at != members_.end() && at->id == id)
     *at = std::move(member);
   else

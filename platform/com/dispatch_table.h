@@ -23,12 +23,21 @@ class DispatchCall;
 // A member's handler; `self` is the object it was called on (for a tear-off,
 // the object that owns it).
 using MemberHandler = std::function<HRESULT(DispatchObject& self, DispatchCall& call)>;
+// A handler without state: a plain function, called straight.
+using MemberFunction = HRESULT (*)(DispatchObject& self, DispatchCall& call);
 
 struct DispatchMember {
   DISPID id;
   std::string name;
   WORD kinds;  // mask of DISPATCH_METHOD, _PROPERTYGET and _PROPERTYPUT
+  // Set when the handler is a plain function (most are: Member<&T::Name>):
+  // every automation call runs one, so it goes without the std::function.
+  MemberFunction function;
   MemberHandler handler;
+
+  HRESULT Run(DispatchObject& self, DispatchCall& call) const {
+    return function ? function(self, call) : handler(self, call);
+  }
 };
 
 class PLATFORM_API DispatchTable {
@@ -87,5 +96,19 @@ template <class T>
 MemberHandler Method(HRESULT (T::*method)(DispatchCall&)) {
   return [method](DispatchObject& self, DispatchCall& call) { return (static_cast<T&>(self).*method)(call); };
 }
+
+namespace detail {
+template <auto method>
+struct MemberOf;
+template <class T, HRESULT (T::*method)(DispatchCall&)>
+struct MemberOf<method> {
+  static HRESULT Call(DispatchObject& self, DispatchCall& call) { return (static_cast<T&>(self).*method)(call); }
+};
+}  // namespace detail
+
+// The same as a plain function, for the members called per cell:
+// `table.Add(id, "Name", DISPATCH_PROPERTYGET, Member<&Font::Name>)`.
+template <auto method>
+inline constexpr MemberFunction Member = &detail::MemberOf<method>::Call;
 
 }  // namespace plat

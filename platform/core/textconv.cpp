@@ -103,6 +103,7 @@ std::size_t Utf16PrefixLength(std::u16string_view text, std::size_t maxUnits) {
 
 bool EqualsNoCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
+  if (a == b) return true;  // most names compared are spelt alike: one memcmp, no walk
   for (std::size_t i = 0; i < a.size(); ++i)
     if (ToLower(a[i]) != ToLower(b[i])) return false;
   return true;

@@ -20,18 +20,38 @@ void ExcelObject::LeaveSession() {
 
 const std::shared_ptr<ExcelSession>& ExcelObject::HeldSession() const { return session_->heldByObjects; }
 
-HRESULT ExcelObject::InvokeMember(const DispatchMember& member, DispatchCall& call) {
+namespace {
+
+// A failure switch set for the member: its error (raised as Excel raises
+// it) or S_OK. Out of line: only tests set switches.
+[[gnu::noinline]] HRESULT SwitchedFailure(const std::string& className, const DispatchMember& member,
+                                          const DispatchCall& call) {
+  const HRESULT failure = ExcelMemberFailure(className, member.name);
+  if (failure != S_OK && IsExcelErrorCode(failure))
+    RaiseExcelError(failure, className, member.name, ExcelCallKindOf(call.flags()));
+  return failure;
+}
+
+}  // namespace
+
+[[gnu::always_inline]] inline HRESULT ExcelObject::RunInSession(const DispatchMember& member, DispatchCall& call) {
   ++detail::excelInvokeCount;
   if (!session_->IsRunning()) return RPC_E_DISCONNECTED;
   if (detail::anyExcelFailure) {
-    const std::string& className = Members().className();
-    if (const HRESULT failure = ExcelMemberFailure(className, member.name); failure != S_OK) {
-      if (IsExcelErrorCode(failure)) RaiseExcelError(failure, className, member.name, ExcelCallKindOf(call.flags()));
-      return failure;
-    }
+    if (const HRESULT failure = SwitchedFailure(Members().className(), member, call); failure != S_OK) return failure;
   }
   ProcessScope scope(session_->process);
-  return member.handler(*this, call);
+  return member.Run(*this, call);
+}
+
+HRESULT ExcelObject::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
+                            EXCEPINFO* exception, UINT*) {
+  return InvokeWith(Members(), id, flags, params, result, exception,
+                    [this](const DispatchMember& member, DispatchCall& call) { return RunInSession(member, call); });
+}
+
+HRESULT ExcelObject::InvokeMember(const DispatchMember& member, DispatchCall& call) {
+  return RunInSession(member, call);
 }
 
 void ReturnObject(DispatchCall& call, IDispatch* object) {

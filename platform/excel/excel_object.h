@@ -19,6 +19,12 @@ struct ExcelSession;
 
 class PLATFORM_API ExcelObject : public DispatchObject {
  public:
+  // Every call runs in one frame with the Excel's checks (RunInSession),
+  // not through the virtual InvokeMember: a class overriding InvokeMember
+  // overrides Invoke too, to call InvokeIn.
+  HRESULT Invoke(DISPID member, REFIID iid, LCID locale, WORD flags, DISPPARAMS* params, VARIANT* result,
+                 EXCEPINFO* exception, UINT* argError) override;
+
   ExcelSession& Session() const { return *session_; }
   // The session as a shared pointer, for what outlives this object's calls.
   const std::shared_ptr<ExcelSession>& SharedSession() const { return shared_ ? shared_ : HeldSession(); }
@@ -36,6 +42,9 @@ class PLATFORM_API ExcelObject : public DispatchObject {
   HRESULT InvokeMember(const DispatchMember& member, DispatchCall& call) override;
 
  private:
+  // What InvokeMember does, in line in Invoke: the count, the checks and the
+  // member run in the Excel's process.
+  HRESULT RunInSession(const DispatchMember& member, DispatchCall& call);
   const std::shared_ptr<ExcelSession>& HeldSession() const;
   void LeaveSession();
 

@@ -140,20 +140,27 @@ std::optional<xl::CellRange> CornerArg(const DispatchCall& call, std::size_t i, 
   return areas.front();
 }
 
-// "$B$3" (or without the dollars) at the end of `text`: built in place, as
-// the add-in asks each cell's address.
-void AppendCorner(std::string& text, xl::CellRef cell, bool rowAbsolute, bool columnAbsolute) {
+// Writes "$B$3" (or without the dollars) at `at`; the end of what it wrote.
+// The add-in asks each cell's address: no string is built on the way.
+char* WriteCorner(char* at, xl::CellRef cell, bool rowAbsolute, bool columnAbsolute) {
   char letters[kColumnLetters];
   std::size_t count = 0;
   for (std::uint32_t column = cell.column; column > 0 && count < kColumnLetters; column = (column - 1) / kAlphabet)
     letters[count++] = static_cast<char>('A' + (column - 1) % kAlphabet);
-  char corner[1 + kColumnLetters + 1 + kRowDigits];  // appended at once, not a character at a time
-  char* at = corner;
   if (columnAbsolute) *at++ = '$';
   while (count > 0) *at++ = letters[--count];
   if (rowAbsolute) *at++ = '$';
-  at = std::to_chars(at, corner + sizeof corner, cell.row).ptr;
-  text.append(corner, at);
+  return std::to_chars(at, at + kRowDigits, cell.row).ptr;
+}
+
+// The longest text of one area: two corners and the colon.
+constexpr std::size_t kAreaText = 2 * (1 + kColumnLetters + 1 + kRowDigits) + 1;
+
+char* WriteArea(char* at, const xl::CellRange& area, bool rowAbsolute, bool columnAbsolute) {
+  at = WriteCorner(at, area.first, rowAbsolute, columnAbsolute);
+  if (area.first == area.last) return at;
+  *at++ = ':';
+  return WriteCorner(at, area.last, rowAbsolute, columnAbsolute);
 }
 
 std::string StripSheet(const std::string& ref, const xl::Sheet& sheet, bool& otherSheet) {
@@ -298,10 +305,8 @@ double RowsHeight(const xl::Sheet& sheet, std::uint32_t first, std::uint32_t las
 }
 
 void AppendAbsoluteAddress(std::string& text, const xl::CellRange& area, bool rowAbsolute, bool columnAbsolute) {
-  AppendCorner(text, area.first, rowAbsolute, columnAbsolute);
-  if (area.first == area.last) return;
-  text += ':';
-  AppendCorner(text, area.last, rowAbsolute, columnAbsolute);
+  char written[kAreaText];
+  text.append(written, WriteArea(written, area, rowAbsolute, columnAbsolute));
 }
 
 std::vector<xl::CellRange> AreasOfText(const SheetPlace& place, const std::string& text) {
@@ -385,28 +390,28 @@ const DispatchTable& RangeView::Table() {
     constexpr WORD getOrCall = DISPATCH_METHOD | DISPATCH_PROPERTYGET;
     DispatchTable t("Range");
     t.Answer(IID_Range).Answer(kIidRangeObject);
-    t.Add(excel_dispid::kAddress, "Address", getOrCall, Method(&RangeView::Address));
+    t.Add(excel_dispid::kAddress, "Address", getOrCall, Member<&RangeView::Address>);
     t.Add(excel_dispid::kAreas, "Areas", get, Method(&RangeView::Areas));
-    t.Add(excel_dispid::kCount, "Count", get, Method(&RangeView::Count));
-    t.Add(excel_dispid::kRows, "Rows", get, Method(&RangeView::Rows));
-    t.Add(excel_dispid::kColumns, "Columns", get, Method(&RangeView::Columns));
-    t.Add(excel_dispid::kRow, "Row", get, Method(&RangeView::Row));
-    t.Add(excel_dispid::kColumn, "Column", get, Method(&RangeView::Column));
-    t.Add(excel_dispid::kItem, "Item", getOrCall, Method(&RangeView::Item));
-    t.Add(excel_dispid::kCells, "Cells", getOrCall, Method(&RangeView::Cells));
-    t.Add(excel_dispid::kLeft, "Left", get, Method(&RangeView::Left));
-    t.Add(excel_dispid::kTop, "Top", get, Method(&RangeView::Top));
-    t.Add(excel_dispid::kWidth, "Width", get, Method(&RangeView::Width));
-    t.Add(excel_dispid::kHeight, "Height", get, Method(&RangeView::Height));
-    t.Add(excel_dispid::kMergeArea, "MergeArea", get, Method(&RangeView::MergeArea));
-    t.Add(excel_dispid::kMergeCells, "MergeCells", get, Method(&RangeView::MergeCells));
-    t.Add(excel_dispid::kText, "Text", get, Method(&RangeView::Text));
-    t.Add(excel_dispid::kValue, "Value", kGetPut, Method(&RangeView::Value));
-    t.Add(excel_dispid::kComment, "Comment", get, Method(&RangeView::Comment));
-    t.Add(excel_dispid::kName, "Name", get, Method(&RangeView::Name));
-    t.Add(excel_dispid::kSelect, "Select", DISPATCH_METHOD, Method(&RangeView::Select));
-    t.Add(excel_dispid::kActivate, "Activate", DISPATCH_METHOD, Method(&RangeView::Activate));
-    t.Add(excel_dispid::kFind, "Find", DISPATCH_METHOD, Method(&RangeView::Find));
+    t.Add(excel_dispid::kCount, "Count", get, Member<&RangeView::Count>);
+    t.Add(excel_dispid::kRows, "Rows", get, Member<&RangeView::Rows>);
+    t.Add(excel_dispid::kColumns, "Columns", get, Member<&RangeView::Columns>);
+    t.Add(excel_dispid::kRow, "Row", get, Member<&RangeView::Row>);
+    t.Add(excel_dispid::kColumn, "Column", get, Member<&RangeView::Column>);
+    t.Add(excel_dispid::kItem, "Item", getOrCall, Member<&RangeView::Item>);
+    t.Add(excel_dispid::kCells, "Cells", getOrCall, Member<&RangeView::Cells>);
+    t.Add(excel_dispid::kLeft, "Left", get, Member<&RangeView::Left>);
+    t.Add(excel_dispid::kTop, "Top", get, Member<&RangeView::Top>);
+    t.Add(excel_dispid::kWidth, "Width", get, Member<&RangeView::Width>);
+    t.Add(excel_dispid::kHeight, "Height", get, Member<&RangeView::Height>);
+    t.Add(excel_dispid::kMergeArea, "MergeArea", get, Member<&RangeView::MergeArea>);
+    t.Add(excel_dispid::kMergeCells, "MergeCells", get, Member<&RangeView::MergeCells>);
+    t.Add(excel_dispid::kText, "Text", get, Member<&RangeView::Text>);
+    t.Add(excel_dispid::kValue, "Value", kGetPut, Member<&RangeView::Value>);
+    t.Add(excel_dispid::kComment, "Comment", get, Member<&RangeView::Comment>);
+    t.Add(excel_dispid::kName, "Name", get, Member<&RangeView::Name>);
+    t.Add(excel_dispid::kSelect, "Select", DISPATCH_METHOD, Member<&RangeView::Select>);
+    t.Add(excel_dispid::kActivate, "Activate", DISPATCH_METHOD, Member<&RangeView::Activate>);
+    t.Add(excel_dispid::kFind, "Find", DISPATCH_METHOD, Member<&RangeView::Find>);
     AddRangeFormatMembers(t);
     AddRangeConditionMembers(t);
     return t;
@@ -417,17 +422,20 @@ const DispatchTable& RangeView::Table() {
 HRESULT RangeView::Address(DispatchCall& call) {
   const bool rowAbsolute = call.Bool(0).value_or(true);
   const bool columnAbsolute = call.Bool(1).value_or(true);
-  std::string text;
+  // Written in place and handed out as the BSTR at once.
+  char text[kMaxAddress + 1 + kAreaText];
+  char* end = text;
   for (const xl::CellRange& area : areas_) {
-    const std::size_t before = text.size();
-    if (before > 0) text += ',';
-    AppendAbsoluteAddress(text, area, rowAbsolute, columnAbsolute);
-    if (text.size() > kMaxAddress) {  // as Excel cuts a long list of areas
-      text.resize(before);
+    char* const before = end;
+    if (before != text) *end++ = ',';
+    end = WriteArea(end, area, rowAbsolute, columnAbsolute);
+    if (static_cast<std::size_t>(end - text) > kMaxAddress) {  // as Excel cuts a long list of areas
+      end = before;
       break;
     }
   }
-  return ReturnText(call, text);
+  call.Return(MakeVariantBstr(std::string_view(text, static_cast<std::size_t>(end - text))));
+  return S_OK;
 }
 
 HRESULT RangeView::Areas(DispatchCall& call) {

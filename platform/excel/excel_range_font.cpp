@@ -50,38 +50,40 @@ class FontView final : public ExcelObject {
   static const DispatchTable& Table() {
     static const DispatchTable table = [] {
       DispatchTable t("Font");
-      t.Add(excel_dispid::kName, "Name", DISPATCH_PROPERTYGET, Field(&FontValues::name, MakeVariantBstr, xl::kFontName));
-      t.Add(excel_dispid::kSize, "Size", DISPATCH_PROPERTYGET, Field(&FontValues::size, MakeVariantR8, xl::kFontSize));
-      t.Add(excel_dispid::kBold, "Bold", DISPATCH_PROPERTYGET, Field(&FontValues::bold, MakeVariantBool, xl::kFontBold));
-      t.Add(excel_dispid::kItalic, "Italic", DISPATCH_PROPERTYGET, Field(&FontValues::italic, MakeVariantBool, xl::kFontItalic));
+      t.Add(excel_dispid::kName, "Name", DISPATCH_PROPERTYGET,
+            Field<&FontValues::name, MakeVariantBstr, xl::kFontName>);
+      t.Add(excel_dispid::kSize, "Size", DISPATCH_PROPERTYGET, Field<&FontValues::size, MakeVariantR8, xl::kFontSize>);
+      t.Add(excel_dispid::kBold, "Bold", DISPATCH_PROPERTYGET,
+            Field<&FontValues::bold, MakeVariantBool, xl::kFontBold>);
+      t.Add(excel_dispid::kItalic, "Italic", DISPATCH_PROPERTYGET,
+            Field<&FontValues::italic, MakeVariantBool, xl::kFontItalic>);
       t.Add(excel_dispid::kStrikethrough, "Strikethrough", DISPATCH_PROPERTYGET,
-            Field(&FontValues::strike, MakeVariantBool, xl::kFontStrike));
+            Field<&FontValues::strike, MakeVariantBool, xl::kFontStrike>);
       t.Add(excel_dispid::kSubscript, "Subscript", DISPATCH_PROPERTYGET,
-            Field(&FontValues::subscript, MakeVariantBool, xl::kFontVerticalRun));
+            Field<&FontValues::subscript, MakeVariantBool, xl::kFontVerticalRun>);
       t.Add(excel_dispid::kSuperscript, "Superscript", DISPATCH_PROPERTYGET,
-            Field(&FontValues::superscript, MakeVariantBool, xl::kFontVerticalRun));
+            Field<&FontValues::superscript, MakeVariantBool, xl::kFontVerticalRun>);
       t.Add(excel_dispid::kUnderline, "Underline", DISPATCH_PROPERTYGET,
-            Field(&FontValues::underline, MakeVariantI4, xl::kFontUnderline));
-      t.Add(excel_dispid::kColor, "Color", DISPATCH_PROPERTYGET, Field(&FontValues::color, MakeVariantI4, xl::kFontColor));
+            Field<&FontValues::underline, MakeVariantI4, xl::kFontUnderline>);
+      t.Add(excel_dispid::kColor, "Color", DISPATCH_PROPERTYGET,
+            Field<&FontValues::color, MakeVariantI4, xl::kFontColor>);
       t.Add(excel_dispid::kColorIndex, "ColorIndex", DISPATCH_PROPERTYGET,
-            Field(&FontValues::colorIndex, MakeVariantI4, xl::kFontColor));
+            Field<&FontValues::colorIndex, MakeVariantI4, xl::kFontColor>);
       return t;
     }();
     return table;
   }
 
-  template <class T, class Make>
-  static MemberHandler Field(T FontValues::*field, Make make, xl::FontField bit) {
-    return [field, make, bit](DispatchObject& self, DispatchCall& call) {
-      const auto& fonts = static_cast<FontView&>(self).fonts_;
-      if (fonts.empty()) return ReturnNull(call);
-      for (const FontValues& each : fonts)
-        if ((each.given & bit) == 0) return ReturnNull(call);
-      for (const FontValues& each : fonts)
-        if (each.*field != fonts.front().*field) return ReturnNull(call);
-      call.Return(make(fonts.front().*field));
-      return S_OK;
-    };
+  template <auto field, auto make, xl::FontField bit>
+  static HRESULT Field(DispatchObject& self, DispatchCall& call) {
+    const auto& fonts = static_cast<FontView&>(self).fonts_;
+    if (fonts.empty()) return ReturnNull(call);
+    for (const FontValues& each : fonts)
+      if ((each.given & bit) == 0) return ReturnNull(call);
+    for (const FontValues& each : fonts)
+      if (each.*field != fonts.front().*field) return ReturnNull(call);
+    call.Return(make(fonts.front().*field));
+    return S_OK;
   }
 
   FontList fonts_;
@@ -155,9 +157,9 @@ class CharactersView final : public ExcelObject {
   static const DispatchTable& Table() {
     static const DispatchTable table = [] {
       DispatchTable t("Characters");
-      t.Add(excel_dispid::kText, "Text", DISPATCH_PROPERTYGET, Method(&CharactersView::Text));
-      t.Add(excel_dispid::kCount, "Count", DISPATCH_PROPERTYGET, Method(&CharactersView::Count));
-      t.Add(excel_dispid::kFont, "Font", DISPATCH_PROPERTYGET, Method(&CharactersView::Font));
+      t.Add(excel_dispid::kText, "Text", DISPATCH_PROPERTYGET, Member<&CharactersView::Text>);
+      t.Add(excel_dispid::kCount, "Count", DISPATCH_PROPERTYGET, Member<&CharactersView::Count>);
+      t.Add(excel_dispid::kFont, "Font", DISPATCH_PROPERTYGET, Member<&CharactersView::Font>);
       return t;
     }();
     return table;

@@ -100,20 +100,19 @@ class InteriorView final : public ExcelObject {
   static const DispatchTable& Table() {
     static const DispatchTable table = [] {
       DispatchTable t("Interior");
-      t.Add(excel_dispid::kColor, "Color", DISPATCH_PROPERTYGET, Field(&InteriorValues::color));
-      t.Add(excel_dispid::kColorIndex, "ColorIndex", DISPATCH_PROPERTYGET, Field(&InteriorValues::colorIndex));
-      t.Add(excel_dispid::kPattern, "Pattern", DISPATCH_PROPERTYGET, Field(&InteriorValues::pattern));
-      t.Add(excel_dispid::kPatternColor, "PatternColor", DISPATCH_PROPERTYGET, Field(&InteriorValues::patternColor));
+      t.Add(excel_dispid::kColor, "Color", DISPATCH_PROPERTYGET, Field<&InteriorValues::color>);
+      t.Add(excel_dispid::kColorIndex, "ColorIndex", DISPATCH_PROPERTYGET, Field<&InteriorValues::colorIndex>);
+      t.Add(excel_dispid::kPattern, "Pattern", DISPATCH_PROPERTYGET, Field<&InteriorValues::pattern>);
+      t.Add(excel_dispid::kPatternColor, "PatternColor", DISPATCH_PROPERTYGET, Field<&InteriorValues::patternColor>);
       t.Add(excel_dispid::kPatternColorIndex, "PatternColorIndex", DISPATCH_PROPERTYGET,
-            Field(&InteriorValues::patternColorIndex));
+            Field<&InteriorValues::patternColorIndex>);
       return t;
     }();
     return table;
   }
-  static MemberHandler Field(LONG InteriorValues::*field) {
-    return [field](DispatchObject& self, DispatchCall& call) {
-      return ReturnCommon<InteriorValues>(call, static_cast<InteriorView&>(self).cells_, field);
-    };
+  template <LONG InteriorValues::*field>
+  static HRESULT Field(DispatchObject& self, DispatchCall& call) {
+    return ReturnCommon<InteriorValues>(call, static_cast<InteriorView&>(self).cells_, field);
   }
 
   InlineList<InteriorValues, 1> cells_;
@@ -123,23 +122,25 @@ class BorderView final : public ExcelObject {
  public:
   BorderView(ExcelSession& session, InlineList<FormatValues, 1> cells)
       : ExcelObject(Table(), session), cells_(std::move(cells)) {}
+  // Filled in place by Add: Borders(i) makes one per edge of each cell.
+  explicit BorderView(ExcelSession& session) : ExcelObject(Table(), session) {}
+  void Add(const FormatValues& values) { cells_.push_back(values); }
 
  private:
   static const DispatchTable& Table() {
     static const DispatchTable table = [] {
       DispatchTable t("Border");
-      t.Add(excel_dispid::kLineStyle, "LineStyle", DISPATCH_PROPERTYGET, Field(&FormatValues::lineStyle));
-      t.Add(excel_dispid::kWeight, "Weight", DISPATCH_PROPERTYGET, Field(&FormatValues::weight));
-      t.Add(excel_dispid::kColor, "Color", DISPATCH_PROPERTYGET, Field(&FormatValues::color));
-      t.Add(excel_dispid::kColorIndex, "ColorIndex", DISPATCH_PROPERTYGET, Field(&FormatValues::colorIndex));
+      t.Add(excel_dispid::kLineStyle, "LineStyle", DISPATCH_PROPERTYGET, Field<&FormatValues::lineStyle>);
+      t.Add(excel_dispid::kWeight, "Weight", DISPATCH_PROPERTYGET, Field<&FormatValues::weight>);
+      t.Add(excel_dispid::kColor, "Color", DISPATCH_PROPERTYGET, Field<&FormatValues::color>);
+      t.Add(excel_dispid::kColorIndex, "ColorIndex", DISPATCH_PROPERTYGET, Field<&FormatValues::colorIndex>);
       return t;
     }();
     return table;
   }
-  static MemberHandler Field(LONG FormatValues::*field) {
-    return [field](DispatchObject& self, DispatchCall& call) {
-      return ReturnCommon<FormatValues>(call, static_cast<BorderView&>(self).cells_, field);
-    };
+  template <LONG FormatValues::*field>
+  static HRESULT Field(DispatchObject& self, DispatchCall& call) {
+    return ReturnCommon<FormatValues>(call, static_cast<BorderView&>(self).cells_, field);
   }
 
   InlineList<FormatValues, 1> cells_;
@@ -162,10 +163,10 @@ HRESULT ReturnBorder(DispatchCall& call, ExcelSession& session, const xl::Workbo
                      const CellFormatList& formats) {
   const auto index = call.Long(0);
   if (!index || *index < kFirstBorder || *index > kLastBorder) return DISP_E_BADINDEX;
-  InlineList<FormatValues, 1> cells;
+  auto* view = new BorderView(session);
   for (const xl::CellFormat* format : formats)
-    cells.push_back(EdgeValues(book, *EdgeOf(book.styles.borders[format->border], *index)));
-  ReturnObject(call, new BorderView(session, std::move(cells)));
+    view->Add(EdgeValues(book, *EdgeOf(book.styles.borders[format->border], *index)));
+  ReturnObject(call, view);
   return S_OK;
 }
 
@@ -178,8 +179,8 @@ class BordersView final : public ExcelObject {
   static const DispatchTable& Table() {
     static const DispatchTable table = [] {
       DispatchTable t("Borders");
-      t.Add(excel_dispid::kItem, "Item", DISPATCH_METHOD | DISPATCH_PROPERTYGET, Method(&BordersView::Item));
-      t.Add(excel_dispid::kDefault, "_Default", DISPATCH_METHOD | DISPATCH_PROPERTYGET, Method(&BordersView::Item));
+      t.Add(excel_dispid::kItem, "Item", DISPATCH_METHOD | DISPATCH_PROPERTYGET, Member<&BordersView::Item>);
+      t.Add(excel_dispid::kDefault, "_Default", DISPATCH_METHOD | DISPATCH_PROPERTYGET, Member<&BordersView::Item>);
       return t;
     }();
     return table;
@@ -198,11 +199,15 @@ HRESULT ReturnFormatLong(DispatchCall& call, const RangeView& range, FormatLong 
   return ReturnCommonValue(call, CellFormats(range), [of](const xl::CellFormat* format) { return of(*format); });
 }
 
-MemberHandler AlignmentMember(FormatLong of) {
-  return [of](DispatchObject& self, DispatchCall& call) {
-    return ReturnFormatLong(call, static_cast<RangeView&>(self), of);
-  };
+template <FormatLong of>
+HRESULT AlignmentMember(DispatchObject& self, DispatchCall& call) {
+  return ReturnFormatLong(call, static_cast<RangeView&>(self), of);
 }
+
+LONG OrientationOf(const xl::CellFormat& f) { return Orientation(f.alignment.textRotation); }
+LONG HorizontalOfFormat(const xl::CellFormat& f) { return HorizontalOf(f.alignment.horizontal); }
+LONG VerticalOfFormat(const xl::CellFormat& f) { return VerticalOf(f.alignment.vertical); }
+LONG IndentOf(const xl::CellFormat& f) { return static_cast<LONG>(f.alignment.indent); }
 
 HRESULT WrapText(DispatchObject& self, DispatchCall& call) {
   const auto formats = CellFormats(static_cast<RangeView&>(self));
@@ -314,14 +319,10 @@ HRESULT ReturnNull(DispatchCall& call) {
 
 void AddRangeFormatMembers(DispatchTable& t) {
   constexpr WORD get = DISPATCH_PROPERTYGET;
-  t.Add(excel_dispid::kOrientation, "Orientation", get,
-        AlignmentMember([](const xl::CellFormat& f) { return Orientation(f.alignment.textRotation); }));
-  t.Add(excel_dispid::kHorizontalAlignment, "HorizontalAlignment", get,
-        AlignmentMember([](const xl::CellFormat& f) { return HorizontalOf(f.alignment.horizontal); }));
-  t.Add(excel_dispid::kVerticalAlignment, "VerticalAlignment", get,
-        AlignmentMember([](const xl::CellFormat& f) { return VerticalOf(f.alignment.vertical); }));
-  t.Add(excel_dispid::kIndentLevel, "IndentLevel", get,
-        AlignmentMember([](const xl::CellFormat& f) { return static_cast<LONG>(f.alignment.indent); }));
+  t.Add(excel_dispid::kOrientation, "Orientation", get, AlignmentMember<OrientationOf>);
+  t.Add(excel_dispid::kHorizontalAlignment, "HorizontalAlignment", get, AlignmentMember<HorizontalOfFormat>);
+  t.Add(excel_dispid::kVerticalAlignment, "VerticalAlignment", get, AlignmentMember<VerticalOfFormat>);
+  t.Add(excel_dispid::kIndentLevel, "IndentLevel", get, AlignmentMember<IndentOf>);
   t.Add(excel_dispid::kWrapText, "WrapText", get, WrapText);
   t.Add(excel_dispid::kInterior, "Interior", get, Interior);
   t.Add(excel_dispid::kBorders, "Borders", DISPATCH_METHOD | get, Borders);

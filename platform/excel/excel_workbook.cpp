@@ -32,6 +32,12 @@ class BookObject : public ExcelObject {
     if (book_->closed) return kObjectGone;
     return ExcelObject::InvokeMember(member, call);
   }
+  // Invoke runs every call through InvokeMember, which refuses the calls on
+  // a closed book.
+  HRESULT Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO* exception,
+                 UINT*) override {
+    return InvokeIn(Members(), id, flags, params, result, exception);
+  }
 
   OpenBook& Book() { return *book_; }
   const std::shared_ptr<OpenBook>& SharedBook() const { return book_; }

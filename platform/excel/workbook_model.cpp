@@ -21,15 +21,15 @@ constexpr std::array<std::uint32_t, kThemeColorCount> kOfficeColors = {
 
 // ---------------------------------------------------------------- CellStore
 
-const Cell* CellStore::Find(std::uint32_t row, std::uint32_t column) const {
+const Cell* CellStore::Search(std::uint32_t row, std::uint32_t column) const {
   // Readers ask a cell several times, then its neighbour: the cell found last
-  // and the one after it are tried before the search. Only a guess, checked
-  // each time, so nothing that changes the cells has to reset it.
-  for (std::size_t at = lastFound_; at < cells_.size() && at <= lastFound_ + 1; ++at)
-    if (cells_[at].row == row && cells_[at].column == column) {
-      lastFound_ = at;
-      return &cells_[at];
-    }
+  // (tried by Find) and the one after it are tried before the search. Only a
+  // guess, checked each time, so nothing that changes the cells has to reset it.
+  if (const std::size_t next = lastFound_ + 1;
+      next < cells_.size() && cells_[next].row == row && cells_[next].column == column) {
+    lastFound_ = next;
+    return &cells_[next];
+  }
   auto it = std::lower_bound(cells_.begin(), cells_.end(), row,
                              [column](const Cell& cell, std::uint32_t r) { return Before(cell, r, column); });
   if (it == cells_.end() || it->row != row || it->column != column) return nullptr;
@@ -37,9 +37,6 @@ const Cell* CellStore::Find(std::uint32_t row, std::uint32_t column) const {
   return &*it;
 }
 
-Cell* CellStore::Find(std::uint32_t row, std::uint32_t column) {
-  return const_cast<Cell*>(static_cast<const CellStore&>(*this).Find(row, column));
-}
 
 Cell& CellStore::Obtain(std::uint32_t row, std::uint32_t column) {
   auto it = std::lower_bound(cells_.begin(), cells_.end(), row,

@@ -296,8 +296,15 @@ struct Cell {
 // appends in file order (already sorted in well-formed files).
 class PLATFORM_API CellStore {
  public:
-  const Cell* Find(std::uint32_t row, std::uint32_t column) const;
-  Cell* Find(std::uint32_t row, std::uint32_t column);
+  // In line when it is the cell found last: readers ask a cell several times.
+  const Cell* Find(std::uint32_t row, std::uint32_t column) const {
+    if (lastFound_ < cells_.size() && cells_[lastFound_].row == row && cells_[lastFound_].column == column)
+      return &cells_[lastFound_];
+    return Search(row, column);
+  }
+  Cell* Find(std::uint32_t row, std::uint32_t column) {
+    return const_cast<Cell*>(static_cast<const CellStore&>(*this).Find(row, column));
+  }
   // The cell at (row, column), inserted empty (in order) when missing.
   Cell& Obtain(std::uint32_t row, std::uint32_t column);
   // The cells of rows first..last, in order.
@@ -313,6 +320,9 @@ class PLATFORM_API CellStore {
   void Reserve(std::size_t count) { cells_.reserve(count); }
 
  private:
+  // Find past the cell found last: the one after it, then a binary search.
+  const Cell* Search(std::uint32_t row, std::uint32_t column) const;
+
   std::vector<Cell> cells_;
   bool sorted_ = true;
   mutable std::size_t lastFound_ = 0;  // where Find found a cell last: a guess it checks

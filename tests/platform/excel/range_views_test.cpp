@@ -65,6 +65,17 @@ class RangeViewsTest : public gridora::testing::WorkbookViewsTest {
     }
   }
 
+  // A value as text, to compare values of any type (freed).
+  static std::string Shown(VARIANT value) {
+    VARIANT text;
+    VariantInit(&text);
+    std::string shown = std::to_string(value.vt) + ":";
+    if (SUCCEEDED(VariantChangeType(&text, &value, 0, VT_BSTR))) shown += plat::BstrToUtf8(text.bstrVal);
+    VariantClear(&text);
+    VariantClear(&value);
+    return shown;
+  }
+
   COleDispatchDriver sheet_;
 };
 
@@ -226,6 +237,53 @@ TEST_F(RangeViewsTest, BordersAsStoredInTheCellFormat) {
   COleDispatchDriver a1 = RangeOf(sheet_, "A1");
   COleDispatchDriver borders = Child(a1, id::kBorders);
   EXPECT_EQ(Failure([&] { Item(borders, plat::MakeVariantI4(11)); }).first, DISP_E_BADINDEX);
+}
+
+// Objects a caller keeps answer for the cell they were made from, whatever is
+// asked after them (the blocks of the objects dropped in between go to new
+// ones) and after a value is put into the cell; only its value and text move.
+TEST_F(RangeViewsTest, KeptObjectsStayRightAfterLaterCallsAndAPut) {
+  COleDispatchDriver b1 = RangeOf(sheet_, "B1");
+  COleDispatchDriver borders = Child(b1, id::kBorders);
+  COleDispatchDriver left = Item(borders, plat::MakeVariantI4(7));
+  COleDispatchDriver bottom = Item(borders, plat::MakeVariantI4(9));
+  COleDispatchDriver down = Item(borders, plat::MakeVariantI4(5));
+  COleDispatchDriver font = Child(b1, id::kFont);
+  COleDispatchDriver interior = Child(b1, id::kInterior);
+  struct Kept {
+    COleDispatchDriver* object;
+    DISPID member;
+    bool followsThePut;
+  };
+  const Kept kept[] = {
+      {&left, id::kLineStyle, false},   {&left, id::kWeight, false},         {&left, id::kColor, false},
+      {&bottom, id::kLineStyle, false}, {&bottom, id::kWeight, false},       {&down, id::kColorIndex, false},
+      {&font, id::kName, false},        {&font, id::kBold, false},           {&font, id::kSize, false},
+      {&interior, id::kColor, false},   {&interior, id::kPattern, false},    {&b1, id::kAddress, false},
+      {&b1, id::kHorizontalAlignment, false}, {&b1, id::kText, true},       {&b1, id::kValue, true},
+  };
+  std::vector<std::string> before;
+  for (const Kept& k : kept) before.push_back(Shown(Raw(*k.object, k.member)));
+
+  for (const char* other : {"A1", "A2", "F9", "B6", "B1"}) {  // made and dropped
+    COleDispatchDriver cell = RangeOf(sheet_, other);
+    COleDispatchDriver otherBorders = Child(cell, id::kBorders);
+    for (LONG index = 5; index <= 10; ++index) Item(otherBorders, plat::MakeVariantI4(index));
+    Child(cell, id::kFont);
+    Child(cell, id::kInterior);
+    Text(cell, id::kAddress);
+  }
+  for (std::size_t i = 0; i < std::size(kept); ++i)
+    EXPECT_EQ(Shown(Raw(*kept[i].object, kept[i].member)), before[i]) << "after later calls, case " << i;
+
+  b1.SetProperty(id::kValue, TextArg("changed"));
+  for (std::size_t i = 0; i < std::size(kept); ++i) {
+    const std::string now = Shown(Raw(*kept[i].object, kept[i].member));
+    if (kept[i].followsThePut) EXPECT_EQ(now, std::to_string(VT_BSTR) + ":changed") << "case " << i;
+    else EXPECT_EQ(now, before[i]) << "after the put, case " << i;
+  }
+  COleDispatchDriver leftAgain = Item(borders, plat::MakeVariantI4(7));  // the kept Borders still serves
+  EXPECT_EQ(Shown(Raw(leftAgain, id::kLineStyle)), before[0]);
 }
 
 TEST_F(RangeViewsTest, CharactersCountUtf16AndTakeTheFontOfTheirRuns) {
