@@ -173,8 +173,7 @@ void RowJoins::AddRun(std::span<CGrdLine> run) {
   runStarts_.push_back(lines_.size());
   RunJoiner joiner;
   joiner.Join(run, [&](const CGrdLine& line, int s) {
-    lines_.push_back(line);
-    positions_.push_back(segments_ + static_cast<std::size_t>(s));
+    lines_.push_back(PackedLine::Of(line, looks_, segments_ + static_cast<std::size_t>(s)));
   });
   segments_ += run.size();
 }
@@ -191,7 +190,7 @@ void FinishJoin(RowJoins& rows, ColumnJoins& columns, MSDialogP bar,
     std::size_t end = rows.lines_.size();
     for (auto run = rows.runStarts_.rbegin(); run != rows.runStarts_.rend(); ++run) {
       for (std::size_t i = *run; i < end; ++i)
-        progress.Show(Percent(count - static_cast<long long>(rows.positions_[i]), total));
+        progress.Show(Percent(count - static_cast<long long>(rows.lines_[i].position), total));
       end = *run;
     }
     columns.CountLines([&](std::size_t behind) {
@@ -201,7 +200,7 @@ void FinishJoin(RowJoins& rows, ColumnJoins& columns, MSDialogP bar,
   start(rows.LineCount() + columns.LineCount());
   std::size_t end = rows.lines_.size();
   for (auto run = rows.runStarts_.rbegin(); run != rows.runStarts_.rend(); ++run) {
-    for (std::size_t i = *run; i < end; ++i) take(rows.lines_[i]);
+    for (std::size_t i = *run; i < end; ++i) take(rows.lines_[i].Unpack(rows.looks_));
     end = *run;
   }
   rows = RowJoins();

@@ -30,7 +30,7 @@ void ColumnJoins::Add(const CGrdLine& segment) {
   const SegmentRole role = RoleOf(segment);
   if (Absorb(at, segment) || role == SegmentRole::kPoint) return;
   const auto index = static_cast<std::uint32_t>(column.lines.size());
-  column.lines.push_back({segment, position});
+  column.lines.push_back({PackedLine::Of(segment, looks_, position)});
   ++lines_;
   if (role != SegmentRole::kJoining) return;
   column.absorbers.push_back(index);
@@ -66,7 +66,7 @@ bool ColumnJoins::Absorb(std::uint32_t at, const CGrdLine& segment) {
   Column& column = columns_[at];
   if (column.indexed) return AbsorbByIndex(at, segment);
   for (std::uint32_t absorber : column.absorbers) {
-    if (column.lines[absorber].line.CanJoin(segment)) return true;
+    if (column.lines[absorber].line.Absorb(segment, looks_)) return true;
   }
   return false;
 }
@@ -80,11 +80,11 @@ bool ColumnJoins::AbsorbByIndex(std::uint32_t at, const CGrdLine& segment) {
   Collect(at, kStarts, segment.end);
   std::sort(candidates_.begin(), candidates_.end());
   candidates_.erase(std::unique(candidates_.begin(), candidates_.end()), candidates_.end());
-  std::vector<Line>& lines = columns_[at].lines;
+  PieceVector<Line>& lines = columns_[at].lines;
   for (std::uint32_t candidate : candidates_) {
-    CGrdLine& line = lines[candidate].line;
+    PackedLine& line = lines[candidate].line;
     const DPoint3d start = line.start, end = line.end;
-    if (!line.CanJoin(segment)) continue;
+    if (!line.Absorb(segment, looks_)) continue;
     // The end that moved is found by its new point.
     if (!SameXY(start, line.start)) {
       Unlink(at, candidate, kStarts, start);
@@ -106,7 +106,7 @@ BucketKey KeyOf(const DPoint3d& point) { return BucketKey{BucketOf(point.x), Buc
 }  // namespace
 
 void ColumnJoins::Collect(std::uint32_t at, List list, const DPoint3d& point) {
-  const std::vector<Line>& lines = columns_[at].lines;
+  const PieceVector<Line>& lines = columns_[at].lines;
   const PointHeads& heads = columns_[at].heads[list];
   const auto keyOf = [&](std::uint32_t line) {
     return KeyOf(list == kStarts ? lines[line].line.start : lines[line].line.end);
@@ -121,7 +121,7 @@ void ColumnJoins::Collect(std::uint32_t at, List list, const DPoint3d& point) {
 }
 
 void ColumnJoins::Link(std::uint32_t at, std::uint32_t line, List list) {
-  std::vector<Line>& lines = columns_[at].lines;
+  PieceVector<Line>& lines = columns_[at].lines;
   const auto keyOf = [&](std::uint32_t of) {
     return KeyOf(list == kStarts ? lines[of].line.start : lines[of].line.end);
   };
@@ -132,7 +132,7 @@ void ColumnJoins::Link(std::uint32_t at, std::uint32_t line, List list) {
 }
 
 void ColumnJoins::Unlink(std::uint32_t at, std::uint32_t line, List list, const DPoint3d& point) {
-  std::vector<Line>& lines = columns_[at].lines;
+  PieceVector<Line>& lines = columns_[at].lines;
   const BucketKey key = KeyOf(point);
   // The line has moved its point already: its chain is still that of the former.
   const auto keyOf = [&](std::uint32_t of) {

@@ -15,6 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "cad/model/borders/packed_lines.h"
 #include "cad/model/borders/point_heads.h"
 #include "cad/model/table/grd_line.h"
 
@@ -50,7 +51,7 @@ class ColumnJoins {
   void CountLines(Behind behind) const {
     std::size_t earlier = 0;
     for (const Column& column : columns_) {
-      for (const Line& line : column.lines) behind(earlier + line.position + 1);
+      for (std::size_t i = 0; i < column.lines.size(); ++i) behind(earlier + column.lines[i].line.position + 1);
       earlier += column.segments;
     }
   }
@@ -64,7 +65,7 @@ class ColumnJoins {
       column.heads[kEnds] = {};
     }
     for (Column& column : columns_) {
-      for (const Line& line : column.lines) take(line.line);
+      for (std::size_t i = 0; i < column.lines.size(); ++i) take(column.lines[i].line.Unpack(looks_));
       column = Column();
     }
     *this = ColumnJoins();
@@ -74,15 +75,14 @@ class ColumnJoins {
   // The two lists of a column's point index.
   enum List : std::uint32_t { kStarts = 0, kEnds = 1 };
   struct Line {
-    CGrdLine line;
-    // Its first segment's position among the column's segments.
-    std::size_t position;
+    // Its position is that of its first segment among the column's segments.
+    PackedLine line;
     // The next line in the chain of its start's (end's) bucket.
     std::uint32_t next[2] = {PointHeads::kNone, PointHeads::kNone};
   };
   struct Column {
     std::size_t segments = 0;
-    std::vector<Line> lines;
+    PieceVector<Line> lines;
     // The lines that absorb later segments (a slanted line, or one of no
     // cell, only goes out), in line order.
     std::vector<std::uint32_t> absorbers;
@@ -102,6 +102,7 @@ class ColumnJoins {
   void Unlink(std::uint32_t column, std::uint32_t line, List list, const DPoint3d& point);
 
   std::vector<Column> columns_;
+  LookTable looks_;
   // Where the column of a small key lies in columns_, plus one; 0: none yet.
   std::vector<std::uint32_t> smallKeys_;
   std::unordered_map<std::int32_t, std::uint32_t> otherKeys_;

@@ -9,6 +9,7 @@
 #include <span>
 #include <vector>
 
+#include "cad/model/borders/packed_lines.h"
 #include "cad/model/table/grd_line.h"
 #include "platform/cad/completion_bar.h"
 
@@ -40,9 +41,9 @@ class RowJoins {
                          const std::function<void(std::size_t)>& start,
                          const std::function<void(const CGrdLine&)>& take);
 
-  std::vector<CGrdLine> lines_;
-  // Per line, its segment's position among all horizontal segments.
-  std::vector<std::size_t> positions_;
+  // Each with its segment's position among all horizontal segments.
+  PieceVector<PackedLine> lines_;
+  LookTable looks_;
   // Where each run's lines begin in lines_.
   std::vector<std::size_t> runStarts_;
   std::size_t segments_ = 0;

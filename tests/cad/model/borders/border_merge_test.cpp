@@ -268,6 +268,22 @@ TEST(BorderLineMerge, ColumnsJoinedAsTheyComeGiveTheWholeListsLinesAndSteps) {
   }
 }
 
+// A tall column keeps more lines than the joiner's small pieces hold: lines
+// kept across its pieces go out as the whole list's.
+TEST(BorderLineMerge, TallColumnGivesTheWholeListsLines) {
+  std::mt19937 random(20261216);
+  CGrdLineArray vertical = RandomColumns(random, 1500, 1);
+  CGrdLineArray expected;
+  std::vector<int> expectedPercents;
+  PlainColumns(vertical, expected, expectedPercents);
+  ASSERT_GT(expected.size(), 1100U);
+
+  CGrdLineArray horizontal, actual;
+  MergeWithBar(actual, horizontal, vertical);
+  ASSERT_EQ(actual.size(), expected.size());
+  for (std::size_t i = 0; i < actual.size(); ++i) ASSERT_TRUE(actual[i] == expected[i]) << "line " << i;
+}
+
 TEST(BorderLineMerge, RowOfTouchingSegmentsBecomesOneLine) {
   CGrdLineArray horizontal, vertical, output;
   for (int j = 0; j < 100; ++j) horizontal.push_back(Line(j, 0, j + 1, 0));
