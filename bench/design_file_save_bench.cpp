@@ -17,9 +17,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
+#include "bench/peak_memory.h"
 #include "platform/cad/cells.h"
 #include "platform/cad/design_file.h"
 #include "platform/cad/geometry.h"
@@ -28,6 +28,8 @@
 namespace {
 
 namespace fs = std::filesystem;
+using gridora::bench::ResetPeak;
+using gridora::bench::StatusKib;
 
 constexpr const char* kDrawing = "C:\\Drawings\\bench.dgn";
 
@@ -70,18 +72,6 @@ bool AddLines(int count) {
   }
   return mdlElmdscr_add(descr) != 0;
 }
-
-// A field of /proc/self/status in KiB.
-long StatusKib(const std::string& field) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.starts_with(field + ":")) return std::stol(line.substr(field.size() + 1));
-  return 0;
-}
-
-// Resets the peak resident size to what is resident now (Linux: "5").
-void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 template <class Save>
 void Run(benchmark::State& state, Save save) {

@@ -12,9 +12,8 @@
 #include <malloc.h>
 
 #include <algorithm>
-#include <fstream>
-#include <string>
 
+#include "bench/peak_memory.h"
 #include "platform/cad/cells.h"
 #include "platform/cad/design_file.h"
 #include "platform/cad/geometry.h"
@@ -23,6 +22,9 @@
 #include "platform/core/machine.h"
 
 namespace {
+
+using gridora::bench::ResetPeak;
+using gridora::bench::StatusKib;
 
 bool AppendCell(MSElementDescr* table, int row, int column) {
   const double x = column * 20.0, y = row * -5.0;
@@ -53,16 +55,6 @@ MSElementDescrPtr BuildTable(int cells) {
     if (!AppendCell(table, i / kColumns, i % kColumns)) return nullptr;
   return owned;
 }
-
-long StatusKib(const std::string& field) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.starts_with(field + ":")) return std::stol(line.substr(field.size() + 1));
-  return 0;
-}
-
-void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 void BM_PlaceKeptTable(benchmark::State& state) {
   plat::MachineOptions options;
