@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/cad/cells.h"
 #include "platform/cad/element_descr.h"
 #include "platform/cad/levels.h"
 #include "tests/support/machine_fixture.h"
@@ -166,7 +167,7 @@ TEST_F(TextTest, NodeStacksLinesByHeightAndSpacing) {
 // A node's lines are held compactly until read; whoever reads the list sees
 // the text elements it always saw, whose parent is the node, and a change
 // made through a component pointer stays (a line too long to keep compactly
-// is a node from the start).
+// is a node from the start). A node put into a cell still takes more runs.
 TEST_F(TextTest, NodeComponentsReadAsTextElementsOfTheNode) {
   struct Case {
     std::vector<std::u16string> lines;
@@ -190,12 +191,23 @@ TEST_F(TextTest, NodeComponentsReadAsTextElementsOfTheNode) {
     ASSERT_EQ(mdlTextNode_createWithStringsWide(&node, nullptr, lines.data(), int(lines.size()), &origin,
                                                 nullptr, &size_, &params, nullptr),
               SUCCESS);
-    EXPECT_EQ(node->components.KeptCount(), c.kept);
-    ASSERT_EQ(node->components.size(), c.lines.size());
-    for (std::size_t i = 0; i < c.lines.size(); ++i) {
+    MSElement header;
+    ASSERT_EQ(mdlCell_create(&header, u"Cell", nullptr, FALSE), SUCCESS);
+    MSElementDescr* cell = nullptr;
+    ASSERT_EQ(mdlElmdscr_new(&cell, nullptr, &header), SUCCESS);
+    ASSERT_EQ(mdlElmdscr_appendDscr(cell, node), SUCCESS);
+    std::vector<std::u16string> texts = c.lines;
+    texts.push_back(u"CD");
+    const DPoint3d below{origin.x, origin.y - 4.0 * double(c.lines.size()), 0};
+    MSElement run;
+    ASSERT_EQ(mdlText_createWide(&run, nullptr, u"CD", &below, nullptr, &size_, &params, nullptr), SUCCESS);
+    ASSERT_EQ(mdlElmdscr_appendElement(node, &run), SUCCESS);
+    EXPECT_EQ(node->components.KeptCount(), c.kept + 1);
+    ASSERT_EQ(node->components.size(), texts.size());
+    for (std::size_t i = 0; i < texts.size(); ++i) {
       const MSElementDescr& line = *node->components[i];
       EXPECT_EQ(line.el.type, TEXT_ELM);
-      EXPECT_EQ(line.el.text, c.lines[i]);
+      EXPECT_EQ(line.el.text, texts[i]);
       EXPECT_EQ(line.parent, node);
       EXPECT_TRUE(line.components.empty());
       EXPECT_NEAR(line.el.origin.x, origin.x, kEps);
@@ -209,7 +221,7 @@ TEST_F(TextTest, NodeComponentsReadAsTextElementsOfTheNode) {
     EXPECT_EQ(node->components.front().get(), first);
     EXPECT_EQ(first->el.text, u"ABCDEF");
     EXPECT_NEAR(shape[1].x - shape[0].x, c.widthAfter, kEps);
-    mdlElmdscr_freeAll(&node);
+    mdlElmdscr_freeAll(&cell);
   }
 }
 
