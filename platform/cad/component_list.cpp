@@ -64,6 +64,20 @@ class RecordStore {
     std::uint32_t index_ = 0, offset_ = 0;
   };
 
+  // Lets the last chunk, while this store alone holds it, go of the room it
+  // does not use: most lists are small and done with when this is called (a
+  // record added later starts a new chunk).
+  void Compact() {
+    if (chunks_.empty() || chunks_.back().use_count() != 1) return;
+    RecordChunk& last = *chunks_.back();
+    last.records.shrink_to_fit();
+    if (last.size == last.capacity) return;
+    auto bytes = std::make_unique_for_overwrite<std::uint8_t[]>(last.size);
+    std::memcpy(bytes.get(), last.bytes.get(), last.size);
+    last.bytes = std::move(bytes);
+    last.capacity = last.size;
+  }
+
  private:
   // The chunk to write a record of `bytes` to: the last one while this store
   // alone holds it and it has room, else a new one.
@@ -306,6 +320,7 @@ void ComponentList::Rewrite(Body& body, const std::function<void(MSElementDescr&
     item->el = decoded;
     item->parent = body.owner;
   }
+  rewritten.Compact();
   body.kept = std::move(rewritten);
   body.keptWithoutId = withoutId;
 }
@@ -336,7 +351,12 @@ void ComponentList::AssignIds(std::uint64_t& next, bool keepExisting,
     if (!detail::ReadKeptRecord(in, item->el)) std::abort();
     item->parent = body.owner;
   }
+  body.kept.Compact();
   body.keptWithoutId = 0;
+}
+
+void ComponentList::Compact() {
+  if (body_) body_->kept.Compact();
 }
 
 void ComponentList::CopyFrom(

@@ -98,6 +98,9 @@ class PLATFORM_API ComponentList {
                       const std::function<void(const MSElement&)>& element) const;
   void ForEachElement(const std::function<void(MSElementDescr&)>& node,
                       const std::function<void(MSElement&)>& element);
+  // Lets the kept records go of room kept for more (a list that is done
+  // with, as a node put into its cell).
+  void Compact();
   // Makes this (empty) list of `owner` a copy of `from`: kept records shared,
   // nodes by `clone`.
   void CopyFrom(const ComponentList& from, MSElementDescr& owner,

@@ -108,6 +108,7 @@ int mdlElmdscr_appendDscr(MSElementDescr* descr, MSElementDescr* appended) {
     if (d == appended) return ERROR;  // a tree cannot hold itself
   if (!AcceptsComponent(descr->el, appended->el)) return ERROR;
   appended->parent = descr;
+  appended->components.Compact();  // a tree put into its place is mostly done with
   descr->components.emplace_back(appended);
   return SUCCESS;
 }

@@ -151,6 +151,21 @@ int mdlText_extractStringWide(MSWChar* buffer, int maxChars, const MSElement* te
   return SUCCESS;
 }
 
+namespace {
+
+// A node's line is kept as a compact record (a formatted table makes one or
+// two per wrapped or multi-run cell); the list decodes it into a node for
+// whoever reads the components, so callers see what they always saw.
+void AppendLine(MSElementDescr& node, const MSElement& text) {
+  if (node.components.AppendKept(node, text)) return;
+  auto line = std::make_unique<MSElementDescr>();
+  line->el = text;
+  line->parent = &node;
+  node.components.push_back(std::move(line));
+}
+
+}  // namespace
+
 int mdlTextNode_createWithStringsWide(MSElementDescr** out, const MSElement* templ,
                                       const MSWChar* const* lines, int count,
                                       const DPoint3d* origin, const RotMatrix* rotation,
@@ -175,13 +190,11 @@ int mdlTextNode_createWithStringsWide(MSElementDescr** out, const MSElement* tem
     const double top = block.y1 - i * pitch;
     const double left = block.x0 + hp * (blockWidth - widths[std::size_t(i)]) / 2;
     const Box line = JustifiedBox(widths[std::size_t(i)], node.textHeight, node.justification);
-    auto text = std::make_unique<MSElementDescr>();
-    text->el = node;
-    text->el.type = TEXT_ELM;
-    text->el.text = lines[i];
-    text->el.origin = Place(node.origin, node.rotation, left - line.x0, top - line.y1);
-    text->parent = descr.get();
-    descr->components.push_back(std::move(text));
+    MSElement text = node;
+    text.type = TEXT_ELM;
+    text.text = lines[i];
+    text.origin = Place(node.origin, node.rotation, left - line.x0, top - line.y1);
+    AppendLine(*descr, text);
   }
   *out = descr.release();
   return SUCCESS;

@@ -166,7 +166,7 @@ TEST_F(ComponentListTest, ARunNodeMeasuresItsKeptTextsAndFreesAKeptComponent) {
   DPoint3d keptShape[5], nodeShape[5];
   ASSERT_EQ(mdlTextNode_extractShape(keptShape, nullptr, kept.get(), 0), SUCCESS);
   ASSERT_EQ(mdlTextNode_extractShape(nodeShape, nullptr, nodes.get(), 0), SUCCESS);
-  EXPECT_EQ(kept->components.KeptCount(), 1u);
+  EXPECT_EQ(kept->components.KeptCount(), 2u);  // the line and the run
   for (int i = 0; i < 5; ++i) EXPECT_EQ(keptShape[i], nodeShape[i]) << i;
   MSElementDescr* last = kept->components.back().get();
   mdlElmdscr_freeAll(&last);

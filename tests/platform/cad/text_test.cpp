@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
+#include "platform/cad/cells.h"
+#include "platform/cad/element_descr.h"
 #include "platform/cad/levels.h"
 #include "tests/support/machine_fixture.h"
 
@@ -157,6 +161,67 @@ TEST_F(TextTest, NodeStacksLinesByHeightAndSpacing) {
     ASSERT_EQ(mdlTextNode_extractShape(shape, nullptr, node, 0), SUCCESS);
     ExpectShape(shape, c.block);
     mdlElmdscr_freeAll(&node);
+  }
+}
+
+// A node's lines are held compactly until read; whoever reads the list sees
+// the text elements it always saw, whose parent is the node, and a change
+// made through a component pointer stays (a line too long to keep compactly
+// is a node from the start). A node put into a cell still takes more runs.
+TEST_F(TextTest, NodeComponentsReadAsTextElementsOfTheNode) {
+  struct Case {
+    std::vector<std::u16string> lines;
+    std::size_t kept;
+    double widthAfter;  // of the node once its first line reads "ABCDEF"
+  };
+  const Case cases[] = {
+      {{u"AB"}, 1, 12},
+      {{u"AB", u"A", u"\u00e9\U0001F600"}, 3, 12},
+      {{u"AB", std::u16string(40000, u'x')}, 1, 80000},
+  };
+  TextParamWide params;
+  params.just = TXTJUST_LT;
+  params.lineSpacing = 1;
+  const DPoint3d origin{5, 7, 0};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines.size());
+    std::vector<const MSWChar*> lines;
+    for (const std::u16string& line : c.lines) lines.push_back(line.c_str());
+    MSElementDescr* node = nullptr;
+    ASSERT_EQ(mdlTextNode_createWithStringsWide(&node, nullptr, lines.data(), int(lines.size()), &origin,
+                                                nullptr, &size_, &params, nullptr),
+              SUCCESS);
+    MSElement header;
+    ASSERT_EQ(mdlCell_create(&header, u"Cell", nullptr, FALSE), SUCCESS);
+    MSElementDescr* cell = nullptr;
+    ASSERT_EQ(mdlElmdscr_new(&cell, nullptr, &header), SUCCESS);
+    ASSERT_EQ(mdlElmdscr_appendDscr(cell, node), SUCCESS);
+    std::vector<std::u16string> texts = c.lines;
+    texts.push_back(u"CD");
+    const DPoint3d below{origin.x, origin.y - 4.0 * double(c.lines.size()), 0};
+    MSElement run;
+    ASSERT_EQ(mdlText_createWide(&run, nullptr, u"CD", &below, nullptr, &size_, &params, nullptr), SUCCESS);
+    ASSERT_EQ(mdlElmdscr_appendElement(node, &run), SUCCESS);
+    EXPECT_EQ(node->components.KeptCount(), c.kept + 1);
+    ASSERT_EQ(node->components.size(), texts.size());
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      const MSElementDescr& line = *node->components[i];
+      EXPECT_EQ(line.el.type, TEXT_ELM);
+      EXPECT_EQ(line.el.text, texts[i]);
+      EXPECT_EQ(line.parent, node);
+      EXPECT_TRUE(line.components.empty());
+      EXPECT_NEAR(line.el.origin.x, origin.x, kEps);
+      EXPECT_NEAR(line.el.origin.y, origin.y - 4.0 * double(i), kEps);  // height 3, spacing 1
+    }
+    EXPECT_EQ(node->components.KeptCount(), 0u);
+    MSElementDescr* first = node->components.front().get();
+    first->el.text = u"ABCDEF";
+    DPoint3d shape[5];
+    ASSERT_EQ(mdlTextNode_extractShape(shape, nullptr, node, 0), SUCCESS);
+    EXPECT_EQ(node->components.front().get(), first);
+    EXPECT_EQ(first->el.text, u"ABCDEF");
+    EXPECT_NEAR(shape[1].x - shape[0].x, c.widthAfter, kEps);
+    mdlElmdscr_freeAll(&cell);
   }
 }
 
