@@ -15,12 +15,15 @@
 #include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/formatted_book.h"
@@ -51,23 +54,109 @@ std::string BuildFormattedBook(const fs::path& folder, int rows) {
 }
 
 // Runs a program to its end; its peak resident size in KiB (that of the
-// largest of it and the children it waited for).
+// largest of it and the children it waited for). A process started straight
+// from here would count this one's own peak too (the kernel carries the
+// spawning process's high-water mark over the exec), and this one holds the
+// workbooks it built: so the programs are started by a launcher forked at
+// start, while this process is still small.
+class Launcher {
+ public:
+  Launcher() {
+    int requests[2], answers[2];
+    if (pipe(requests) != 0 || pipe(answers) != 0) throw std::runtime_error("no pipes for the launcher");
+    pid_ = fork();
+    if (pid_ < 0) throw std::runtime_error("cannot start the launcher");
+    if (pid_ == 0) {
+      close(requests[1]);
+      close(answers[0]);
+      Serve(requests[0], answers[1]);
+    }
+    close(requests[0]);
+    close(answers[1]);
+    to_ = requests[1];
+    from_ = answers[0];
+  }
+  Launcher(const Launcher&) = delete;
+  Launcher& operator=(const Launcher&) = delete;
+
+  // The program's exit status (-1 when it did not exit) and peak in KiB.
+  std::pair<int, long> Run(const std::vector<std::string>& args) {
+    std::string request;
+    for (const std::string& arg : args) request.append(arg).push_back('\0');
+    const std::uint64_t size = request.size();
+    WriteAll(to_, &size, sizeof size);
+    WriteAll(to_, request.data(), request.size());
+    std::pair<int, long> answer{-1, 0};
+    ReadAll(from_, &answer.first, sizeof answer.first);
+    ReadAll(from_, &answer.second, sizeof answer.second);
+    return answer;
+  }
+
+ private:
+  static void WriteAll(int fd, const void* data, std::size_t size) {
+    const char* bytes = static_cast<const char*>(data);
+    while (size > 0) {
+      const ssize_t done = write(fd, bytes, size);
+      if (done <= 0) throw std::runtime_error("launcher pipe closed");
+      bytes += done;
+      size -= static_cast<std::size_t>(done);
+    }
+  }
+  static bool ReadAll(int fd, void* data, std::size_t size) {
+    char* bytes = static_cast<char*>(data);
+    while (size > 0) {
+      const ssize_t done = read(fd, bytes, size);
+      if (done <= 0) return false;
+      bytes += done;
+      size -= static_cast<std::size_t>(done);
+    }
+    return true;
+  }
+
+  [[noreturn]] static void Serve(int in, int out) {
+    std::uint64_t size = 0;
+    while (ReadAll(in, &size, sizeof size)) {
+      std::string request(size, '\0');
+      if (!ReadAll(in, request.data(), request.size())) break;
+      std::vector<char*> argv;
+      for (std::size_t at = 0; at < request.size(); at = request.find('\0', at) + 1) argv.push_back(&request[at]);
+      argv.push_back(nullptr);
+      const std::pair<int, long> answer = SpawnAndWait(argv);
+      WriteAll(out, &answer.first, sizeof answer.first);
+      WriteAll(out, &answer.second, sizeof answer.second);
+    }
+    _exit(0);
+  }
+
+  static std::pair<int, long> SpawnAndWait(std::vector<char*>& argv) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t child = 0;
+    const int failed = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (failed) return {-1, 0};
+    int status = 0;
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, usage.ru_maxrss};
+  }
+
+  pid_t pid_ = -1;
+  int to_ = -1, from_ = -1;
+};
+
+// Made before any workbook is built.
+Launcher& TheLauncher() {
+  static Launcher launcher;
+  return launcher;
+}
+[[maybe_unused]] const bool kLauncherStarted = (TheLauncher(), true);
+
 long RunToEnd(const std::vector<std::string>& args) {
-  std::vector<char*> argv;
-  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  pid_t child = 0;
-  const int failed = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (failed) throw std::runtime_error("cannot start " + args[0]);
-  int status = 0;
-  rusage usage{};
-  wait4(child, &status, 0, &usage);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error(args[0] + " failed");
-  return usage.ru_maxrss;
+  const auto [status, peakKib] = TheLauncher().Run(args);
+  if (status != 0) throw std::runtime_error(args[0] + " failed");
+  return peakKib;
 }
 
 // Times `args` once per iteration; the figures per cell and the peak.
