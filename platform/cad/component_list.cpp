@@ -146,6 +146,19 @@ struct ComponentList::Body {
   std::size_t keptWithoutId = 0;
   MSElementDescr* owner = nullptr;  // the parent of what the kept records decode to
   std::vector<Waiting> waiting;     // in the order they were asked for
+
+  // The kept records and their waiting transforms, taken out for a walk that
+  // refills the list; the list keeps none meanwhile.
+  struct Taken {
+    RecordStore records;
+    std::vector<Waiting> waiting;
+  };
+  Taken TakeKept() {
+    Taken taken{std::move(kept), std::move(waiting)};
+    kept = RecordStore();
+    waiting.clear();
+    return taken;
+  }
 };
 
 namespace {
@@ -171,18 +184,16 @@ ComponentList::Body& ComponentList::Items() {
 void ComponentList::Decode() const {
   if (!body_ || body_->kept.empty()) return;
   Body& body = *body_;
-  RecordStore old = std::move(body.kept);
-  body.kept = RecordStore();
-  RecordStore::Cursor cursor(old, true);
+  Body::Taken taken = body.TakeKept();
+  RecordStore::Cursor cursor(taken.records, true);
   std::size_t index = 0;
   for (auto& item : body.items) {
     if (item) continue;
     item = std::make_unique<MSElementDescr>();
-    DecodeKept(cursor.Next(), index++, body.waiting, item->el);
+    DecodeKept(cursor.Next(), index++, taken.waiting, item->el);
     item->parent = body.owner;
   }
   body.keptWithoutId = 0;
-  body.waiting.clear();
 }
 
 void ComponentList::ApplyWaiting() const {
@@ -297,11 +308,8 @@ void ComponentList::ForEachElement(const std::function<void(MSElementDescr&)>& n
 
 void ComponentList::Rewrite(Body& body, const std::function<void(MSElementDescr&)>& node,
                             const std::function<void(MSElement&)>& element) {
-  RecordStore old = std::move(body.kept);
-  const std::vector<Waiting> waiting = std::move(body.waiting);
-  body.kept = RecordStore();
-  body.waiting.clear();
-  RecordStore::Cursor cursor(old, true);
+  Body::Taken taken = body.TakeKept();
+  RecordStore::Cursor cursor(taken.records, true);
   RecordStore rewritten;
   std::size_t withoutId = 0, index = 0;
   for (auto& item : body.items) {
@@ -310,7 +318,7 @@ void ComponentList::Rewrite(Body& body, const std::function<void(MSElementDescr&
       continue;
     }
     MSElement decoded;
-    DecodeKept(cursor.Next(), index++, waiting, decoded);
+    DecodeKept(cursor.Next(), index++, taken.waiting, decoded);
     element(decoded);
     if (detail::Keepable(decoded) && Encode(decoded, rewritten)) {
       withoutId += decoded.elementId == 0;
@@ -329,11 +337,8 @@ void ComponentList::AssignIds(std::uint64_t& next, bool keepExisting,
                               const std::function<void(MSElementDescr&)>& node) {
   if (!body_) return;
   Body& body = *body_;
-  RecordStore old = std::move(body.kept);
-  const std::vector<Waiting> waiting = std::move(body.waiting);
-  body.kept = RecordStore();
-  body.waiting.clear();
-  RecordStore::Cursor cursor(old, true);
+  Body::Taken taken = body.TakeKept();
+  RecordStore::Cursor cursor(taken.records, true);
   std::size_t index = 0;
   for (auto& item : body.items) {
     if (item) {
@@ -341,7 +346,7 @@ void ComponentList::AssignIds(std::uint64_t& next, bool keepExisting,
       continue;
     }
     const std::span<std::uint8_t> record = Unpacked(cursor.Next());
-    for (const Waiting& w : waiting)
+    for (const Waiting& w : taken.waiting)
       if (index < w.upTo) detail::TransformRecord(record, w.transform);
     ++index;
     if (!keepExisting || detail::RecordId(record) == 0) detail::SetRecordId(record, next++);
