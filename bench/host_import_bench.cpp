@@ -26,6 +26,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/file_save.h"
 #include "tests/support/formatted_book.h"
 
 extern char** environ;
@@ -94,13 +95,7 @@ class Launcher {
 
  private:
   static void WriteAll(int fd, const void* data, std::size_t size) {
-    const char* bytes = static_cast<const char*>(data);
-    while (size > 0) {
-      const ssize_t done = write(fd, bytes, size);
-      if (done <= 0) throw std::runtime_error("launcher pipe closed");
-      bytes += done;
-      size -= static_cast<std::size_t>(done);
-    }
+    if (!plat::WriteAll(fd, data, size)) throw std::runtime_error("launcher pipe closed");
   }
   static bool ReadAll(int fd, void* data, std::size_t size) {
     char* bytes = static_cast<char*>(data);
