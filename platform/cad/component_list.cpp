@@ -18,9 +18,13 @@ using detail::RecordChunk;
 using detail::SharedChunk;
 
 // Chunks double from a small first one (a text node keeps a run or two) up to
-// the largest, so nothing kept is copied as records are added.
+// the largest, so nothing kept is copied as records are added. The largest is
+// small: a table's chunks are taken while its cells' texts and rows are freed,
+// and chunks fit the stretches those leave, where larger ones would take
+// fresh memory past them. Not below the size the add shares rather than
+// copies (packed_components.cpp).
 constexpr std::uint32_t kFirstChunkBytes = 256;
-constexpr std::uint32_t kMaxChunkBytes = std::uint32_t{64} << 10;
+constexpr std::uint32_t kMaxChunkBytes = std::uint32_t{4} << 10;
 constexpr std::size_t kMaxRecordBytes = std::numeric_limits<std::uint16_t>::max();
 
 // Records in zero runs, in order, in chunks that copies of the store share.
@@ -131,6 +135,20 @@ void DecodeInto(const ComponentList::KeptRecord& kept, MSElement& el) {
   if (!detail::ReadKeptRecord(in, el)) std::abort();
 }
 
+// Visits `items` in order: `node` each node, `kept` once for each kept
+// record of the runs the nulls stand for.
+template <typename Items, typename Node, typename Kept>
+void WalkItems(Items& items, const std::vector<std::uint32_t>& runs, Node&& node, Kept&& kept) {
+  std::size_t run = 0;
+  for (auto& item : items) {
+    if (item) {
+      node(item);
+      continue;
+    }
+    for (std::uint32_t i = runs[run++]; i; --i) kept();
+  }
+}
+
 // A transform of the kept records not yet made: it applies to the first
 // `upTo` of them (those kept when it was asked for).
 struct Waiting {
@@ -141,7 +159,10 @@ struct Waiting {
 }  // namespace
 
 struct ComponentList::Body {
-  std::vector<std::unique_ptr<MSElementDescr>> items;  // null: the next kept record
+  // Nodes in order; a null stands for a run of kept records, as many as its
+  // entry in `runs` says (a table keeps millions: no slot for each).
+  std::vector<std::unique_ptr<MSElementDescr>> items;
+  std::vector<std::uint32_t> runs;
   RecordStore kept;
   std::size_t keptWithoutId = 0;
   MSElementDescr* owner = nullptr;  // the parent of what the kept records decode to
@@ -157,6 +178,29 @@ struct ComponentList::Body {
     Taken taken{std::move(kept), std::move(waiting)};
     kept = RecordStore();
     waiting.clear();
+    return taken;
+  }
+
+  std::size_t size() const { return items.size() - runs.size() + kept.count(); }
+  // Marks the next component as a kept record.
+  void AddKept() {
+    if (!items.empty() && !items.back() && runs.back() < std::numeric_limits<std::uint32_t>::max()) {
+      ++runs.back();
+      return;
+    }
+    items.push_back(nullptr);
+    runs.push_back(1);
+  }
+  // The items and their runs, taken out for a walk that refills them in
+  // order.
+  struct TakenItems {
+    std::vector<std::unique_ptr<MSElementDescr>> items;
+    std::vector<std::uint32_t> runs;
+  };
+  TakenItems TakeItems() {
+    TakenItems taken{std::move(items), std::move(runs)};
+    items.clear();
+    runs.clear();
     return taken;
   }
 };
@@ -184,15 +228,19 @@ ComponentList::Body& ComponentList::Items() {
 void ComponentList::Decode() const {
   if (!body_ || body_->kept.empty()) return;
   Body& body = *body_;
+  const std::size_t count = body.size();
+  Body::TakenItems items = body.TakeItems();
+  body.items.reserve(count);
   Body::Taken taken = body.TakeKept();
   RecordStore::Cursor cursor(taken.records, true);
   std::size_t index = 0;
-  for (auto& item : body.items) {
-    if (item) continue;
-    item = std::make_unique<MSElementDescr>();
-    DecodeKept(cursor.Next(), index++, taken.waiting, item->el);
-    item->parent = body.owner;
-  }
+  WalkItems(
+      items.items, items.runs, [&](value_type& item) { body.items.push_back(std::move(item)); },
+      [&] {
+        auto& item = body.items.emplace_back(std::make_unique<MSElementDescr>());
+        DecodeKept(cursor.Next(), index++, taken.waiting, item->el);
+        item->parent = body.owner;
+      });
   body.keptWithoutId = 0;
 }
 
@@ -200,7 +248,7 @@ void ComponentList::ApplyWaiting() const {
   if (body_ && !body_->waiting.empty()) Rewrite(*body_, [](MSElementDescr&) {}, [](MSElement&) {});
 }
 
-std::size_t ComponentList::size() const { return body_ ? body_->items.size() : 0; }
+std::size_t ComponentList::size() const { return body_ ? body_->size() : 0; }
 
 ComponentList::value_type* ComponentList::data() {
   Decode();
@@ -255,7 +303,7 @@ bool ComponentList::AppendKept(MSElementDescr& owner, const MSElement& element) 
     return false;
   }
   body.owner = &owner;
-  body.items.push_back(nullptr);
+  body.AddKept();
   if (element.elementId == 0) ++body.keptWithoutId;
   return true;
 }
@@ -279,10 +327,8 @@ void ComponentList::ForEach(const std::function<void(const MSElementDescr&)>& no
   if (!body_) return;
   ApplyWaiting();
   RecordStore::Cursor cursor(body_->kept);
-  for (const auto& item : body_->items) {
-    if (item) node(*item);
-    else kept(cursor.Next());
-  }
+  WalkItems(
+      body_->items, body_->runs, [&](const value_type& item) { node(*item); }, [&] { kept(cursor.Next()); });
 }
 
 void ComponentList::ForEachElement(const std::function<void(const MSElementDescr&)>& node,
@@ -290,15 +336,13 @@ void ComponentList::ForEachElement(const std::function<void(const MSElementDescr
   if (!body_) return;
   RecordStore::Cursor cursor(body_->kept);
   std::size_t index = 0;
-  for (const auto& item : body_->items) {
-    if (item) {
-      node(*item);
-      continue;
-    }
-    MSElement decoded;  // fresh: a record fills in what it holds
-    DecodeKept(cursor.Next(), index++, body_->waiting, decoded);
-    element(decoded);
-  }
+  WalkItems(
+      body_->items, body_->runs, [&](const value_type& item) { node(*item); },
+      [&] {
+        MSElement decoded;  // fresh: a record fills in what it holds
+        DecodeKept(cursor.Next(), index++, body_->waiting, decoded);
+        element(decoded);
+      });
 }
 
 void ComponentList::ForEachElement(const std::function<void(MSElementDescr&)>& node,
@@ -308,26 +352,29 @@ void ComponentList::ForEachElement(const std::function<void(MSElementDescr&)>& n
 
 void ComponentList::Rewrite(Body& body, const std::function<void(MSElementDescr&)>& node,
                             const std::function<void(MSElement&)>& element) {
+  Body::TakenItems items = body.TakeItems();
+  body.items.reserve(items.items.size());
   Body::Taken taken = body.TakeKept();
   RecordStore::Cursor cursor(taken.records, true);
   RecordStore rewritten;
   std::size_t withoutId = 0, index = 0;
-  for (auto& item : body.items) {
-    if (item) {
-      node(*item);
-      continue;
-    }
+  const auto keep = [&](value_type& item) {
+    node(*item);
+    body.items.push_back(std::move(item));
+  };
+  WalkItems(items.items, items.runs, keep, [&] {
     MSElement decoded;
     DecodeKept(cursor.Next(), index++, taken.waiting, decoded);
     element(decoded);
     if (detail::Keepable(decoded) && Encode(decoded, rewritten)) {
       withoutId += decoded.elementId == 0;
-      continue;
+      body.AddKept();
+      return;
     }
-    item = std::make_unique<MSElementDescr>();  // grown too large to keep: a node
+    auto& item = body.items.emplace_back(std::make_unique<MSElementDescr>());  // grown too large to keep: a node
     item->el = decoded;
     item->parent = body.owner;
-  }
+  });
   rewritten.Compact();
   body.kept = std::move(rewritten);
   body.keptWithoutId = withoutId;
@@ -337,25 +384,27 @@ void ComponentList::AssignIds(std::uint64_t& next, bool keepExisting,
                               const std::function<void(MSElementDescr&)>& node) {
   if (!body_) return;
   Body& body = *body_;
+  Body::TakenItems items = body.TakeItems();
+  body.items.reserve(items.items.size());
   Body::Taken taken = body.TakeKept();
   RecordStore::Cursor cursor(taken.records, true);
   std::size_t index = 0;
-  for (auto& item : body.items) {
-    if (item) {
-      node(*item);
-      continue;
-    }
+  const auto keep = [&](value_type& item) {
+    node(*item);
+    body.items.push_back(std::move(item));
+  };
+  WalkItems(items.items, items.runs, keep, [&] {
     const std::span<std::uint8_t> record = Unpacked(cursor.Next());
     for (const Waiting& w : taken.waiting)
       if (index < w.upTo) detail::TransformRecord(record, w.transform);
     ++index;
     if (!keepExisting || detail::RecordId(record) == 0) detail::SetRecordId(record, next++);
-    if (Repack(record, body.kept)) continue;
-    item = std::make_unique<MSElementDescr>();  // packs too large to keep: a node
+    if (Repack(record, body.kept)) return body.AddKept();
+    auto& item = body.items.emplace_back(std::make_unique<MSElementDescr>());  // packs too large to keep: a node
     le::Reader in(record);
     if (!detail::ReadKeptRecord(in, item->el)) std::abort();
     item->parent = body.owner;
-  }
+  });
   body.kept.Compact();
   body.keptWithoutId = 0;
 }
@@ -372,6 +421,7 @@ void ComponentList::CopyFrom(
   const Body& source = *from.body_;
   body.items.reserve(source.items.size());
   body.owner = &owner;
+  body.runs = source.runs;
   body.kept = source.kept;
   body.keptWithoutId = source.keptWithoutId;
   body.waiting = source.waiting;

@@ -266,4 +266,22 @@ TEST_F(ComponentListTest, WorkOnKeptPartsIsSeenAsOnNodesByEveryReader) {
   }
 }
 
+// A kept part a walk makes too large for a record becomes a node where it
+// stands, whether it began, split or ended a run of kept parts.
+TEST_F(ComponentListTest, APartGrownPastARecordBecomesANodeInItsPlace) {
+  for (std::size_t grown = 0; grown < 6; ++grown) {  // the node is at 3
+    TwoTrees trees = Build();
+    for (MSElementDescr* tree : {trees.kept.get(), trees.nodes.get()}) {
+      std::size_t at = 0;
+      const auto grow = [&](MSElement& el) {
+        if (at++ == grown) el.xattributes.push_back({XAttributeHandlerId(22, 2), 9, std::vector<std::uint8_t>(70000, 7)});
+      };
+      tree->components.ForEachElement([&](MSElementDescr& node) { grow(node.el); }, grow);
+    }
+    EXPECT_EQ(trees.kept->components.size(), 6u) << grown;  // counted without decoding
+    EXPECT_EQ(trees.kept->components.KeptCount(), grown == 3 ? 5u : 4u) << grown;
+    ExpectSameTree(*trees.kept, *trees.nodes, "grown " + std::to_string(grown));
+  }
+}
+
 }  // namespace
