@@ -41,8 +41,9 @@ std::shared_ptr<const PackedComponents> PackedComponents::Pack(const MSElementDe
   packed->count_ = static_cast<std::uint32_t>(root.components.size());
   le::Writer raw;  // one record as it is
   if (!packed->AppendComponents(root, raw)) return nullptr;
+  // The pieces are not cut to their count: a large table's add is the
+  // import's peak, and the copy would raise it by more than it saves.
   packed->FitLastChunk();
-  packed->pieces_.shrink_to_fit();
   return packed;
 }
 
