@@ -56,6 +56,15 @@ void GetText8(ConstBytes in, std::size_t offset, std::size_t width, std::string&
   text.assign(reinterpret_cast<const char*>(field.data()), length);
 }
 
+// UTF-16 text read as GetText16 reads it, into the record's own text.
+void GetText16Into(ConstBytes in, std::size_t offset, std::size_t units, std::u16string& text) {
+  std::size_t length = 0;
+  while (length + 1 < units && GetUInt(in, offset + length * kUtf16UnitBytes, kUtf16UnitBytes) != 0) ++length;
+  text.resize(length);
+  for (std::size_t i = 0; i < length; ++i)
+    text[i] = static_cast<char16_t>(GetUInt(in, offset + i * kUtf16UnitBytes, kUtf16UnitBytes));
+}
+
 // --- one table of named fields per record -----------------------------------
 //
 // Each record (and each border entry inside the cell record) is one table of
@@ -221,7 +230,7 @@ void GetField(ConstBytes in, std::size_t base, Record& record) {
   else if constexpr (kind == kInt32Field) record.*std::get<kind>(field.member) = GetInt32(in, at);
   else if constexpr (kind == kByteField) record.*std::get<kind>(field.member) = in[at];
   else if constexpr (kind == kText8Field) GetText8(in, at, field.width, record.*std::get<kind>(field.member));
-  else if constexpr (kind == kText16Field) record.*std::get<kind>(field.member) = GetText16(in, at, field.width);
+  else if constexpr (kind == kText16Field) GetText16Into(in, at, field.width, record.*std::get<kind>(field.member));
   else if constexpr (kind == kBorderField) GetFields<kBorderFields>(in, at, record.*std::get<kind>(field.member));
   else if constexpr (kind == kDiagonalField) GetFields<kDiagonalFields>(in, at, record.*std::get<kind>(field.member));
 }
@@ -370,6 +379,12 @@ std::optional<CellTransferRecord> DecodeCellRecord(const void* data, std::size_t
   std::optional<CellTransferRecord> cell(std::in_place);  // read in place, not moved into the result
   GetFields<kCellFields>(ConstBytes(static_cast<const std::uint8_t*>(data), size), 0, *cell);
   return cell;
+}
+
+bool DecodeCellRecord(const void* data, std::size_t size, CellTransferRecord& cell) {
+  if (data == nullptr || RecordKindOfSize(size) != TransferRecordKind::kCell) return false;
+  GetFields<kCellFields>(ConstBytes(static_cast<const std::uint8_t*>(data), size), 0, cell);
+  return true;
 }
 
 std::optional<ShapeTransferRecord> DecodeShapeRecord(const void* data, std::size_t size) {

@@ -148,4 +148,8 @@ class CellRecordEncoder {
 // is read up to its first zero and never past its width minus the terminator,
 // whether or not the terminator is there; the size field is not consulted.
 std::optional<CellTransferRecord> DecodeCellRecord(const void* data, std::size_t size);
+// The same into `cell`, every field of it, reusing the storage of its texts
+// (a receiver decodes record after record into one). False, `cell`
+// unchanged, for anything but a cell record.
+bool DecodeCellRecord(const void* data, std::size_t size, CellTransferRecord& cell);
 std::optional<ShapeTransferRecord> DecodeShapeRecord(const void* data, std::size_t size);

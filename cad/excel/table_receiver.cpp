@@ -168,16 +168,15 @@ LRESULT CSignalDlg::OnCopyData(WPARAM, LPARAM lParam) {
 }
 
 void CSignalDlg::TakeCellRecord(const void* data, std::size_t size) {
-  const auto record = DecodeCellRecord(data, size);
-  if (!record || cellsLeftInArea <= 0) return;
+  if (cellsLeftInArea <= 0 || !DecodeCellRecord(data, size, received)) return;
   --cellsLeftInArea;
   // Read straight into the row, where the cell before it is at hand.
-  if (RecordMakesCell(*record)) {
+  if (RecordMakesCell(received)) {
     CGrdCell& cell = row.cells.emplace_back();
     const std::size_t count = row.cells.size();
-    ReadCellRecord(cell, *record, count > 1 ? &row.cells[count - 2] : nullptr);
+    ReadCellRecord(cell, received, count > 1 ? &row.cells[count - 2] : nullptr);
   }
-  if (++cellCounter >= cellsPerRow) CompleteRow(*record);
+  if (++cellCounter >= cellsPerRow) CompleteRow(received);
 }
 
 void CSignalDlg::CompleteRow(const CellTransferRecord& record) {

@@ -15,6 +15,7 @@
 #include "cad/model/table/gridora.h"
 #include "cad/model/table/gridora_row.h"
 #include "cad/model/table/xls_link_info.h"
+#include "common/transfer_records.h"
 #include "platform/com/dispatch_driver.h"
 #include "platform/dialogs/dialog.h"
 
@@ -86,6 +87,8 @@ class CSignalDlg : public CDialog {
   DWORD excelProcess = 0;
   std::int32_t excelMajorVersion = kUnknownExcelMajorVersion;
   CGridoraRow row;
+  // The cell record being read: one for all, so that its texts keep their storage.
+  CellTransferRecord received;
   std::int32_t rowCount = 0;
   std::int32_t cellsPerRow = 0;
   std::int32_t cellCounter = 0;

@@ -144,7 +144,9 @@ class PLATFORM_API DispatchObject : public RefCounted<IDispatch> {
   // arguments, holds this object and runs `run(member, call)`, turning a
   // DispatchError into DISP_E_EXCEPTION. In line, so that a class running
   // every call of its own (the spreadsheet's objects) adds no frame.
-  template <class Run>
+  // `Self` is the class whose AddRef and Release hold the object: a class
+  // whose own are final names itself, so the hold is no virtual call.
+  template <class Self = DispatchObject, class Run>
   HRESULT InvokeWith(const DispatchTable& table, DISPID id, WORD flags, DISPPARAMS* params, VARIANT* result,
                      EXCEPINFO* exception, Run run);
   static void ReportError(EXCEPINFO* exception, const DispatchError& error);
@@ -170,14 +172,15 @@ class PLATFORM_API DispatchObject : public RefCounted<IDispatch> {
   std::unique_ptr<DispatchTable> own_;  // only for objects that add members themselves
 };
 
-template <class Run>
+template <class Self, class Run>
 HRESULT DispatchObject::InvokeWith(const DispatchTable& table, DISPID id, WORD flags, DISPPARAMS* params,
                                    VARIANT* result, EXCEPINFO* exception, Run run) {
   const DispatchMember* member = table.Find(id);
   // A put by reference reaches a plain property put (objects as values).
   const WORD wanted = (flags & DISPATCH_PROPERTYPUTREF) ? (flags | DISPATCH_PROPERTYPUT) : flags;
   if (!member || !(member->kinds & wanted)) return DISP_E_MEMBERNOTFOUND;
-  DISPPARAMS none{nullptr, nullptr, 0, 0};
+  // No arguments: an empty list that handlers only read (not one built per call).
+  static DISPPARAMS none{nullptr, nullptr, 0, 0};
   if (!params) params = &none;
   const bool put = (flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF)) != 0;
   if (put && (params->cNamedArgs != 1 || params->rgdispidNamedArgs[0] != DISPID_PROPERTYPUT))
@@ -188,10 +191,10 @@ HRESULT DispatchObject::InvokeWith(const DispatchTable& table, DISPID id, WORD f
   // Keep the object alive while its handler runs, even if the handler lets
   // go of the caller's last reference.
   struct Hold {
-    DispatchObject* self;
+    Self* self;
     ~Hold() { self->Release(); }
-  } hold{this};
-  AddRef();
+  } hold{static_cast<Self*>(this)};
+  hold.self->AddRef();
   try {
     return run(*member, call);
   } catch (const DispatchError& error) {

@@ -22,13 +22,25 @@ using ConstBytes = std::span<const std::uint8_t>;
 
 inline constexpr std::size_t kUtf16UnitBytes = 2;
 
+// On a little-endian host a field is its value's own bytes: one store or load
+// once the width is known where it is inlined (a byte loop is not merged into
+// one by the compiler, and records have dozens of fields). The subspan keeps
+// the checked builds' bounds check.
 inline void PutUInt(Bytes out, std::size_t offset, std::uint64_t value, std::size_t width) {
-  for (std::size_t i = 0; i < width; ++i) out[offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(out.subspan(offset, width).data(), &value, width);
+  } else {
+    for (std::size_t i = 0; i < width; ++i) out[offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
+  }
 }
 
 inline std::uint64_t GetUInt(ConstBytes in, std::size_t offset, std::size_t width) {
   std::uint64_t value = 0;
-  for (std::size_t i = 0; i < width; ++i) value |= std::uint64_t{in[offset + i]} << (8 * i);
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(&value, in.subspan(offset, width).data(), width);
+  } else {
+    for (std::size_t i = 0; i < width; ++i) value |= std::uint64_t{in[offset + i]} << (8 * i);
+  }
   return value;
 }
 
@@ -53,18 +65,22 @@ inline double GetDouble(ConstBytes in, std::size_t offset) {
 // terminator; the caller has cut the text so no surrogate pair is split.
 inline void PutText16(Bytes out, std::size_t offset, std::size_t units, std::u16string_view text) {
   const std::size_t count = text.size() < units ? text.size() : units - 1;
-  for (std::size_t i = 0; i < count; ++i) PutUInt(out, offset + i * kUtf16UnitBytes, text[i], kUtf16UnitBytes);
+  if constexpr (std::endian::native == std::endian::little) {
+    const std::size_t bytes = count * kUtf16UnitBytes;
+    if (count > 0) std::memcpy(out.subspan(offset, bytes).data(), text.data(), bytes);
+  } else {
+    for (std::size_t i = 0; i < count; ++i) PutUInt(out, offset + i * kUtf16UnitBytes, text[i], kUtf16UnitBytes);
+  }
 }
 
 // Reads up to the first zero unit, never past the field's last unit but one:
 // that unit always holds the terminator, whether the writer put it there or not.
 inline std::u16string GetText16(ConstBytes in, std::size_t offset, std::size_t units) {
-  std::u16string text;
-  for (std::size_t i = 0; i + 1 < units; ++i) {
-    const auto unit = static_cast<char16_t>(GetUInt(in, offset + i * kUtf16UnitBytes, kUtf16UnitBytes));
-    if (unit == 0) break;
-    text += unit;
-  }
+  std::size_t length = 0;
+  while (length + 1 < units && GetUInt(in, offset + length * kUtf16UnitBytes, kUtf16UnitBytes) != 0) ++length;
+  std::u16string text(length, u'\0');
+  for (std::size_t i = 0; i < length; ++i)
+    text[i] = static_cast<char16_t>(GetUInt(in, offset + i * kUtf16UnitBytes, kUtf16UnitBytes));
   return text;
 }
 

@@ -46,7 +46,7 @@ namespace {
 
 HRESULT ExcelObject::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
                             EXCEPINFO* exception, UINT*) {
-  return InvokeWith(Members(), id, flags, params, result, exception,
+  return InvokeWith<ExcelObject>(Members(), id, flags, params, result, exception,
                     [this](const DispatchMember& member, DispatchCall& call) { return RunInSession(member, call); });
 }
 

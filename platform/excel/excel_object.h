@@ -25,6 +25,10 @@ class PLATFORM_API ExcelObject : public DispatchObject {
   HRESULT Invoke(DISPID member, REFIID iid, LCID locale, WORD flags, DISPPARAMS* params, VARIANT* result,
                  EXCEPINFO* exception, UINT* argError) override;
 
+  // Final, so that the hold on the object during a call is no virtual call.
+  ULONG AddRef() final { return DispatchObject::AddRef(); }
+  ULONG Release() final { return DispatchObject::Release(); }
+
   ExcelSession& Session() const { return *session_; }
   // The session as a shared pointer, for what outlives this object's calls.
   const std::shared_ptr<ExcelSession>& SharedSession() const { return shared_ ? shared_ : HeldSession(); }

@@ -1,5 +1,6 @@
 #include "platform/excel/xlsx_xml.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -45,30 +46,48 @@ long EscapeAt(std::string_view text, std::size_t pos) {
 
 bool NeedsEscape(unsigned char c) { return c < 0x20 && c != '\t' && c != '\n'; }
 
-bool IsXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
 // An upper bound of the nodes the parser would make of `bytes`, found in one
 // pass without parsing: every element, comment or CDATA starts with a '<' not
 // followed by '/', every attribute has a '=', every text starts the part or
 // follows a '>' and holds more than white space, unless it is white space
 // alone before an end tag (kept as an element's only child). Overcounting (a
 // '>' or '=' inside a value) only counts nodes never made.
+// What NodeBound does with a byte. Between markup bytes only a text's first
+// byte that is not space changes the count's state, so the rest of such a
+// run is passed over with one look-up a byte.
+enum class ByteKind : std::uint8_t { kPlain, kSpace, kOpen, kClose, kEquals };
+
+constexpr std::array<ByteKind, 256> kByteKinds = [] {
+  std::array<ByteKind, 256> kinds{};
+  for (const char c : {' ', '\t', '\r', '\n'}) kinds[static_cast<unsigned char>(c)] = ByteKind::kSpace;
+  kinds['<'] = ByteKind::kOpen;
+  kinds['>'] = ByteKind::kClose;
+  kinds['='] = ByteKind::kEquals;
+  return kinds;
+}();
+
+bool IsMarkup(char c) { return kByteKinds[static_cast<unsigned char>(c)] > ByteKind::kSpace; }
+
 std::uint64_t NodeBound(std::string_view bytes) {
   std::uint64_t nodes = 0;
   bool inText = true, blank = true;
   for (std::size_t at = 0; at < bytes.size(); ++at) {
-    const char c = bytes[at];
-    if (c == '<') {
+    const ByteKind kind = kByteKinds[static_cast<unsigned char>(bytes[at])];
+    if (kind == ByteKind::kPlain || kind == ByteKind::kSpace) {
+      if (inText && blank && kind == ByteKind::kPlain) blank = false;
+      if (!inText || !blank)
+        while (at + 1 < bytes.size() && !IsMarkup(bytes[at + 1])) ++at;
+    } else if (kind == ByteKind::kEquals) {
+      ++nodes;
+      blank = blank && !inText;
+    } else if (kind == ByteKind::kOpen) {
       const bool endTag = at + 1 < bytes.size() && bytes[at + 1] == '/';
       nodes += (inText && (!blank || endTag) ? 1 : 0) + (endTag ? 0 : 1);
       inText = false;
-    } else if (c == '>') {
+    } else {
       nodes += inText && !blank ? 1 : 0;
       inText = true;
       blank = true;
-    } else {
-      nodes += c == '=' ? 1 : 0;
-      if (inText && !IsXmlSpace(c)) blank = false;
     }
   }
   return nodes + (inText && !blank ? 1 : 0);
@@ -111,9 +130,15 @@ void ParseXmlForEdit(pugi::xml_document& doc, const std::string& bytes, const st
   Parse(doc, bytes, part, kParseOptions | pugi::parse_declaration | pugi::parse_comments | pugi::parse_pi);
 }
 
+// One walk over the name (most are a letter or two: shorter than the start of
+// a library search): the part after the first colon, or the whole name.
 std::string_view LocalName(const char* name) {
-  const char* colon = std::strchr(name, ':');
-  return colon ? std::string_view(colon + 1) : std::string_view(name);
+  const char* at = name;
+  while (*at != '\0' && *at != ':') ++at;
+  if (*at == '\0') return std::string_view(name, static_cast<std::size_t>(at - name));
+  const char* local = ++at;
+  while (*at != '\0') ++at;
+  return std::string_view(local, static_cast<std::size_t>(at - local));
 }
 
 bool Is(const pugi::xml_node& node, std::string_view local) {

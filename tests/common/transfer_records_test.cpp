@@ -198,6 +198,26 @@ TEST(TransferRecords, AReusedEncoderGivesEveryRecordItsOwnBytes) {
   }
 }
 
+// A receiver decodes record after record into one: each decode gives the
+// record's own fields, however long the texts of the record before; anything
+// but a cell record leaves it as it was.
+TEST(TransferRecords, ARecordDecodedIntoAnotherTakesOnlyItsOwnFields) {
+  const CellTransferRecord sequence[] = {
+      AllTexts(200, 'a'), AllTexts(3, 'b'), AllTexts(0, 'c'), AllTexts(5000, 'd'), AllTexts(9, 'e'), AllTexts(1, 'h'),
+  };
+  CellTransferRecord reused = AllTexts(40, 'z');
+  for (std::size_t i = 0; i < std::size(sequence); ++i) {
+    const CellRecordBytes bytes = EncodeCellRecord(sequence[i]);
+    ASSERT_TRUE(DecodeCellRecord(bytes.data(), bytes.size(), reused)) << "record " << i;
+    EXPECT_EQ(reused, DecodeCellRecord(bytes.data(), bytes.size()).value()) << "record " << i;
+  }
+  const CellTransferRecord before = reused;
+  const std::vector<std::uint8_t> shape(4672, 'S');
+  EXPECT_FALSE(DecodeCellRecord(shape.data(), shape.size(), reused));
+  EXPECT_FALSE(DecodeCellRecord(nullptr, 13032, reused));
+  EXPECT_EQ(reused, before);
+}
+
 TEST(RunList, DescriptionsAreWrittenInTheirFormat) {
   struct Case {
     std::vector<RunDescription> runs;
