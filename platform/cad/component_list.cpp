@@ -339,6 +339,7 @@ void ComponentList::AssignIds(std::uint64_t& next, bool keepExisting,
   Body& body = *body_;
   Body::Taken taken = body.TakeKept();
   RecordStore::Cursor cursor(taken.records, true);
+  MSElement scratch;
   std::size_t index = 0;
   for (auto& item : body.items) {
     if (item) {
@@ -347,7 +348,7 @@ void ComponentList::AssignIds(std::uint64_t& next, bool keepExisting,
     }
     const std::span<std::uint8_t> record = Unpacked(cursor.Next());
     for (const Waiting& w : taken.waiting)
-      if (index < w.upTo) detail::TransformRecord(record, w.transform);
+      if (index < w.upTo) detail::TransformRecord(record, w.transform, scratch);
     ++index;
     if (!keepExisting || detail::RecordId(record) == 0) detail::SetRecordId(record, next++);
     if (Repack(record, body.kept)) continue;
