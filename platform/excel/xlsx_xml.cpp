@@ -111,9 +111,14 @@ void ParseXmlForEdit(pugi::xml_document& doc, const std::string& bytes, const st
   Parse(doc, bytes, part, kParseOptions | pugi::parse_declaration | pugi::parse_comments | pugi::parse_pi);
 }
 
+// One pass for the prefix and the length (every node and attribute name of a
+// sheet is looked at).
 std::string_view LocalName(const char* name) {
-  const char* colon = std::strchr(name, ':');
-  return colon ? std::string_view(colon + 1) : std::string_view(name);
+  const char* start = name;
+  const char* at = name;
+  for (; *at != '\0'; ++at)
+    if (*at == ':' && start == name) start = at + 1;
+  return {start, std::size_t(at - start)};
 }
 
 bool Is(const pugi::xml_node& node, std::string_view local) {
@@ -141,6 +146,11 @@ pugi::xml_node Root(const pugi::xml_document& doc, std::string_view local, const
 std::string Text(const pugi::xml_node& node, std::string_view local, const std::string& fallback) {
   pugi::xml_attribute attr = Attr(node, local);
   return attr ? std::string(attr.value()) : fallback;
+}
+
+std::string_view TextView(const pugi::xml_node& node, std::string_view local) {
+  pugi::xml_attribute attr = Attr(node, local);
+  return attr ? std::string_view(attr.value()) : std::string_view();
 }
 
 std::optional<bool> OptBool(const pugi::xml_node& node, std::string_view local) {
@@ -193,9 +203,13 @@ std::int64_t Int(const pugi::xml_node& node, std::string_view local, std::int64_
   return *value;
 }
 
+// Int's checks, with the attribute looked up once.
 std::optional<std::uint32_t> OptUInt(const pugi::xml_node& node, std::string_view local, std::uint32_t max) {
-  if (!Attr(node, local)) return std::nullopt;
-  return static_cast<std::uint32_t>(Int(node, local, 0, 0, max));
+  pugi::xml_attribute attr = Attr(node, local);
+  if (!attr) return std::nullopt;
+  const std::optional<std::int64_t> value = ParseInt(attr.value());
+  if (!value || *value < 0 || *value > std::int64_t{max}) BadAttribute(node, local);
+  return static_cast<std::uint32_t>(*value);
 }
 
 std::uint32_t UInt(const pugi::xml_node& node, std::string_view local, std::uint32_t fallback,
@@ -215,7 +229,9 @@ double Real(const pugi::xml_node& node, std::string_view local, double fallback)
   return OptReal(node, local).value_or(fallback);
 }
 
-std::string ElementText(const pugi::xml_node& node) {
+std::string ElementText(const pugi::xml_node& node) { return std::string(ElementTextView(node)); }
+
+std::string_view ElementTextView(const pugi::xml_node& node) {
   for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling())
     if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) return child.value();
   return {};
