@@ -121,14 +121,16 @@ struct PlainText {
   const TextLook& look;
 };
 
+// A lone text is given its look and appended as its element: no descriptor
+// is made for it, and the cell may keep it compactly.
 int WriteOneLine(const PlainText& text, MSElementDescr* cell) {
   MSElement element;
   if (mdlText_createWide(&element, nullptr, text.cell.GetText(), &text.origin, &text.rotation,
                          &text.size, &text.params, nullptr) != SUCCESS)
     return 0;
-  MSElementDescr* descr = nullptr;
-  if (mdlElmdscr_new(&descr, nullptr, &element) != SUCCESS) return 0;
-  return AppendText(MSElementDescrPtr(descr), cell, text.look);
+  mdlElement_setSymbology(&element, &text.look.color, &text.look.weight, nullptr);
+  mdlElement_setProperties(&element, &text.look.level);
+  return mdlElmdscr_appendElement(cell, &element) == SUCCESS ? 1 : 0;
 }
 
 int WriteLines(const PlainText& text, std::vector<std::u16string>& lines, MSElementDescr* cell) {

@@ -388,6 +388,7 @@ void ComponentList::AssignIds(std::uint64_t& next, bool keepExisting,
   body.items.reserve(items.items.size());
   Body::Taken taken = body.TakeKept();
   RecordStore::Cursor cursor(taken.records, true);
+  MSElement scratch;
   std::size_t index = 0;
   const auto keep = [&](value_type& item) {
     node(*item);
@@ -396,7 +397,7 @@ void ComponentList::AssignIds(std::uint64_t& next, bool keepExisting,
   WalkItems(items.items, items.runs, keep, [&] {
     const std::span<std::uint8_t> record = Unpacked(cursor.Next());
     for (const Waiting& w : taken.waiting)
-      if (index < w.upTo) detail::TransformRecord(record, w.transform);
+      if (index < w.upTo) detail::TransformRecord(record, w.transform, scratch);
     ++index;
     if (!keepExisting || detail::RecordId(record) == 0) detail::SetRecordId(record, next++);
     if (Repack(record, body.kept)) return body.AddKept();

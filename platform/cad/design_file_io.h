@@ -50,8 +50,9 @@ bool ReadsBack(const MSElementDescr& component, int depth);
 // component kept as a record before the add gives it an ID).
 bool Keepable(const MSElement& el);
 // Changes the record of an element (WriteRecord's bytes) as
-// mdlElement_transform changes the element, in place.
-void TransformRecord(std::span<std::uint8_t> record, const Transform& transform);
+// mdlElement_transform changes the element, in place; `scratch` is any
+// element, of which only what a transform reads and writes is set.
+void TransformRecord(std::span<std::uint8_t> record, const Transform& transform, MSElement& scratch);
 // The element ID of a record, and a record with another.
 std::uint64_t RecordId(std::span<const std::uint8_t> record);
 void SetRecordId(std::span<std::uint8_t> record, std::uint64_t id);

@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <type_traits>
 
 #include "platform/cad/design_file_io.h"
@@ -101,7 +102,8 @@ void WritePoint(Out& out, const DPoint3d& p) {
   out.F64(p.z);
 }
 
-DPoint3d ReadPoint(le::Reader& in) {
+template <class In>
+DPoint3d ReadPoint(In& in) {
   DPoint3d p;
   p.x = in.F64();
   p.y = in.F64();
@@ -176,7 +178,9 @@ void WriteElement(Out& out, const MSElement& el) {
   }
 }
 
-void ReadGeometry(le::Reader& in, MSElement& el) {
+// `In` is a le::Reader, or a FixedReader over a record already checked.
+template <class In>
+void ReadGeometry(In& in, MSElement& el) {
   const std::uint32_t points = in.Count(kPointSize);
   el.points.resize(points);
   for (DPoint3d& p : el.points) p = ReadPoint(in);
@@ -199,20 +203,44 @@ void ReadTextSizes(le::Reader& in, MSElement& el) {
   el.textParams = params;
 }
 
-void SkipText16(le::Reader& in) { in.Raw(std::size_t{in.U32()} * kUtf16Bytes); }
+// Fields at a place in a record known to hold them: a kept record, written
+// by this codec, is changed in place.
+class FixedReader {
+ public:
+  explicit FixedReader(const std::uint8_t* at) : at_(at) {}
+  std::uint32_t U32() { return Load<std::uint32_t>(); }
+  std::uint32_t Count(std::size_t) { return U32(); }
+  double F64() { return Load<double>(); }
+  void Skip(std::size_t bytes) { at_ += bytes; }
+  void SkipText16() { Skip(std::size_t{U32()} * kUtf16Bytes); }
+  const std::uint8_t* At() const { return at_; }
 
-double F64At(std::span<const std::uint8_t> record, std::size_t at) {
-  le::Reader in(record.subspan(at));
-  return in.F64();
-}
+ private:
+  template <class T>
+  T Load() {
+    static_assert(std::endian::native == std::endian::little, "fields lie in the record as in memory");
+    T value;
+    std::memcpy(&value, at_, sizeof value);
+    at_ += sizeof value;
+    return value;
+  }
+  const std::uint8_t* at_;
+};
 
-void PutU64(std::span<std::uint8_t> record, std::size_t at, std::uint64_t value) {
-  for (std::size_t i = 0; i < sizeof value; ++i) record[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
-}
+class FixedWriter {
+ public:
+  explicit FixedWriter(std::uint8_t* at) : at_(at) {}
+  void U32(std::uint32_t value) { Store(value); }
+  void F64(double value) { Store(value); }
 
-void PutF64(std::span<std::uint8_t> record, std::size_t at, double value) {
-  PutU64(record, at, std::bit_cast<std::uint64_t>(value));
-}
+ private:
+  template <class T>
+  void Store(T value) {
+    std::memcpy(at_, &value, sizeof value);
+    at_ += sizeof value;
+  }
+  std::uint8_t* at_;
+};
 
 void ReadPayload(le::Reader& in, MSElement& el) {
   el.cellName = in.Text16();
@@ -320,45 +348,49 @@ bool ReadsBack(const MSElementDescr& component, int depth) {
 
 bool Keepable(const MSElement& el) { return KnownType(el.type); }
 
-void TransformRecord(std::span<std::uint8_t> record, const Transform& transform) {
-  thread_local MSElement el;  // only what a transform reads and writes is read
-  thread_local le::Writer out;
-  le::Reader in(record);
-  el.type = in.I32();
-  in.Raw(kGeometryOffset - sizeof(std::int32_t));
-  const std::size_t geometryAt = record.size() - in.Remaining();
+// The record was written by this codec (a kept record), so its fields are
+// read and written where they lie, without a check each; a record shorter
+// than its point count says is a fault of this code.
+void TransformRecord(std::span<std::uint8_t> record, const Transform& transform, MSElement& el) {
+  FixedReader in(record.data());
+  el.type = static_cast<int>(in.U32());
+  in.Skip(kGeometryOffset - sizeof(std::int32_t));
+  const std::size_t points = FixedReader(record.data() + kGeometryOffset).U32();
+  if (points > record.size() / kPointSize) std::abort();
   ReadGeometry(in, el);
   const bool text = el.type == TEXT_ELM || el.type == TEXT_NODE_ELM;
-  std::size_t sizesAt = 0;
+  std::uint8_t* sizes = nullptr;
   if (text) {
-    SkipText16(in);  // cell name
-    in.U8();
-    SkipText16(in);  // text
-    in.U32();        // font
-    sizesAt = record.size() - in.Remaining();
-    el.textWidth = in.F64();
-    el.textHeight = in.F64();
-    el.textParams.lineSpacing = F64At(record, sizesAt + kLineSpacingOffset);
-    el.textParams.underlineSpacing = F64At(record, sizesAt + kUnderlineSpacingOffset);
+    in.SkipText16();  // cell name
+    in.Skip(sizeof(std::uint8_t));
+    in.SkipText16();  // text
+    in.Skip(sizeof(std::uint32_t));  // font
+    sizes = record.data() + (in.At() - record.data());
+    if (std::size_t(in.At() - record.data()) + kUnderlineSpacingOffset + sizeof(double) > record.size()) std::abort();
+    el.textWidth = FixedReader(sizes).F64();
+    el.textHeight = FixedReader(sizes + sizeof(double)).F64();
+    el.textParams.lineSpacing = FixedReader(sizes + kLineSpacingOffset).F64();
+    el.textParams.underlineSpacing = FixedReader(sizes + kUnderlineSpacingOffset).F64();
   }
-  if (!in.Ok()) std::abort();  // a record the model wrote
   mdlElement_transform(&el, &transform);
-  out.Clear();
-  WriteGeometry(out, el);  // as long as it was: the point count stays
-  std::copy_n(out.View().data(), out.size(), record.data() + geometryAt);
+  FixedWriter geometry(record.data() + kGeometryOffset);
+  WriteGeometry(geometry, el);  // as long as it was: the point count stays
   if (!text) return;
-  PutF64(record, sizesAt, el.textWidth);
-  PutF64(record, sizesAt + sizeof(double), el.textHeight);
-  PutF64(record, sizesAt + kLineSpacingOffset, el.textParams.lineSpacing);
-  PutF64(record, sizesAt + kUnderlineSpacingOffset, el.textParams.underlineSpacing);
+  FixedWriter(sizes).F64(el.textWidth);
+  FixedWriter(sizes + sizeof(double)).F64(el.textHeight);
+  FixedWriter(sizes + kLineSpacingOffset).F64(el.textParams.lineSpacing);
+  FixedWriter(sizes + kUnderlineSpacingOffset).F64(el.textParams.underlineSpacing);
 }
 
 std::uint64_t RecordId(std::span<const std::uint8_t> record) {
-  le::Reader in(record.subspan(kIdOffset));
-  return in.U64();
+  std::uint64_t id;
+  std::memcpy(&id, record.data() + kIdOffset, sizeof id);
+  return id;
 }
 
-void SetRecordId(std::span<std::uint8_t> record, std::uint64_t id) { PutU64(record, kIdOffset, id); }
+void SetRecordId(std::span<std::uint8_t> record, std::uint64_t id) {
+  std::memcpy(record.data() + kIdOffset, &id, sizeof id);
+}
 
 bool ReadKeptRecord(le::Reader& in, MSElement& el) {
   const bool read = ReadElement(in, el, false);

@@ -83,10 +83,14 @@ class ElementTextParams {
     return reserved_ ? *reserved_ : kNone;
   }
   static void ClearKnown(TextParamWide& params) { CopyKnown(ElementTextParams(), params); }
-  // By the bytes, so that a reserved -0.0 is kept as it was given.
+  // By the bytes, so that a reserved -0.0 is kept as it was given; a word
+  // at a time (a text is made per table cell).
   static bool AllZeroBytes(const TextParamWide& params) {
-    const auto bytes = std::bit_cast<std::array<std::uint8_t, sizeof(TextParamWide)>>(params);
-    return std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b == 0; });
+    using Words = std::array<std::uint64_t, sizeof(TextParamWide) / sizeof(std::uint64_t)>;
+    static_assert(sizeof(Words) == sizeof(TextParamWide));
+    std::uint64_t any = 0;
+    for (const std::uint64_t word : std::bit_cast<Words>(params)) any |= word;
+    return any == 0;
   }
 
   // The block with its known fields zero; null when all of it is zero.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <tuple>
 #include <utility>
 
 namespace plat::zero_runs {
@@ -29,6 +30,8 @@ bool Walk(std::span<const std::uint8_t> packed, Zeros&& zeros, Literal&& literal
 }
 
 constexpr std::size_t kWordBytes = sizeof(std::uint64_t);
+// Zeros are stored this many at a time when a record is unpacked.
+constexpr std::size_t kZeroStoreBytes = 16;
 // Input packed between two checks of the room; the room a piece may need:
 // two bytes a byte, and a word stored whole by a token that runs past it.
 constexpr std::size_t kPieceBytes = 4096;
@@ -48,7 +51,7 @@ std::uint64_t ZeroBytes(std::uint64_t word) { return ~(((word & kLow7) + kLow7) 
 
 // The non-zero bytes from `at` (itself non-zero) up to the next zero byte,
 // at most a word's worth.
-std::size_t LiteralLength(const std::uint8_t* at, const std::uint8_t* end) {
+inline std::size_t LiteralLength(const std::uint8_t* at, const std::uint8_t* end) {
   if (end - at >= std::ptrdiff_t(kWordBytes)) {
     const std::uint64_t zeros = ZeroBytes(LoadWord(at));
     return zeros ? std::size_t(std::countr_zero(zeros)) / 8 : kWordBytes;
@@ -58,8 +61,8 @@ std::size_t LiteralLength(const std::uint8_t* at, const std::uint8_t* end) {
   return std::size_t(literalEnd - at);
 }
 
-// The zero bytes from `at` on, at most `limit`.
-std::size_t ZeroRunLength(const std::uint8_t* at, std::size_t limit) {
+// The zero bytes from `at` (itself zero) on, at most `limit`.
+inline std::size_t ZeroRunLength(const std::uint8_t* at, std::size_t limit) {
   std::size_t run = 0;
   while (limit - run >= kWordBytes) {
     const std::uint64_t word = LoadWord(at + run);
@@ -71,22 +74,33 @@ std::size_t ZeroRunLength(const std::uint8_t* at, std::size_t limit) {
 }
 
 // Packs the tokens that begin before `pieceEnd` at `to` (the last may run on
-// as far as `end`); a literal is copied a word at a time, so up to a word
-// more than the form is written. Where the input and the output stopped.
+// as far as `end`). While a word lies before `end` each token is read from
+// one load of it: a literal is stored a word at a time, so up to a word more
+// than the form is written. Where the input and the output stopped.
 std::pair<const std::uint8_t*, std::uint8_t*> PackPiece(const std::uint8_t* at, const std::uint8_t* pieceEnd,
                                                         const std::uint8_t* end, std::uint8_t* to) {
   while (at < pieceEnd) {
-    if (*at != 0) {
-      const std::size_t literal = LiteralLength(at, end);
-      if (end - at >= std::ptrdiff_t(kWordBytes)) std::memcpy(to, at, kWordBytes);
-      else std::memcpy(to, at, literal);
+    const std::size_t left = std::size_t(end - at);
+    if (left < kWordBytes) [[unlikely]] {
+      const std::size_t literal = *at != 0 ? LiteralLength(at, end) : 0;
+      if (literal != 0) {
+        std::memcpy(to, at, literal);
+        to += literal;
+        at += literal;
+        continue;
+      }
+    } else if (const std::uint64_t word = LoadWord(at); (word & 0xFF) != 0) {
+      const std::uint64_t zeros = ZeroBytes(word);
+      const std::size_t literal = zeros ? std::size_t(std::countr_zero(zeros)) / 8 : kWordBytes;
+      std::memcpy(to, &word, kWordBytes);
       to += literal;
       at += literal;
       continue;
     }
-    const std::size_t zeros = ZeroRunLength(at, std::min<std::size_t>(kMaxRun, std::size_t(end - at)));
-    *to++ = 0;
-    *to++ = static_cast<std::uint8_t>(zeros);
+    const std::size_t zeros = ZeroRunLength(at, std::min(kMaxRun, left));
+    to[0] = 0;
+    to[1] = static_cast<std::uint8_t>(zeros);
+    to += 2;
     at += zeros;
   }
   return {at, to};
@@ -96,8 +110,8 @@ std::pair<const std::uint8_t*, std::uint8_t*> PackPiece(const std::uint8_t* at, 
 
 void Pack(std::span<const std::uint8_t> data, std::vector<std::uint8_t>& out) {
   // Written through a pointer into room for the worst case of a piece of the
-  // input (a lone zero takes two bytes, a word is stored whole), so that only
-  // the room a piece may need is cleared, then cut to what was written.
+  // input (a lone zero takes two bytes, a copy runs past the end), so that
+  // only the room a piece may need is cleared, then cut to what was written.
   std::size_t written = out.size();
   const std::uint8_t* at = data.data();
   const std::uint8_t* const end = at + data.size();
@@ -112,8 +126,14 @@ void Pack(std::span<const std::uint8_t> data, std::vector<std::uint8_t>& out) {
 }
 
 std::size_t PackTo(std::span<const std::uint8_t> data, std::uint8_t* out) {
-  const std::uint8_t* const end = data.data() + data.size();
-  return std::size_t(PackPiece(data.data(), end, end, out).second - out);
+  const std::uint8_t* at = data.data();
+  const std::uint8_t* const end = at + data.size();
+  std::uint8_t* to = out;
+  while (at < end) {
+    const std::uint8_t* const pieceEnd = at + std::min<std::size_t>(kPieceBytes, std::size_t(end - at));
+    std::tie(at, to) = PackPiece(at, pieceEnd, end, to);
+  }
+  return std::size_t(to - out);
 }
 
 // In the compact form a zero byte always begins a run (counts and literal
@@ -171,28 +191,44 @@ std::optional<std::vector<std::uint8_t>> Unpack(std::span<const std::uint8_t> pa
   return bytes;
 }
 
-// Literals are copied and zeros stored a word at a time (no call per token):
-// `out` has a word of room past the record for what a word overruns.
+// Each token is read from one load of a word while one lies before the
+// form's end; literals are copied a word and zeros stored kZeroStoreBytes at
+// a time (no call per token): `out` has that much room past the record for
+// what a store overruns.
 bool UnpackInto(std::span<const std::uint8_t> packed, std::size_t size, std::vector<std::uint8_t>& out) {
-  if (out.size() < size + kWordBytes) out.resize(size + kWordBytes);
+  if (out.size() < size + kZeroStoreBytes) out.resize(size + kZeroStoreBytes);
   std::uint8_t* to = out.data();
   std::uint8_t* const end = to + size;
   const std::uint8_t* at = packed.data();
   const std::uint8_t* const stop = at + packed.size();
-  constexpr std::uint64_t kZeroWord = 0;
+  constexpr std::uint8_t kZeros[kZeroStoreBytes] = {};
   while (at < stop) {
-    if (*at != 0) {
+    std::size_t zeros = 0;
+    if (stop - at >= std::ptrdiff_t(kWordBytes)) [[likely]] {
+      const std::uint64_t word = LoadWord(at);
+      if ((word & 0xFF) != 0) {
+        const std::uint64_t ends = ZeroBytes(word);
+        const std::size_t literal = ends ? std::size_t(std::countr_zero(ends)) / 8 : kWordBytes;
+        if (std::size_t(end - to) < literal) return false;
+        std::memcpy(to, &word, kWordBytes);
+        to += literal;
+        at += literal;
+        continue;
+      }
+      zeros = (word >> 8) & 0xFF;
+    } else if (*at != 0) {
       const std::size_t literal = LiteralLength(at, stop);
       if (std::size_t(end - to) < literal) return false;
-      if (stop - at >= std::ptrdiff_t(kWordBytes)) std::memcpy(to, at, kWordBytes);
-      else std::memcpy(to, at, literal);
+      std::memcpy(to, at, literal);
       to += literal;
       at += literal;
       continue;
+    } else {
+      zeros = stop - at < 2 ? 0 : at[1];
     }
-    if (stop - at < 2 || at[1] == 0 || std::size_t(end - to) < at[1]) return false;
-    for (std::size_t i = 0; i < at[1]; i += kWordBytes) std::memcpy(to + i, &kZeroWord, kWordBytes);
-    to += at[1];
+    if (zeros == 0 || std::size_t(end - to) < zeros) return false;
+    for (std::size_t i = 0; i < zeros; i += kZeroStoreBytes) std::memcpy(to + i, kZeros, kZeroStoreBytes);
+    to += zeros;
     at += 2;
   }
   return to == end;

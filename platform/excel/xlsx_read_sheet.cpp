@@ -46,10 +46,17 @@ std::uint32_t ReadFormula(const pugi::xml_node& f, Sheet& sheet) {
   return static_cast<std::uint32_t>(sheet.formulas.size() - 1);
 }
 
+// A cell named in an error, its text made only when one is thrown.
+struct CellPlace {
+  const std::string& sheet;
+  CellRef ref;
+  std::string Text() const { return sheet + "!" + FormatCellRef(ref); }
+};
+
 // The value by the cell's type; a formula's text result ("str") and an ISO
 // date ("d", which the spreadsheet itself never writes) are kept as texts.
 void ReadValue(const pugi::xml_node& c, std::string_view type, ReadContext& context, Cell& cell,
-               const std::string& where) {
+               const CellPlace& where) {
   if (type == "inlineStr") {
     cell.kind = CellKind::String;
     cell.flags |= kCellInlineString;
@@ -58,15 +65,15 @@ void ReadValue(const pugi::xml_node& c, std::string_view type, ReadContext& cont
   }
   const pugi::xml_node v = Child(c, "v");
   if (!v) return;
-  const std::string text = ElementText(v);
+  const std::string_view text = ElementTextView(v);
   if (type.empty() || type == "n") {
     const std::optional<double> number = ParseReal(text);
-    if (!number) ThrowDamaged("the cell " + where + " holds no number");
+    if (!number) ThrowDamaged("the cell " + where.Text() + " holds no number");
     cell.kind = CellKind::Number;
     cell.number = *number;
   } else if (type == "s") {
     const std::optional<std::int64_t> index = ParseInt(text);
-    if (!index || *index < 0) ThrowDamaged("the cell " + where + " holds no string index");
+    if (!index || *index < 0) ThrowDamaged("the cell " + where.Text() + " holds no string index");
     RequireIndex(static_cast<std::uint64_t>(*index), context.sharedStringCount, "shared string");
     cell.kind = CellKind::String;
     cell.string = static_cast<std::uint32_t>(*index);
@@ -74,20 +81,21 @@ void ReadValue(const pugi::xml_node& c, std::string_view type, ReadContext& cont
     cell.kind = CellKind::String;
     cell.string = AddString(context.book, RichText{DecodeEscapedText(text), {}});
   } else if (type == "b") {
-    if (text != "0" && text != "1") ThrowDamaged("the cell " + where + " holds no boolean");
+    if (text != "0" && text != "1") ThrowDamaged("the cell " + where.Text() + " holds no boolean");
     cell.kind = CellKind::Boolean;
     cell.boolean = text == "1";
   } else if (type == "e") {
     cell.kind = CellKind::Error;
     cell.error = ValueOfName(kErrorNames, text, "error value");
   } else {
-    ThrowDamaged("the cell " + where + " has an unknown type \"" + std::string(type) + "\"");
+    ThrowDamaged("the cell " + where.Text() + " has an unknown type \"" + std::string(type) + "\"");
   }
 }
 
 void ReadCell(const pugi::xml_node& c, Cursor& cursor, ReadContext& context, Sheet& sheet) {
   CellRef ref{cursor.row, cursor.column + 1};
-  if (pugi::xml_attribute r = Attr(c, "r")) ref = RequireCellRef(r.value(), "a cell of " + sheet.name);
+  if (pugi::xml_attribute r = Attr(c, "r"); r && ParseCellRef(r.value(), ref) != RefStatus::Ok)
+    RequireCellRef(r.value(), "a cell of " + sheet.name);  // throws, naming the sheet
   if (ref.row != cursor.row) ThrowDamaged("the cell " + FormatCellRef(ref) + " is outside its row");
   if (ref.column > kMaxColumns) ThrowDamaged("a cell of " + sheet.name + " is past XFD1048576");
   cursor.column = ref.column;
@@ -97,7 +105,7 @@ void ReadCell(const pugi::xml_node& c, Cursor& cursor, ReadContext& context, She
   cell.style = UInt(c, "s", 0);
   RequireIndex(cell.style, context.book.styles.cellFormats.size(), "cell format");
   if (pugi::xml_node f = Child(c, "f")) cell.formula = ReadFormula(f, sheet);
-  ReadValue(c, Text(c, "t"), context, cell, sheet.name + "!" + FormatCellRef(ref));
+  ReadValue(c, TextView(c, "t"), context, cell, CellPlace{sheet.name, ref});
   sheet.cells.Append(cell);
 }
 

@@ -168,6 +168,11 @@ std::string Text(const pugi::xml_node& node, std::string_view local, const std::
   return attr ? std::string(attr.value()) : fallback;
 }
 
+std::string_view TextView(const pugi::xml_node& node, std::string_view local) {
+  pugi::xml_attribute attr = Attr(node, local);
+  return attr ? std::string_view(attr.value()) : std::string_view();
+}
+
 std::optional<bool> OptBool(const pugi::xml_node& node, std::string_view local) {
   pugi::xml_attribute attr = Attr(node, local);
   if (!attr) return std::nullopt;
@@ -218,9 +223,13 @@ std::int64_t Int(const pugi::xml_node& node, std::string_view local, std::int64_
   return *value;
 }
 
+// Int's checks, with the attribute looked up once.
 std::optional<std::uint32_t> OptUInt(const pugi::xml_node& node, std::string_view local, std::uint32_t max) {
-  if (!Attr(node, local)) return std::nullopt;
-  return static_cast<std::uint32_t>(Int(node, local, 0, 0, max));
+  pugi::xml_attribute attr = Attr(node, local);
+  if (!attr) return std::nullopt;
+  const std::optional<std::int64_t> value = ParseInt(attr.value());
+  if (!value || *value < 0 || *value > std::int64_t{max}) BadAttribute(node, local);
+  return static_cast<std::uint32_t>(*value);
 }
 
 std::uint32_t UInt(const pugi::xml_node& node, std::string_view local, std::uint32_t fallback,
@@ -240,7 +249,9 @@ double Real(const pugi::xml_node& node, std::string_view local, double fallback)
   return OptReal(node, local).value_or(fallback);
 }
 
-std::string ElementText(const pugi::xml_node& node) {
+std::string ElementText(const pugi::xml_node& node) { return std::string(ElementTextView(node)); }
+
+std::string_view ElementTextView(const pugi::xml_node& node) {
   for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling())
     if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) return child.value();
   return {};

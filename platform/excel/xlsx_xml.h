@@ -39,6 +39,8 @@ pugi::xml_node Root(const pugi::xml_document& doc, std::string_view local, const
 
 // Attribute values; absent attributes give the fallback, bad ones throw.
 std::string Text(const pugi::xml_node& node, std::string_view local, const std::string& fallback = {});
+// The same without a copy, valid while the document is (empty when absent).
+std::string_view TextView(const pugi::xml_node& node, std::string_view local);
 bool Bool(const pugi::xml_node& node, std::string_view local, bool fallback);
 std::uint32_t UInt(const pugi::xml_node& node, std::string_view local, std::uint32_t fallback,
                    std::uint32_t max = 0xFFFFFFFFu);
@@ -57,6 +59,8 @@ std::optional<std::uint32_t> ParseHex(std::string_view text);
 
 // The child text of an element (its first text or CDATA node).
 std::string ElementText(const pugi::xml_node& node);
+// The same without a copy, valid while the document is.
+std::string_view ElementTextView(const pugi::xml_node& node);
 
 // SpreadsheetML's escapes of characters XML cannot hold: "_x000D_" is U+000D,
 // "_x005F_" a literal underscore. Decode after reading, encode before writing.
