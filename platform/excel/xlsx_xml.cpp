@@ -46,12 +46,6 @@ long EscapeAt(std::string_view text, std::size_t pos) {
 
 bool NeedsEscape(unsigned char c) { return c < 0x20 && c != '\t' && c != '\n'; }
 
-// An upper bound of the nodes the parser would make of `bytes`, found in one
-// pass without parsing: every element, comment or CDATA starts with a '<' not
-// followed by '/', every attribute has a '=', every text starts the part or
-// follows a '>' and holds more than white space, unless it is white space
-// alone before an end tag (kept as an element's only child). Overcounting (a
-// '>' or '=' inside a value) only counts nodes never made.
 // What NodeBound does with a byte. Between markup bytes only a text's first
 // byte that is not space changes the count's state, so the rest of such a
 // run is passed over with one look-up a byte.
@@ -68,6 +62,12 @@ constexpr std::array<ByteKind, 256> kByteKinds = [] {
 
 bool IsMarkup(char c) { return kByteKinds[static_cast<unsigned char>(c)] > ByteKind::kSpace; }
 
+// An upper bound of the nodes the parser would make of `bytes`, found in one
+// pass without parsing: every element, comment or CDATA starts with a '<' not
+// followed by '/', every attribute has a '=', every text starts the part or
+// follows a '>' and holds more than white space, unless it is white space
+// alone before an end tag (kept as an element's only child). Overcounting (a
+// '>' or '=' inside a value) only counts nodes never made.
 std::uint64_t NodeBound(std::string_view bytes) {
   std::uint64_t nodes = 0;
   bool inText = true, blank = true;
