@@ -151,21 +151,6 @@ int mdlText_extractStringWide(MSWChar* buffer, int maxChars, const MSElement* te
   return SUCCESS;
 }
 
-namespace {
-
-// A node's line is kept as a compact record (a formatted table makes one or
-// two per wrapped or multi-run cell); the list decodes it into a node for
-// whoever reads the components, so callers see what they always saw.
-void AppendLine(MSElementDescr& node, const MSElement& text) {
-  if (node.components.AppendKept(node, text)) return;
-  auto line = std::make_unique<MSElementDescr>();
-  line->el = text;
-  line->parent = &node;
-  node.components.push_back(std::move(line));
-}
-
-}  // namespace
-
 int mdlTextNode_createWithStringsWide(MSElementDescr** out, const MSElement* templ,
                                       const MSWChar* const* lines, int count,
                                       const DPoint3d* origin, const RotMatrix* rotation,
@@ -194,7 +179,9 @@ int mdlTextNode_createWithStringsWide(MSElementDescr** out, const MSElement* tem
     text.type = TEXT_ELM;
     text.text = lines[i];
     text.origin = Place(node.origin, node.rotation, left - line.x0, top - line.y1);
-    AppendLine(*descr, text);
+    // Appended by element, so the node keeps its line as a compact record (a
+    // formatted table makes one or two per wrapped or multi-run cell).
+    if (mdlElmdscr_appendElement(descr.get(), &text) != SUCCESS) return ERROR;
   }
   *out = descr.release();
   return SUCCESS;
