@@ -37,7 +37,6 @@ const Cell* CellStore::Search(std::uint32_t row, std::uint32_t column) const {
   return &*it;
 }
 
-
 Cell& CellStore::Obtain(std::uint32_t row, std::uint32_t column) {
   auto it = std::lower_bound(cells_.begin(), cells_.end(), row,
                              [column](const Cell& cell, std::uint32_t r) { return Before(cell, r, column); });
