@@ -4,7 +4,9 @@
 // 10,000 and 100,000 cells under three rules that cover the sheet (a cell
 // value rule, an expression with relative references and a text rule), and
 // at 10,000 cells under 10,000 fragmented rules of two far-apart cells each,
-// where a cell meets two rules and none of the others may be looked at.
+// where a cell meets two rules and none of the others may be looked at; and
+// duplicate highlighting, COUNTIF($A:$A,A1)>1 over one column of 10,000 and
+// 40,000 rows, whose criterion reads the whole column for every cell.
 #include <string>
 #include <vector>
 
@@ -20,7 +22,7 @@ namespace {
 using namespace gridora::bench;
 namespace id = excel_dispid;
 
-enum class Rules { Covering, Fragmented };
+enum class Rules { Covering, Fragmented, Duplicates };
 
 lxw_conditional_format Expression(const char* formula, lxw_format* format) {
   lxw_conditional_format rule{};
@@ -68,7 +70,20 @@ void AddFragmentedRules(lxw_worksheet* sheet, int rows, lxw_format* red) {
   }
 }
 
+// One column, every value twice, the duplicates highlighted.
+std::vector<std::uint8_t> BuildDuplicatesSheet(int rows) {
+  gridora::testing::XlsxFixture fixture;
+  lxw_worksheet* sheet = fixture.AddSheet("Data");
+  lxw_format* red = fixture.AddFormat();
+  format_set_bg_color(red, 0xFF0000);
+  for (int r = 0; r < rows; ++r) worksheet_write_number(sheet, static_cast<lxw_row_t>(r), 0, r % (rows / 2), nullptr);
+  lxw_conditional_format rule = Expression("=COUNTIF($A:$A,A1)>1", red);
+  worksheet_conditional_format_range(sheet, 0, 0, static_cast<lxw_row_t>(rows - 1), 0, &rule);
+  return fixture.Build();
+}
+
 std::vector<std::uint8_t> BuildSheet(int rows, Rules rules) {
+  if (rules == Rules::Duplicates) return BuildDuplicatesSheet(rows);
   gridora::testing::XlsxFixture fixture;
   lxw_worksheet* sheet = fixture.AddSheet("Data");
   lxw_format* red = fixture.AddFormat();
@@ -94,7 +109,7 @@ struct Session {
   std::vector<CRange> cells;
   std::vector<std::string> addresses;
 
-  bool Start(int rows) {
+  bool Start(int rows, int columns) {
     plat::SetExcelVersion("16.0");
     if (!app.CreateDispatch(kExcelApplicationProgId)) return false;
     addin = new CXZQAddin;
@@ -112,7 +127,7 @@ struct Session {
     sheet.AttachDispatch(active);
     CRange all = sheet.GetCells();
     for (int r = 1; r <= rows; ++r)
-      for (int c = 1; c <= kColumns; ++c) {
+      for (int c = 1; c <= columns; ++c) {
         cells.push_back(all.GetItem(r, c));
         addresses.push_back(cells.back().GetAddress(true));
       }
@@ -132,12 +147,13 @@ struct Session {
 };
 
 void BM_ApplyConditionalFormats(benchmark::State& state, Rules rules) {
-  const int rows = static_cast<int>(state.range(0)) / kColumns;
+  const int columns = rules == Rules::Duplicates ? 1 : kColumns;
+  const int rows = static_cast<int>(state.range(0)) / columns;
   Drive drive;
   if (!drive.Ready()) return state.SkipWithError("no temporary folder");
   drive.Put(BuildSheet(rows, rules));
   Session session;
-  if (!session.Start(rows)) return state.SkipWithError("Excel or the add-in did not start");
+  if (!session.Start(rows, columns)) return state.SkipWithError("Excel or the add-in did not start");
   const long peakBefore = PeakKib();
   const std::uint64_t callsBefore = plat::ExcelInvokeCount();
   std::size_t changed = 0;
@@ -151,15 +167,17 @@ void BM_ApplyConditionalFormats(benchmark::State& state, Rules rules) {
     }
   }
   if (changed == 0) return state.SkipWithError("no condition held");
-  const double cells = double(rows) * kColumns;
+  const double cells = double(rows) * columns;
   state.counters["calls_per_cell"] =
       double(plat::ExcelInvokeCount() - callsBefore) / (cells * double(state.iterations()));
-  Report(state, rows, peakBefore);
+  Report(state, rows * columns / kColumns, peakBefore);
 }
 
 BENCHMARK_CAPTURE(BM_ApplyConditionalFormats, covering_rules, Rules::Covering)
     ->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ApplyConditionalFormats, fragmented_rules, Rules::Fragmented)
     ->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ApplyConditionalFormats, duplicate_highlighting, Rules::Duplicates)
+    ->Arg(10000)->Arg(40000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

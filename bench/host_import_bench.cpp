@@ -8,7 +8,9 @@
 // which is streamed to its file and so should cost little beside the import.
 // Where LibreOffice is installed, its conversion of the same workbooks to PDF
 // is measured beside them, being what a user would otherwise run to get a
-// drawing of a formatted range.
+// drawing of a formatted range. The import of one column of 40,000 numbers
+// with duplicate highlighting (COUNTIF($A:$A,A1)>1) beside the same without
+// the rule shows what evaluating the rule for every cell costs.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -28,6 +30,7 @@
 
 #include "platform/core/file_save.h"
 #include "tests/support/formatted_book.h"
+#include "tests/support/xlsx_fixture.h"
 
 extern char** environ;
 
@@ -188,6 +191,43 @@ void BM_HostImport(benchmark::State& state) {
 }
 
 BENCHMARK(BM_HostImport)->Arg(100)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// One column, every value twice; with the rule, the duplicates highlighted.
+std::string BuildDuplicatesBook(const fs::path& folder, int rows, bool rule) {
+  gridora::testing::XlsxFixture book;
+  lxw_worksheet* sheet = book.AddSheet("Data");
+  lxw_format* red = book.AddFormat();
+  format_set_bg_color(red, 0xFF0000);
+  for (int row = 0; row < rows; ++row) worksheet_write_number(sheet, static_cast<lxw_row_t>(row), 0, row % (rows / 2), nullptr);
+  if (rule) {
+    lxw_conditional_format duplicates{};
+    duplicates.type = LXW_CONDITIONAL_TYPE_FORMULA;
+    duplicates.value_string = const_cast<char*>("=COUNTIF($A:$A,A1)>1");
+    duplicates.format = red;
+    worksheet_conditional_format_range(sheet, 0, 0, static_cast<lxw_row_t>(rows - 1), 0, &duplicates);
+  }
+  const std::string path = (folder / "duplicates.xlsx").string();
+  book.SaveTo(path);
+  return path;
+}
+
+// Arguments: rows; 0 without the rule, 1 with it.
+void BM_HostImportDuplicates(benchmark::State& state) {
+  const int rows = static_cast<int>(state.range(0));
+  const fs::path folder = MakeFolder();
+  std::vector<std::string> args = ImportArgs(folder, BuildDuplicatesBook(folder, rows, state.range(1) != 0), rows);
+  args[8] = "A1:A" + std::to_string(rows);
+  Measure(state, args, folder / "out.dgn", rows);
+  std::error_code ignored;
+  fs::remove_all(folder, ignored);
+}
+
+BENCHMARK(BM_HostImportDuplicates)
+    ->Args({40000, 0})
+    ->Args({40000, 1})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 // Arguments: rows; 0 without the picture, 1 with `--svg`.
 void BM_HostImportFormatted(benchmark::State& state) {

@@ -6,16 +6,12 @@
 #include <vector>
 
 #include "platform/excel/cell_reference.h"
+#include "platform/excel/formula_cell_order.h"
 #include "platform/excel/formula_evaluator.h"
 #include "platform/excel/formula_parser.h"
 
 namespace plat::xl {
 namespace {
-
-// Formulas that use cells calculated later in the same pass are taken again;
-// chains running against the file's order settle within these passes
-// (a circular reference never does and keeps its last value).
-constexpr int kMaxPasses = 16;
 
 struct Pending {
   CellRef cell;
@@ -62,9 +58,10 @@ std::vector<Pending> PendingCells(const Sheet& sheet) {
 }
 
 // The value a cell shows for the formula.
-FormulaScalar ResultOf(const Workbook& book, std::uint32_t sheet, const Pending& pending) {
+FormulaScalar ResultOf(const Workbook& book, std::uint32_t sheet, const Pending& pending, FormulaMemo& memo,
+                       CellReads& reads) {
   if (pending.formula.empty() || !ParseFormula(pending.formula)) return CellError::Name;
-  const FormulaContext context{&book, sheet, pending.cell};
+  const FormulaContext context{&book, sheet, pending.cell, &memo, &reads};
   const FormulaScalar scalar = FormulaEvaluator(context).ScalarOf(EvaluateFormula(pending.formula, context));
   if (std::holds_alternative<std::monostate>(scalar)) return 0.0;
   return scalar;
@@ -97,24 +94,34 @@ bool SetResult(Workbook& book, Cell& cell, const FormulaScalar& value) {
 
 }  // namespace
 
+// Each formula is evaluated after the formula cells it reads (CellOrder),
+// with one memo of names for all; the areas gathered for criteria stay
+// valid for each value set outside them.
 void CalculateMissingResults(Workbook& book) {
   std::vector<std::vector<Pending>> pending(book.sheets.size());
-  bool any = false;
+  std::vector<std::pair<std::uint32_t, const Pending*>> cells;
+  CellOrder order;
   for (std::uint32_t s = 0; s < book.sheets.size(); ++s) {
     if (book.sheets[s].kind != SheetKind::Worksheet) continue;
     pending[s] = PendingCells(book.sheets[s]);
-    any = any || !pending[s].empty();
+    for (const Pending& each : pending[s]) {
+      order.Add(s, each.cell);
+      cells.emplace_back(s, &each);
+    }
   }
-  for (int pass = 0; any && pass < kMaxPasses; ++pass) {
-    bool changed = false;
-    for (std::uint32_t s = 0; s < book.sheets.size(); ++s)
-      for (const Pending& each : pending[s]) {
-        const FormulaScalar value = ResultOf(book, s, each);
-        Cell* cell = book.sheets[s].cells.Find(each.cell.row, each.cell.column);
-        changed = SetResult(book, *cell, value) || changed;
-      }
-    any = changed;
-  }
+  if (cells.empty()) return;
+  FormulaMemo memo(book);
+  AreaIndexes& indexes = AreaIndexesOf(book);
+  const auto evaluate = [&](std::size_t i) { return ResultOf(book, cells[i].first, *cells[i].second, memo, order); };
+  const auto settle = [&](std::size_t i, const FormulaScalar& value) {
+    const auto [s, each] = cells[i];
+    CellStore& store = book.sheets[s].cells;
+    const std::uint64_t before = store.Version();
+    if (!SetResult(book, *store.Find(each->cell.row, each->cell.column), value)) return;
+    store.MarkChanged();
+    indexes.CellChanged(s, each->cell, before, store.Version());
+  };
+  order.Run(evaluate, settle);
 }
 
 }  // namespace plat::xl

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 #include "platform/core/textconv.h"
 #include "platform/excel/formula_function_table.h"
@@ -83,24 +85,85 @@ bool Meets(const Criterion& criterion, const FormulaScalar& cell) {
   return order >= 0;
 }
 
+// How many of the gathered values are equal to the operand as Same sees it.
+double SameCount(const AreaValues& values, const FormulaScalar& operand) {
+  if (const auto* pattern = std::get_if<std::string>(&operand)) {
+    if (pattern->empty()) return values.emptyTexts;
+    const std::u16string wanted = Utf8ToUtf16(*pattern);
+    if (wanted.find_first_of(u"*?~") == std::u16string::npos) {
+      const auto found = values.texts.find(FoldCase(wanted));
+      return found == values.texts.end() ? 0 : found->second;
+    }
+    double count = 0;
+    for (const auto& [text, times] : values.texts)
+      if (WildcardMatch(wanted, text)) count += times;
+    return count;
+  }
+  if (const auto* number = std::get_if<double>(&operand)) {
+    const auto found = values.equalNumbers.find(*number);
+    return found == values.equalNumbers.end() ? 0 : found->second;
+  }
+  if (const auto* flag = std::get_if<bool>(&operand)) return *flag ? values.trues : values.falses;
+  const auto found = values.errors.find(std::get<CellError>(operand));
+  return found == values.errors.end() ? 0 : found->second;
+}
+
+// How many values lie on the operator's side, of `all` values of which
+// `below` are below the operand and `notAbove` not above it.
+double SideCount(double below, double notAbove, double all, const std::string& op) {
+  if (op == "<") return below;
+  if (op == "<=") return notAbove;
+  if (op == ">") return all - notAbove;
+  return all - below;
+}
+
+template <class T>
+double SideCount(const std::vector<T>& sorted, const T& operand, const std::string& op) {
+  const auto below = std::lower_bound(sorted.begin(), sorted.end(), operand) - sorted.begin();
+  const auto notAbove = std::upper_bound(sorted.begin(), sorted.end(), operand) - sorted.begin();
+  return SideCount(static_cast<double>(below), static_cast<double>(notAbove), static_cast<double>(sorted.size()), op);
+}
+
+// How many of the gathered values meet the criterion, as Meets decides for
+// each; nothing where the values cannot tell (a NaN among the numbers).
+std::optional<double> MeetingCount(const AreaValues& values, const Criterion& criterion) {
+  if (criterion.blankTest) return criterion.op == "=" ? 0 : values.stored;
+  if (criterion.op == "=") return SameCount(values, criterion.operand);
+  if (criterion.op == "<>") return values.stored - SameCount(values, criterion.operand);
+  if (const auto* number = std::get_if<double>(&criterion.operand)) {
+    if (values.unordered || std::isnan(*number)) return std::nullopt;
+    return SideCount(values.numbers, *number, criterion.op);
+  }
+  if (const auto* text = std::get_if<std::string>(&criterion.operand))
+    return SideCount(values.sortedTexts, FoldCase(Utf8ToUtf16(*text)), criterion.op);
+  if (const auto* flag = std::get_if<bool>(&criterion.operand)) {  // FALSE < TRUE
+    const double all = values.falses + values.trues;
+    return SideCount(*flag ? values.falses : 0, *flag ? all : values.falses, all, criterion.op);
+  }
+  return 0.0;  // an order never holds for errors
+}
+
 double CellCount(const CellRange& r) {
   return double{r.last.row - r.first.row + 1.0} * (r.last.column - r.first.column + 1.0);
 }
 
 // Empty cells are counted at once: the area's size less its stored values.
+// The stored values are gathered once for all the criteria over the area.
 FormulaValue CountIf(FunctionArgs& args) {
   const FormulaValue range = args.Value(0);
   const auto* area = std::get_if<SheetArea>(&range);
   if (!area) return CellError::Value;
   const Criterion criterion = ReadCriterion(args.Scalar(1));
-  double count = 0;
-  double stored = 0;
-  args.Evaluator().ForEachCell(*area, [&](const FormulaScalar& cell) {
-    ++stored;
-    if (Meets(criterion, cell)) ++count;
-  });
-  if (Meets(criterion, FormulaScalar{})) count += CellCount(area->range) - stored;
-  return count;
+  const auto values = args.Evaluator().Gathered(*area);
+  std::optional<double> count = MeetingCount(*values, criterion);
+  if (!count) {
+    count = 0;
+    args.Evaluator().ForEachCell(*area, [&](const FormulaScalar& cell) {
+      if (Meets(criterion, cell)) ++*count;
+    });
+  }
+  if (Meets(criterion, FormulaScalar{})) *count += CellCount(area->range) - values->stored;
+  return *count;
 }
 
 // The cells summed: the area of the third argument's top left cell as large

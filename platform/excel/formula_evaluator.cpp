@@ -259,6 +259,7 @@ FormulaScalar FormulaEvaluator::ScalarOf(const FormulaValue& value) const {
 }
 
 FormulaScalar FormulaEvaluator::CellAt(std::uint32_t sheet, CellRef cell) const {
+  if (context_.reads) context_.reads->Reading(sheet, {cell, cell});
   return ScalarOfCell(*context_.book, context_.book->sheets[sheet].cells.Find(cell.row, cell.column));
 }
 
@@ -268,9 +269,15 @@ void FormulaEvaluator::ForEachCell(const SheetArea& area, const std::function<vo
 
 void FormulaEvaluator::ForEachCellAt(const SheetArea& area,
                                      const std::function<void(CellRef, const FormulaScalar&)>& each) const {
+  if (context_.reads) context_.reads->Reading(area.sheet, area.range);
   for (const Cell& cell : context_.book->sheets[area.sheet].cells.Rows(area.range.first.row, area.range.last.row))
     if (cell.kind != CellKind::Empty && area.range.Contains({cell.row, cell.column}))
       each({cell.row, cell.column}, ScalarOfCell(*context_.book, &cell));
+}
+
+std::shared_ptr<const AreaValues> FormulaEvaluator::Gathered(const SheetArea& area) const {
+  if (context_.reads) context_.reads->Reading(area.sheet, area.range);
+  return AreaIndexesOf(*context_.book).Of(*context_.book, area);
 }
 
 FormulaValue FormulaEvaluator::Reference(const FormulaRef& ref) const {
@@ -288,20 +295,33 @@ FormulaValue FormulaEvaluator::Reference(const FormulaRef& ref) const {
                     {std::max(r.first.row, r.last.row), std::max(r.first.column, r.last.column)}}};
 }
 
-// A defined name of the sheet, else of the book.
+FormulaMemo& FormulaEvaluator::Memo() {
+  if (context_.memo) return *context_.memo;
+  if (!ownMemo_) ownMemo_ = std::make_unique<FormulaMemo>(*context_.book);
+  return *ownMemo_;
+}
+
+// A defined name of the sheet, else of the book: its value found once, and
+// kept unless a cell it read was not yet final or the names went too deep
+// (from a shallower place the name may have a value).
 FormulaValue FormulaEvaluator::Name(const std::string& name) {
-  const DefinedName* found = nullptr;
-  for (const DefinedName& defined : context_.book->names) {
-    if (!EqualsNoCase(defined.name, name)) continue;
-    if (defined.sheet == context_.sheet) found = &defined;
-    else if (!defined.sheet && !found) found = &defined;
+  FormulaMemo& memo = Memo();
+  const DefinedName* found = memo.Find(name, context_.sheet);
+  if (!found) return CellError::Name;
+  if (nameDepth_ >= kMaxNameDepth) {
+    ++depthReached_;
+    return CellError::Name;
   }
-  if (!found || nameDepth_ >= kMaxNameDepth) return CellError::Name;
-  const auto tree = ParseFormula(found->formula);
+  if (const FormulaValue* kept = memo.Value(*found, context_.sheet)) return *kept;
+  const FormulaNode* tree = memo.Tree(*found);
   if (!tree) return CellError::Value;
+  const std::size_t unsettled = context_.reads ? context_.reads->Unsettled() : 0;
+  const int depthReached = depthReached_;
   ++nameDepth_;
   FormulaValue value = Evaluate(*tree);
   --nameDepth_;
+  const bool settled = !context_.reads || context_.reads->Unsettled() == unsettled;
+  if (settled && depthReached_ == depthReached) memo.Keep(*found, context_.sheet, value);
   return value;
 }
 

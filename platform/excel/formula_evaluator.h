@@ -9,6 +9,8 @@
 #include <variant>
 
 #include "platform/core/export.h"
+#include "platform/excel/formula_area_index.h"
+#include "platform/excel/formula_memo.h"
 #include "platform/excel/formula_parser.h"
 #include "platform/excel/formula_value.h"
 
@@ -18,6 +20,8 @@ struct FormulaContext {
   const Workbook* book = nullptr;
   std::uint32_t sheet = 0;  // the sheet references without a sheet name point to
   CellRef activeCell{1, 1};  // ROW() and COLUMN() without an argument
+  FormulaMemo* memo = nullptr;  // shared by the formulas of a calculation; else the evaluator's own
+  CellReads* reads = nullptr;   // told of every read, when given
 };
 
 // The value of `formula` (with or without "="); #VALUE! when it does not
@@ -62,6 +66,9 @@ class FormulaEvaluator {
   void ForEachCell(const SheetArea& area, const std::function<void(const FormulaScalar&)>& each) const;
   // The same with each cell's place, row by row.
   void ForEachCellAt(const SheetArea& area, const std::function<void(CellRef, const FormulaScalar&)>& each) const;
+  // The values of the area gathered (formula_area_index.h): made once while
+  // the sheet's cells stay as they are.
+  std::shared_ptr<const AreaValues> Gathered(const SheetArea& area) const;
 
  private:
   FormulaValue Reference(const FormulaRef& ref) const;
@@ -69,8 +76,12 @@ class FormulaEvaluator {
   FormulaValue Unary(const FormulaNode& node);
   FormulaValue BinaryOperation(const FormulaNode& node);
 
+  FormulaMemo& Memo();
+
   FormulaContext context_;
+  std::unique_ptr<FormulaMemo> ownMemo_;
   int nameDepth_ = 0;
+  int depthReached_ = 0;  // names cut off by kMaxNameDepth so far
 };
 
 }  // namespace plat::xl

@@ -2,6 +2,8 @@
 // lengths count UTF-16 units, as the spreadsheet's own do.
 #include <array>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 #include "platform/core/textconv.h"
 #include "platform/excel/formula_function_table.h"
@@ -76,6 +78,59 @@ FormulaValue Left(FunctionArgs& args) { return Slice(args, false, false); }
 FormulaValue Right(FunctionArgs& args) { return Slice(args, true, false); }
 FormulaValue Mid(FunctionArgs& args) { return Slice(args, false, true); }
 
+// One character of a pattern: a character to meet without case, or "?".
+struct PatternChar {
+  char16_t c;
+  bool any;
+};
+using Segment = std::vector<PatternChar>;
+
+// A pattern's runs between its "*"s ("~" takes the next character as written).
+std::vector<Segment> Segments(std::u16string_view pattern) {
+  std::vector<Segment> segments(1);
+  for (std::size_t p = 0; p < pattern.size(); ++p) {
+    if (pattern[p] == u'*') {
+      segments.emplace_back();
+    } else if (pattern[p] == u'~' && p + 1 < pattern.size()) {
+      segments.back().push_back({FoldCaseChar(pattern[++p]), false});
+    } else {
+      segments.back().push_back({FoldCaseChar(pattern[p]), pattern[p] == u'?'});
+    }
+  }
+  return segments;
+}
+
+bool SegmentAt(const Segment& segment, std::u16string_view text, std::size_t at) {
+  if (text.size() - at < segment.size()) return false;
+  for (std::size_t i = 0; i < segment.size(); ++i)
+    if (!segment[i].any && segment[i].c != FoldCaseChar(text[at + i])) return false;
+  return true;
+}
+
+std::optional<std::size_t> SegmentFrom(const Segment& segment, std::u16string_view text, std::size_t from) {
+  for (std::size_t at = from; at + segment.size() <= text.size(); ++at)
+    if (SegmentAt(segment, text, at)) return at;
+  return std::nullopt;
+}
+
+// Where the pattern first matches a beginning of the text's rest at or
+// after `from`. The first run must stand at the start, each later one is
+// taken where it is first found: finding a run later never helps the runs
+// after it, so one walk per run does, instead of a match tried at every
+// start (a 10,000-character text took a minute).
+std::optional<std::size_t> WildcardSearch(std::u16string_view pattern, std::u16string_view text, std::size_t from) {
+  const std::vector<Segment> segments = Segments(pattern);
+  const auto start = SegmentFrom(segments.front(), text, from);
+  if (!start) return std::nullopt;
+  std::size_t at = *start + segments.front().size();
+  for (std::size_t i = 1; i < segments.size(); ++i) {
+    const auto found = SegmentFrom(segments[i], text, at);
+    if (!found) return std::nullopt;
+    at = *found + segments[i].size();
+  }
+  return start;
+}
+
 // SEARCH (wildcards, without case) and FIND (as written): the 1-based
 // position of the first match at or after the start; #VALUE! when none.
 FormulaValue Locate(FunctionArgs& args, bool search) {
@@ -89,12 +144,12 @@ FormulaValue Locate(FunctionArgs& args, bool search) {
   const std::u16string& text = std::get<std::u16string>(within);
   const double from = std::get<double>(start);
   if (from < 1 || from > static_cast<double>(text.size()) + 1) return CellError::Value;
-  for (std::size_t at = static_cast<std::size_t>(from) - 1; at <= text.size(); ++at) {
-    const std::u16string_view rest = std::u16string_view(text).substr(at);
-    const bool hit = search ? WildcardMatch(pattern + u"*", rest) : rest.substr(0, pattern.size()) == pattern;
-    if (hit) return static_cast<double>(at + 1);
-  }
-  return CellError::Value;
+  const std::size_t first = static_cast<std::size_t>(from) - 1;
+  const std::optional<std::size_t> found =
+      search ? WildcardSearch(pattern, text, first)
+             : std::optional<std::size_t>(text.find(pattern, first));
+  if (!found || *found == std::u16string::npos) return CellError::Value;
+  return static_cast<double>(*found + 1);
 }
 
 FormulaValue Search(FunctionArgs& args) { return Locate(args, true); }

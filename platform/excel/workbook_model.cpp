@@ -37,7 +37,13 @@ const Cell* CellStore::Search(std::uint32_t row, std::uint32_t column) const {
   return &*it;
 }
 
+void CellStore::MarkChanged() {
+  static std::uint64_t versions = 0;  // every store's versions from one count: never two alike
+  version_ = ++versions;
+}
+
 Cell& CellStore::Obtain(std::uint32_t row, std::uint32_t column) {
+  MarkChanged();
   auto it = std::lower_bound(cells_.begin(), cells_.end(), row,
                              [column](const Cell& cell, std::uint32_t r) { return Before(cell, r, column); });
   if (it != cells_.end() && it->row == row && it->column == column) return *it;
@@ -56,11 +62,13 @@ std::span<const Cell> CellStore::Rows(std::uint32_t first, std::uint32_t last) c
 }
 
 void CellStore::Append(const Cell& cell) {
+  MarkChanged();
   if (!cells_.empty() && !CellOrder(cells_.back(), cell)) sorted_ = false;
   cells_.push_back(cell);
 }
 
 bool CellStore::Finish() {
+  MarkChanged();
   if (!sorted_) {
     std::stable_sort(cells_.begin(), cells_.end(), CellOrder);
     sorted_ = true;

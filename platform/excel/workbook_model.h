@@ -310,8 +310,17 @@ class PLATFORM_API CellStore {
   // The cells of rows first..last, in order.
   std::span<const Cell> Rows(std::uint32_t first, std::uint32_t last) const;
   std::span<const Cell> All() const { return cells_; }
-  std::span<Cell> All() { return cells_; }
+  std::span<Cell> All() {
+    MarkChanged();
+    return cells_;
+  }
   std::size_t Size() const { return cells_.size(); }
+  // Changes with every change of the cells (Obtain, Append, Finish, All, or
+  // MarkChanged from a caller that changed a cell it found), to a number no
+  // other store has had: what was learnt from the cells at one version
+  // holds while it stays.
+  std::uint64_t Version() const { return version_; }
+  void MarkChanged();
 
   // For the reader: appends, then Finish sorts when the file was out of order
   // and reports a cell given twice (false).
@@ -326,6 +335,7 @@ class PLATFORM_API CellStore {
   std::vector<Cell> cells_;
   bool sorted_ = true;
   mutable std::size_t lastFound_ = 0;  // where Find found a cell last: a guess it checks
+  std::uint64_t version_ = 0;
 };
 
 enum class FormulaKind : std::uint8_t { Normal, Shared, Array, DataTable };
@@ -717,6 +727,8 @@ struct Package {
   std::string workbookPart;  // "xl/workbook.xml"
 };
 
+class AreaIndexes;  // formula_area_index.h
+
 struct Workbook {
   std::string path;  // full Windows path; empty for a book made by Workbooks.Add
   std::vector<Sheet> sheets;
@@ -734,6 +746,9 @@ struct Workbook {
   std::map<std::string, std::string> charts;
   std::shared_ptr<const Package> package;  // null for a new book not yet saved
   bool printAreasChanged = false;  // a print area was put since the last read or save
+  // What formulas learnt of the cells' values, kept while the cells stay
+  // (formula_area_index.h); made on first use.
+  mutable std::shared_ptr<AreaIndexes> areaIndexes;
 
   bool IsNew() const { return package == nullptr; }
   // True when a value or a print area was put since the book was read or saved.

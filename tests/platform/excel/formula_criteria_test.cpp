@@ -97,6 +97,22 @@ TEST_F(FormulaCriteriaTest, SumsAndAveragesOfThePickedCells) {
   for (const Case& c : cases) EXPECT_EQ(Evaluate(c.formula), c.expected) << c.formula;
 }
 
+// The values of an area are gathered once for all criteria over it, and
+// again after a put.
+TEST_F(FormulaCriteriaTest, CountsFollowPutValues) {
+  EXPECT_EQ(Evaluate("COUNTIF(A:A,5)"), FormulaValue{2.0});
+  EXPECT_EQ(Evaluate("COUNTIF(A:A,\">=5\")"), FormulaValue{1.0});
+  book_.PutValue(0, {20, 1}, std::string("5"));
+  book_.PutValue(0, {1, 1}, 7.0);
+  EXPECT_EQ(Evaluate("COUNTIF(A:A,5)"), FormulaValue{2.0});
+  EXPECT_EQ(Evaluate("COUNTIF(A:A,\">=5\")"), FormulaValue{1.0});
+  EXPECT_EQ(Evaluate("COUNTIF(A:A,7)"), FormulaValue{1.0});
+  const plat::xl::Workbook copy = book_;  // a copy keeps its own values
+  book_.PutValue(0, {21, 1}, 7.0);
+  EXPECT_EQ(Evaluate("COUNTIF(A:A,7)"), FormulaValue{2.0});
+  EXPECT_EQ(plat::xl::EvaluateFormula("COUNTIF(A:A,7)", {&copy, 0, {1, 1}}), FormulaValue{1.0});
+}
+
 TEST_F(FormulaCriteriaTest, MatchFindsValuesOfTheirOwnKind) {
   const Case cases[] = {
       {"MATCH(5,A1:A10,0)", 1.0},

@@ -294,3 +294,45 @@ TEST(MoveFormulaTest, RelativePartsMoveAndTheRestStays) {
 }
 
 }  // namespace
+
+namespace {
+
+plat::xl::Workbook OneSheet() {
+  plat::xl::Workbook book;
+  book.sheets.resize(1);
+  book.sheets[0].name = "Data";
+  return book;
+}
+
+// N0 is 1; each Nk adds N(k-1) four times: 4^13 uses of N0 behind N13.
+TEST(FormulaNamesTest, NamesReferringToNamesGiveTheirValue) {
+  plat::xl::Workbook book = OneSheet();
+  book.names.push_back({"N0", "1", std::nullopt, false});
+  for (int k = 1; k <= 13; ++k) {
+    const std::string before = "N" + std::to_string(k - 1);
+    book.names.push_back({"N" + std::to_string(k), before + "+" + before + "+" + before + "+" + before, std::nullopt,
+                          false});
+  }
+  const plat::xl::FormulaContext context{&book, 0, {1, 1}};
+  EXPECT_EQ(plat::xl::EvaluateFormula("N13", context), FormulaValue{67108864.0});
+  EXPECT_EQ(plat::xl::EvaluateFormula("n13/N12+N0", context), FormulaValue{5.0});
+}
+
+// A1 holds 10,000 a, then "bcd", then ten a.
+TEST(FormulaTextTest, SearchWithWildcardsInALongText) {
+  plat::xl::Workbook book = OneSheet();
+  book.PutValue(0, {1, 1}, std::string(10000, 'a') + "bcd" + std::string(10, 'a'));
+  const std::vector<Case> cases = {
+      {"SEARCH(\"a*b?d\",A1)", 1.0},
+      {"SEARCH(\"B*D\",A1)", 10001.0},
+      {"SEARCH(\"?c\",A1)", 10001.0},
+      {"SEARCH(\"a*a*b*d*a\",A1,5)", 5.0},
+      {"SEARCH(\"d*a*a*z\",A1)", CellError::Value},
+      {"SEARCH(\"*x\",A1)", CellError::Value},
+      {"SEARCH(\"*\",A1,10014)", 10014.0},  // one past the end finds the empty rest
+      {"SEARCH(\"ab\",A1,10002)", CellError::Value},
+  };
+  for (const Case& c : cases) ExpectResult(plat::xl::EvaluateFormula(c.formula, {&book, 0, {1, 1}}), c.expected, c.formula);
+}
+
+}  // namespace
