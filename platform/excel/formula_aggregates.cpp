@@ -4,6 +4,8 @@
 // #VALUE!).
 #include <array>
 #include <cmath>
+#include <functional>
+#include <optional>
 
 #include "platform/excel/formula_function_table.h"
 #include "platform/excel/formula_functions.h"
@@ -18,14 +20,19 @@ OrError<double> AsNumber(const OrError<bool>& flag) {
   return std::get<bool>(flag) ? 1.0 : 0.0;
 }
 
+// Takes the numbers of an area from its gathered values at once.
+using WholeArea = std::function<void(const AreaValues&)>;
+
 // Calls `listed` with each value of the arguments that are references (their
-// stored cells) or arrays, and `direct` with each value given directly.
+// stored cells) or arrays, and `direct` with each value given directly; an
+// area goes to `whole` instead when given.
 template <class Listed, class Direct>
-void EachValue(FunctionArgs& args, Listed listed, Direct direct) {
+void EachValue(FunctionArgs& args, Listed listed, Direct direct, const WholeArea* whole = nullptr) {
   for (std::size_t i = 0; i < args.Count(); ++i) {
     const FormulaValue value = args.Value(i);
     if (const auto* area = std::get_if<SheetArea>(&value)) {
-      args.Evaluator().ForEachCell(*area, listed);
+      if (whole) (*whole)(*args.Evaluator().Gathered(*area));
+      else args.Evaluator().ForEachCell(*area, listed);
     } else if (const auto* array = std::get_if<FormulaArray>(&value)) {
       for (const FormulaScalar& item : array->items) listed(item);
     } else {
@@ -35,10 +42,17 @@ void EachValue(FunctionArgs& args, Listed listed, Direct direct) {
 }
 
 // Calls `take` with each number (or truth value, as a number) of the
-// arguments; the first error found instead ends the walk and is returned.
+// arguments, or `sum` with the total and count of an area's numbers when
+// given; the first error found instead ends the walk and is returned.
 template <class Take>
-std::optional<CellError> Walk(FunctionArgs& args, Want want, Take take) {
+std::optional<CellError> Walk(FunctionArgs& args, Want want, Take take,
+                              std::function<void(double total, double count)> sum = nullptr) {
   std::optional<CellError> failed;
+  const WholeArea whole = [&](const AreaValues& values) {
+    if (failed) return;
+    if (values.firstError) failed = values.firstError;
+    else sum(values.total, values.numberCount);
+  };
   const auto listed = [&](const FormulaScalar& value) {
     if (failed) return;
     if (const auto* error = std::get_if<CellError>(&value)) failed = *error;
@@ -51,7 +65,7 @@ std::optional<CellError> Walk(FunctionArgs& args, Want want, Take take) {
     if (const auto* error = std::get_if<CellError>(&converted)) failed = *error;
     else take(std::get<double>(converted));
   };
-  EachValue(args, listed, direct);
+  EachValue(args, listed, direct, sum ? &whole : nullptr);
   return failed;
 }
 
@@ -61,16 +75,21 @@ FormulaValue Finite(double value) {
   return value;
 }
 
+// An area's numbers are added from its gathered values: a whole column
+// summed in every row is read once.
 FormulaValue Sum(FunctionArgs& args) {
   double total = 0;
-  if (auto error = Walk(args, Want::Numbers, [&](double x) { total += x; })) return *error;
+  const auto take = [&](double x) { total += x; };
+  if (auto error = Walk(args, Want::Numbers, take, [&](double sum, double) { total += sum; })) return *error;
   return Finite(total);
 }
 
 FormulaValue Average(FunctionArgs& args) {
   double total = 0;
   double count = 0;
-  if (auto error = Walk(args, Want::Numbers, [&](double x) { total += x, ++count; })) return *error;
+  const auto take = [&](double x) { total += x, ++count; };
+  const auto sum = [&](double areaTotal, double areaCount) { total += areaTotal, count += areaCount; };
+  if (auto error = Walk(args, Want::Numbers, take, sum)) return *error;
   if (count == 0) return CellError::Div0;
   return Finite(total / count);
 }

@@ -310,15 +310,12 @@ class PLATFORM_API CellStore {
   // The cells of rows first..last, in order.
   std::span<const Cell> Rows(std::uint32_t first, std::uint32_t last) const;
   std::span<const Cell> All() const { return cells_; }
-  std::span<Cell> All() {
-    MarkChanged();
-    return cells_;
-  }
+  std::span<Cell> All() { return cells_; }
   std::size_t Size() const { return cells_.size(); }
-  // Changes with every change of the cells (Obtain, Append, Finish, All, or
-  // MarkChanged from a caller that changed a cell it found), to a number no
-  // other store has had: what was learnt from the cells at one version
-  // holds while it stays.
+  // Changes with every change of the cells (Obtain, Append, Finish, or
+  // MarkChanged from a caller that changed a value through Find or All), to
+  // a number no other store has had: what was learnt from the values at one
+  // version holds while it stays.
   std::uint64_t Version() const { return version_; }
   void MarkChanged();
 

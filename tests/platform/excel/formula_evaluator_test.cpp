@@ -304,18 +304,19 @@ plat::xl::Workbook OneSheet() {
   return book;
 }
 
-// N0 is 1; each Nk adds N(k-1) four times: 4^13 uses of N0 behind N13.
+// Step0 is 1; each Stepk adds Step(k-1) four times: 4^13 uses of Step0
+// behind Step13.
 TEST(FormulaNamesTest, NamesReferringToNamesGiveTheirValue) {
   plat::xl::Workbook book = OneSheet();
-  book.names.push_back({"N0", "1", std::nullopt, false});
+  book.names.push_back({"Step0", "1", std::nullopt, false});
   for (int k = 1; k <= 13; ++k) {
-    const std::string before = "N" + std::to_string(k - 1);
-    book.names.push_back({"N" + std::to_string(k), before + "+" + before + "+" + before + "+" + before, std::nullopt,
-                          false});
+    const std::string before = "Step" + std::to_string(k - 1);
+    book.names.push_back({"Step" + std::to_string(k), before + "+" + before + "+" + before + "+" + before,
+                          std::nullopt, false});
   }
   const plat::xl::FormulaContext context{&book, 0, {1, 1}};
-  EXPECT_EQ(plat::xl::EvaluateFormula("N13", context), FormulaValue{67108864.0});
-  EXPECT_EQ(plat::xl::EvaluateFormula("n13/N12+N0", context), FormulaValue{5.0});
+  EXPECT_EQ(plat::xl::EvaluateFormula("Step13", context), FormulaValue{67108864.0});
+  EXPECT_EQ(plat::xl::EvaluateFormula("step13/STEP12+Step0", context), FormulaValue{5.0});
 }
 
 // A1 holds 10,000 a, then "bcd", then ten a.
