@@ -39,8 +39,8 @@ void OpenColumnBook(benchmark::State& state, const std::string& formula) {
   if (!drive.Ready()) return state.SkipWithError("no temporary folder");
   drive.Put(BuildColumnBook(rows, formula));
   for (auto _ : state) benchmark::DoNotOptimize(plat::xl::ReadWorkbook(kBookPath));
-  state.counters["us_per_row"] =
-      benchmark::Counter(rows * 1e-6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["time_per_row"] =
+      benchmark::Counter(rows, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 BENCHMARK_CAPTURE(OpenColumnBook, countif_whole_column, std::string("=COUNTIF($A:$A,A#)"))

@@ -139,6 +139,24 @@ FormulaScalar Stretched(const FormulaArray& array, std::uint32_t row, std::uint3
   return array.At(r, c);
 }
 
+// The first of `cells` from `from` on at or after (row, column): a gallop,
+// then a binary search, so that a column of a wide sheet costs its rows
+// rather than all their cells.
+std::size_t SkipTo(std::span<const Cell> cells, std::size_t from, std::uint32_t row, std::uint32_t column) {
+  const auto before = [&](std::size_t i) {
+    return cells[i].row < row || (cells[i].row == row && cells[i].column < column);
+  };
+  std::size_t step = 1;
+  while (from + step < cells.size() && before(from + step)) step *= 2;
+  std::size_t low = from + step / 2, high = std::min(from + step, cells.size());
+  while (low < high) {
+    const std::size_t middle = low + (high - low) / 2;
+    if (before(middle)) low = middle + 1;
+    else high = middle;
+  }
+  return low;
+}
+
 }  // namespace
 
 OrError<double> ToNumber(const FormulaScalar& value) {
@@ -270,9 +288,19 @@ void FormulaEvaluator::ForEachCell(const SheetArea& area, const std::function<vo
 void FormulaEvaluator::ForEachCellAt(const SheetArea& area,
                                      const std::function<void(CellRef, const FormulaScalar&)>& each) const {
   if (context_.reads) context_.reads->Reading(area.sheet, area.range);
-  for (const Cell& cell : context_.book->sheets[area.sheet].cells.Rows(area.range.first.row, area.range.last.row))
-    if (cell.kind != CellKind::Empty && area.range.Contains({cell.row, cell.column}))
-      each({cell.row, cell.column}, ScalarOfCell(*context_.book, &cell));
+  const CellRange& r = area.range;
+  const std::span<const Cell> cells = context_.book->sheets[area.sheet].cells.Rows(r.first.row, r.last.row);
+  for (std::size_t i = 0; i < cells.size();) {
+    const Cell& cell = cells[i];
+    if (cell.column < r.first.column) {
+      i = SkipTo(cells, i, cell.row, r.first.column);
+    } else if (cell.column > r.last.column) {
+      i = SkipTo(cells, i, cell.row + 1, r.first.column);
+    } else {
+      if (cell.kind != CellKind::Empty) each({cell.row, cell.column}, ScalarOfCell(*context_.book, &cell));
+      ++i;
+    }
+  }
 }
 
 std::shared_ptr<const AreaValues> FormulaEvaluator::Gathered(const SheetArea& area) const {
