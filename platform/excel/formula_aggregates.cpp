@@ -25,13 +25,14 @@ using WholeArea = std::function<void(const AreaValues&)>;
 
 // Calls `listed` with each value of the arguments that are references (their
 // stored cells) or arrays, and `direct` with each value given directly; an
-// area goes to `whole` instead when given.
+// area's gathered values go to `whole` instead, when given and gathered.
 template <class Listed, class Direct>
 void EachValue(FunctionArgs& args, Listed listed, Direct direct, const WholeArea* whole = nullptr) {
   for (std::size_t i = 0; i < args.Count(); ++i) {
     const FormulaValue value = args.Value(i);
     if (const auto* area = std::get_if<SheetArea>(&value)) {
-      if (whole) (*whole)(*args.Evaluator().Gathered(*area));
+      const auto values = whole ? args.Evaluator().Gathered(*area) : nullptr;
+      if (values) (*whole)(*values);
       else args.Evaluator().ForEachCell(*area, listed);
     } else if (const auto* array = std::get_if<FormulaArray>(&value)) {
       for (const FormulaScalar& item : array->items) listed(item);

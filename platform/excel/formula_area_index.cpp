@@ -53,15 +53,26 @@ std::shared_ptr<const AreaValues> AreaIndexes::Of(const Workbook& book, const Sh
   for (const Entry& entry : entries_)
     if (entry.area == area && entry.version == version) return entry.values;
   std::erase_if(entries_, [&](const Entry& entry) { return entry.area == area; });
+  const auto asked = std::find_if(asked_.begin(), asked_.end(), [&](const Entry& entry) {
+    return entry.area == area && entry.version == version;
+  });
+  if (asked == asked_.end()) {
+    if (asked_.size() >= kMaxAreas) asked_.pop_front();
+    asked_.push_back({area, version, nullptr});
+    return nullptr;
+  }
+  asked_.erase(asked);
   if (entries_.size() >= kMaxAreas) entries_.pop_front();
   entries_.push_back({area, version, std::make_shared<const AreaValues>(GatherArea(book, area))});
   return entries_.back().values;
 }
 
 void AreaIndexes::CellChanged(std::uint32_t sheet, CellRef cell, std::uint64_t before, std::uint64_t after) {
-  std::erase_if(entries_, [&](const Entry& entry) { return entry.area.sheet == sheet && entry.area.range.Contains(cell); });
-  for (Entry& entry : entries_)
-    if (entry.area.sheet == sheet && entry.version == before) entry.version = after;
+  for (std::deque<Entry>* list : {&entries_, &asked_}) {
+    std::erase_if(*list, [&](const Entry& entry) { return entry.area.sheet == sheet && entry.area.range.Contains(cell); });
+    for (Entry& entry : *list)
+      if (entry.area.sheet == sheet && entry.version == before) entry.version = after;
+  }
 }
 
 AreaIndexes& AreaIndexesOf(const Workbook& book) {

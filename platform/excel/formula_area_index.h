@@ -44,7 +44,10 @@ AreaValues GatherArea(const Workbook& book, const SheetArea& area);
 // hold no more than these.
 class AreaIndexes {
  public:
-  // The values of `area` as its sheet holds them now.
+  // The values of `area` as its sheet holds them now; null the first time
+  // the area is asked for at this version: gathering costs more than one
+  // walk, and pays only where the area is read again (not for areas that
+  // grow row by row, as in running counts).
   std::shared_ptr<const AreaValues> Of(const Workbook& book, const SheetArea& area);
   // One cell of `sheet` changed, taking its cells from version `before` to
   // `after`: the areas holding it are dropped, the others stay valid.
@@ -57,6 +60,7 @@ class AreaIndexes {
     std::shared_ptr<const AreaValues> values;
   };
   std::deque<Entry> entries_;
+  std::deque<Entry> asked_;  // asked once, not gathered (no values)
 };
 
 // The book's indexes, made on first use.

@@ -155,14 +155,17 @@ FormulaValue CountIf(FunctionArgs& args) {
   if (!area) return CellError::Value;
   const Criterion criterion = ReadCriterion(args.Scalar(1));
   const auto values = args.Evaluator().Gathered(*area);
-  std::optional<double> count = MeetingCount(*values, criterion);
+  std::optional<double> count = values ? MeetingCount(*values, criterion) : std::nullopt;
+  double stored = values ? values->stored : 0;
   if (!count) {
     count = 0;
+    stored = 0;
     args.Evaluator().ForEachCell(*area, [&](const FormulaScalar& cell) {
+      ++stored;
       if (Meets(criterion, cell)) ++*count;
     });
   }
-  if (Meets(criterion, FormulaScalar{})) *count += CellCount(area->range) - values->stored;
+  if (Meets(criterion, FormulaScalar{})) *count += CellCount(area->range) - stored;
   return *count;
 }
 

@@ -67,7 +67,7 @@ class FormulaEvaluator {
   // The same with each cell's place, row by row.
   void ForEachCellAt(const SheetArea& area, const std::function<void(CellRef, const FormulaScalar&)>& each) const;
   // The values of the area gathered (formula_area_index.h): made once while
-  // the sheet's cells stay as they are.
+  // the sheet's cells stay as they are; null where the area is best walked.
   std::shared_ptr<const AreaValues> Gathered(const SheetArea& area) const;
 
  private:
