@@ -17,6 +17,12 @@ constexpr int kMaxNameDepth = 16;
 constexpr int kMaxPlainDigits = 15;   // 1E+15 and above show with an exponent
 constexpr int kMinPlainPoint = -8;    // as do values below 1E-9
 constexpr double kPercent = 100.0;
+// The spreadsheet's texts stop at 32,767 characters (UTF-16 units); a longer
+// one is #VALUE!, so doubling a text from cell to cell cannot grow without end.
+constexpr std::size_t kMaxTextLength = 32767;
+// An operation over two arrays holds one item for each pair of their rows and
+// columns: past a sheet column's worth it is #VALUE! rather than gigabytes.
+constexpr std::size_t kMaxArrayItems = 1u << 20;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
@@ -86,6 +92,12 @@ FormulaScalar ScalarOfCell(const Workbook& book, const Cell* cell) {
   return {};
 }
 
+bool IsOperator(const FormulaNode& node) {
+  using Kind = FormulaNode::Kind;
+  return node.kind == Kind::Binary || node.kind == Kind::Negate || node.kind == Kind::Plus ||
+         node.kind == Kind::Percent;
+}
+
 template <class T>
 const CellError* ErrorIn(const OrError<T>& value) {
   return std::get_if<CellError>(&value);
@@ -113,12 +125,26 @@ FormulaScalar Arithmetic(const std::string& op, const FormulaScalar& left, const
   return result;
 }
 
+// UTF-16 units: a byte of UTF-8 that starts a character is one unit, a
+// character of four bytes (beyond the BMP) two.
+bool TooLongText(std::string_view text) {
+  if (text.size() <= kMaxTextLength) return false;
+  std::size_t units = 0;
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if ((byte & 0xC0) != 0x80) units += byte >= 0xF0 ? 2 : 1;
+  }
+  return units > kMaxTextLength;
+}
+
 FormulaScalar Operation(const std::string& op, const FormulaScalar& left, const FormulaScalar& right) {
   if (const auto* error = std::get_if<CellError>(&left)) return *error;
   if (const auto* error = std::get_if<CellError>(&right)) return *error;
   if (op == "&") {
     const auto a = ToText(left), b = ToText(right);
-    return std::get<std::string>(a) + std::get<std::string>(b);
+    std::string joined = std::get<std::string>(a) + std::get<std::string>(b);
+    if (TooLongText(joined)) return CellError::Value;
+    return joined;
   }
   const int order = op.size() > 1 || op == "=" || op == "<" || op == ">" ? CompareScalars(left, right) : 0;
   if (op == "=") return order == 0;
@@ -242,8 +268,7 @@ FormulaValue FormulaEvaluator::Evaluate(const FormulaNode& node) {
     case Kind::Reference: return Reference(node.ref);
     case Kind::Name: return Name(node.text);
     case Kind::Missing: return std::monostate{};
-    case Kind::Negate: case Kind::Plus: case Kind::Percent: return Unary(node);
-    case Kind::Binary: return BinaryOperation(node);
+    case Kind::Negate: case Kind::Plus: case Kind::Percent: case Kind::Binary: return Chain(node);
     case Kind::Call: return CallFunction(*this, node);
   }
   return CellError::Value;
@@ -305,8 +330,24 @@ FormulaValue FormulaEvaluator::Name(const std::string& name) {
   return value;
 }
 
-FormulaValue FormulaEvaluator::Unary(const FormulaNode& node) {
-  FormulaValue operand = Evaluate(node.children.front());
+// Operators nest through their first operand ("1+1+1" is (1+1)+1, "1%%" is
+// (1%)%): that spine is walked in a loop, so a chain as long as a formula
+// may be costs no stack; only the other operands are evaluated recursively.
+FormulaValue FormulaEvaluator::Chain(const FormulaNode& top) {
+  std::vector<const FormulaNode*> spine;
+  const FormulaNode* at = &top;
+  while (IsOperator(*at)) {
+    spine.push_back(at);
+    at = &at->children.front();
+  }
+  FormulaValue value = Evaluate(*at);
+  for (auto node = spine.rbegin(); node != spine.rend(); ++node)
+    value = (*node)->kind == FormulaNode::Kind::Binary ? BinaryOperation(**node, std::move(value))
+                                                       : Unary(**node, std::move(value));
+  return value;
+}
+
+FormulaValue FormulaEvaluator::Unary(const FormulaNode& node, FormulaValue operand) {
   if (node.kind == FormulaNode::Kind::Plus) return operand;
   const double factor = node.kind == FormulaNode::Kind::Negate ? -1.0 : 1.0 / kPercent;
   const auto apply = [factor](const FormulaScalar& value) -> FormulaScalar {
@@ -321,9 +362,8 @@ FormulaValue FormulaEvaluator::Unary(const FormulaNode& node) {
   return Widen(apply(ScalarOf(operand)));
 }
 
-FormulaValue FormulaEvaluator::BinaryOperation(const FormulaNode& node) {
+FormulaValue FormulaEvaluator::BinaryOperation(const FormulaNode& node, const FormulaValue& left) {
   const std::string& op = node.text;
-  const FormulaValue left = Evaluate(node.children[0]);
   const FormulaValue right = Evaluate(node.children[1]);
   if (op == ":") {
     const auto* a = std::get_if<SheetArea>(&left);
@@ -342,6 +382,8 @@ FormulaValue FormulaEvaluator::BinaryOperation(const FormulaNode& node) {
   const FormulaArray& x = a ? *a : one;
   const FormulaArray& y = b ? *b : one;
   FormulaArray result{std::max(x.rows, y.rows), std::max(x.columns, y.columns), {}};
+  if (std::size_t{result.rows} * result.columns > kMaxArrayItems) return CellError::Value;
+  result.items.reserve(std::size_t{result.rows} * result.columns);
   for (std::uint32_t row = 0; row < result.rows; ++row)
     for (std::uint32_t column = 0; column < result.columns; ++column)
       result.items.push_back(Operation(op, Stretched(x, row, column), Stretched(y, row, column)));

@@ -66,8 +66,9 @@ class FormulaEvaluator {
  private:
   FormulaValue Reference(const FormulaRef& ref) const;
   FormulaValue Name(const std::string& name);
-  FormulaValue Unary(const FormulaNode& node);
-  FormulaValue BinaryOperation(const FormulaNode& node);
+  FormulaValue Chain(const FormulaNode& top);
+  FormulaValue Unary(const FormulaNode& node, FormulaValue operand);
+  FormulaValue BinaryOperation(const FormulaNode& node, const FormulaValue& left);
 
   FormulaContext context_;
   int nameDepth_ = 0;

@@ -1,5 +1,6 @@
 #include "platform/excel/number_format.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
@@ -46,12 +47,40 @@ const bool kResetHookRegistered = [] {
   return true;
 }();
 
-void LogMalformedOnce(std::string_view code) {
+void LogOnce(std::string_view key, const std::string& line) {
   auto& logged = LoggedCodes();
-  if (logged.size() >= kMaxLoggedCodes || logged.count(code) != 0) return;
-  logged.emplace(code);
-  const std::string line = "number format code \"" + std::string(code) + "\" (shown as General)";
+  if (logged.size() >= kMaxLoggedCodes || logged.count(key) != 0) return;
+  logged.emplace(key);
   plat::LogNotImplemented(line.c_str());
+}
+
+void LogMalformedOnce(std::string_view code) {
+  LogOnce(code, "number format code \"" + std::string(code) + "\" (shown as General)");
+}
+
+// The spreadsheet stores no code longer than 255 characters: a longer one is
+// damaged input and shows as General, unread and unremembered (read, it would
+// be rendered token by token for every cell). Characters, not bytes; past
+// four bytes a character no count is needed.
+constexpr std::size_t kMaxCodeLength = 255;
+constexpr std::size_t kMaxBytesPerCharacter = 4;
+// What the log names of a code too long to be given whole.
+constexpr std::size_t kLoggedCodeStart = 32;
+
+bool TooLongCode(std::string_view code) {
+  if (code.size() <= kMaxCodeLength) return false;
+  if (code.size() > kMaxCodeLength * kMaxBytesPerCharacter) return true;
+  const auto characters =
+      std::count_if(code.begin(), code.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
+  return static_cast<std::size_t>(characters) > kMaxCodeLength;
+}
+
+void LogTooLongOnce(std::string_view code) {
+  std::size_t end = kLoggedCodeStart;
+  while ((static_cast<unsigned char>(code[end]) & 0xC0) == 0x80) --end;  // not within a character
+  const std::string start = std::string(code.substr(0, end)) + "...";
+  LogOnce(start, "number format code \"" + start + "\" of " + std::to_string(code.size()) +
+                     " bytes (longer than 255 characters: shown as General)");
 }
 
 struct Choice {
@@ -105,6 +134,11 @@ NumberFormat::NumberFormat() = default;
 
 NumberFormat::NumberFormat(std::string_view code) {
   if (code.empty()) return;
+  if (TooLongCode(code)) {
+    malformed_ = true;
+    LogTooLongOnce(code);
+    return;
+  }
   auto& codes = ReadCodes();
   auto known = codes.find(code);
   if (known == codes.end()) {
