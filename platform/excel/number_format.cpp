@@ -78,9 +78,8 @@ bool TooLongCode(std::string_view code) {
 void LogTooLongOnce(std::string_view code) {
   std::size_t end = kLoggedCodeStart;
   while ((static_cast<unsigned char>(code[end]) & 0xC0) == 0x80) --end;  // not within a character
-  const std::string start = std::string(code.substr(0, end)) + "...";
-  LogOnce(start, "number format code \"" + start + "\" of " + std::to_string(code.size()) +
-                     " bytes (longer than 255 characters: shown as General)");
+  const std::string shown = "\"" + std::string(code.substr(0, end)) + "...\" of " + std::to_string(code.size()) + " bytes";
+  LogOnce(shown, "number format code " + shown + " (longer than 255 characters: shown as General)");
 }
 
 struct Choice {
