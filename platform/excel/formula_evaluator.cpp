@@ -8,6 +8,7 @@
 #include "platform/core/textconv.h"
 #include "platform/excel/decimal_digits.h"
 #include "platform/excel/formula_functions.h"
+#include "platform/excel/text_length.h"
 
 namespace plat::xl {
 namespace {
@@ -125,25 +126,13 @@ FormulaScalar Arithmetic(const std::string& op, const FormulaScalar& left, const
   return result;
 }
 
-// UTF-16 units: a byte of UTF-8 that starts a character is one unit, a
-// character of four bytes (beyond the BMP) two.
-bool TooLongText(std::string_view text) {
-  if (text.size() <= kMaxTextLength) return false;
-  std::size_t units = 0;
-  for (char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if ((byte & 0xC0) != 0x80) units += byte >= 0xF0 ? 2 : 1;
-  }
-  return units > kMaxTextLength;
-}
-
 FormulaScalar Operation(const std::string& op, const FormulaScalar& left, const FormulaScalar& right) {
   if (const auto* error = std::get_if<CellError>(&left)) return *error;
   if (const auto* error = std::get_if<CellError>(&right)) return *error;
   if (op == "&") {
     const auto a = ToText(left), b = ToText(right);
     std::string joined = std::get<std::string>(a) + std::get<std::string>(b);
-    if (TooLongText(joined)) return CellError::Value;
+    if (LongerThanUnits(joined, kMaxTextLength)) return CellError::Value;
     return joined;
   }
   const int order = op.size() > 1 || op == "=" || op == "<" || op == ">" ? CompareScalars(left, right) : 0;

@@ -1,9 +1,9 @@
 #include "platform/excel/formula_parser.h"
 
-#include <algorithm>
 #include <cctype>
 
 #include "platform/excel/cell_reference.h"
+#include "platform/excel/text_length.h"
 
 namespace plat::xl {
 namespace {
@@ -276,17 +276,7 @@ FormulaNode::~FormulaNode() {
   }
 }
 
-// Characters, not bytes: a text of other scripts takes up to three bytes a
-// character (four for two UTF-16 units), so only a middle range is counted.
-bool IsFormulaTooLong(std::string_view formula) {
-  constexpr std::size_t kMaxBytesPerCharacter = 4;
-  if (formula.size() <= kMaxFormulaLength) return false;
-  if (formula.size() > kMaxFormulaLength * kMaxBytesPerCharacter) return true;
-  const auto characters = std::count_if(formula.begin(), formula.end(), [](char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  });
-  return static_cast<std::size_t>(characters) > kMaxFormulaLength;
-}
+bool IsFormulaTooLong(std::string_view formula) { return LongerThanUnits(formula, kMaxFormulaLength); }
 
 std::optional<FormulaNode> ParseFormula(std::string_view formula) {
   formula = WithoutEquals(formula);

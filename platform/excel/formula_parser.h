@@ -47,7 +47,7 @@ struct FormulaNode {
 // more than 200, is damaged input: its tree is the error #VALUE!.
 PLATFORM_API std::optional<FormulaNode> ParseFormula(std::string_view formula);
 inline constexpr std::size_t kMaxFormulaLength = 8192;
-// Whether the formula is longer than kMaxFormulaLength characters.
+// Whether the formula is longer than kMaxFormulaLength characters (UTF-16 units).
 PLATFORM_API bool IsFormulaTooLong(std::string_view formula);
 
 // The formula with its relative references moved by `rows` and `columns`

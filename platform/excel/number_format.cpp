@@ -1,6 +1,5 @@
 #include "platform/excel/number_format.h"
 
-#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
@@ -8,6 +7,7 @@
 #include "platform/core/machine.h"
 #include "platform/excel/number_format_render.h"
 #include "platform/excel/number_format_sections.h"
+#include "platform/excel/text_length.h"
 
 namespace plat::xl {
 namespace {
@@ -60,20 +60,10 @@ void LogMalformedOnce(std::string_view code) {
 
 // The spreadsheet stores no code longer than 255 characters: a longer one is
 // damaged input and shows as General, unread and unremembered (read, it would
-// be rendered token by token for every cell). Characters, not bytes; past
-// four bytes a character no count is needed.
+// be rendered token by token for every cell).
 constexpr std::size_t kMaxCodeLength = 255;
-constexpr std::size_t kMaxBytesPerCharacter = 4;
 // What the log names of a code too long to be given whole.
 constexpr std::size_t kLoggedCodeStart = 32;
-
-bool TooLongCode(std::string_view code) {
-  if (code.size() <= kMaxCodeLength) return false;
-  if (code.size() > kMaxCodeLength * kMaxBytesPerCharacter) return true;
-  const auto characters =
-      std::count_if(code.begin(), code.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
-  return static_cast<std::size_t>(characters) > kMaxCodeLength;
-}
 
 void LogTooLongOnce(std::string_view code) {
   std::size_t end = kLoggedCodeStart;
@@ -133,7 +123,7 @@ NumberFormat::NumberFormat() = default;
 
 NumberFormat::NumberFormat(std::string_view code) {
   if (code.empty()) return;
-  if (TooLongCode(code)) {
+  if (LongerThanUnits(code, kMaxCodeLength)) {
     malformed_ = true;
     LogTooLongOnce(code);
     return;
