@@ -15,6 +15,11 @@ namespace {
 
 // Names referring to names: deeper is taken as a loop.
 constexpr int kMaxNameDepth = 16;
+// Evaluations within evaluations (an operand in parentheses, an argument, a
+// name): one formula within the parser's bounds nests at most some 600
+// deep; names using names could multiply that past the stack. Deeper is
+// #VALUE!. A chain of operators does not count: it is walked in a loop.
+constexpr int kMaxEvaluationDepth = 800;
 constexpr int kMaxPlainDigits = 15;   // 1E+15 and above show with an exponent
 constexpr int kMinPlainPoint = -8;    // as do values below 1E-9
 constexpr double kPercent = 100.0;
@@ -247,6 +252,16 @@ FormulaValue EvaluateFormula(std::string_view formula, const FormulaContext& con
 }
 
 FormulaValue FormulaEvaluator::Evaluate(const FormulaNode& node) {
+  if (depth_ >= kMaxEvaluationDepth) return CellError::Value;
+  struct Nested {
+    int& depth;
+    explicit Nested(int& d) : depth(++d) {}
+    ~Nested() { --depth; }
+  } nested(depth_);
+  return EvaluateNode(node);
+}
+
+FormulaValue FormulaEvaluator::EvaluateNode(const FormulaNode& node) {
   using Kind = FormulaNode::Kind;
   switch (node.kind) {
     case Kind::Number: return node.number;

@@ -66,12 +66,14 @@ class FormulaEvaluator {
  private:
   FormulaValue Reference(const FormulaRef& ref) const;
   FormulaValue Name(const std::string& name);
+  FormulaValue EvaluateNode(const FormulaNode& node);
   FormulaValue Chain(const FormulaNode& top);
   FormulaValue Unary(const FormulaNode& node, FormulaValue operand);
   FormulaValue BinaryOperation(const FormulaNode& node, const FormulaValue& left);
 
   FormulaContext context_;
   int nameDepth_ = 0;
+  int depth_ = 0;  // evaluations within evaluations
 };
 
 }  // namespace plat::xl

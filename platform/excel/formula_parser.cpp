@@ -15,7 +15,7 @@ namespace {
 // parser's recursion (and the evaluator's, into operands and arguments) off
 // the end of the stack.
 constexpr int kMaxFunctionDepth = 64;
-constexpr int kMaxDepth = 200;
+constexpr int kMaxDepth = 100;
 
 using Kind = FormulaNode::Kind;
 

@@ -43,8 +43,8 @@ struct FormulaNode {
 
 // The tree of a formula, with or without its leading "=" and blanks around
 // tokens; nothing when it does not parse. A formula longer than 8,192
-// characters, or nesting functions more than 64 deep or parentheses and signs
-// more than 200, is damaged input: its tree is the error #VALUE!.
+// characters, or nesting functions more than 64 deep or parentheses, signs and
+// arguments more than 100, is damaged input: its tree is the error #VALUE!.
 PLATFORM_API std::optional<FormulaNode> ParseFormula(std::string_view formula);
 inline constexpr std::size_t kMaxFormulaLength = 8192;
 // Whether the formula is longer than kMaxFormulaLength characters (UTF-16 units).

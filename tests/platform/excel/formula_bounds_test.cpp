@@ -50,17 +50,34 @@ TEST(FormulaBoundsTest, DeepestFormulasEvaluateAndDeeperAreDamaged) {
       {"a sum of 20,000 terms", Sum(20000), CellError::Value},
       {"8,191 percent signs", "1" + Repeated("%", 8191), 0.0},  // 1/100^8191 underflows
       {"20,000 percent signs", "1" + Repeated("%", 20000), CellError::Value},
-      {"199 minus signs", Repeated("-", 199) + "1", -1.0},
-      {"201 minus signs", Repeated("-", 201) + "1", CellError::Value},
+      {"99 minus signs", Repeated("-", 99) + "1", -1.0},
+      {"101 minus signs", Repeated("-", 101) + "1", CellError::Value},
       {"64 nested functions", Nested("ABS", 64), 1.0},
       {"65 nested functions", Nested("ABS", 65), CellError::Value},
-      {"199 nested parentheses", Nested("", 199), 1.0},
-      {"201 nested parentheses", Nested("", 201), CellError::Value},
+      {"99 nested parentheses", Nested("", 99), 1.0},
+      {"101 nested parentheses", Nested("", 101), CellError::Value},
       // 8,000 characters of three bytes each: the bound counts characters.
       {"a long text of another script", "LEN(\"" + Repeated("東", 8000) + "\")", 8000.0},
       {"a product of 4,000 factors as a right operand", "1+(" + Repeated("1*", 3999) + "1)", 2.0},
   };
   for (const Case& c : cases) EXPECT_EQ(Evaluate(c.formula, book), c.expected) << c.what;
+}
+
+// Every operator level nested in parentheses 99 deep: the deepest a formula
+// may nest its evaluation (each level "1=1&1+1*1^(" is FALSE in the end).
+std::string DeepestNesting(const std::string& inner) {
+  return Repeated("1=1&1+1*1^(", 99) + inner + Repeated(")", 99);
+}
+
+TEST(FormulaBoundsTest, NestingThroughNamesStopsBeforeTheStack) {
+  plat::xl::Workbook book = OneSheet();
+  constexpr int kNames = 16;
+  for (int i = 1; i <= kNames; ++i)
+    book.names.push_back({"Deep_" + std::to_string(i),
+                          DeepestNesting(i < kNames ? "Deep_" + std::to_string(i + 1) : "1"), std::nullopt, false});
+  EXPECT_EQ(Evaluate(DeepestNesting("1"), book), FormulaValue{false});
+  EXPECT_EQ(Evaluate("Deep_" + std::to_string(kNames), book), FormulaValue{false});
+  EXPECT_EQ(Evaluate("Deep_1", book), FormulaValue{CellError::Value});
 }
 
 TEST(FormulaBoundsTest, TextsStopAt32767Characters) {
