@@ -38,7 +38,7 @@ struct FormulaNode {
   FormulaNode(const FormulaNode&) = delete;
   FormulaNode& operator=(const FormulaNode&) = delete;
   // Frees the tree without recursing (chains of operators run thousands deep).
-  ~FormulaNode();
+  PLATFORM_API ~FormulaNode();
 };
 
 // The tree of a formula, with or without its leading "=" and blanks around
