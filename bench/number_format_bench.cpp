@@ -1,10 +1,12 @@
 // Cell texts under a mix of number formats, as reading `Text` of every cell of
 // a sheet does: each code read once (a cell format's cached reader) or read
-// again for every value.
+// again for every value; and 2,000 cells under a code of 1,000,000
+// characters, past the spreadsheet's 255 (shown as General).
 #include <benchmark/benchmark.h>
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/excel/number_format.h"
@@ -67,5 +69,16 @@ void RenderReadingTheCodeEachTime(benchmark::State& state) {
   SetPerValue(state, count);
 }
 BENCHMARK(RenderReadingTheCodeEachTime)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void RenderUnderACodeTooLong(benchmark::State& state) {
+  const auto count = static_cast<std::size_t>(state.range(0));
+  const std::vector<double> values = Values(count);
+  const std::string code = "0\"" + std::string(1000000 - 3, 'x') + "\"";
+  for (auto _ : state) {
+    for (std::size_t i = 0; i < count; ++i) benchmark::DoNotOptimize(plat::xl::FormatNumber(values[i], code));
+  }
+  SetPerValue(state, count);
+}
+BENCHMARK(RenderUnderACodeTooLong)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

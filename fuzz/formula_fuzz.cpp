@@ -1,4 +1,5 @@
 // fuzz-links:
+// fuzz-options: -max_len=65536
 // Parses, evaluates and moves arbitrary formulas. Input: two signed bytes
 // (rows and columns to move by), then the formula. Evaluation runs over a
 // small book with values of every kind, two sheets and names (one refers to

@@ -21,11 +21,15 @@ artifacts=build/fuzz/artifacts
 mkdir -p "$artifacts"
 # Targets run side by side, as many at a time as there are cores; each has its
 # own copy of the seeds and its own log.
+# A target may name options of its own in a "// fuzz-options:" line among its
+# first lines (a larger -max_len, for one that builds deep formulas).
 run_one() {
-  local name=$1 work
+  local name=$1 work options
   work=$(mktemp -d)
   [ -d "fuzz/corpus/$name" ] && cp -r "fuzz/corpus/$name/." "$work/"
-  if build/fuzz/bin/"$name" -max_total_time="$seconds" -artifact_prefix="$artifacts/$name-" "$work" >"$work.log" 2>&1; then
+  options=$(head -n 5 "fuzz/$name.cpp" | sed -n 's|^// fuzz-options: *||p')
+  # shellcheck disable=SC2086 # the options are words
+  if build/fuzz/bin/"$name" $options -max_total_time="$seconds" -artifact_prefix="$artifacts/$name-" "$work" >"$work.log" 2>&1; then
     echo "fuzz: $name passed"
   else
     echo "fuzz: $name failed (inputs kept in $artifacts)"; tail -n 40 "$work.log"

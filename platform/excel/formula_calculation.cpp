@@ -9,13 +9,17 @@
 #include "platform/excel/formula_cell_order.h"
 #include "platform/excel/formula_evaluator.h"
 #include "platform/excel/formula_parser.h"
+#include "platform/excel/formula_recalculation.h"
 
 namespace plat::xl {
 namespace {
 
 struct Pending {
   CellRef cell;
-  std::string formula;  // without "="; empty when it cannot be read
+  // The formula as written where it is stored (a shared group's first cell,
+  // `origin`): a group's text is kept once, not copied for each of its cells.
+  const std::string* text = nullptr;  // null when it cannot be read
+  CellRef origin;
 };
 
 // The first cell of each shared formula group, by group, with its text.
@@ -26,33 +30,51 @@ std::map<std::uint32_t, Pending> SharedOrigins(const Sheet& sheet) {
     if (formula.kind != FormulaKind::Shared || formula.text.empty() ||
         ParseRangeRef(formula.reference, range) != RefStatus::Ok)
       continue;
-    origins.emplace(formula.sharedIndex, Pending{range.first, formula.text});
+    origins.emplace(formula.sharedIndex, Pending{range.first, &formula.text, range.first});
   }
   return origins;
 }
 
-// The formula of a cell as written for it: a shared group's text moved from
-// the group's first cell; none for a data table's cells, which only the
-// spreadsheet's what-if machinery fills.
-std::optional<std::string> TextOf(const Cell& cell, const Formula& formula,
-                                  const std::map<std::uint32_t, Pending>& origins) {
+// The formula of a cell as written for it: a shared group's text, to be
+// moved from the group's first cell; none for a data table's cells, which
+// only the spreadsheet's what-if machinery fills.
+std::optional<Pending> PendingOf(const Cell& cell, const Formula& formula,
+                                 const std::map<std::uint32_t, Pending>& origins) {
+  const CellRef place{cell.row, cell.column};
   if (formula.kind == FormulaKind::DataTable) return std::nullopt;
-  if (!formula.text.empty() || formula.kind != FormulaKind::Shared) return formula.text;
+  if (!formula.text.empty() || formula.kind != FormulaKind::Shared) return Pending{place, &formula.text, place};
   const auto origin = origins.find(formula.sharedIndex);
-  if (origin == origins.end()) return "";
-  const std::string moved =
-      MoveFormula("=" + origin->second.formula, std::int64_t{cell.row} - origin->second.cell.row,
-                  std::int64_t{cell.column} - origin->second.cell.column);
+  if (origin == origins.end()) return Pending{place, nullptr, place};
+  return Pending{place, origin->second.text, origin->second.cell};
+}
+
+// The text of the cell's formula, without "=", made when it is calculated.
+std::string FormulaText(const Pending& pending) {
+  if (!pending.text) return "";
+  if (pending.cell == pending.origin) return *pending.text;
+  const std::string moved = MoveFormula("=" + *pending.text, std::int64_t{pending.cell.row} - pending.origin.row,
+                                        std::int64_t{pending.cell.column} - pending.origin.column);
   return moved.starts_with('=') ? moved.substr(1) : moved;
 }
 
-std::vector<Pending> PendingCells(const Sheet& sheet) {
+// A stored result a full calculation replaces: an array formula's stays, as
+// the evaluator gives one value, not the array's.
+bool Recalculable(const RecalculationCheck& check, const Formula& formula, const Pending& pending) {
+  if (formula.kind != FormulaKind::Normal && formula.kind != FormulaKind::Shared) return false;
+  return pending.text && check.CanRecalculate(*pending.text);
+}
+
+// The formula cells without a result; with `check` (a book that asks to be
+// calculated in full on open), also those with one that can be recalculated.
+std::vector<Pending> PendingCells(const Sheet& sheet, const RecalculationCheck* check) {
   const auto origins = SharedOrigins(sheet);
   std::vector<Pending> pending;
   for (const Cell& cell : sheet.cells.All()) {
-    if (cell.kind != CellKind::Empty || cell.formula >= sheet.formulas.size()) continue;
-    if (auto text = TextOf(cell, sheet.formulas[cell.formula], origins))
-      pending.push_back({{cell.row, cell.column}, std::move(*text)});
+    if (cell.formula >= sheet.formulas.size() || (cell.kind != CellKind::Empty && !check)) continue;
+    const Formula& formula = sheet.formulas[cell.formula];
+    auto each = PendingOf(cell, formula, origins);
+    if (!each || (cell.kind != CellKind::Empty && !Recalculable(*check, formula, *each))) continue;
+    pending.push_back(*each);
   }
   return pending;
 }
@@ -60,9 +82,12 @@ std::vector<Pending> PendingCells(const Sheet& sheet) {
 // The value a cell shows for the formula.
 FormulaScalar ResultOf(const Workbook& book, std::uint32_t sheet, const Pending& pending, FormulaMemo& memo,
                        CellReads& reads) {
-  if (pending.formula.empty() || !ParseFormula(pending.formula)) return CellError::Name;
+  // Damaged, however moved: neither copied nor moved for every cell of its group.
+  if (pending.text && IsFormulaTooLong(*pending.text)) return CellError::Value;
+  const std::string formula = FormulaText(pending);
+  if (formula.empty() || !ParseFormula(formula)) return CellError::Name;
   const FormulaContext context{&book, sheet, pending.cell, &memo, &reads};
-  const FormulaScalar scalar = FormulaEvaluator(context).ScalarOf(EvaluateFormula(pending.formula, context));
+  const FormulaScalar scalar = FormulaEvaluator(context).ScalarOf(EvaluateFormula(formula, context));
   if (std::holds_alternative<std::monostate>(scalar)) return 0.0;
   return scalar;
 }
@@ -101,9 +126,11 @@ void CalculateMissingResults(Workbook& book) {
   std::vector<std::vector<Pending>> pending(book.sheets.size());
   std::vector<std::pair<std::uint32_t, const Pending*>> cells;
   CellOrder order;
+  std::optional<RecalculationCheck> check;
+  if (book.fullCalcOnLoad) check.emplace(book);
   for (std::uint32_t s = 0; s < book.sheets.size(); ++s) {
     if (book.sheets[s].kind != SheetKind::Worksheet) continue;
-    pending[s] = PendingCells(book.sheets[s]);
+    pending[s] = PendingCells(book.sheets[s], check ? &*check : nullptr);
     for (const Pending& each : pending[s]) {
       order.Add(s, each.cell);
       cells.emplace_back(s, &each);

@@ -8,15 +8,27 @@
 #include "platform/core/textconv.h"
 #include "platform/excel/decimal_digits.h"
 #include "platform/excel/formula_functions.h"
+#include "platform/excel/text_length.h"
 
 namespace plat::xl {
 namespace {
 
 // Names referring to names: deeper is taken as a loop.
 constexpr int kMaxNameDepth = 16;
+// Evaluations within evaluations (an operand in parentheses, an argument, a
+// name): one formula within the parser's bounds nests at most some 600
+// deep; names using names could multiply that past the stack. Deeper is
+// #VALUE!. A chain of operators does not count: it is walked in a loop.
+constexpr int kMaxEvaluationDepth = 800;
 constexpr int kMaxPlainDigits = 15;   // 1E+15 and above show with an exponent
 constexpr int kMinPlainPoint = -8;    // as do values below 1E-9
 constexpr double kPercent = 100.0;
+// The spreadsheet's texts stop at 32,767 characters (UTF-16 units); a longer
+// one is #VALUE!, so doubling a text from cell to cell cannot grow without end.
+constexpr std::size_t kMaxTextLength = 32767;
+// An operation over two arrays holds one item for each pair of their rows and
+// columns: past a sheet column's worth it is #VALUE! rather than gigabytes.
+constexpr std::size_t kMaxArrayItems = 1u << 20;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
@@ -86,6 +98,12 @@ FormulaScalar ScalarOfCell(const Workbook& book, const Cell* cell) {
   return {};
 }
 
+bool IsOperator(const FormulaNode& node) {
+  using Kind = FormulaNode::Kind;
+  return node.kind == Kind::Binary || node.kind == Kind::Negate || node.kind == Kind::Plus ||
+         node.kind == Kind::Percent;
+}
+
 template <class T>
 const CellError* ErrorIn(const OrError<T>& value) {
   return std::get_if<CellError>(&value);
@@ -118,7 +136,9 @@ FormulaScalar Operation(const std::string& op, const FormulaScalar& left, const 
   if (const auto* error = std::get_if<CellError>(&right)) return *error;
   if (op == "&") {
     const auto a = ToText(left), b = ToText(right);
-    return std::get<std::string>(a) + std::get<std::string>(b);
+    std::string joined = std::get<std::string>(a) + std::get<std::string>(b);
+    if (LongerThanUnits(joined, kMaxTextLength)) return CellError::Value;
+    return joined;
   }
   const int order = op.size() > 1 || op == "=" || op == "<" || op == ">" ? CompareScalars(left, right) : 0;
   if (op == "=") return order == 0;
@@ -250,6 +270,16 @@ FormulaValue EvaluateFormula(std::string_view formula, const FormulaContext& con
 }
 
 FormulaValue FormulaEvaluator::Evaluate(const FormulaNode& node) {
+  if (depth_ >= kMaxEvaluationDepth) return CellError::Value;
+  struct Nested {
+    int& depth;
+    explicit Nested(int& d) : depth(++d) {}
+    ~Nested() { --depth; }
+  } nested(depth_);
+  return EvaluateNode(node);
+}
+
+FormulaValue FormulaEvaluator::EvaluateNode(const FormulaNode& node) {
   using Kind = FormulaNode::Kind;
   switch (node.kind) {
     case Kind::Number: return node.number;
@@ -260,8 +290,7 @@ FormulaValue FormulaEvaluator::Evaluate(const FormulaNode& node) {
     case Kind::Reference: return Reference(node.ref);
     case Kind::Name: return Name(node.text);
     case Kind::Missing: return std::monostate{};
-    case Kind::Negate: case Kind::Plus: case Kind::Percent: return Unary(node);
-    case Kind::Binary: return BinaryOperation(node);
+    case Kind::Negate: case Kind::Plus: case Kind::Percent: case Kind::Binary: return Chain(node);
     case Kind::Call: return CallFunction(*this, node);
   }
   return CellError::Value;
@@ -353,8 +382,24 @@ FormulaValue FormulaEvaluator::Name(const std::string& name) {
   return value;
 }
 
-FormulaValue FormulaEvaluator::Unary(const FormulaNode& node) {
-  FormulaValue operand = Evaluate(node.children.front());
+// Operators nest through their first operand ("1+1+1" is (1+1)+1, "1%%" is
+// (1%)%): that spine is walked in a loop, so a chain as long as a formula
+// may be costs no stack; only the other operands are evaluated recursively.
+FormulaValue FormulaEvaluator::Chain(const FormulaNode& top) {
+  std::vector<const FormulaNode*> spine;
+  const FormulaNode* at = &top;
+  while (IsOperator(*at)) {
+    spine.push_back(at);
+    at = &at->children.front();
+  }
+  FormulaValue value = Evaluate(*at);
+  for (auto node = spine.rbegin(); node != spine.rend(); ++node)
+    value = (*node)->kind == FormulaNode::Kind::Binary ? BinaryOperation(**node, std::move(value))
+                                                       : Unary(**node, std::move(value));
+  return value;
+}
+
+FormulaValue FormulaEvaluator::Unary(const FormulaNode& node, FormulaValue operand) {
   if (node.kind == FormulaNode::Kind::Plus) return operand;
   const double factor = node.kind == FormulaNode::Kind::Negate ? -1.0 : 1.0 / kPercent;
   const auto apply = [factor](const FormulaScalar& value) -> FormulaScalar {
@@ -369,9 +414,8 @@ FormulaValue FormulaEvaluator::Unary(const FormulaNode& node) {
   return Widen(apply(ScalarOf(operand)));
 }
 
-FormulaValue FormulaEvaluator::BinaryOperation(const FormulaNode& node) {
+FormulaValue FormulaEvaluator::BinaryOperation(const FormulaNode& node, const FormulaValue& left) {
   const std::string& op = node.text;
-  const FormulaValue left = Evaluate(node.children[0]);
   const FormulaValue right = Evaluate(node.children[1]);
   if (op == ":") {
     const auto* a = std::get_if<SheetArea>(&left);
@@ -390,6 +434,8 @@ FormulaValue FormulaEvaluator::BinaryOperation(const FormulaNode& node) {
   const FormulaArray& x = a ? *a : one;
   const FormulaArray& y = b ? *b : one;
   FormulaArray result{std::max(x.rows, y.rows), std::max(x.columns, y.columns), {}};
+  if (std::size_t{result.rows} * result.columns > kMaxArrayItems) return CellError::Value;
+  result.items.reserve(std::size_t{result.rows} * result.columns);
   for (std::uint32_t row = 0; row < result.rows; ++row)
     for (std::uint32_t column = 0; column < result.columns; ++column)
       result.items.push_back(Operation(op, Stretched(x, row, column), Stretched(y, row, column)));

@@ -73,8 +73,10 @@ class FormulaEvaluator {
  private:
   FormulaValue Reference(const FormulaRef& ref) const;
   FormulaValue Name(const std::string& name);
-  FormulaValue Unary(const FormulaNode& node);
-  FormulaValue BinaryOperation(const FormulaNode& node);
+  FormulaValue EvaluateNode(const FormulaNode& node);
+  FormulaValue Chain(const FormulaNode& top);
+  FormulaValue Unary(const FormulaNode& node, FormulaValue operand);
+  FormulaValue BinaryOperation(const FormulaNode& node, const FormulaValue& left);
 
   FormulaMemo& Memo();
 
@@ -82,6 +84,7 @@ class FormulaEvaluator {
   std::unique_ptr<FormulaMemo> ownMemo_;
   int nameDepth_ = 0;
   int depthReached_ = 0;  // names cut off by kMaxNameDepth so far
+  int depth_ = 0;  // evaluations within evaluations
 };
 
 }  // namespace plat::xl

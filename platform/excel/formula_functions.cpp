@@ -151,6 +151,8 @@ const FunctionEntry* FindFunction(const std::string& name) {
 
 }  // namespace
 
+bool IsKnownFunction(const std::string& name) { return FindFunction(name) != nullptr; }
+
 FormulaValue CallFunction(FormulaEvaluator& evaluator, const FormulaNode& call) {
   const FunctionEntry* entry = FindFunction(call.text);
   if (!entry) return CellError::Name;

@@ -10,6 +10,8 @@ namespace plat::xl {
 
 // The value of a Call node.
 FormulaValue CallFunction(FormulaEvaluator& evaluator, const FormulaNode& call);
+// Whether the evaluator knows the function (its name in capitals).
+bool IsKnownFunction(const std::string& name);
 
 // Whether `text` matches `pattern` whole, without case, where "?" is one
 // character, "*" any run and "~" takes the next character as written.

@@ -3,13 +3,19 @@
 #include <cctype>
 
 #include "platform/excel/cell_reference.h"
+#include "platform/excel/text_length.h"
 
 namespace plat::xl {
 namespace {
 
-// Deeper nesting is refused: Excel itself allows 64 levels of functions, and
-// the bound keeps the recursion off the end of the stack.
-constexpr int kMaxDepth = 200;
+// Longer formulas and deeper nesting are refused as damaged: the spreadsheet
+// itself takes at most 8,192 characters and 64 levels of functions. The
+// length bounds every chain of operators (at most one per two characters),
+// which the evaluator walks without recursing; the nesting bound keeps the
+// parser's recursion (and the evaluator's, into operands and arguments) off
+// the end of the stack.
+constexpr int kMaxFunctionDepth = 64;
+constexpr int kMaxDepth = 100;
 
 using Kind = FormulaNode::Kind;
 
@@ -37,7 +43,15 @@ class Parser {
 
   std::optional<FormulaNode> Run() {
     auto node = Expression();
+    if (tooDeep_) return Damaged();
     if (!node || Peek().kind != TokenKind::End) return std::nullopt;
+    return node;
+  }
+
+  // A formula past the bounds reads as #VALUE!, the value its cell then shows.
+  static FormulaNode Damaged() {
+    FormulaNode node = Leaf(Kind::Error);
+    node.error = CellError::Value;
     return node;
   }
 
@@ -45,6 +59,11 @@ class Parser {
   const FormulaToken& Peek() const { return tokens_[at_]; }
   bool PeekOperator(const char* op) const { return Peek().kind == TokenKind::Operator && Peek().text == op; }
   const FormulaToken& Take() { return tokens_[at_ < tokens_.size() - 1 ? at_++ : at_]; }
+
+  std::nullopt_t TooDeep() {
+    tooDeep_ = true;
+    return std::nullopt;
+  }
 
   // One level of left-to-right binary operators.
   template <class Accept, class Operand>
@@ -60,7 +79,7 @@ class Parser {
   }
 
   std::optional<FormulaNode> Expression() {
-    if (++depth_ > kMaxDepth) return std::nullopt;
+    if (++depth_ > kMaxDepth) return TooDeep();
     auto node = Level(IsComparison, &Parser::Concatenation);
     --depth_;
     return node;
@@ -92,7 +111,7 @@ class Parser {
   std::optional<FormulaNode> Unary() {
     if (!PeekOperator("-") && !PeekOperator("+")) return Range();
     const bool negate = Take().text == "-";
-    if (++depth_ > kMaxDepth) return std::nullopt;
+    if (++depth_ > kMaxDepth) return TooDeep();
     auto operand = Unary();
     --depth_;
     if (!operand) return std::nullopt;
@@ -126,8 +145,15 @@ class Parser {
     }
   }
 
-  // After the name: "(" arguments ")"; an argument may be left out.
   std::optional<FormulaNode> Call(const std::string& name) {
+    if (++functionDepth_ > kMaxFunctionDepth) return TooDeep();
+    auto node = Arguments(name);
+    --functionDepth_;
+    return node;
+  }
+
+  // After the name: "(" arguments ")"; an argument may be left out.
+  std::optional<FormulaNode> Arguments(const std::string& name) {
     FormulaNode node = Leaf(Kind::Call);
     for (char c : name) node.text += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     Take();  // "("
@@ -185,6 +211,8 @@ class Parser {
   std::vector<FormulaToken> tokens_;
   std::size_t at_ = 0;
   int depth_ = 0;
+  int functionDepth_ = 0;
+  bool tooDeep_ = false;
 };
 
 std::string_view WithoutEquals(std::string_view formula) {
@@ -236,8 +264,24 @@ std::string MovedAddress(const FormulaRef& ref, std::int64_t rows, std::int64_t 
 
 }  // namespace
 
+FormulaNode::~FormulaNode() {
+  // A chain of operators is as deep as it is long: its nodes are taken apart
+  // one by one here, where freeing them in turn would recurse once per node.
+  if (children.empty()) return;
+  std::vector<FormulaNode> pending = std::move(children);
+  while (!pending.empty()) {
+    FormulaNode last = std::move(pending.back());
+    pending.pop_back();
+    for (FormulaNode& child : last.children) pending.push_back(std::move(child));
+  }
+}
+
+bool IsFormulaTooLong(std::string_view formula) { return LongerThanUnits(formula, kMaxFormulaLength); }
+
 std::optional<FormulaNode> ParseFormula(std::string_view formula) {
-  return Parser(TokenizeFormula(WithoutEquals(formula))).Run();
+  formula = WithoutEquals(formula);
+  if (IsFormulaTooLong(formula)) return Parser::Damaged();
+  return Parser(TokenizeFormula(formula)).Run();
 }
 
 std::string MoveFormula(std::string_view formula, std::int64_t rows, std::int64_t columns) {

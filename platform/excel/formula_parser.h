@@ -30,11 +30,25 @@ struct FormulaNode {
   FormulaRef ref;
   FormulaArray array;
   std::vector<FormulaNode> children;
+
+  FormulaNode() = default;
+  FormulaNode(FormulaNode&&) noexcept = default;
+  FormulaNode& operator=(FormulaNode&&) noexcept = default;
+  // Trees are moved, never copied: a copy of a long chain would recurse.
+  FormulaNode(const FormulaNode&) = delete;
+  FormulaNode& operator=(const FormulaNode&) = delete;
+  // Frees the tree without recursing (chains of operators run thousands deep).
+  PLATFORM_API ~FormulaNode();
 };
 
 // The tree of a formula, with or without its leading "=" and blanks around
-// tokens; nothing when it does not parse (or nests too deep).
+// tokens; nothing when it does not parse. A formula longer than 8,192
+// characters, or nesting functions more than 64 deep or parentheses, signs and
+// arguments more than 100, is damaged input: its tree is the error #VALUE!.
 PLATFORM_API std::optional<FormulaNode> ParseFormula(std::string_view formula);
+inline constexpr std::size_t kMaxFormulaLength = 8192;
+// Whether the formula is longer than kMaxFormulaLength characters (UTF-16 units).
+PLATFORM_API bool IsFormulaTooLong(std::string_view formula);
 
 // The formula with its relative references moved by `rows` and `columns`
 // (absolute parts stay); a reference moved off the sheet becomes #REF!. Texts,

@@ -7,6 +7,7 @@
 #include "platform/core/machine.h"
 #include "platform/excel/number_format_render.h"
 #include "platform/excel/number_format_sections.h"
+#include "platform/excel/text_length.h"
 
 namespace plat::xl {
 namespace {
@@ -46,12 +47,29 @@ const bool kResetHookRegistered = [] {
   return true;
 }();
 
-void LogMalformedOnce(std::string_view code) {
+void LogOnce(std::string_view key, const std::string& line) {
   auto& logged = LoggedCodes();
-  if (logged.size() >= kMaxLoggedCodes || logged.count(code) != 0) return;
-  logged.emplace(code);
-  const std::string line = "number format code \"" + std::string(code) + "\" (shown as General)";
+  if (logged.size() >= kMaxLoggedCodes || logged.count(key) != 0) return;
+  logged.emplace(key);
   plat::LogNotImplemented(line.c_str());
+}
+
+void LogMalformedOnce(std::string_view code) {
+  LogOnce(code, "number format code \"" + std::string(code) + "\" (shown as General)");
+}
+
+// The spreadsheet stores no code longer than 255 characters: a longer one is
+// damaged input and shows as General, unread and unremembered (read, it would
+// be rendered token by token for every cell).
+constexpr std::size_t kMaxCodeLength = 255;
+// What the log names of a code too long to be given whole.
+constexpr std::size_t kLoggedCodeStart = 32;
+
+void LogTooLongOnce(std::string_view code) {
+  std::size_t end = kLoggedCodeStart;
+  while ((static_cast<unsigned char>(code[end]) & 0xC0) == 0x80) --end;  // not within a character
+  const std::string shown = "\"" + std::string(code.substr(0, end)) + "...\" of " + std::to_string(code.size()) + " bytes";
+  LogOnce(shown, "number format code " + shown + " (longer than 255 characters: shown as General)");
 }
 
 struct Choice {
@@ -105,6 +123,11 @@ NumberFormat::NumberFormat() = default;
 
 NumberFormat::NumberFormat(std::string_view code) {
   if (code.empty()) return;
+  if (LongerThanUnits(code, kMaxCodeLength)) {
+    malformed_ = true;
+    LogTooLongOnce(code);
+    return;
+  }
   auto& codes = ReadCodes();
   auto known = codes.find(code);
   if (known == codes.end()) {

@@ -734,6 +734,9 @@ struct Workbook {
   Theme theme;
   std::vector<DefinedName> names;
   bool date1904 = false;
+  // calcPr fullCalcOnLoad: the writer asks for every formula to be calculated
+  // on open (its stored results may be placeholders).
+  bool fullCalcOnLoad = false;
   std::uint32_t activeSheet = 0;  // bookViews activeTab
   DocumentProperties properties;
   // Images by part name ("xl/media/image1.png"), for the pictures' mediaPart.

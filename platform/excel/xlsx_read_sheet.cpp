@@ -67,6 +67,9 @@ void ReadValue(const pugi::xml_node& c, std::string_view type, ReadContext& cont
   if (!v) return;
   const std::string_view text = ElementTextView(v);
   if (type.empty() || type == "n") {
+    // Writers that do not calculate leave a formula's value empty (<v></v>):
+    // no value, which the calculation on open then gives.
+    if (text.empty()) return;
     const std::optional<double> number = ParseReal(text);
     if (!number) ThrowDamaged("the cell " + where.Text() + " holds no number");
     cell.kind = CellKind::Number;

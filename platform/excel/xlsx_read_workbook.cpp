@@ -1,5 +1,6 @@
 // The workbook part: the sheets in order with their names and states, the
-// defined names with their scope, the 1904 date system and the active tab.
+// defined names with their scope, the 1904 date system, whether the book asks
+// to be calculated in full on open, and the active tab.
 #include <string_view>
 
 #include "platform/core/textconv.h"
@@ -60,6 +61,7 @@ std::vector<SheetEntry> ReadWorkbookPart(const std::string& bytes, const std::st
   const pugi::xml_node root = Root(doc, "workbook", part);
   std::vector<SheetEntry> entries = ReadSheetEntries(Child(root, "sheets"));
   book.date1904 = Bool(Child(root, "workbookPr"), "date1904", false);
+  book.fullCalcOnLoad = Bool(Child(root, "calcPr"), "fullCalcOnLoad", false);
   book.activeSheet = UInt(Child(Child(root, "bookViews"), "workbookView"), "activeTab", 0);
   RequireIndex(book.activeSheet, entries.size(), "active sheet");
   book.names = ReadDefinedNames(Child(root, "definedNames"), entries.size());

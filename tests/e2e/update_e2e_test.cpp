@@ -178,6 +178,44 @@ TEST_F(UpdateE2eTest, ALinkedWorkbookThatIsADeviceKeepsTheOldTable) {
   EXPECT_TRUE(plat::RunningExcelProcesses().empty());
 }
 
+// A workbook can become one made to exhaust the calculation: a formula of
+// 20,000 terms, and a conditional format of a number format whose formula
+// has 30,000. The update draws the formula's cell as damaged (#VALUE!), the
+// rule not holding, and nothing runs off the stack.
+TEST_F(UpdateE2eTest, AWorkbookWithFormulasPastTheBoundsUpdatesWithValueErrors) {
+  const auto sum = [](int terms) {
+    std::string formula = "1";
+    for (int i = 1; i < terms; ++i) formula += "+1";
+    return formula;
+  };
+  XlsxFixture book;
+  lxw_worksheet* sheet = book.AddSheet("Sheet1");
+  worksheet_write_number(sheet, 0, 0, 5, nullptr);
+  worksheet_write_formula(sheet, 0, 1, "=1", nullptr);
+  lxw_format* percent = book.AddFormat();
+  format_set_num_format(percent, "0.0%");
+  lxw_conditional_format rule{};
+  rule.type = LXW_CONDITIONAL_TYPE_FORMULA;
+  rule.value_string = const_cast<char*>("=TRUE");
+  rule.format = percent;
+  worksheet_conditional_format_range(sheet, 0, 0, 0, 0, &rule);
+  book.EditConditionRule(1, 0, [&](pugi::xml_node node) { node.child("formula").text() = (sum(30000) + ">0").c_str(); });
+  book.EditPart(XlsxFixture::SheetPart(1), [&](pugi::xml_document& doc) {
+    doc.document_element().child("sheetData").find_node([](pugi::xml_node node) {
+      return std::string_view(node.name()) == "f";
+    }).text() = sum(20000).c_str();
+  });
+  book.SaveTo((DriveC() / "Data" / "Update.xlsx").string());
+  AddOldTable();
+
+  plat::cad::SendKeyin("gridora_update_all");
+
+  const std::vector<UInt32> cells = plat::cad::ElementPositions(CELL_HEADER_ELM);
+  ASSERT_EQ(cells.size(), 1u) << ::testing::PrintToString(Messages());
+  EXPECT_EQ(CellTexts(cells[0]), (std::vector<std::string>{"5", "#VALUE!"}));
+  EXPECT_TRUE(plat::RunningExcelProcesses().empty());
+}
+
 // A relative link keeps its stored form, and the save time it keeps is the
 // file's: updating the changed tables right after skips it.
 TEST_F(UpdateE2eTest, ARelativeLinkStaysAndIsUpToDateRightAfter) {

@@ -290,6 +290,35 @@ TEST_F(FormatConditionsTest, TextFollowsTheNumberFormatOfTheRuleInForce) {
   }
 }
 
+// A rule's formula past 8,192 characters is damaged and never holds (the
+// text is the cell's own); one within the bound holds, however long its
+// chain of operators.
+TEST_F(FormatConditionsTest, ALongRuleFormulaHoldsOnlyWithinTheBound) {
+  XlsxFixture fixture;
+  lxw_worksheet* sheet = fixture.AddSheet("Prices");
+  worksheet_write_number(sheet, 0, 0, 5.0, nullptr);
+  worksheet_write_number(sheet, 1, 0, 5.0, nullptr);
+  lxw_format* percent = fixture.AddFormat();
+  format_set_num_format(percent, "0.0%");
+  lxw_conditional_format rule = Rule(LXW_CONDITIONAL_TYPE_FORMULA, percent);
+  rule.value_string = const_cast<char*>("=TRUE");
+  worksheet_conditional_format_range(sheet, 0, 0, 0, 0, &rule);
+  worksheet_conditional_format_range(sheet, 1, 0, 1, 0, &rule);
+  const auto sum = [](int terms) {
+    std::string formula = "1";
+    for (int i = 1; i < terms; ++i) formula += "+1";
+    return formula + ">0";
+  };
+  fixture.EditConditionRule(1, 0, [&](pugi::xml_node node) { node.child("formula").text() = sum(30000).c_str(); });
+  fixture.EditConditionRule(1, 1, [&](pugi::xml_node node) { node.child("formula").text() = sum(4000).c_str(); });
+  WriteFile("rules.xlsx", fixture.Build());
+  COleDispatchDriver opened = Sheet(app_);
+  COleDispatchDriver damaged = RangeOf(opened, "A1");
+  EXPECT_EQ(Text(damaged, id::kText), "5");
+  COleDispatchDriver within = RangeOf(opened, "A2");
+  EXPECT_EQ(Text(within, id::kText), "500.0%");
+}
+
 TEST_F(FormatConditionsTest, ExcelElevenMovesFormulasToTheActiveCell) {
   plat::SetExcelVersion("11.0");
   COleDispatchDriver old;

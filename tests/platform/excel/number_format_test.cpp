@@ -384,6 +384,26 @@ TEST_F(MalformedNumberFormatTest, EachMalformedCodeIsLoggedOnce) {
             "gridora platform: not implemented: number format code \"[Bar]0\" (shown as General)\n");
 }
 
+// The spreadsheet stores no code past 255 characters: a longer one shows as
+// General, logged once by its start, and is never read.
+TEST_F(MalformedNumberFormatTest, CodesPast255CharactersShowAsGeneral) {
+  const std::string longest = "0\"" + std::string(252, 'x') + "\"";  // 255 characters
+  const std::string quoted = "0\"" + std::string(250, 'x') + "€€\"";  // 255 characters, 259 bytes
+  const std::string tooLong = "0\"" + std::string(253, 'x') + "\"";
+  const std::string huge = "0\"" + std::string(1000000, 'x') + "\"";
+  EXPECT_EQ(FormatNumber(1, longest).text, "1" + std::string(252, 'x'));
+  EXPECT_FALSE(NumberFormat(quoted).Malformed());
+  testing::internal::CaptureStderr();
+  EXPECT_TRUE(NumberFormat(tooLong).Malformed());
+  for (int i = 0; i < 2000; ++i) EXPECT_EQ(FormatNumber(1234.5, huge).text, "1234.5");
+  const std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(log,
+            "gridora platform: not implemented: number format code \"0\"" + std::string(30, 'x') + "...\" of 256 "
+            "bytes (longer than 255 characters: shown as General)\n"
+            "gridora platform: not implemented: number format code \"0\"" + std::string(30, 'x') + "...\" of 1000003 "
+            "bytes (longer than 255 characters: shown as General)\n");
+}
+
 TEST(NumberFormatTest, OneReadCodeRendersManyValues) {
   const NumberFormat format("#,##0.00;[Red](#,##0.00);\"-\"");
   EXPECT_FALSE(format.Malformed());

@@ -221,8 +221,8 @@ TEST(XlsxReaderTest, ConditionalFormatWithItsDifferentialFormat) {
 }
 
 // A book as generators that do not calculate write it: formulas without
-// values (G1 keeps the value its file gives). C1 uses C2, calculated after
-// it; F2:F3 share one formula.
+// values (G1 keeps the value its file gives, the book not asking for a full
+// calculation). C1 uses C2, calculated after it; F2:F3 share one formula.
 std::vector<std::uint8_t> UncalculatedBook() {
   gridora::testing::XlsxFixture fixture;
   lxw_worksheet* sheet = fixture.AddSheet("Sums");
@@ -251,6 +251,9 @@ std::vector<std::uint8_t> UncalculatedBook() {
         if (ref == "F2") f.append_attribute("ref") = "F2:F3";
         f.append_attribute("si") = "0";
       }
+  });
+  fixture.EditPart("xl/workbook.xml", [](pugi::xml_document& doc) {
+    doc.document_element().child("calcPr").remove_attribute("fullCalcOnLoad");
   });
   return fixture.Build();
 }
