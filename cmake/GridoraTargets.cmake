@@ -13,6 +13,21 @@ function(gridora_sources out)
   set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
+# gridora_precompile(<target> <header>...): with clang (the sanitizer build,
+# which CI compiles from scratch), the given headers are parsed once per target
+# instead of once per file; a library file spends some 30-40% of its compile
+# time on the standard headers. The gcc builds go without: their files come
+# from the compiler cache, which takes gcc's precompiled headers poorly.
+set(GRIDORA_STD_HEADERS <algorithm> <array> <cstddef> <cstdint> <functional> <map> <memory>
+    <optional> <span> <string> <string_view> <utility> <vector>)
+function(gridora_precompile target)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    target_precompile_headers(${target} PRIVATE ${ARGN})
+    # Without its build time inside, the header can come from the cache.
+    target_compile_options(${target} PRIVATE "SHELL:-Xclang -fno-pch-timestamp")
+  endif()
+endfunction()
+
 # gridora_deliverable(NAME <name> EXPORTS <map> DIRS <dir>... [EXTRA_SOURCES <file>...])
 # Builds the sources once as objects with hidden symbols, then:
 #   <name>         a shared library without "lib" prefix (what the desktop loads by path),
@@ -34,6 +49,7 @@ function(gridora_deliverable)
   add_library(${D_NAME}_objects OBJECT ${srcs})
   target_include_directories(${D_NAME}_objects PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(${D_NAME}_objects PUBLIC gridora_platform)
+  gridora_precompile(${D_NAME}_objects ${GRIDORA_STD_HEADERS})
 
   add_library(${D_NAME} SHARED $<TARGET_OBJECTS:${D_NAME}_objects>)
   set_target_properties(${D_NAME} PROPERTIES PREFIX "")

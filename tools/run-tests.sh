@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: the debug and sanitizer builds (ctest,
-# then each test program once whole, shuffled and repeated, which shows state
-# that leaks from one test into the next), the release build with one short run
-# of each benchmark at its smallest size, and a short run of each fuzz target
-# on its seed corpus. A failing test's output is shown in full; passing tests
-# are summed up.
+# Sets up, builds and runs every test: the sanitizer build (clang, ASan+UBSan)
+# runs every test (ctest, then each test program once whole, shuffled and
+# repeated, which shows state that leaks from one test into the next) and a
+# short run of each fuzz target on its seed corpus; the release build (the
+# libraries, the host and the benchmarks) runs each benchmark once at its
+# smallest size. A failing test's output is shown in full; passing tests are
+# summed up. Each stage's minutes are printed at its end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/setup.sh
@@ -17,11 +18,22 @@ jobs=${JOBS:-$(nproc)}
 whole_run_timeout=600
 status=0
 
+# Wall time of the stage that has just ended.
+stage_start=$SECONDS
+stage_time() {
+  local s=$((SECONDS - stage_start))
+  printf '   (%d min %02d s)\n' $((s / 60)) $((s % 60))
+  stage_start=$SECONDS
+}
+
+# build <preset> [<target>...]: all of the preset's targets, or only these.
 build() {
-  echo "== $1 build"
-  cmake --preset "$1" >/dev/null
+  local preset=$1
+  shift
+  echo "== $preset build"
+  cmake --preset "$preset" >/dev/null
   # Only compiler messages, no progress lines.
-  cmake --build --preset "$1" -j "$jobs" -- --quiet
+  cmake --build --preset "$preset" -j "$jobs" ${1:+--target "$@"} -- --quiet
 }
 
 # ctest with the output of failed tests; the lines of passed tests are left out.
@@ -102,15 +114,17 @@ run_benchmarks() {
   return $rc
 }
 
-for preset in debug asan; do
-  build "$preset"
-  run_ctest "$preset" || status=1
-  run_whole "$preset" || status=1
-done
-# The release build has warning workarounds of its own, so it is compiled
-# here; its tests are the debug build's.
-build release
-run_benchmarks release || status=1
+# The sanitizer build compiles every test program and, with libFuzzer's
+# coverage hooks in the libraries, the fuzz targets too. The debug preset's
+# tests are the same programs without the checks, so CI does not build them.
+build asan; stage_time
+run_ctest asan || status=1; stage_time
+run_whole asan || status=1; stage_time
 echo "== fuzz targets"
-bash tools/run-fuzz.sh "${FUZZ_SECONDS:-10}" || status=1
+bash tools/run-fuzz.sh "${FUZZ_SECONDS:-10}" asan || status=1; stage_time
+# The release build has warning workarounds of its own, so it is compiled
+# here: the libraries, the host and the benchmarks; its tests are the
+# sanitizer build's.
+build release qnlGridora qnGridoraV8i GridoraPW gridora-host gridora_benchmarks; stage_time
+run_benchmarks release || status=1; stage_time
 exit $status

@@ -37,7 +37,6 @@ namespace {
 using namespace gridora::testing;
 
 const std::string kLibrary = std::string(GRIDORA_BIN_DIR) + "/qnlGridora.so";
-constexpr char kBook[] = "C:\\Data\\Update.xlsx";
 
 class UpdateE2eTest : public MachineTest {
  protected:

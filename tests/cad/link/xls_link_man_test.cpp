@@ -58,7 +58,7 @@ std::vector<xlslinkinfo> PlainCollect(const std::vector<std::pair<xlslinkinfo, U
   for (const auto& [link, filePos] : steps) {
     if (link.workbookPath.empty() || filePos == 0) continue;
     auto found = std::find_if(entries.begin(), entries.end(),
-                              [&](const xlslinkinfo& entry) { return CXlsLinkMan::SameLink(entry, link); });
+                              [&wanted = link](const xlslinkinfo& entry) { return CXlsLinkMan::SameLink(entry, wanted); });
     if (found == entries.end()) {
       entries.push_back(link);
       entries.back().elementPositions.Add(filePos);

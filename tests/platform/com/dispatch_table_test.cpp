@@ -34,8 +34,8 @@ class Counter final : public plat::DispatchObject {
       t.Add(kMethod, "Bump", DISPATCH_METHOD, plat::Method(&Counter::Bump));
       t.Add(kNegative, "_NewEnum", DISPATCH_METHOD | DISPATCH_PROPERTYGET, plat::Member<&Counter::Value>);
       t.Add(kSparse, "Far", DISPATCH_PROPERTYGET, plat::Member<&Counter::Value>);
-      const LONG step = 100;
-      t.Add(kStateful, "Stepped", DISPATCH_PROPERTYGET, [step](plat::DispatchObject& self, plat::DispatchCall& call) {
+      t.Add(kStateful, "Stepped", DISPATCH_PROPERTYGET,
+            [step = LONG{100}](plat::DispatchObject& self, plat::DispatchCall& call) {
         auto& counter = static_cast<Counter&>(self);
         counter.last = "Stepped";
         call.Return(plat::MakeVariantI4(counter.value + step));

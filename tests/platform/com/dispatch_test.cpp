@@ -26,7 +26,7 @@ class Sheet final : public plat::DispatchObject {
 
   Sheet() {
     AddInterface(kExtensibility);
-    AddMember(kJoin, "Join", DISPATCH_METHOD, [this](plat::DispatchCall& call) {
+    AddMember(kJoin, "Join", DISPATCH_METHOD, [](plat::DispatchCall& call) {
       std::string joined;
       for (std::size_t i = 0; i < call.Count(); ++i) joined += call.Has(i) ? *call.Text(i) : "-";
       call.Return(plat::MakeVariantBstr(joined));

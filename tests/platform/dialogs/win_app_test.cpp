@@ -16,10 +16,9 @@
 #include "platform/win/registry.h"
 #include "tests/support/machine_fixture.h"
 
-namespace {
-
-const std::string kProbe = std::string(GRIDORA_BIN_DIR) + "/cad_app_probe.so";
-
+// The probe's own declaration, outside the anonymous namespace as in the
+// probe: a call through a pointer of another type (one here, one there) is
+// undefined, and UBSan's function check says so.
 struct ProbeModules {
   HINSTANCE appInstance;
   HINSTANCE unmanaged;
@@ -27,6 +26,11 @@ struct ProbeModules {
   HINSTANCE afterInner;
   HINSTANCE afterGuard;
 };
+
+namespace {
+
+const std::string kProbe = std::string(GRIDORA_BIN_DIR) + "/cad_app_probe.so";
+
 using ProbeModulesFn = void (*)(ProbeModules*);
 
 class WinAppTest : public gridora::testing::MachineTest {

@@ -19,7 +19,7 @@ const Cell& At(const Sheet& sheet, const char* ref) {
   EXPECT_EQ(ParseCellRef(ref, cell), RefStatus::Ok);
   const Cell* found = sheet.cells.Find(cell.row, cell.column);
   EXPECT_NE(found, nullptr) << ref;
-  static const Cell kNone;
+  static const Cell kNone{};
   return found ? *found : kNone;
 }
 
