@@ -181,9 +181,11 @@ class SvgWriter {
 
   // A text is placed by its own measure, not by how a viewer reads anchors,
   // baselines or blanks: its left end and baseline are worked out from the
-  // justification and the box (the baseline is the box's bottom edge), its
-  // outer blanks are left out (a leading one moves the left end by its
-  // width), and a width other than its height scales it across.
+  // justification and the box (the baseline is the box's bottom edge), and
+  // its outer blanks are left out (a leading one moves the left end by its
+  // width). A text narrower or wider than high is drawn at its width's size,
+  // so its measured widths hold: viewers disagree on squeezed text (librsvg
+  // ignores textLength; its PDFs space squeezed letters as if unsqueezed).
   void TextElement(const MSElement& el) {
     std::u16string shown;
     for (char16_t c : el.text)
@@ -199,24 +201,19 @@ class SvgWriter {
     const int hp = el.justification <= 5 ? 0 : el.justification <= 8 ? 1 : 2;
     const int vp = ((el.justification % 3) + 3) % 3;
     static constexpr double kBaselineBelowOrigin[3] = {1, 0.5, 0};  // top, centre, bottom
-    const double height = el.textHeight * f_.pixelsPerUnit;
-    // Rounded as written, so that the left end lands where it is measured.
-    double scale = 1;
-    if (el.textHeight > 0 && el.textWidth > 0)
-      scale = std::max(0.001, std::round(el.textWidth / el.textHeight * 1000) / 1000);
     const double left = width(shown) * -hp / 2 + width(std::u16string_view(shown).substr(0, first));
     const std::u16string_view ink = std::u16string_view(shown).substr(first, last - first + 1);
-    out_ << "<text xml:space=\"preserve\" x=\"" << SvgNumber(left / scale) << "\" y=\""
-         << SvgNumber(height * kBaselineBelowOrigin[vp]) << "\" font-family=\"" << FamilyAttribute(el.font)
-         << "\" font-size=\"" << SvgNumber(height) << "\" textLength=\"" << SvgNumber(width(ink) / scale)
-         << "\" lengthAdjust=\"spacingAndGlyphs\"";
+    out_ << "<text xml:space=\"preserve\" x=\"" << SvgNumber(left) << "\" y=\""
+         << SvgNumber(el.textHeight * f_.pixelsPerUnit * kBaselineBelowOrigin[vp]) << "\" font-family=\""
+         << FamilyAttribute(el.font) << "\" font-size=\""
+         << SvgNumber((el.textWidth > 0 ? el.textWidth : el.textHeight) * f_.pixelsPerUnit) << "\" textLength=\""
+         << SvgNumber(width(ink)) << "\" lengthAdjust=\"spacingAndGlyphs\"";
     if (style.bold) out_ << " font-weight=\"bold\"";
     if (style.italic) out_ << " font-style=\"italic\"";
     if (el.textParams.flags & TEXT_FLAG_UNDERLINE) out_ << " text-decoration=\"underline\"";
     out_ << " transform=\"translate(" << SvgNumber(f_.X(el.origin.x)) << " " << SvgNumber(f_.Y(el.origin.y))
-         << ") rotate(" << SvgNumber(-Angle(el.rotation) * kRadiansToDegrees) << ")";
-    if (scale != 1) out_ << " scale(" << SvgNumber(scale) << " 1)";
-    out_ << "\" fill=\"" << Color(el.color, el.level) << "\">" << Escape(ink) << "</text>\n";
+         << ") rotate(" << SvgNumber(-Angle(el.rotation) * kRadiansToDegrees) << ")\" fill=\""
+         << Color(el.color, el.level) << "\">" << Escape(ink) << "</text>\n";
   }
 
   const DgnModelRefStruct& model_;

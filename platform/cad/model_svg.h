@@ -5,7 +5,7 @@
 // The drawing is drawn as it plots on paper: white paper, the colour that
 // shows white on the host's black screen drawn black, black drawn white.
 // Texts are placed by their own measure (each one's left end and baseline
-// worked out), so every viewer draws them alike.
+// worked out) and drawn at their width's size, so every viewer draws them alike.
 #include <functional>
 #include <string>
 #include <string_view>

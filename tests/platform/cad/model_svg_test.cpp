@@ -117,8 +117,8 @@ TEST_F(ModelSvgTest, OuterBlanksMoveTheTextInsteadOfBeingDrawn) {
 }
 
 // Each justification puts the left end and the baseline (the box's bottom
-// edge) where the drawing has them, in the text's rotation; a width other
-// than the height scales the text across.
+// edge) where the drawing has them, in the text's rotation; a text wider than
+// high is drawn at its width's size, its measured width.
 TEST_F(ModelSvgTest, TextsArePlacedByTheirBoxNotByTheViewer) {
   struct Case {
     Int32 just;
@@ -131,9 +131,9 @@ TEST_F(ModelSvgTest, TextsArePlacedByTheirBoxNotByTheViewer) {
       {TXTJUST_LT, 1, 0, "x=\"0.000\" y=\"4.000\"", "transform=\"translate(10.000 10.000) rotate(0.000)\""},
       {TXTJUST_CC, 1, 0, "x=\"-4.000\" y=\"2.000\"", "transform=\"translate(14.000 12.000) rotate(0.000)\""},
       {TXTJUST_RB, 1, 0, "x=\"-8.000\" y=\"0.000\"", "transform=\"translate(18.000 14.000) rotate(0.000)\""},
-      {TXTJUST_RC, 2, 0, "x=\"-8.000\" y=\"2.000\"",
-       "font-size=\"4.000\" textLength=\"8.000\" lengthAdjust=\"spacingAndGlyphs\" "
-       "transform=\"translate(26.000 12.000) rotate(0.000) scale(2.000 1)\""},
+      {TXTJUST_RC, 2, 0, "x=\"-16.000\" y=\"2.000\"",
+       "font-size=\"8.000\" textLength=\"16.000\" lengthAdjust=\"spacingAndGlyphs\" "
+       "transform=\"translate(26.000 12.000) rotate(0.000)\""},
       {TXTJUST_LT, 1, M_PI / 2, "x=\"0.000\" y=\"4.000\"",
        "font-size=\"4.000\" textLength=\"8.000\" lengthAdjust=\"spacingAndGlyphs\" "
        "transform=\"translate(10.000 18.000) rotate(-90.000)\""},
