@@ -45,6 +45,14 @@ class RangeValuesTest : public gridora::testing::WorkbookViewsTest {
     return {low, high};
   }
 
+  // The fixture's book written to C:\ and opened: its sheet `name`.
+  COleDispatchDriver OpenedSheet(gridora::testing::XlsxFixture& fixture, const std::string& name) {
+    WriteFile(name + ".xlsx", fixture.Build());
+    COleDispatchDriver book = Open("C:\\" + name + ".xlsx");
+    COleDispatchDriver sheets = Child(book, id::kWorksheets);
+    return Item(sheets, TextArg(name));
+  }
+
   COleDispatchDriver sheet_;
 };
 
@@ -160,10 +168,7 @@ TEST_F(RangeValuesTest, NumbersShowAndAnswerAsTheirFormatsSay) {
   worksheet_write_number(sheet, 0, 1, 45000, date);
   worksheet_write_number(sheet, 0, 2, 1234.5, money);
   worksheet_write_number(sheet, 0, 3, -1234.5, explicitGeneral);
-  WriteFile("numbers.xlsx", fixture.Build());
-  COleDispatchDriver book = Open("C:\\numbers.xlsx");
-  COleDispatchDriver sheets = Child(book, id::kWorksheets);
-  COleDispatchDriver numbers = Item(sheets, TextArg("Numbers"));
+  COleDispatchDriver numbers = OpenedSheet(fixture, "Numbers");
   struct Case {
     const char* cell;
     const char* text;
@@ -216,10 +221,7 @@ TEST_F(RangeValuesTest, NumbersShowAsTheyFitTheirColumn) {
   worksheet_write_number(sheet, 0, 2, 1234.5, twoDecimals);
   worksheet_merge_range(sheet, 0, 3, 0, 4, "", nullptr);
   worksheet_write_number(sheet, 0, 3, 123456789.5, nullptr);
-  WriteFile("narrow.xlsx", fixture.Build());
-  COleDispatchDriver book = Open("C:\\narrow.xlsx");
-  COleDispatchDriver sheets = Child(book, id::kWorksheets);
-  COleDispatchDriver narrow = Item(sheets, TextArg("Narrow"));
+  COleDispatchDriver narrow = OpenedSheet(fixture, "Narrow");
   struct Case {
     const char* cell;
     const char* text;
