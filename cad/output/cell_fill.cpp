@@ -124,6 +124,9 @@ bool CZQUtiMStation::GetCellRectangle(const CGrdCell& cell, DPoint3d points[kCel
   if (role < 0) return false;
   const double w = role == 0 ? cell.GetWidth() : cell.GetMergeWidth();
   const double h = role == 0 ? cell.GetHeight() : cell.GetMergeHeight();
+  // A cell of a hidden row or column has no area: a fill or hatch there
+  // would be drawn as a line along its neighbours' edge.
+  if (!(w > 0 && h > 0)) return false;
   const double left = cell.GetLeft(), top = -cell.GetTop();
   points[kTopLeft] = {left, top, 0};
   points[kTopRight] = {left + w, top, 0};

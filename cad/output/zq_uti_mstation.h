@@ -91,7 +91,7 @@ class CZQUtiMStation {
 
   // ---- fills, hatches, diagonals ----
   // The outline of a cell's fill or hatch (five points); false when the cell
-  // draws nothing (an inner cell of a merged area).
+  // draws nothing (an inner cell of a merged area, a cell of no area).
   static bool GetCellRectangle(const CGrdCell& cell, DPoint3d points[kCellOutlinePoints]);
   static int DrawCellFill(const CGrdCell& cell, MSElementDescr* descr);
   static void DrawCellPattern(const CGrdCell& cell, MSElementDescr* descr);

@@ -6,6 +6,7 @@
 #include FT_ADVANCES_H
 
 #include <array>
+#include <cmath>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -150,16 +151,17 @@ char32_t NextCharacter(std::u16string_view text, std::size_t& i) {
   return unit;
 }
 
-}  // namespace
-
-std::optional<double> TextAdvanceEms(std::string_view family, FaceStyle style,
-                                     std::u16string_view text) {
+// The sum of the text's characters' advances (in ems) each taken through
+// `each`: U+FEFF and controls take no room, a character the face lacks takes
+// the kind's DejaVu advance, else the face's missing glyph.
+template <typename Each>
+std::optional<double> SumAdvances(std::string_view family, FaceStyle style, std::u16string_view text, Each each) {
   FaceStore& store = FaceStore::Instance();
   const std::lock_guard<std::mutex> lock(store.Mutex());
   Face* face = store.Find(family, style);
   if (!face) return std::nullopt;
   Face* fallback = nullptr;
-  double ems = 0;
+  double sum = 0;
   for (std::size_t i = 0; i < text.size();) {
     const char32_t c = NextCharacter(text, i);
     if (c == kByteOrderMark || c < kFirstPrintable) continue;
@@ -169,9 +171,21 @@ std::optional<double> TextAdvanceEms(std::string_view family, FaceStyle style,
       advance = fallback ? fallback->Advance(c) : kNoGlyph;
       if (advance == kNoGlyph) advance = face->MissingGlyphAdvance();
     }
-    ems += advance;
+    sum += each(advance);
   }
-  return ems;
+  return sum;
+}
+
+}  // namespace
+
+std::optional<double> TextAdvanceEms(std::string_view family, FaceStyle style,
+                                     std::u16string_view text) {
+  return SumAdvances(family, style, text, [](double ems) { return ems; });
+}
+
+std::optional<double> TextAdvancePixels(std::string_view family, FaceStyle style, std::u16string_view text,
+                                        double pixelsPerEm) {
+  return SumAdvances(family, style, text, [&](double ems) { return std::round(ems * pixelsPerEm); });
 }
 
 }  // namespace plat::cad

@@ -25,4 +25,11 @@ struct FaceStyle {
 PLATFORM_API std::optional<double> TextAdvanceEms(std::string_view family, FaceStyle style,
                                                   std::u16string_view text);
 
+// The text's width on a screen at `pixelsPerEm`, as hinted screen text is
+// laid out: each character's advance (as above) rounded to whole pixels, so
+// a digit of Calibri 11 (14.67 pixels to the em) is 7 pixels. Nothing when no
+// font file can be loaded for the family.
+PLATFORM_API std::optional<double> TextAdvancePixels(std::string_view family, FaceStyle style,
+                                                     std::u16string_view text, double pixelsPerEm);
+
 }  // namespace plat::cad

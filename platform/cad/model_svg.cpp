@@ -74,6 +74,16 @@ std::string Escape(std::u16string_view text) {
   return out;
 }
 
+// The drawing as it plots on paper, as CAD plots are made: the colour that
+// shows white on the screen's black is drawn black, the screen's black white,
+// every other colour as it is.
+RGBColorDef OnPaper(const RGBColorDef& c) {
+  static constexpr RGBColorDef kWhite{255, 255, 255}, kBlack{0, 0, 0};
+  if (c == kWhite) return kBlack;
+  if (c == kBlack) return kWhite;
+  return c;
+}
+
 class SvgWriter {
  public:
   SvgWriter(const DgnModelRefStruct& model, const SvgFrame& frame, SvgOut& out)
@@ -89,7 +99,7 @@ class SvgWriter {
       const detail::Level* l = detail::FindLevelById(model_, level);
       color = l ? l->color : 0;
     }
-    const RGBColorDef& c = model_.colors[color & 0xFF];
+    const RGBColorDef c = OnPaper(model_.colors[color & 0xFF]);
     char text[8];
     std::snprintf(text, sizeof text, "#%02x%02x%02x", c.red, c.green, c.blue);
     return text;
@@ -169,29 +179,41 @@ class SvgWriter {
     return families_.emplace(font, Escape(Utf8ToUtf16(FontFamilyList(name)))).first->second;
   }
 
+  // A text is placed by its own measure, not by how a viewer reads anchors,
+  // baselines or blanks: its left end and baseline are worked out from the
+  // justification and the box (the baseline is the box's bottom edge), and
+  // its outer blanks are left out (a leading one moves the left end by its
+  // width). A text narrower or wider than high is drawn at its width's size,
+  // so its measured widths hold: viewers disagree on squeezed text (librsvg
+  // ignores textLength; its PDFs space squeezed letters as if unsqueezed).
   void TextElement(const MSElement& el) {
-    static constexpr const char* kAnchor[3] = {"start", "middle", "end"};
-    static constexpr const char* kBaseline[3] = {"text-before-edge", "central", "alphabetic"};
-    const int hp = el.justification <= 5 ? 0 : el.justification <= 8 ? 1 : 2;
-    const int vp = ((el.justification % 3) + 3) % 3;
-    const std::string x = SvgNumber(f_.X(el.origin.x)), y = SvgNumber(f_.Y(el.origin.y));
-    // Blanks are kept as the drawing holds them (a run's leading or trailing
-    // blank is part of its measured width).
-    out_ << "<text xml:space=\"preserve\" x=\"" << x << "\" y=\"" << y << "\" font-family=\""
-         << FamilyAttribute(el.font) << "\" font-size=\""
-         << SvgNumber(el.textHeight * f_.pixelsPerUnit) << "\" textLength=\""
-         << SvgNumber(MeasureTextWidth(el) * f_.pixelsPerUnit)
-         << "\" lengthAdjust=\"spacingAndGlyphs\" text-anchor=\"" << kAnchor[hp] << "\" dominant-baseline=\""
-         << kBaseline[vp] << "\"";
-    if (el.textParams.exFlags & TEXT_EXFLAG_BOLD) out_ << " font-weight=\"bold\"";
-    if (el.textParams.flags & TEXT_FLAG_ITALIC) out_ << " font-style=\"italic\"";
-    if (el.textParams.flags & TEXT_FLAG_UNDERLINE) out_ << " text-decoration=\"underline\"";
-    out_ << " transform=\"rotate(" << SvgNumber(-Angle(el.rotation) * kRadiansToDegrees) << " " << x << " " << y
-         << ")\" fill=\"" << Color(el.color, el.level) << "\">";
     std::u16string shown;
     for (char16_t c : el.text)
       if (c != 0xFEFF) shown += c;
-    out_ << Escape(shown) << "</text>\n";
+    const std::size_t first = shown.find_first_not_of(u' ');
+    if (first == std::u16string::npos) return;
+    const std::size_t last = shown.find_last_not_of(u' ');
+    const FaceStyle style{(el.textParams.exFlags & TEXT_EXFLAG_BOLD) != 0,
+                          (el.textParams.flags & TEXT_FLAG_ITALIC) != 0};
+    const auto width = [&](std::u16string_view text) {
+      return MeasureTextWidth(text, el.textWidth, el.font, style) * f_.pixelsPerUnit;
+    };
+    const int hp = el.justification <= 5 ? 0 : el.justification <= 8 ? 1 : 2;
+    const int vp = ((el.justification % 3) + 3) % 3;
+    static constexpr double kBaselineBelowOrigin[3] = {1, 0.5, 0};  // top, centre, bottom
+    const double left = width(shown) * -hp / 2 + width(std::u16string_view(shown).substr(0, first));
+    const std::u16string_view ink = std::u16string_view(shown).substr(first, last - first + 1);
+    out_ << "<text xml:space=\"preserve\" x=\"" << SvgNumber(left) << "\" y=\""
+         << SvgNumber(el.textHeight * f_.pixelsPerUnit * kBaselineBelowOrigin[vp]) << "\" font-family=\""
+         << FamilyAttribute(el.font) << "\" font-size=\""
+         << SvgNumber((el.textWidth > 0 ? el.textWidth : el.textHeight) * f_.pixelsPerUnit) << "\" textLength=\""
+         << SvgNumber(width(ink)) << "\" lengthAdjust=\"spacingAndGlyphs\"";
+    if (style.bold) out_ << " font-weight=\"bold\"";
+    if (style.italic) out_ << " font-style=\"italic\"";
+    if (el.textParams.flags & TEXT_FLAG_UNDERLINE) out_ << " text-decoration=\"underline\"";
+    out_ << " transform=\"translate(" << SvgNumber(f_.X(el.origin.x)) << " " << SvgNumber(f_.Y(el.origin.y))
+         << ") rotate(" << SvgNumber(-Angle(el.rotation) * kRadiansToDegrees) << ")\" fill=\""
+         << Color(el.color, el.level) << "\">" << Escape(ink) << "</text>\n";
   }
 
   const DgnModelRefStruct& model_;

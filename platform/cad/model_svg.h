@@ -2,6 +2,10 @@
 // A picture of the active model as SVG, for tests and for looking at a drawing.
 // Drawing coordinates (y up) are flipped for SVG; numbers are written with a
 // fixed number of decimals, so the same model always gives the same text.
+// The drawing is drawn as it plots on paper: white paper, the colour that
+// shows white on the host's black screen drawn black, black drawn white.
+// Texts are placed by their own measure (each one's left end and baseline
+// worked out) and drawn at their width's size, so every viewer draws them alike.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -14,7 +18,7 @@ namespace plat::cad {
 struct SvgOptions {
   double pixelsPerUnit = 4;   // scale from master units
   double margin = 10;         // pixels around the drawing
-  std::string background = "#000000";  // the CAD host's dark view background
+  std::string background = "#ffffff";  // the paper
   // Attached raster files drawn in their frames (as data URIs); otherwise
   // only the frames are drawn.
   bool embedRasters = false;
@@ -37,7 +41,7 @@ PLATFORM_API void RegisterSvgOverlay(const std::string& name, SvgOverlay overlay
 
 // Font name for a font number (the fonts part registers it); "font N" by default.
 // A text's font-family names it first, then its metric-compatible family and a
-// generic family (font_substitutes.h); texts keep their blanks (xml:space).
+// generic family (font_substitutes.h).
 PLATFORM_API void SetSvgFontNameProvider(std::function<std::string(UInt32 font)> provider);
 
 // Fixed formatting of one number as the SVG uses it (three decimals, no -0).

@@ -119,6 +119,39 @@ std::string CellText(const xl::Workbook& book, const xl::Cell* cell,
   return NumberCellText(cell->number, code, book.date1904);
 }
 
+// The room of a number cell's text: its column, or the columns of the merged
+// area it starts, in its font. None where the text is not cut to the
+// column: shrunk to fit, or turned (it then runs along the row's height).
+std::optional<CellRoom> RoomOf(const xl::Workbook& book, const xl::Sheet& sheet, const xl::Cell& cell) {
+  const xl::CellFormat& format = book.styles.cellFormats[cell.style];
+  if (format.alignment.shrink || format.alignment.textRotation != 0) return std::nullopt;
+  const xl::CellRef at{cell.row, cell.column};
+  const xl::CellRange* merge = sheet.FindMerge(at);
+  const bool starts = merge && merge->first == at;
+  const xl::Font& font = book.styles.fonts[format.font];
+  const std::string& first = book.styles.fonts[0].name;
+  CellRoom room;
+  room.widthPoints = ColumnsWidth(book, sheet, cell.column, starts ? merge->last.column : cell.column);
+  room.fontName = !font.name.empty() ? font.name : !first.empty() ? std::string_view(first) : kDefaultFontName;
+  room.sizePoints = font.size;
+  room.bold = font.bold;
+  room.italic = font.italic;
+  return room;
+}
+
+// What the cell shows in its column (Range.Text): a number as it fits there.
+std::string ShownCellText(const xl::Workbook& book, const xl::Sheet& sheet, const xl::Cell* cell,
+                          const std::optional<std::string>& conditional) {
+  if (!cell || cell->kind != xl::CellKind::Number) return CellText(book, cell, conditional);
+  const std::optional<CellRoom> room = RoomOf(book, sheet, *cell);
+  if (!room) return CellText(book, cell, conditional);
+  const bool general = !conditional && IsGeneralNumber(book, *cell);
+  const std::string code = general       ? std::string()
+                           : conditional ? *conditional
+                                         : NumberFormatCode(book, book.styles.cellFormats[cell->style].numberFormat);
+  return NumberCellText(cell->number, code, book.date1904, *room);
+}
+
 // A caller's value as a cell takes it; nothing for a type no cell holds.
 // The Range behind an argument; null for anything else.
 RangeView* RangeOf(IDispatch* object) {
@@ -557,7 +590,8 @@ HRESULT RangeView::MergeCells(DispatchCall& call) {
 HRESULT RangeView::Text(DispatchCall& call) {
   const xl::CellRange& area = First();
   const auto shown = [&](const xl::Cell* cell) {
-    return CellText(Model(), cell, cell ? ConditionalNumberFormat(Place(), {cell->row, cell->column}) : std::nullopt);
+    return ShownCellText(Model(), Sheet(), cell,
+                         cell ? ConditionalNumberFormat(Place(), {cell->row, cell->column}) : std::nullopt);
   };
   const std::string text = shown(Sheet().cells.Find(area.first.row, area.first.column));
   // One cell (how an add-in reads a range, cell by cell) is its own text:

@@ -1,8 +1,12 @@
 // The General format for numbers: as many digits as fit in 11 characters
 // (besides a minus sign), else scientific with up to six significant digits,
 // as a cell of standard width shows them: 123456789012 is "1.23457E+11".
+// In a narrower column the text loses decimals, then turns scientific with
+// fewer decimals, until it fits.
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/excel/decimal_digits.h"
@@ -36,10 +40,15 @@ std::string FixedText(const DecimalDigits& number) {
   return text;
 }
 
-std::string ScientificText(DecimalDigits number) {
+// Decimals a scientific text shows at most: one fewer with a three-digit exponent.
+int ScientificDecimals(const DecimalDigits& number) {
+  return std::abs(number.point - 1) >= kThreeDigitExponent ? kScientificDecimals - 1 : kScientificDecimals;
+}
+
+std::string ScientificText(DecimalDigits number, int decimals) {
   int exponent = number.point - 1;
   number.Scale(-exponent);
-  number.RoundToDecimals(std::abs(exponent) >= kThreeDigitExponent ? kScientificDecimals - 1 : kScientificDecimals);
+  number.RoundToDecimals(decimals);
   if (number.point > 1) {  // 9.999999 rounded up to 10
     ++exponent;
     number.Scale(-1);
@@ -58,7 +67,7 @@ std::string GeneralText(double value) {
     // Whole digits and, room left after the point, decimals.
     DecimalDigits rounded = number;
     rounded.RoundToDecimals(std::max(0, kWidth - 1 - number.point));
-    if (rounded.point > kWidth) return sign + ScientificText(number);
+    if (rounded.point > kWidth) return sign + ScientificText(number, ScientificDecimals(number));
     std::string text = sign;
     AppendFixed(text, rounded);
     return text;
@@ -73,7 +82,33 @@ std::string GeneralText(double value) {
     AppendFixed(text, rounded);
     return text;
   }
-  return sign + ScientificText(number);
+  return sign + ScientificText(number, ScientificDecimals(number));
+}
+
+std::optional<std::string> GeneralTextFitting(double value, const std::function<bool(std::string_view)>& fits) {
+  std::string text = GeneralText(value);
+  if (fits(text)) return text;
+  const DecimalDigits number = DecimalDigits::FromDouble(value);
+  if (number.IsZero()) return std::nullopt;
+  const std::string sign = value < 0 ? "-" : "";
+  // Fewer decimals while a digit that is no zero stays: "2.3" as "2", but
+  // 0.04 never as "0".
+  if (number.point <= kWidth) {
+    const int shown = std::min(static_cast<int>(number.digits.size()) - number.point, kDecimalsBelowOne);
+    for (int decimals = shown - 1; decimals >= 0; --decimals) {
+      DecimalDigits rounded = number;
+      rounded.RoundToDecimals(decimals);
+      if (rounded.IsZero()) break;
+      text = sign;
+      AppendFixed(text, rounded);
+      if (fits(text)) return text;
+    }
+  }
+  for (int decimals = ScientificDecimals(number); decimals >= 0; --decimals) {
+    text = sign + ScientificText(number, decimals);
+    if (fits(text)) return text;
+  }
+  return std::nullopt;
 }
 
 }  // namespace plat::xl::nf

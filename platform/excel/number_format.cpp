@@ -145,16 +145,40 @@ NumberFormat::NumberFormat(std::string_view code) {
 }
 
 FormattedText NumberFormat::Format(double value, bool date1904) const {
+  Shown shown = Shown::kText;
+  return Render(value, date1904, shown);
+}
+
+FormattedText NumberFormat::Render(double value, bool date1904, Shown& shown) const {
   if (!std::isfinite(value)) return {kNotANumberText, 0};
+  shown = Shown::kGeneral;
   if (!parsed_) return {nf::GeneralText(value), 0};
   const Choice choice = ChooseSection(*parsed_, value);
   if (!choice.section) return {nf::GeneralText(value), 0};
   const Section& section = *choice.section;
   FormattedText result{{}, section.colorIndex};
+  // General alone (a colour besides) is shortened as General is.
+  shown = section.kind == SectionKind::kGeneral && section.tokens.size() == 1 ? Shown::kGeneral : Shown::kText;
   const bool minus = value < 0 && choice.showSign;
   const bool noDate = section.kind == SectionKind::kDate && value < 0 && !date1904;
   if (minus) result.text += '-';
-  if (noDate || !RenderSection(section, std::fabs(value), date1904, result.text)) result.text = nf::GeneralText(value);
+  if (noDate || !RenderSection(section, std::fabs(value), date1904, result.text)) {
+    result.text = nf::GeneralText(value);
+    if (section.kind == SectionKind::kDate) shown = Shown::kNoDate;
+  }
+  return result;
+}
+
+std::optional<FormattedText> NumberFormat::FormatFitting(double value, bool date1904,
+                                                         const std::function<bool(std::string_view)>& fits) const {
+  Shown shown = Shown::kText;
+  FormattedText result = Render(value, date1904, shown);
+  if (shown == Shown::kNoDate) return std::nullopt;
+  if (fits(result.text)) return result;
+  if (shown != Shown::kGeneral) return std::nullopt;
+  std::optional<std::string> text = nf::GeneralTextFitting(value, fits);
+  if (!text) return std::nullopt;
+  result.text = std::move(*text);
   return result;
 }
 

@@ -8,11 +8,13 @@
 // [h] [m] [s], fractions of seconds) and [$sym-locale] parts.
 //
 // Where the text differs from what a cell on screen shows:
-// - There is no column width here, so a text is never "####": a number too
-//   wide for its column shows in full, and a value with no date (negative in
-//   the 1900 system, or past 31 December 9999) shows as General. In the 1904
-//   system a negative value under a date or time section shows with a minus
-//   sign, as negative times do there.
+// - `Format` knows no column: a number shows in full, and a value with no
+//   date (negative in the 1900 system, or past 31 December 9999) shows as
+//   General. `FormatFitting` shows the text as the cell's column does: too
+//   wide, General loses decimals and turns scientific, and anything else (or
+//   a value with no date) is '#' across the cell. In the 1904 system a
+//   negative value under a date or time section shows with a minus sign, as
+//   negative times do there.
 // - '*x' (repeat x to fill the column) shows nothing; '_x' (room as wide as
 //   x) shows one space.
 // - The locale of [$sym-locale] is not followed: names of months and days are
@@ -20,7 +22,9 @@
 // - Under conditions, a value no section admits shows as General.
 // - An unknown or malformed code shows as General, and is logged once.
 // Values that are no number (infinite, NaN) show "#NUM!".
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -50,6 +54,13 @@ class PLATFORM_API NumberFormat {
   bool Malformed() const { return malformed_; }
 
   FormattedText Format(double value, bool date1904 = false) const;
+  // What a cell shows in its column, `fits` telling whether a text fits
+  // there: the text when it fits; a number under General (alone, or with a
+  // colour) shortened, losing decimals and then turning scientific; nothing
+  // when no text fits, nor for a value with no date under a date section
+  // (the cell then shows '#' across).
+  std::optional<FormattedText> FormatFitting(double value, bool date1904,
+                                             const std::function<bool(std::string_view)>& fits) const;
   // A text value: the text section's literals around '@', else the text.
   FormattedText FormatText(std::string_view text) const;
 
@@ -59,6 +70,11 @@ class PLATFORM_API NumberFormat {
   bool ShowsCurrency() const;
 
  private:
+  enum class Shown { kText, kGeneral, kNoDate };
+  // The text under the section for the value; `shown` says whether General
+  // gave it, or a date section that had no date for the value.
+  FormattedText Render(double value, bool date1904, Shown& shown) const;
+
   std::shared_ptr<const nf::ParsedFormat> parsed_;  // null: General
   bool malformed_ = false;
 };

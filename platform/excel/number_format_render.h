@@ -1,6 +1,8 @@
 #pragma once
 // The renderers of the kinds of section, and the writers of digits under their
 // placeholders that they share. Private to the platform.
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -54,5 +56,9 @@ bool RenderDate(const Section& section, double value, bool date1904, std::string
 // General's text for a finite number: at most 11 characters besides the
 // minus sign, else scientific.
 std::string GeneralText(double value);
+// General's text as a narrower column shows it: the text above when `fits`
+// takes it, else fewer decimals (while a digit other than zero stays), else
+// scientific with fewer decimals; nothing when no text fits.
+std::optional<std::string> GeneralTextFitting(double value, const std::function<bool(std::string_view)>& fits);
 
 }  // namespace plat::xl::nf

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -432,6 +433,28 @@ TEST_F(HostImportTest, ExampleImportDrawsTheKeptPicture) {
   }
   EXPECT_EQ(svg, FileText(golden)) << "the example's drawing changed; run with GRIDORA_UPDATE_GOLDEN=1 to rewrite "
                                    << golden;
+}
+
+// Another viewer draws the picture alike: librsvg turns the example's
+// picture into a PDF whose text keeps the blank between two runs of a cell
+// ("Concrete " and a bold "C30/37"). tools/setup.sh installs rsvg-convert
+// and pdftotext.
+TEST_F(HostImportTest, AnotherViewerKeepsTheBlankBetweenRuns) {
+  using gridora::testing::ShellQuoted;
+  std::string out, err;
+  ASSERT_EQ(Host({"import", GRIDORA_SOURCE_DIR "/examples/example.xlsx", "--sheet", "Costs", "--range", "A1:D8", "-o",
+                  Path("example.dgn"), "--svg", Path("example.svg")},
+                 out, err),
+            0)
+      << err;
+  const std::string convert =
+      "rsvg-convert -f pdf -o " + ShellQuoted(Path("example.pdf")) + " " + ShellQuoted(Path("example.svg"));
+  ASSERT_EQ(std::system(convert.c_str()), 0) << "rsvg-convert (Debian's librsvg2-bin) is needed: tools/setup.sh";
+  const std::string text = "pdftotext " + ShellQuoted(Path("example.pdf")) + " " + ShellQuoted(Path("example.txt"));
+  ASSERT_EQ(std::system(text.c_str()), 0) << "pdftotext (Debian's poppler-utils) is needed: tools/setup.sh";
+  const std::string shown = FileText(Path("example.txt"));
+  for (const char* cell : {"Concrete C30/37", "Steel (S355)", "Anchors M16"})
+    EXPECT_NE(shown.find(cell), std::string::npos) << cell << " in\n" << shown;
 }
 
 }  // namespace

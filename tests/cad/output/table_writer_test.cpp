@@ -280,6 +280,27 @@ TEST_F(WriterTest, NoFillForNoneOrAutomatic) {
   EXPECT_TRUE(cell_->components.empty());
 }
 
+// A cell of a hidden row or column arrives with no width or no height and
+// colour index 0: neither its fill nor its hatch may draw a line.
+TEST_F(WriterTest, ACellOfNoAreaDrawsNoFillNorHatch) {
+  struct Case {
+    const char* name;
+    double width, height;
+  };
+  const Case cases[] = {{"hidden column", 0, 20}, {"hidden row", 40, 0}, {"both", 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CGrdCell cell = GridCell(0, 0, c.width, c.height);
+    cell.EditLook().Interior().SetColor(0, 0);
+    cell.EditLook().Interior().hatchName = kHatchNet;
+    cell.EditLook().Interior().hatchSpacing = 5;
+    for (int side : {kBorderTop, kBorderLeft}) SetBorder(cell, side, xlDouble);  // pushes the outline out
+    EXPECT_EQ(CZQUtiMStation::DrawCellFill(cell, cell_.get()), 0);
+    CZQUtiMStation::DrawCellPattern(cell, cell_.get());
+    EXPECT_TRUE(cell_->components.empty());
+  }
+}
+
 struct HatchCase {
   const char* name;
   const char* hatchName;

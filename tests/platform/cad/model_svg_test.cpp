@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "platform/cad/design_file.h"
 #include "platform/cad/geometry.h"
 #include "platform/cad/hatch.h"
+#include "platform/cad/rotmatrix.h"
 #include "platform/cad/text.h"
 #include "tests/support/machine_fixture.h"
 
@@ -57,10 +59,11 @@ TEST_F(ModelSvgTest, DrawsElementsInFlippedDrawingCoordinates) {
                      "14.000,26.000\" fill=\"#0000ff\" stroke=\"#0000ff\""),
             std::string::npos)
       << svg;
-  EXPECT_NE(svg.find("<text xml:space=\"preserve\" x=\"30.000\" y=\"20.000\" font-family=\"Font0, sans-serif\" "
-                     "font-size=\"4.000\" "
-                     "textLength=\"12.000\" lengthAdjust=\"spacingAndGlyphs\" text-anchor=\"middle\" "
-                     "dominant-baseline=\"central\" font-weight=\"bold\""),
+  // Centred on (30, 20): its left end 6 pixels left of the origin, its
+  // baseline half its height below.
+  EXPECT_NE(svg.find("<text xml:space=\"preserve\" x=\"-6.000\" y=\"2.000\" font-family=\"Font0, sans-serif\" "
+                     "font-size=\"4.000\" textLength=\"12.000\" lengthAdjust=\"spacingAndGlyphs\" "
+                     "font-weight=\"bold\" transform=\"translate(30.000 20.000) rotate(0.000)\""),
             std::string::npos)
       << svg;
   EXPECT_NE(svg.find(">A&lt;B</text>"), std::string::npos) << svg;
@@ -89,29 +92,89 @@ TEST_F(ModelSvgTest, DeletedElementsAreNotDrawn) {
   EXPECT_EQ(plat::cad::RenderModelSvg().find("<polyline"), std::string::npos);
 }
 
-// A run's blanks belong to its measured width: a browser must draw them, so
-// every text keeps its characters exactly (leading, trailing and repeated blanks).
-TEST_F(ModelSvgTest, TextsKeepTheirBlanks) {
+// A viewer may drop a text's outer blanks or keep them: they are left out,
+// a leading blank moving the text right by its measured width (a blank is
+// half a character by the fixed metric), and inner blanks are kept.
+TEST_F(ModelSvgTest, OuterBlanksMoveTheTextInsteadOfBeingDrawn) {
   const TextSizeParam size{TXT_BY_TILE_SIZE, {1, 1}, 1};
   TextParamWide params;
+  params.just = TXTJUST_LB;
   DPoint3d at{0, 0, 0};
-  for (const char16_t* shown : {u"Concrete ", u" C30/37", u"a  b   c"}) {
+  for (const char16_t* shown : {u"Concrete ", u" C30/37", u"a  b   c", u"   "}) {
     MSElement text;
     ASSERT_EQ(mdlText_createWide(&text, nullptr, shown, &at, nullptr, &size, &params, nullptr), SUCCESS);
     Add(text);
     at.y += 2;
   }
   const std::string svg = plat::cad::RenderModelSvg();
-  for (const char* shown : {">Concrete </text>", "> C30/37</text>", ">a  b   c</text>"})
+  for (const char* shown : {"x=\"0.000\" y=\"0.000\"", "font-size=\"4.000\" textLength=\"30.000\"",
+                            ">Concrete</text>", "x=\"2.000\" y=\"0.000\"", ">C30/37</text>", ">a  b   c</text>"})
     EXPECT_NE(svg.find(shown), std::string::npos) << shown << "\n" << svg;
-  const std::string kept = "<text xml:space=\"preserve\" ";
-  std::size_t texts = 0, preserved = 0;
-  for (std::size_t i = svg.find("<text "); i != std::string::npos; i = svg.find("<text ", i + 1)) {
+  std::size_t texts = 0;
+  for (std::size_t i = svg.find("<text xml:space=\"preserve\" "); i != std::string::npos; i = svg.find("<text ", i + 1))
     ++texts;
-    if (svg.compare(i, kept.size(), kept) == 0) ++preserved;
+  EXPECT_EQ(texts, 3u);  // a text of blanks alone draws nothing
+}
+
+// Each justification puts the left end and the baseline (the box's bottom
+// edge) where the drawing has them, in the text's rotation; a text wider than
+// high is drawn at its width's size, its measured width.
+TEST_F(ModelSvgTest, TextsArePlacedByTheirBoxNotByTheViewer) {
+  struct Case {
+    Int32 just;
+    double width, angle;
+    const char* placed;     // the text's x and y
+    const char* transform;  // its font size, length and transform
+  };
+  // "AB" is two characters: 8 pixels at a width of 1, 16 at 2; 4 pixels high.
+  const Case cases[] = {
+      {TXTJUST_LT, 1, 0, "x=\"0.000\" y=\"4.000\"", "transform=\"translate(10.000 10.000) rotate(0.000)\""},
+      {TXTJUST_CC, 1, 0, "x=\"-4.000\" y=\"2.000\"", "transform=\"translate(14.000 12.000) rotate(0.000)\""},
+      {TXTJUST_RB, 1, 0, "x=\"-8.000\" y=\"0.000\"", "transform=\"translate(18.000 14.000) rotate(0.000)\""},
+      {TXTJUST_RC, 2, 0, "x=\"-16.000\" y=\"2.000\"",
+       "font-size=\"8.000\" textLength=\"16.000\" lengthAdjust=\"spacingAndGlyphs\" "
+       "transform=\"translate(26.000 12.000) rotate(0.000)\""},
+      {TXTJUST_LT, 1, M_PI / 2, "x=\"0.000\" y=\"4.000\"",
+       "font-size=\"4.000\" textLength=\"8.000\" lengthAdjust=\"spacingAndGlyphs\" "
+       "transform=\"translate(10.000 18.000) rotate(-90.000)\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.just);
+    const TextSizeParam size{TXT_BY_TILE_SIZE, {c.width, 1}, 1};
+    TextParamWide params;
+    params.just = c.just;
+    RotMatrix rotation;
+    mdlRMatrix_fromAngle(&rotation, c.angle);
+    const DPoint3d at{0, 0, 0};
+    MSElement text;
+    ASSERT_EQ(mdlText_createWide(&text, nullptr, u"AB", &at, &rotation, &size, &params, nullptr), SUCCESS);
+    const UInt32 position = mdlElement_add(&text);
+    const std::string svg = plat::cad::RenderModelSvg();
+    EXPECT_NE(svg.find("<text xml:space=\"preserve\" " + std::string(c.placed)), std::string::npos) << svg;
+    EXPECT_NE(svg.find(c.transform), std::string::npos) << svg;
+    mdlElement_undoableDelete(&text, position, FALSE);
   }
-  EXPECT_EQ(preserved, texts);
-  EXPECT_EQ(texts, 3u);
+}
+
+// The picture is drawn as the drawing plots on paper: white paper, the
+// colour that shows white on the screen black, black white, others as they are.
+TEST_F(ModelSvgTest, ColoursAreDrawnAsOnPaper) {
+  struct Case {
+    UInt32 color;
+    const char* drawn;
+  };
+  const Case cases[] = {{0, "#000000"}, {255, "#ffffff"}, {3, "#ff0000"}, {9, "#c0c0c0"}};
+  for (const Case& c : cases) {
+    const DPoint3d ends[2] = {{0, 0, 0}, {1, 1, 0}};
+    MSElement line;
+    mdlLine_create(&line, nullptr, ends);
+    line.color = c.color;
+    const UInt32 position = mdlElement_add(&line);
+    const std::string svg = plat::cad::RenderModelSvg();
+    EXPECT_NE(svg.find("<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>"), std::string::npos) << svg;
+    EXPECT_NE(svg.find("stroke=\"" + std::string(c.drawn) + "\""), std::string::npos) << c.color << "\n" << svg;
+    mdlElement_undoableDelete(&line, position, FALSE);
+  }
 }
 
 // The picture reaches its sink in pieces as it is drawn, never held whole; a

@@ -245,7 +245,8 @@ TEST_F(FormatConditionsTest, LongAppliesToAddressIsCut) {
   EXPECT_EQ(Long(areas, id::kCount), kSpreadAreas);
 }
 
-// A1:A5 hold 100, 5, 1234.5, 70 and 20 (in "0.0"). By priority: a rule
+// A1:A5 hold 100, 5, 1234.5, 70 and 20 (in "0.0"), in a column wide enough
+// for "1,234.50 €". By priority: a rule
 // that stops the others where the value is 70 (bold only), one that shows
 // values above 50 in euros, one that shows values below 10 as percentages.
 std::vector<std::uint8_t> PricesWorkbook() {
@@ -253,6 +254,7 @@ std::vector<std::uint8_t> PricesWorkbook() {
   lxw_worksheet* sheet = fixture.AddSheet("Prices");
   lxw_format* oneDecimal = fixture.AddFormat();
   format_set_num_format(oneDecimal, "0.0");
+  worksheet_set_column(sheet, 0, 0, 12, nullptr);
   int row = 0;
   for (double value : {100.0, 5.0, 1234.5, 70.0}) worksheet_write_number(sheet, row++, 0, value, nullptr);
   worksheet_write_number(sheet, row, 0, 20.0, oneDecimal);

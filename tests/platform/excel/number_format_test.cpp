@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/support/machine_fixture.h"
@@ -416,6 +418,58 @@ TEST(NumberFormatTest, OneReadCodeRendersManyValues) {
 TEST(NumberFormatTest, ValuesThatAreNoNumberShowNum) {
   EXPECT_EQ(FormatNumber(std::numeric_limits<double>::infinity(), "0.00").text, "#NUM!");
   EXPECT_EQ(plat::xl::GeneralNumberText(std::numeric_limits<double>::quiet_NaN()), "#NUM!");
+}
+
+}  // namespace
+
+namespace {
+
+// In a column of `room` characters (each character one wide here): General
+// loses decimals, then turns scientific with fewer decimals; anything else
+// that does not fit, and a value with no date, has no text (the cell shows
+// '#' across it).
+TEST(NumberFormatTest, InANarrowColumnGeneralShortensAndOtherFormatsFail) {
+  struct FitCase {
+    const char* code;
+    double value;
+    std::size_t room;
+    const char* text;  // null: nothing fits
+  };
+  const FitCase cases[] = {
+      {"General", 2.3, 1, "2"},
+      {"General", 2.7, 2, "3"},
+      {"General", M_PI, 8, "3.141593"},
+      {"General", -M_PI, 4, "-3.1"},
+      {"General", 2.0 / 3, 8, "0.666667"},
+      {"General", 0.04, 1, nullptr},  // never "0"
+      {"General", 0.000123456, 8, "0.000123"},
+      {"General", 0.000123456, 5, "1E-04"},
+      {"General", 123456789, 8, "1.23E+08"},
+      {"General", 12345678, 8, "12345678"},
+      {"General", 123456789012, 5, "1E+11"},
+      {"General", 123456789012, 4, nullptr},
+      {"General", 1.23456789e100, 10, "1.235E+100"},
+      {"General", 0, 0, nullptr},
+      {"[Red]General", 123456789, 8, "1.23E+08"},
+      {"0.00", 1234.5, 6, nullptr},
+      {"0.00", 1234.5, 7, "1234.50"},
+      {"General\" m\"", 123456789, 10, nullptr},
+      {"yyyy-mm-dd", 45000, 9, nullptr},
+      {"yyyy-mm-dd", -1, 100, nullptr},
+      {"h:mm", 2958466, 100, nullptr},  // past the last date
+  };
+  for (const FitCase& c : cases) {
+    const auto fits = [&](std::string_view text) { return text.size() <= c.room; };
+    const std::optional<plat::xl::FormattedText> shown = NumberFormat(c.code).FormatFitting(c.value, false, fits);
+    SCOPED_TRACE(std::string(c.code) + " " + std::to_string(c.value) + " in " + std::to_string(c.room));
+    ASSERT_EQ(shown.has_value(), c.text != nullptr) << (shown ? shown->text : "");
+    if (shown) {
+      EXPECT_EQ(shown->text, c.text);
+    }
+  }
+  // The colour stays with a shortened text.
+  const auto eight = [](std::string_view text) { return text.size() <= 8; };
+  EXPECT_EQ(NumberFormat("[Red]General").FormatFitting(123456789, false, eight)->colorIndex, 3);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // lists put back, on the sample workbook.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <iterator>
 
 #include "platform/com/bstr.h"
@@ -42,6 +43,14 @@ class RangeValuesTest : public gridora::testing::WorkbookViewsTest {
     SafeArrayGetLBound(table, dim, &low);
     SafeArrayGetUBound(table, dim, &high);
     return {low, high};
+  }
+
+  // The fixture's book written to C:\ and opened: its sheet `name`.
+  COleDispatchDriver OpenedSheet(gridora::testing::XlsxFixture& fixture, const std::string& name) {
+    WriteFile(name + ".xlsx", fixture.Build());
+    COleDispatchDriver book = Open("C:\\" + name + ".xlsx");
+    COleDispatchDriver sheets = Child(book, id::kWorksheets);
+    return Item(sheets, TextArg(name));
   }
 
   COleDispatchDriver sheet_;
@@ -142,8 +151,8 @@ TEST_F(RangeValuesTest, TablesAndListsArePutCellByCell) {
 namespace {
 
 // Numbers show and answer as their cells' formats say: General ones (which
-// take a shorter way) as General does and as doubles, dates as dates and
-// currency as currency.
+// take a shorter way) as General does in a default column and as doubles,
+// dates as dates and currency as currency.
 TEST_F(RangeValuesTest, NumbersShowAndAnswerAsTheirFormatsSay) {
   gridora::testing::XlsxFixture fixture;
   lxw_worksheet* sheet = fixture.AddSheet("Numbers");
@@ -155,20 +164,18 @@ TEST_F(RangeValuesTest, NumbersShowAndAnswerAsTheirFormatsSay) {
   format_set_num_format(explicitGeneral, "General;[Red]-General");
   const double general[] = {1234.5, -0.25, 2.0 / 3, 123456789012, -1e-12, 0, 99999999999.6, 0.1 + 0.2};
   for (lxw_row_t row = 0; row < std::size(general); ++row) worksheet_write_number(sheet, row, 0, general[row], nullptr);
+  worksheet_set_column(sheet, 1, 1, 12, nullptr);  // room for the date
   worksheet_write_number(sheet, 0, 1, 45000, date);
   worksheet_write_number(sheet, 0, 2, 1234.5, money);
   worksheet_write_number(sheet, 0, 3, -1234.5, explicitGeneral);
-  WriteFile("numbers.xlsx", fixture.Build());
-  COleDispatchDriver book = Open("C:\\numbers.xlsx");
-  COleDispatchDriver sheets = Child(book, id::kWorksheets);
-  COleDispatchDriver numbers = Item(sheets, TextArg("Numbers"));
+  COleDispatchDriver numbers = OpenedSheet(fixture, "Numbers");
   struct Case {
     const char* cell;
     const char* text;
     VARTYPE vt;
   };
-  const Case cases[] = {{"A1", "1234.5", VT_R8},      {"A2", "-0.25", VT_R8},       {"A3", "0.666666667", VT_R8},
-                        {"A4", "1.23457E+11", VT_R8}, {"A5", "-1E-12", VT_R8},      {"A6", "0", VT_R8},
+  const Case cases[] = {{"A1", "1234.5", VT_R8},      {"A2", "-0.25", VT_R8},       {"A3", "0.666667", VT_R8},
+                        {"A4", "1.23E+11", VT_R8}, {"A5", "-1E-12", VT_R8},      {"A6", "0", VT_R8},
                         {"A7", "1E+11", VT_R8},       {"A8", "0.3", VT_R8},         {"B1", "2023-03-15", VT_DATE},
                         {"C1", "$1,234.50", VT_CY},   {"D1", "-1234.5", VT_R8}};
   for (const Case& c : cases) {
@@ -177,6 +184,56 @@ TEST_F(RangeValuesTest, NumbersShowAndAnswerAsTheirFormatsSay) {
     VARIANT value = Raw(cell, id::kValue);
     EXPECT_EQ(value.vt, c.vt) << c.cell;
     VariantClear(&value);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Text is what the cell shows in its column (measured in the cell's font on
+// whole pixels, less the column's 5 pixels of margins and gridline): a
+// General number too wide loses decimals, then turns scientific; any other
+// format shows '#' across the cell; texts and cells shrunk to fit are whole;
+// a merged area gives its first cell the area's width.
+TEST_F(RangeValuesTest, NumbersShowAsTheyFitTheirColumn) {
+  gridora::testing::XlsxFixture fixture;
+  lxw_worksheet* sheet = fixture.AddSheet("Narrow");
+  lxw_format* date = fixture.AddFormat();
+  format_set_num_format(date, "yyyy-mm-dd");
+  lxw_format* twoDecimals = fixture.AddFormat();
+  format_set_num_format(twoDecimals, "0.00");
+  lxw_format* shrink = fixture.AddFormat();
+  format_set_shrink(shrink);
+  lxw_format* large = fixture.AddFormat();
+  format_set_font_size(large, 16);
+  worksheet_set_column(sheet, 0, 0, 2.14, nullptr);  // A: 20 pixels (stored as 2.86)
+  worksheet_set_column(sheet, 2, 2, 4, nullptr);     // C: 33 pixels
+  worksheet_write_number(sheet, 0, 0, 2.3, nullptr);
+  const double inDefault[] = {M_PI, 123456789, 12345678};
+  for (lxw_row_t row = 0; row < std::size(inDefault); ++row)
+    worksheet_write_number(sheet, row, 1, inDefault[row], nullptr);
+  worksheet_write_string(sheet, 3, 1, "A text far wider than its column", nullptr);
+  worksheet_write_number(sheet, 4, 1, 45000, date);
+  worksheet_write_number(sheet, 5, 1, -1, date);
+  worksheet_write_number(sheet, 6, 1, 123456789, shrink);
+  worksheet_write_number(sheet, 7, 1, 1234567, large);
+  worksheet_write_number(sheet, 0, 2, 1234.5, twoDecimals);
+  worksheet_merge_range(sheet, 0, 3, 0, 4, "", nullptr);
+  worksheet_write_number(sheet, 0, 3, 123456789.5, nullptr);
+  COleDispatchDriver narrow = OpenedSheet(fixture, "Narrow");
+  struct Case {
+    const char* cell;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"A1", "2"},          {"B1", "3.141593"}, {"B2", "1.23E+08"}, {"B3", "12345678"},
+      {"B4", "A text far wider than its column"}, {"B5", "########"}, {"B6", "########"},
+      {"B7", "123456789"},  {"B8", "1E+06"},    {"C1", "####"},      {"D1", "123456789.5"},
+  };
+  for (const Case& c : cases) {
+    COleDispatchDriver cell = RangeOf(narrow, c.cell);
+    EXPECT_EQ(Text(cell, id::kText), c.text) << c.cell;
   }
 }
 
