@@ -34,7 +34,9 @@ class DesignFileReadTest : public gridora::testing::MachineTest {
     for (int i = 0; i < count; ++i) {
       const DPoint3d ends[2] = {{i * 0.37, i * 1.91, 0}, {i * 2.03 + 0.5, i * 0.77, 0}};
       EXPECT_EQ(mdlLine_create(&part, nullptr, ends), SUCCESS);
-      if (!linkage.empty()) EXPECT_EQ(mdlLinkage_appendStringLinkage(&part, 9, linkage.c_str()), SUCCESS);
+      if (!linkage.empty()) {
+        EXPECT_EQ(mdlLinkage_appendStringLinkage(&part, 9, linkage.c_str()), SUCCESS);
+      }
       mdlElmdscr_appendElement(descr, &part);
     }
     return mdlElmdscr_add(descr);
@@ -45,8 +47,8 @@ class DesignFileReadTest : public gridora::testing::MachineTest {
     EXPECT_NE(mdlElmdscr_read(&read, position, nullptr, FALSE, nullptr), 0u);
     MSElementDescrPtr owned(read);
     std::vector<MSElement> parts;
-    if (read)
-      for (const auto& component : read->components) parts.push_back(component->el);
+    if (!read) return parts;
+    for (const auto& component : read->components) parts.push_back(component->el);
     return parts;
   }
 
@@ -123,6 +125,22 @@ TEST_F(DesignFileReadTest, OpenedElementsStayPackedUntilRead) {
   EXPECT_EQ(Components(small), parts);
   EXPECT_EQ(Components(large).size(), 2u);
   EXPECT_EQ(plat::cad::SaveDesignFileImage(), image);
+}
+
+// The kept drawings of the import's byte test (tests/host/golden), opened
+// and saved again: the same bytes, their tables kept packed meanwhile.
+TEST_F(DesignFileReadTest, KeptDrawingsOpenAndSaveToTheirBytes) {
+  for (const char* name : {"formatted-10000.dgn", "bordered-10000.dgn"}) {
+    SCOPED_TRACE(name);
+    std::ifstream in(std::string(GRIDORA_SOURCE_DIR "/tests/host/golden/") + name, std::ios::binary);
+    const Bytes kept{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ASSERT_FALSE(kept.empty());
+    ASSERT_EQ(plat::cad::LoadDesignFileImage(kept, kDrawing), SUCCESS) << plat::cad::LastDesignFileError();
+    bool packed = false;
+    for (const UInt32 position : plat::cad::ElementPositions()) packed = packed || plat::cad::ComponentsKeptPacked(position);
+    EXPECT_TRUE(packed);
+    EXPECT_TRUE(plat::cad::SaveDesignFileImage() == kept);
+  }
 }
 
 long PeakKib() {
