@@ -128,7 +128,8 @@ TEST_F(DesignFileReadTest, OpenedElementsStayPackedUntilRead) {
 }
 
 // The kept drawings of the import's byte test (tests/host/golden), opened
-// and saved again: the same bytes, their tables kept packed meanwhile.
+// and saved again: the same model, byte for byte, its tables kept packed
+// meanwhile.
 TEST_F(DesignFileReadTest, KeptDrawingsOpenAndSaveToTheirBytes) {
   for (const char* name : {"formatted-10000.dgn", "bordered-10000.dgn"}) {
     SCOPED_TRACE(name);
@@ -139,7 +140,10 @@ TEST_F(DesignFileReadTest, KeptDrawingsOpenAndSaveToTheirBytes) {
     bool packed = false;
     for (const UInt32 position : plat::cad::ElementPositions()) packed = packed || plat::cad::ComponentsKeptPacked(position);
     EXPECT_TRUE(packed);
-    EXPECT_TRUE(plat::cad::SaveDesignFileImage() == kept);
+    // The model's chunk: other tests may have registered chunks of their own.
+    const auto model = gridora::testing::ChunkPayload(kept, "model");
+    ASSERT_TRUE(model);
+    EXPECT_TRUE(gridora::testing::ChunkPayload(plat::cad::SaveDesignFileImage(), "model") == model);
   }
 }
 
