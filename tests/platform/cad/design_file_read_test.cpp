@@ -9,12 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/cad/cells.h"
 #include "platform/cad/design_file.h"
 #include "platform/cad/design_file_limits.h"
-#include "platform/cad/geometry.h"
-#include "platform/cad/linkages.h"
 #include "tests/support/design_chunk.h"
+#include "tests/support/line_cell.h"
 #include "tests/support/machine_fixture.h"
 
 namespace {
@@ -24,24 +22,6 @@ using Bytes = std::vector<std::uint8_t>;
 
 class DesignFileReadTest : public gridora::testing::MachineTest {
  protected:
-  // A cell of `count` lines; its position.
-  static UInt32 AddCell(int count, const std::u16string& linkage = u"") {
-    MSElement cell, part;
-    EXPECT_EQ(mdlCell_create(&cell, u"Cell_Gridora", nullptr, FALSE), SUCCESS);
-    MSElementDescr* descr = nullptr;
-    EXPECT_EQ(mdlElmdscr_new(&descr, nullptr, &cell), SUCCESS);
-    MSElementDescrPtr owned(descr);
-    for (int i = 0; i < count; ++i) {
-      const DPoint3d ends[2] = {{i * 0.37, i * 1.91, 0}, {i * 2.03 + 0.5, i * 0.77, 0}};
-      EXPECT_EQ(mdlLine_create(&part, nullptr, ends), SUCCESS);
-      if (!linkage.empty()) {
-        EXPECT_EQ(mdlLinkage_appendStringLinkage(&part, 9, linkage.c_str()), SUCCESS);
-      }
-      mdlElmdscr_appendElement(descr, &part);
-    }
-    return mdlElmdscr_add(descr);
-  }
-
   static std::vector<MSElement> Components(UInt32 position) {
     MSElementDescr* read = nullptr;
     EXPECT_NE(mdlElmdscr_read(&read, position, nullptr, FALSE, nullptr), 0u);
@@ -63,7 +43,7 @@ class DesignFileReadTest : public gridora::testing::MachineTest {
 // saved opens again, and what would not is refused by the save with why,
 // the file it would have replaced left as it was.
 TEST_F(DesignFileReadTest, TheSaveRefusesWhatTheOpenWouldNot) {
-  AddCell(40);
+  gridora::testing::AddLineCell(40);
   const std::uint64_t fields = gridora::testing::ModelFields(plat::cad::SaveDesignFileImage())->size();
   const std::uint64_t file = plat::cad::SaveDesignFileImage().size();
   const std::uint64_t record = 1000;  // a line's record with a linkage of 300 units is some 1,100 bytes
@@ -90,7 +70,7 @@ TEST_F(DesignFileReadTest, TheSaveRefusesWhatTheOpenWouldNot) {
     ASSERT_EQ(plat::cad::NewDesignFile(kDrawing), SUCCESS);
     ASSERT_EQ(plat::cad::SaveDesignFileAs(kDrawing), SUCCESS);
     const std::string before = FileBytes();
-    const UInt32 position = AddCell(40, c.linkage);
+    const UInt32 position = gridora::testing::AddLineCell(40, c.linkage);
     const std::vector<MSElement> parts = Components(position);
     plat::cad::SetDesignFileLimits(c.limits);
     if (!c.refusal.empty()) {
@@ -113,8 +93,8 @@ TEST_F(DesignFileReadTest, TheSaveRefusesWhatTheOpenWouldNot) {
 // are read; saved again, the file is what it was. A component too large to
 // be kept so is read as a descriptor, and saves as it was as well.
 TEST_F(DesignFileReadTest, OpenedElementsStayPackedUntilRead) {
-  const UInt32 small = AddCell(500);
-  const UInt32 large = AddCell(2, std::u16string(40'000, u'y'));  // a record of some 80 KB
+  const UInt32 small = gridora::testing::AddLineCell(500);
+  const UInt32 large = gridora::testing::AddLineCell(2, std::u16string(40'000, u'y'));  // a record of some 80 KB
   const std::vector<MSElement> parts = Components(small);
   const Bytes image = plat::cad::SaveDesignFileImage();
   ASSERT_EQ(plat::cad::NewDesignFile("C:\\Drawings\\other.dgn"), SUCCESS);
@@ -158,7 +138,7 @@ long PeakKib() {
 // A model chunk of sound fields followed by 8.4 MB of zero runs, which stand
 // for a gigabyte: the open refuses it holding no more than a window of it.
 TEST_F(DesignFileReadTest, ZeroRunsAreRefusedWithoutTheMemoryTheySay) {
-  AddCell(10);
+  gridora::testing::AddLineCell(10);
   const Bytes image = plat::cad::SaveDesignFileImage();
   const auto fields = gridora::testing::ModelFields(image);
   auto payload = gridora::testing::ChunkPayload(image, "model");
