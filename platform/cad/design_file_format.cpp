@@ -21,11 +21,9 @@
 // The save refuses a model past the limits the reader keeps to
 // (design_file_limits.h); the reader is design_file_read.cpp.
 #include <algorithm>
-#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <set>
 
 #include "platform/cad/design_file_io.h"
 #include "platform/cad/design_file_limits.h"
