@@ -250,6 +250,53 @@ BENCHMARK(BM_HostImportFormatted)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
+// A drawing saved by one import, opened again: `links` (the open alone) and
+// a second import of the same range placed beside the first. Arguments:
+// rows; 0 the bordered book, 1 the formatted one. The second import should
+// cost at most the first's peak plus the drawing's file (the open keeps the
+// drawing's elements as the file holds them).
+void BM_HostReopen(benchmark::State& state) {
+  const int rows = static_cast<int>(state.range(0));
+  const fs::path folder = MakeFolder();
+  const std::string book = state.range(1) != 0 ? BuildFormattedBook(folder, rows) : BuildBorderedBook(folder, rows);
+  const fs::path drawing = folder / "out.dgn";
+  std::vector<std::string> second = ImportArgs(folder, book, rows);
+  second.insert(second.end(), {"--origin", "0,-1000000"});
+  const std::vector<std::string> links = {GRIDORA_BIN_DIR "/gridora-host", "--machine", (folder / "machine").string(),
+                                          "links", drawing.string()};
+  long firstKib = 0, openKib = 0, secondKib = 0;
+  double fileBytes = 0, openSeconds = 0;
+  for (auto _ : state) {
+    fs::remove(drawing);
+    firstKib = RunToEnd(ImportArgs(folder, book, rows));
+    fileBytes = static_cast<double>(fs::file_size(drawing));
+    auto start = std::chrono::steady_clock::now();
+    openKib = RunToEnd(links);
+    openSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    start = std::chrono::steady_clock::now();
+    secondKib = RunToEnd(second);
+    state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  const double mib = 1024.0;
+  state.counters["file_mib"] = fileBytes / 1048576.0;
+  state.counters["first_peak_mib"] = static_cast<double>(firstKib) / mib;
+  state.counters["open_peak_mib"] = static_cast<double>(openKib) / mib;
+  state.counters["open_s"] = openSeconds;
+  state.counters["second_peak_mib"] = static_cast<double>(secondKib) / mib;
+  state.counters["second_over_target_mib"] =
+      static_cast<double>(secondKib - firstKib) / mib - fileBytes / 1048576.0;
+  std::error_code ignored;
+  fs::remove_all(folder, ignored);
+}
+
+BENCHMARK(BM_HostReopen)
+    ->Args({1000, 1})
+    ->Args({10000, 0})
+    ->Args({10000, 1})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
 // LibreOffice converting the same book to PDF, with a profile of its own made
 // before the clock starts. Arguments: rows; 0 the bordered book, 1 the
 // formatted one.

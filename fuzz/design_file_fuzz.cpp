@@ -3,7 +3,11 @@
 // is wrapped as the "model" chunk's fields of a well-formed file (right
 // lengths and checksum; as they are in the first format, or in zero runs in
 // the current one when the byte's second bit is set too), so the fuzzer
-// reaches the element decoder past the checksum.
+// reaches the element decoder past the checksum. With the third bit set a
+// record may take only a few kilobytes, so that records past the limit and
+// the reader's window widening to it are reached. Whatever is opened must
+// save within the same limits, open again to the same bytes, and decode
+// (the drawing reads every component the open kept packed).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -12,6 +16,7 @@
 
 #include "fuzz/fuzz_machine.h"
 #include "platform/cad/design_file.h"
+#include "platform/cad/design_file_limits.h"
 #include "platform/cad/model_svg.h"
 #include "platform/core/byte_order.h"
 #include "platform/core/zero_runs.h"
@@ -49,6 +54,9 @@ std::vector<std::uint8_t> WrapAsModelChunk(const std::uint8_t* data, std::size_t
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   gridora::fuzz::StartMachineOnce();
   if (size == 0) return 0;
+  plat::cad::DesignFileLimits limits = plat::cad::kDesignFileLimits;
+  if (data[0] & 4) limits.recordBytes = 2048;
+  plat::cad::SetDesignFileLimits(limits);
   const std::vector<std::uint8_t> bytes =
       (data[0] & 1) ? WrapAsModelChunk(data + 1, size - 1, data[0] & 2)
                     : std::vector<std::uint8_t>(data + 1, data + size);

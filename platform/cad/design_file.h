@@ -114,6 +114,10 @@ PLATFORM_API void RegisterFileChunk(const std::string& name,
 // such elements are not saved with the design file.
 PLATFORM_API UInt32 AddElementToModel(DgnModelRefP model, MSElement* element);
 
+// Whether the components of the element at `filePos` of the active model are
+// kept as the file holds them, not yet decoded (for tests and benchmarks).
+PLATFORM_API bool ComponentsKeptPacked(UInt32 filePos);
+
 // The undo log of the active model, oldest first.
 enum class UndoAction { Add, Modify, Delete };
 struct UndoRecord {

@@ -18,14 +18,16 @@
 //   the element tree (element_codec.cpp).
 // Other parts of the CAD stand-in add chunks of their own (RegisterFileChunk);
 // chunks nobody knows are skipped. str16 is a u32 length and UTF-16 units.
+// The save refuses a model past the limits the reader keeps to
+// (design_file_limits.h); the reader is design_file_read.cpp.
 #include <algorithm>
-#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <set>
 
 #include "platform/cad/design_file_io.h"
+#include "platform/cad/design_file_limits.h"
+#include "platform/cad/design_file_read.h"
 #include "platform/cad/design_image_out.h"
 #include "platform/cad/design_model.h"
 #include "platform/core/file_save.h"
@@ -39,13 +41,7 @@ namespace {
 
 constexpr std::uint8_t kMagic[8] = {'G', 'R', 'D', 'G', 'N', 0x1A, 0x0D, 0x0A};
 constexpr std::uint32_t kFormatVersion = 2;
-// Model chunks in zero runs since version 2.
-constexpr std::uint32_t kPackedModelVersion = 2;
 constexpr const char* kModelChunk = "model";
-constexpr std::size_t kMinLevelSize = 16;
-constexpr std::size_t kMinElementEntrySize = 300;
-constexpr std::uintmax_t kMaxFileSize = std::uintmax_t(1) << 30;
-constexpr std::size_t kLabelUnits = 32;
 // The model's fields are packed in blocks of about this size.
 constexpr std::size_t kFieldBlockBytes = std::size_t{64} << 10;
 
@@ -75,19 +71,6 @@ void WriteUnit(Out& out, const UnitDefinition& unit) {
   out.Text16(std::u16string(unit.label));
 }
 
-bool ReadUnit(le::Reader& in, UnitDefinition& unit) {
-  unit.base = in.I32();
-  unit.system = in.I32();
-  unit.numerator = in.F64();
-  unit.denominator = in.F64();
-  const std::u16string label = in.Text16();
-  if (!in.Ok() || label.size() >= kLabelUnits || label.find(u'\0') != std::u16string::npos)
-    return false;
-  std::fill(std::begin(unit.label), std::end(unit.label), 0);
-  std::copy(label.begin(), label.end(), unit.label);
-  return unit.numerator > 0 && unit.denominator > 0 && std::isfinite(unit.numerator / unit.denominator);
-}
-
 template <class Out>
 void WriteLevels(Out& out, const std::vector<detail::Level>& levels) {
   out.U32(static_cast<std::uint32_t>(levels.size()));
@@ -98,25 +81,6 @@ void WriteLevels(Out& out, const std::vector<detail::Level>& levels) {
     out.U32(level.weight);
     out.I32(level.style);
   }
-}
-
-bool ReadLevels(le::Reader& in, std::vector<detail::Level>& levels) {
-  const std::uint32_t n = in.Count(kMinLevelSize);
-  std::set<std::string> names;
-  for (std::uint32_t i = 0; i < n && in.Ok(); ++i) {
-    detail::Level level;
-    level.id = in.U32();
-    level.name = in.Text16();
-    level.color = in.U32();
-    level.weight = in.U32();
-    level.style = in.I32();
-    const bool ascending = levels.empty() || levels.back().id < level.id;
-    if (!ascending || level.name.empty() || level.id == LEVEL_NULL_ID ||
-        !names.insert(ToLowerAscii(Utf16ToUtf8(level.name))).second)
-      return false;
-    levels.push_back(std::move(level));
-  }
-  return in.Ok();
 }
 
 // The model chunk's fields in zero runs, appended to the image a block of
@@ -206,30 +170,69 @@ void WriteElement(FieldBlocks& blocks, const ElementRefStruct& ref) {
 }
 
 // Appends the model chunk's fields in zero runs to `image`; the count of
-// their bytes as they are. Stops early when the image's file fails.
-std::uint64_t EncodeModel(const DgnModelRefStruct& model, detail::ImageOut& image) {
+// their bytes as they are. Stops early when the image's file fails or the
+// image passes `most` bytes.
+std::uint64_t EncodeModel(const DgnModelRefStruct& model, detail::ImageOut& image, std::uint64_t most) {
   FieldBlocks blocks(image);
   WriteSettings(blocks.Out(), model);
   for (const auto& [pos, ref] : model.elements) {
-    if (!image.Ok()) break;
+    if (!image.Ok() || image.Written() > most) break;
     WriteElement(blocks, *ref);
   }
   return blocks.Finish();
 }
 
-// The count of the model's fields' bytes as they are, which the chunk gives
-// before them, without writing them.
-std::uint64_t FieldsRawSize(const DgnModelRefStruct& model) {
+// The model's fields as the save writes them: the count of their bytes as
+// they are, which the chunk gives before them, and the longest unit of them
+// the reader takes at once (an element's record, a level), counted without
+// writing them.
+struct FieldsMeasure {
+  std::uint64_t bytes = 0;
+  std::uint64_t longestUnit = 0;
+};
+
+FieldsMeasure MeasureFields(const DgnModelRefStruct& model) {
   le::Measure settings;
   WriteSettings(settings, model);
-  std::uint64_t bytes = settings.size();
+  FieldsMeasure measure{settings.size(), 0};
+  const auto unit = [&](std::uint64_t bytes) { measure.longestUnit = std::max(measure.longestUnit, bytes); };
+  for (const auto& levels : {std::cref(model.levels), std::cref(model.library->levels)})
+    for (const detail::Level& level : levels.get()) {
+      le::Measure one;
+      WriteLevels(one, {level});
+      unit(one.size() - sizeof(std::uint32_t));
+    }
   for (const auto& [pos, ref] : model.elements) {
-    bytes += sizeof(std::uint32_t) + sizeof(std::uint8_t);
+    measure.bytes += sizeof(std::uint32_t) + sizeof(std::uint8_t);
     const detail::PackedComponents* packed = ref->stored.Packed();
-    if (packed) bytes += detail::RecordSize(ref->Root()) + packed->RawSize();
-    else bytes += detail::TreeSize(ref->stored.Head());
+    if (packed) {
+      const std::size_t root = detail::RecordSize(ref->Root());
+      measure.bytes += root + packed->RawSize();
+      unit(std::max(root, packed->LargestRecord()));
+      continue;
+    }
+    measure.bytes += detail::TreeSize(ref->stored.Head());
+    detail::ForEachElement(ref->stored.Head(), [&](const MSElement& el) { unit(detail::RecordSize(el)); });
   }
-  return bytes;
+  return measure;
+}
+
+std::string Bytes(std::uint64_t count) { return std::to_string(count) + " bytes"; }
+
+// Why the model cannot be saved as a file its reader takes; empty when it can.
+std::string LimitRefusal(const FieldsMeasure& measure) {
+  const DesignFileLimits& limits = ActiveDesignFileLimits();
+  if (measure.longestUnit > limits.recordBytes)
+    return "an element of it takes " + Bytes(measure.longestUnit) + ", more than the " + Bytes(limits.recordBytes) +
+           " a design file holds of one";
+  if (measure.bytes > limits.fieldBytes)
+    return "its elements take " + Bytes(measure.bytes) + ", more than the " + Bytes(limits.fieldBytes) +
+           " a design file holds";
+  return {};
+}
+
+std::string FileRefusal() {
+  return "it takes more than the " + Bytes(ActiveDesignFileLimits().fileBytes) + " a design file may have";
 }
 
 // Room for the model's fields in zero runs: the packed components as they
@@ -246,69 +249,6 @@ std::size_t FieldsSizeBound(const DgnModelRefStruct& model) {
     else bytes += detail::TreeSize(ref->stored.Head());
   }
   return bytes;
-}
-
-bool ReadSettings(le::Reader& in, DgnModelRefStruct& model) {
-  model.nextFilePos = in.U32();
-  model.nextElementId = in.U64();
-  if (!ReadUnit(in, model.master) || !ReadUnit(in, model.sub)) return false;
-  model.uorPerMaster = in.F64();
-  model.active.level = in.U32();
-  model.active.color = in.U32();
-  model.active.weight = in.U32();
-  model.active.style = in.I32();
-  model.active.font = in.U32();
-  for (RGBColorDef& c : model.colors) {
-    c.red = in.U8();
-    c.green = in.U8();
-    c.blue = in.U8();
-  }
-  return in.Ok() && model.uorPerMaster > 0 && std::isfinite(model.uorPerMaster) &&
-         model.master.base == model.sub.base;
-}
-
-bool ReadElements(le::Reader& in, DgnModelRefStruct& model) {
-  const std::uint32_t n = in.Count(kMinElementEntrySize);
-  std::set<ElementID> ids;
-  UInt32 last = 0;
-  for (std::uint32_t i = 0; i < n && in.Ok(); ++i) {
-    auto ref = std::make_unique<ElementRefStruct>();
-    ref->filePos = in.U32();
-    ref->deleted = in.U8() != 0;
-    auto tree = detail::ReadTree(in);
-    ref->model = &model;
-    if (!tree || ref->filePos <= last || ref->filePos >= model.nextFilePos) return false;
-    bool idsOk = true;
-    detail::ForEachElement(*tree, [&](const MSElement& el) {
-      idsOk = idsOk && el.elementId < model.nextElementId && ids.insert(el.elementId).second;
-    });
-    if (!idsOk) return false;
-    last = ref->filePos;
-    tree->filePos = ref->filePos;
-    ref->stored = detail::StoredTree(std::move(tree));
-    model.elements.emplace(ref->filePos, std::move(ref));
-  }
-  return in.Ok() && in.AtEnd();
-}
-
-std::unique_ptr<DgnModelRefStruct> DecodeFields(std::span<const std::uint8_t> bytes) {
-  auto model = detail::NewModel();
-  model->levels.clear();
-  le::Reader in(bytes);
-  if (!ReadSettings(in, *model) || !ReadLevels(in, model->levels) ||
-      !ReadLevels(in, model->library->levels) || !ReadElements(in, *model))
-    return nullptr;
-  if (!detail::FindLevelById(*model, model->active.level)) return nullptr;
-  return model;
-}
-
-std::unique_ptr<DgnModelRefStruct> DecodeModel(std::span<const std::uint8_t> payload, std::uint32_t version) {
-  if (version < kPackedModelVersion) return DecodeFields(payload);
-  le::Reader in(payload);
-  const std::uint64_t size = in.U64();
-  if (!in.Ok() || size > kMaxFileSize) return nullptr;
-  const auto fields = zero_runs::Unpack(in.Raw(in.Remaining()), std::size_t(size));
-  return fields ? DecodeFields(*fields) : nullptr;
 }
 
 using ChunkMap = std::vector<std::pair<std::string, std::span<const std::uint8_t>>>;
@@ -372,32 +312,37 @@ void AppendChunk(le::Writer& out, const std::string& name, const std::vector<std
 // first, its fields packed a block at a time, its length and checksum put in
 // once they are known (the count of its fields' bytes, which the checksum
 // covers, is counted beforehand); the other chunks after it, made first.
-// False when the fields written are not the count given for them (never for
-// a sound model) or the image's file failed.
-bool EncodeImage(detail::ImageOut& out) {
+// Empty, or why the image was not made whole: a model past the limits its
+// reader takes (refused before anything is written), fields written that are
+// not the count given for them (never for a sound model), or the image's
+// file failed.
+std::string EncodeImage(detail::ImageOut& out) {
+  const DgnModelRefStruct& model = detail::Active();
+  const FieldsMeasure measure = MeasureFields(model);
+  if (std::string refusal = LimitRefusal(measure); !refusal.empty()) return refusal;
   le::Writer others;
   for (const ChunkHandler& handler : Handlers()) AppendChunk(others, handler.name, handler.save());
-  const DgnModelRefStruct& model = detail::Active();
-  const std::uint64_t fieldBytes = FieldsRawSize(model);
   le::Writer head;
   head.Raw(kMagic);
   head.U32(kFormatVersion);
   head.U32(static_cast<std::uint32_t>(1 + Handlers().size()));
   AppendChunkHeader(head, kModelChunk, {});  // length and checksum put in below
   const std::uint64_t lengthAt = head.size() - sizeof(std::uint64_t) - sizeof(std::uint32_t);
-  out.Reserve(head.size() + FieldsSizeBound(model) + others.size());
+  const std::uint64_t fileBytes = ActiveDesignFileLimits().fileBytes;
+  out.Reserve(std::min<std::uint64_t>(head.size() + FieldsSizeBound(model) + others.size(), fileBytes));
   out.Append(head.View());
   const std::uint64_t payloadAt = out.Written();
   out.BeginChecksum();
   le::Writer count;
-  count.U64(fieldBytes);
+  count.U64(measure.bytes);
   out.Append(count.View());
-  const bool counted = EncodeModel(model, out) == fieldBytes;
+  const bool counted = EncodeModel(model, out, fileBytes - std::min<std::uint64_t>(fileBytes, others.size())) == measure.bytes;
   const std::uint32_t crc = out.EndChecksum();
   out.Put(lengthAt, out.Written() - payloadAt, sizeof(std::uint64_t));
   out.Put(lengthAt + sizeof(std::uint64_t), crc, sizeof(std::uint32_t));
   out.Append(others.View());
-  return counted && out.Ok();
+  if (out.Written() > fileBytes) return FileRefusal();
+  return counted && out.Ok() ? std::string() : "its model could not be written";
 }
 
 int WriteAtomically(const std::string& windowsPath) {
@@ -410,14 +355,20 @@ int WriteAtomically(const std::string& windowsPath) {
   SaveResult saved = file.Begin(host);
   if (saved.Ok()) {
     detail::ImageOut out(&file);
-    const bool encoded = EncodeImage(out);
+    const std::string unwritten = EncodeImage(out);
     saved = out.Finish();
-    if (!encoded && saved.Ok())
-      return Fail(DGNFILE_ERROR_WRITE, "Cannot save " + windowsPath + ": its model could not be written.");
+    if (!unwritten.empty() && saved.Ok())
+      return Fail(DGNFILE_ERROR_WRITE, "Cannot save " + windowsPath + ": " + unwritten + ".");
   }
   if (saved.Ok()) saved = file.Commit();
   if (!saved.Ok()) return Fail(DGNFILE_ERROR_WRITE, "Cannot save " + windowsPath + ": " + SaveFailureText(saved) + ".");
   return SUCCESS;
+}
+
+// No file the save writes is this large: it is damaged or not a design file.
+std::string TooLargeText(const std::string& windowsPath) {
+  return "The design file " + windowsPath + " is damaged: it has more than the " +
+         Bytes(ActiveDesignFileLimits().fileBytes) + " a design file may have.";
 }
 
 void ResetRegisteredChunks() {
@@ -437,16 +388,17 @@ void RegisterFileChunk(const std::string& name, std::function<std::vector<std::u
 // same encoder a megabyte at a time instead.
 std::vector<std::uint8_t> SaveDesignFileImage() {
   detail::ImageOut out;
-  if (!EncodeImage(out)) return {};
+  if (!EncodeImage(out).empty()) return {};
   return out.Take();
 }
 
 int LoadDesignFileImage(std::span<const std::uint8_t> bytes, const std::string& windowsPath) {
+  if (bytes.size() > ActiveDesignFileLimits().fileBytes) return Fail(DGNFILE_ERROR_DAMAGED, TooLargeText(windowsPath));
   ChunkMap chunks;
   const std::uint32_t version = ReadChunks(bytes, chunks);
   if (!version) return Fail(DGNFILE_ERROR_DAMAGED, "The design file " + windowsPath + " is damaged.");
   const auto* modelChunk = FindChunk(chunks, kModelChunk);
-  auto model = modelChunk ? DecodeModel(*modelChunk, version) : nullptr;
+  auto model = modelChunk ? detail::DecodeModel(*modelChunk, version) : nullptr;
   if (!model || !LoadRegisteredChunks(chunks))
     return Fail(DGNFILE_ERROR_DAMAGED, "The design file " + windowsPath + " is damaged.");
   detail::DesignFileState& state = detail::FileState();
@@ -455,6 +407,11 @@ int LoadDesignFileImage(std::span<const std::uint8_t> bytes, const std::string& 
   state.currentFilePos = 0;
   state.lastError.clear();
   return SUCCESS;
+}
+
+bool ComponentsKeptPacked(UInt32 filePos) {
+  const auto found = detail::Active().elements.find(filePos);
+  return found != detail::Active().elements.end() && found->second->stored.Packed() != nullptr;
 }
 
 int NewDesignFile(const std::string& windowsPath) {
@@ -472,14 +429,13 @@ int OpenDesignFile(const std::string& path) {
   const std::string host = detail::HostPath(windowsPath);
   if (host.empty()) return Fail(DGNFILE_ERROR_BAD_PATH, "Cannot map the path " + windowsPath + ".");
   std::vector<std::uint8_t> bytes;
-  switch (const WholeFileStatus status = ReadRegularFile(host, bytes, kMaxFileSize)) {
+  switch (const WholeFileStatus status = ReadRegularFile(host, bytes, ActiveDesignFileLimits().fileBytes)) {
     case WholeFileStatus::Ok: return LoadDesignFileImage(bytes, windowsPath);
     case WholeFileStatus::CannotOpen:
       return Fail(DGNFILE_ERROR_NOT_FOUND, "Cannot find the design file " + windowsPath + ".");
     case WholeFileStatus::NotRegular:
       return Fail(DGNFILE_ERROR_NOT_FOUND, "The design file " + windowsPath + " is " + RefusalText(status) + ".");
-    case WholeFileStatus::TooLarge:
-      return Fail(DGNFILE_ERROR_DAMAGED, "The design file " + windowsPath + " is damaged.");
+    case WholeFileStatus::TooLarge: return Fail(DGNFILE_ERROR_DAMAGED, TooLargeText(windowsPath));
     case WholeFileStatus::ReadFailed: break;
   }
   return Fail(DGNFILE_ERROR_NOT_FOUND, "Cannot read the design file " + windowsPath + ".");

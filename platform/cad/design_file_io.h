@@ -16,6 +16,11 @@ struct Transform;
 
 namespace plat::cad::detail {
 
+// How deep components nest below a top-level element at most in the file.
+inline constexpr int kMaxComponentDepth = 16;
+// The fewest bytes an element record takes.
+inline constexpr std::size_t kMinRecordBytes = 300;
+
 std::uint32_t Crc32(std::span<const std::uint8_t> data);
 // The same checksum of bytes given in pieces, cut anywhere.
 class Crc32Sum {

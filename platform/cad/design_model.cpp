@@ -140,6 +140,12 @@ StoredTree StoredTree::Of(std::unique_ptr<MSElementDescr> tree) {
   return stored;
 }
 
+StoredTree StoredTree::FromPacked(std::unique_ptr<MSElementDescr> head, std::shared_ptr<const PackedComponents> packed) {
+  StoredTree stored(std::move(head));
+  stored.packed_ = std::move(packed);
+  return stored;
+}
+
 std::unique_ptr<MSElementDescr> StoredTree::CopyTree() const {
   auto copy = CloneTree(*head_);
   if (packed_) packed_->DecodeInto(*copy);

@@ -48,6 +48,9 @@ class StoredTree {
   static StoredTree CopyOf(const MSElementDescr& tree);
   // Keeps `tree`, its components packed where they can be.
   static StoredTree Of(std::unique_ptr<MSElementDescr> tree);
+  // Keeps `head` (without components) and its components as `packed` holds
+  // them (an element the design file's reader kept packed).
+  static StoredTree FromPacked(std::unique_ptr<MSElementDescr> head, std::shared_ptr<const PackedComponents> packed);
 
   MSElementDescr& Head() { return *head_; }
   const MSElementDescr& Head() const { return *head_; }

@@ -27,9 +27,9 @@
 namespace plat::cad::detail {
 namespace {
 
-constexpr int kMaxDepth = 16;
+constexpr int kMaxDepth = kMaxComponentDepth;
 constexpr std::size_t kPointSize = 24;
-constexpr std::size_t kMinElementSize = 300;
+constexpr std::size_t kMinElementSize = kMinRecordBytes;
 constexpr std::size_t kMinLinkageSize = 6;
 constexpr std::size_t kMinXAttributeSize = 12;
 constexpr std::size_t kUtf16Bytes = 2;

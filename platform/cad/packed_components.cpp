@@ -100,20 +100,31 @@ void PackedComponents::AddRecord(const SharedChunk& chunk, std::uint32_t index, 
   }
   rawSize_ += record.raw;
   packedSize_ += record.packed;
+  largest_ = std::max<std::size_t>(largest_, record.raw);
 }
 
 bool PackedComponents::Append(const MSElementDescr& component, le::Writer& raw) {
   raw.Clear();
   WriteRecord(raw, component.el, static_cast<std::uint32_t>(component.components.size()));
-  if (raw.size() > kMaxRecordBytes) return false;
-  RecordChunk& chunk = Room(zero_runs::PackToRoom(raw.size()));
-  const std::size_t packed = zero_runs::PackTo(raw.View(), chunk.bytes.get() + chunk.size);
+  return AppendRecord(raw.View()) && AppendComponents(component, raw);
+}
+
+std::shared_ptr<PackedComponents> PackedComponents::ForRecords(std::uint32_t count) {
+  auto packed = std::make_shared<PackedComponents>();
+  packed->count_ = count;
+  return packed;
+}
+
+bool PackedComponents::AppendRecord(std::span<const std::uint8_t> record) {
+  if (record.size() > kMaxRecordBytes) return false;
+  RecordChunk& chunk = Room(zero_runs::PackToRoom(record.size()));
+  const std::size_t packed = zero_runs::PackTo(record, chunk.bytes.get() + chunk.size);
   if (packed > kMaxRecordBytes) return false;
   const std::uint32_t offset = chunk.size;
   chunk.size += static_cast<std::uint32_t>(packed);
-  chunk.records.push_back({static_cast<std::uint16_t>(raw.size()), static_cast<std::uint16_t>(packed)});
+  chunk.records.push_back({static_cast<std::uint16_t>(record.size()), static_cast<std::uint16_t>(packed)});
   AddRecord(own_, static_cast<std::uint32_t>(chunk.records.size() - 1), offset);
-  return AppendComponents(component, raw);
+  return true;
 }
 
 void PackedComponents::DecodeInto(MSElementDescr& root) const {

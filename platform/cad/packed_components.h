@@ -25,6 +25,14 @@ class PackedComponents {
   // or the file's form would not give them back as they are.
   static std::shared_ptr<const PackedComponents> Pack(const MSElementDescr& root);
 
+  // Components read from a design file, `count` of them below their root:
+  // AppendRecord takes their records as they are, in the file's order (a
+  // component, then its own components); false when one is too large to be
+  // kept so. Seal lets the last chunk go of the room it does not use.
+  static std::shared_ptr<PackedComponents> ForRecords(std::uint32_t count);
+  bool AppendRecord(std::span<const std::uint8_t> record);
+  void Seal() { FitLastChunk(); }
+
   // Appends the components, decoded, to `root` (which has none).
   void DecodeInto(MSElementDescr& root) const;
   // Decodes the components one at a time, each with its own components but
@@ -35,6 +43,8 @@ class PackedComponents {
   // Bytes of the records as they are, and in zero runs.
   std::uint64_t RawSize() const { return rawSize_; }
   std::size_t PackedSize() const { return packedSize_; }
+  // The largest record as it is.
+  std::size_t LargestRecord() const { return largest_; }
 
   // Hands the packed records to `take` in order, in pieces of whole records,
   // as the save's blocks cut them: `fill` counts the bytes as they are of the
@@ -70,6 +80,7 @@ class PackedComponents {
   std::uint32_t count_ = 0;
   std::uint64_t rawSize_ = 0;
   std::size_t packedSize_ = 0;
+  std::size_t largest_ = 0;
 };
 
 }  // namespace plat::cad::detail

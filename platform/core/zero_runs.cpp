@@ -234,4 +234,32 @@ bool UnpackInto(std::span<const std::uint8_t> packed, std::size_t size, std::vec
   return to == end;
 }
 
+std::size_t Unpacker::Take(std::uint8_t* out, std::size_t room) {
+  std::size_t written = 0;
+  while (written < room && !damaged_) {
+    if (zeros_ != 0) {
+      const std::size_t n = std::min(zeros_, room - written);
+      std::memset(out + written, 0, n);
+      written += n;
+      zeros_ -= n;
+      continue;
+    }
+    if (at_ == packed_.size()) break;
+    const std::uint8_t* const at = packed_.data() + at_;
+    if (*at == 0) {
+      damaged_ = at_ + 1 == packed_.size() || at[1] == 0;
+      zeros_ = damaged_ ? 0 : at[1];
+      at_ += 2;
+      continue;
+    }
+    const std::size_t most = std::min(packed_.size() - at_, room - written);
+    const auto* zero = static_cast<const std::uint8_t*>(std::memchr(at, 0, most));
+    const std::size_t literal = zero ? std::size_t(zero - at) : most;
+    std::memcpy(out + written, at, literal);
+    written += literal;
+    at_ += literal;
+  }
+  return written;
+}
+
 }  // namespace plat::zero_runs

@@ -57,4 +57,23 @@ PLATFORM_API std::optional<std::vector<std::uint8_t>> Unpack(std::span<const std
 PLATFORM_API bool UnpackInto(std::span<const std::uint8_t> packed, std::size_t size,
                              std::vector<std::uint8_t>& out);
 
+// The bytes a compact form stands for, a piece at a time, for a reader that
+// walks a long form without holding what it stands for whole.
+class PLATFORM_API Unpacker {
+ public:
+  explicit Unpacker(std::span<const std::uint8_t> packed) : packed_(packed) {}
+  // Writes up to `room` of the next bytes at `out`; the count written (less
+  // than `room` only at the end of the form or where it is damaged).
+  std::size_t Take(std::uint8_t* out, std::size_t room);
+  bool Damaged() const { return damaged_; }
+  // Whether every byte the form stands for was taken.
+  bool AtEnd() const { return at_ == packed_.size() && zeros_ == 0; }
+
+ private:
+  std::span<const std::uint8_t> packed_;
+  std::size_t at_ = 0;
+  std::size_t zeros_ = 0;  // of a run partly taken
+  bool damaged_ = false;
+};
+
 }  // namespace plat::zero_runs

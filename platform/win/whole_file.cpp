@@ -1,5 +1,6 @@
 #include "platform/win/whole_file.h"
 
+#include <algorithm>
 #include <cerrno>
 
 #include <fcntl.h>
@@ -34,20 +35,36 @@ WholeFileStatus KindStatus(const struct stat& info, int* error) {
   return S_ISREG(info.st_mode) ? WholeFileStatus::Ok : WholeFileStatus::NotRegular;
 }
 
+ssize_t ReadSome(int descriptor, BYTE* to, std::size_t bytes) {
+  ssize_t count;
+  do count = read(descriptor, to, bytes);
+  while (count < 0 && errno == EINTR);
+  return count;
+}
+
+// Reads what the file holds into `data`, whose room is the size the file had
+// when it was opened: the reads fill that room and ask for no more, so the
+// buffer never grows past it. The end (or more, should the file have grown
+// meanwhile) is then found by a read into a piece of its own.
 WholeFileStatus ReadAll(int descriptor, std::size_t limit, std::vector<BYTE>& data, int* error) {
+  std::vector<BYTE> more;
   for (;;) {
-    // One byte past the limit tells a file of exactly the limit from a longer one.
-    const std::size_t room = limit - data.size() + 1;
     const std::size_t at = data.size();
-    data.resize(at + std::min(kReadChunk, room));
     ssize_t count;
-    do count = read(descriptor, data.data() + at, data.size() - at);
-    while (count < 0 && errno == EINTR);
+    if (at < data.capacity()) {
+      data.resize(data.capacity());
+      count = ReadSome(descriptor, data.data() + at, data.size() - at);
+      data.resize(at + static_cast<std::size_t>(std::max<ssize_t>(count, 0)));
+    } else {
+      // One byte past the limit tells a file of exactly the limit from a longer one.
+      more.resize(std::min(kReadChunk, limit - std::min(at, limit) + 1));
+      count = ReadSome(descriptor, more.data(), more.size());
+      if (count > 0) data.insert(data.end(), more.begin(), more.begin() + count);
+    }
     if (count < 0) {
       if (error) *error = errno;
       return WholeFileStatus::ReadFailed;
     }
-    data.resize(at + static_cast<std::size_t>(count));
     if (data.size() > limit) return WholeFileStatus::TooLarge;
     if (count == 0) return WholeFileStatus::Ok;
   }
@@ -57,7 +74,7 @@ WholeFileStatus ReadAll(int descriptor, std::size_t limit, std::vector<BYTE>& da
 
 WholeFileStatus ReadRegularFile(const std::string& hostPath, std::vector<BYTE>& data, std::size_t limit,
                                 int* error) {
-  data.clear();
+  std::vector<BYTE>().swap(data);  // room for the file, not what the buffer had
   struct stat info;
   // Looked at before opening, so no device is ever opened; looked at again
   // through the descriptor, in case the name changed in between.

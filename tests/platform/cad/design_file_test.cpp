@@ -14,6 +14,7 @@
 #include "platform/cad/levels.h"
 #include "platform/cad/linkages.h"
 #include "tests/support/design_chunk.h"
+#include "tests/support/line_cell.h"
 #include "tests/support/machine_fixture.h"
 
 namespace {
@@ -48,21 +49,6 @@ class DesignFileTest : public gridora::testing::MachineTest {
   }
 
   std::filesystem::path HostFile() const { return DriveC() / "Drawings" / "table.dgn"; }
-
-  // A cell of `count` lines of distinct ends, which zero runs hardly shorten.
-  void AddManyLines(int count) {
-    MSElement cell, part;
-    ASSERT_EQ(mdlCell_create(&cell, u"Cell_Gridora", nullptr, FALSE), SUCCESS);
-    MSElementDescr* descr = nullptr;
-    ASSERT_EQ(mdlElmdscr_new(&descr, nullptr, &cell), SUCCESS);
-    MSElementDescrPtr owned(descr);
-    for (int i = 0; i < count; ++i) {
-      const DPoint3d ends[2] = {{i * 0.37, i * 1.91, i * 0.013}, {i * 2.03 + 0.5, i * 0.77, i * 1.3}};
-      ASSERT_EQ(mdlLine_create(&part, nullptr, ends), SUCCESS);
-      mdlElmdscr_appendElement(descr, &part);
-    }
-    ASSERT_NE(mdlElmdscr_add(descr), 0u);
-  }
 
   static std::string FileBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -285,7 +271,7 @@ TEST_F(DesignFileTest, ALargeDrawingIsSavedInPiecesAsItsImageOrNotAtAll) {
   BuildModel();
   ASSERT_EQ(plat::cad::SaveDesignFileAs(kDrawing), SUCCESS);
   const std::string old = FileBytes(HostFile());
-  AddManyLines(60000);
+  ASSERT_NE(gridora::testing::AddLineCell(60000), 0u);
   const std::vector<std::uint8_t> image = plat::cad::SaveDesignFileImage();
   ASSERT_GT(image.size(), std::size_t{3} << 20);
   {

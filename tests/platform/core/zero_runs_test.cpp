@@ -34,6 +34,21 @@ std::optional<Bytes> UnpackedInto(const Bytes& packed, std::size_t size, bool st
   return Bytes(buffer.begin(), buffer.begin() + std::ptrdiff_t(size));
 }
 
+// The Unpacker's pieces of `piece` bytes, joined: the bytes when they are
+// exactly `size` and the form ends there.
+std::optional<Bytes> UnpackedInPieces(const Bytes& packed, std::size_t size, std::size_t piece) {
+  plat::zero_runs::Unpacker unpacker(packed);
+  Bytes all;
+  for (;;) {
+    Bytes part(piece, 0xEE);
+    const std::size_t taken = unpacker.Take(part.data(), piece);
+    all.insert(all.end(), part.begin(), part.begin() + std::ptrdiff_t(taken));
+    if (taken < piece || unpacker.Damaged() || all.size() > size) break;
+  }
+  if (unpacker.Damaged() || !unpacker.AtEnd() || all.size() != size) return std::nullopt;
+  return all;
+}
+
 Bytes Zeros(std::size_t count) { return Bytes(count, 0); }
 
 Bytes Join(std::initializer_list<Bytes> parts) {
@@ -61,6 +76,7 @@ TEST(ZeroRunsTest, PacksRunsOfZerosAndKeepsOtherBytes) {
     EXPECT_EQ(Packed(c.data), c.packed) << c.what;
     EXPECT_EQ(plat::zero_runs::Unpack(c.packed, c.data.size()), c.data) << c.what;
     for (const bool stale : {false, true}) EXPECT_EQ(UnpackedInto(c.packed, c.data.size(), stale), c.data) << c.what;
+    for (const std::size_t piece : {1, 3, 300}) EXPECT_EQ(UnpackedInPieces(c.packed, c.data.size(), piece), c.data) << c.what;
   }
 }
 
@@ -187,6 +203,7 @@ TEST(ZeroRunsTest, DamagedFormsAreRefused) {
   for (const Case& c : cases) {
     EXPECT_FALSE(plat::zero_runs::Unpack(c.packed, c.size).has_value()) << c.what;
     EXPECT_FALSE(UnpackedInto(c.packed, c.size, true).has_value()) << c.what;
+    for (const std::size_t piece : {1, 3, 300}) EXPECT_FALSE(UnpackedInPieces(c.packed, c.size, piece).has_value()) << c.what;
   }
 }
 

@@ -68,6 +68,20 @@ TEST_F(WholeFileTest, OnlyRegularFilesUpToTheLimitAreRead) {
   }
 }
 
+// A file is held in room of its size: the read never asks past the end it
+// knows, which would grow the buffer to twice the file.
+TEST_F(WholeFileTest, AFileIsHeldInRoomOfItsSize) {
+  for (const std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{64} << 10, std::size_t{100'001}}) {
+    SCOPED_TRACE(size);
+    const fs::path at = DriveC() / "read.bin";
+    std::ofstream(at, std::ios::binary) << std::string(size, 'x');
+    std::vector<BYTE> data(3 * size + 7, 1);
+    ASSERT_EQ(plat::ReadRegularFile(at.string(), data), WholeFileStatus::Ok);
+    EXPECT_EQ(data.size(), size);
+    EXPECT_EQ(data.capacity(), size);
+  }
+}
+
 TEST_F(WholeFileTest, RefusalsSayWhy) {
   EXPECT_EQ(plat::RefusalText(WholeFileStatus::NotRegular), "not a regular file");
   EXPECT_EQ(plat::RefusalText(WholeFileStatus::TooLarge), "larger than the limit of 1 GiB");
