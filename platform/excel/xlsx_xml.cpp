@@ -110,8 +110,9 @@ std::size_t PastFind(std::string_view bytes, std::size_t from, std::string_view 
 // only as a value's, and stops at one elsewhere.
 MarkupNodes StartTag(std::string_view bytes, std::size_t open) {
   MarkupNodes tag{bytes.size(), 1};
+  const char* const data = bytes.data();
   for (std::size_t at = open + 1; at < bytes.size(); ++at) {
-    const char c = bytes[at];
+    const char c = data[at];
     if (c == '>') {
       tag.end = at + 1;
       break;
@@ -119,9 +120,9 @@ MarkupNodes StartTag(std::string_view bytes, std::size_t open) {
     if (c == '=') {
       ++tag.nodes;
     } else if (c == '"' || c == '\'') {
-      const std::size_t close = bytes.find(c, at + 1);
-      if (close == std::string_view::npos) break;
-      at = close;
+      const void* close = std::memchr(data + at + 1, c, bytes.size() - at - 1);
+      if (!close) break;
+      at = static_cast<std::size_t>(static_cast<const char*>(close) - data);
     }
   }
   return tag;
@@ -145,14 +146,16 @@ MarkupNodes Instruction(std::string_view bytes, std::size_t open) {
   return instruction;
 }
 
+// Told by the second character, as most markup is a start or end tag.
 MarkupNodes ReadMarkup(std::string_view bytes, std::size_t open) {
+  const char second = open + 1 < bytes.size() ? bytes[open + 1] : '\0';
+  if (second == '/') return {PastFind(bytes, open + 2, ">"), 0};
+  if (second == '?') return Instruction(bytes, open);
+  if (second != '!') return StartTag(bytes, open);
   const std::string_view rest = bytes.substr(open);
-  if (rest.starts_with("</")) return {PastFind(bytes, open + 2, ">"), 0};
   if (rest.starts_with("<!--")) return {PastFind(bytes, open + 4, "-->"), 1};
   if (rest.starts_with("<![CDATA[")) return {PastFind(bytes, open + 9, "]]>"), 1};
-  if (rest.starts_with("<!")) return {open, 0, false};  // a document type: its own nesting and quotes
-  if (rest.starts_with("<?")) return Instruction(bytes, open);
-  return StartTag(bytes, open);
+  return {open, 0, false};  // a document type: its own nesting and quotes
 }
 
 // An upper bound of the nodes the parser would make of `bytes`, found in one
