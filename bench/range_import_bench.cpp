@@ -9,6 +9,8 @@
 // most) characters: time per character, which must not grow with the cell.
 // An area of 10,000 and 100,000 cells holding values only at its corners:
 // memory per cell read, which must be what a received cell costs, no more.
+// 100,000 rows of one cell, with and without a height on every row: the same
+// time per row.
 #include <string>
 #include <vector>
 
@@ -68,6 +70,18 @@ std::vector<std::uint8_t> BuildAlternatingCell(int characters) {
   return fixture.Build();
 }
 
+// `rows` rows of one number each; with `heights`, every row's height set, as
+// real books carry it for every row whose height was changed.
+std::vector<std::uint8_t> BuildRows(int rows, bool heights) {
+  gridora::testing::XlsxFixture fixture;
+  lxw_worksheet* sheet = fixture.AddSheet("Data");
+  for (int r = 0; r < rows; ++r) {
+    if (heights) worksheet_set_row(sheet, r, 18 + r % 3 * 0.75, nullptr);
+    worksheet_write_number(sheet, r, 0, r, nullptr);
+  }
+  return fixture.Build();
+}
+
 // A rows x kColumns area whose only values are in its first and last cells.
 std::vector<std::uint8_t> BuildCornerArea(int rows) {
   gridora::testing::XlsxFixture fixture;
@@ -101,6 +115,22 @@ void BM_CornerArea(benchmark::State& state) {
   Report(state, rows, peakBefore);
 }
 
+// A cell's place is the sum of the rows above it: with a height on every row
+// it must cost what it costs without.
+void BM_RowHeights(benchmark::State& state) {
+  const int rows = static_cast<int>(state.range(0));
+  Drive drive;
+  if (!drive.Ready()) return state.SkipWithError("no temporary folder");
+  drive.Put(BuildRows(rows, state.range(1) != 0));
+  AddinDesktop desktop;
+  if (!desktop.Start() || !desktop.Open(kBookPath)) return state.SkipWithError("the add-in or the receiver did not start");
+  const long peakBefore = PeakKib();
+  for (auto _ : state) desktop.Import();
+  state.counters["time_per_row"] =
+      benchmark::Counter(rows, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["peak_mib"] = double(PeakKib() - peakBefore) / 1024;
+}
+
 void BM_ImportIntoTheReceiver(benchmark::State& state, Kind kind) {
   const int rows = static_cast<int>(state.range(0)) / kColumns;
   Drive drive;
@@ -125,6 +155,7 @@ BENCHMARK_CAPTURE(BM_ImportIntoTheReceiver, mixed_runs, Kind::MixedRuns)
     ->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_AlternatingCharacters)->Arg(1000)->Arg(32767)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RowHeights)->Args({100000, 0})->Args({100000, 1})->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CornerArea)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,6 +1,6 @@
 // fuzz-links: qnlGridora_static
-// A multi-import list file comes from anywhere: each line read in text mode
-// and taken as a saved item text must never crash; an item that reads has
+// A multi-import list file comes from anywhere: each line read as the dialog
+// reads it and taken as a saved item text must never crash; an item that reads has
 // its workbook and worksheet, no "*" and no blanks around its fields, reads
 // back from its own item text, and a file written from the items reads back
 // to the same items.
@@ -26,9 +26,7 @@ bool Same(const MultiImportItem& a, const MultiImportItem& b) {
 
 std::vector<MultiImportItem> ReadItems(const char* path) {
   std::vector<MultiImportItem> items;
-  CStdioFile file(path, CFile::modeRead | CFile::typeText);
-  std::string line;
-  while (file.ReadString(line))
+  for (const std::string& line : ReadListFile(path))
     if (auto item = ParseItemText(line)) items.push_back(*item);
   return items;
 }

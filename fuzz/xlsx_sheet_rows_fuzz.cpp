@@ -2,8 +2,8 @@
 // Cuts a worksheet part's rows into pieces as the workbook reader does (the
 // first byte gives the piece size) and checks the cuts: in order, within
 // the part, the last at the end of sheetData; and when the whole part is
-// well-formed (no NUL), each piece parses as a fragment, as the reader parses
-// it, so no well-formed part is refused for being read in pieces.
+// well-formed, each piece parses as a fragment, as the reader parses it, so
+// no well-formed part is refused for being read in pieces.
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
@@ -35,9 +35,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(end > begin);
     begin = end;
   }
-  // XML holds no NUL, and the parser takes one as the end of the text: a part
-  // with one may read as well-formed up to it while the rows after it are not.
-  if (xml.find('\0') != std::string_view::npos) return 0;
   pugi::xml_document whole;
   if (!whole.load_buffer(xml.data(), xml.size(), kOptions)) return 0;
   begin = rows->begin;

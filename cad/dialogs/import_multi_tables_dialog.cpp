@@ -1,6 +1,9 @@
 #include "cad/dialogs/import_multi_tables_dialog.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
+#include <set>
 
 #include "cad/dialogs/workbook_chooser.h"
 #include "cad/excel/excel_session.h"
@@ -90,6 +93,19 @@ void ForgetItem(const MultiImportItem& item) {
   CRegistry::DeleteValue(kMultiImportListSection, ItemText(item).c_str());
 }
 
+bool WorkbookBefore(const MultiImportItem& a, const MultiImportItem& b) {
+  return CompareNoCase(a.workbook, b.workbook) < 0;
+}
+
+// Items in an order where SameItem is equivalence.
+struct ItemOrder {
+  bool operator()(const MultiImportItem& a, const MultiImportItem& b) const {
+    if (const int workbook = CompareNoCase(a.workbook, b.workbook)) return workbook < 0;
+    if (const int worksheet = CompareNoCase(a.worksheet, b.worksheet)) return worksheet < 0;
+    return CompareNoCase(a.range, b.range) < 0;
+  }
+};
+
 std::vector<std::string> SavedItemTexts() {
   std::vector<std::string> names, data;
   const std::string key = std::string("Software\\") + kCompanyProductPath + "\\" + kMultiImportListSection;
@@ -125,7 +141,7 @@ BOOL CImportMultiTablesDialog::OnInitDialog() {
   for (int column = 0; column < static_cast<int>(std::size(kColumns)); ++column)
     m_list.InsertColumn(column, kColumns[column].heading, LVCFMT_LEFT, kColumns[column].width);
   SetOptionsRegistryRoot();
-  for (const std::string& text : SavedItemTexts()) AddItemText(text, false);
+  AddItemTexts(SavedItemTexts(), false);
   return TRUE;
 }
 
@@ -162,10 +178,27 @@ int CImportMultiTablesDialog::AddItem(const std::string& workbook, const std::st
   return made;
 }
 
-void CImportMultiTablesDialog::AddItemText(const std::string& text, bool save) {
-  const std::optional<MultiImportItem> item = ParseItemText(text);
-  if (!item) return;
-  if (AddItem(item->workbook, item->worksheet, item->range) != -1 && save) SaveItem(*item);
+void CImportMultiTablesDialog::AddItemTexts(const std::vector<std::string>& texts, bool save) {
+  std::vector<MultiImportItem> rows;
+  for (int row = 0; row < m_list.GetItemCount(); ++row) rows.push_back(RowItem(row));
+  std::set<MultiImportItem, ItemOrder> listed(rows.begin(), rows.end());
+  std::vector<MultiImportItem> added;
+  for (const std::string& text : texts) {
+    std::optional<MultiImportItem> item = ParseItemText(text);
+    if (!item || !listed.insert(*item).second) continue;
+    if (save) SaveItem(*item);
+    added.push_back(std::move(*item));
+  }
+  if (added.empty()) return;
+  // AddItem puts an item after the rows of its workbook: a stable merge by
+  // workbook, the rows first.
+  std::stable_sort(added.begin(), added.end(), WorkbookBefore);
+  std::vector<MultiImportItem> merged;
+  merged.reserve(rows.size() + added.size());
+  std::merge(rows.begin(), rows.end(), added.begin(), added.end(), std::back_inserter(merged), WorkbookBefore);
+  if (!rows.empty()) m_list.DeleteAllItems();
+  for (std::size_t row = 0; row < merged.size(); ++row)
+    SetRowItem(m_list.InsertItem(static_cast<int>(row), merged[row].workbook.c_str()), merged[row]);
 }
 
 void CImportMultiTablesDialog::EnableInputs(bool enable) {
@@ -309,12 +342,10 @@ void CImportMultiTablesDialog::OnLoadList() {
   if (chooser.DoModal() != IDOK) return;
   m_list.DeleteAllItems();
   try {
-    CStdioFile file(chooser.GetPathName().c_str(), CFile::modeRead | CFile::typeText);
+    const std::vector<std::string> lines = ReadListFile(chooser.GetPathName());
     SetOptionsRegistryRoot();
     CRegistry::DeleteKey(kMultiImportListSection);
-    std::string line;
-    while (file.ReadString(line)) AddItemText(line, true);
-    file.Close();
+    AddItemTexts(lines, true);
   } catch (const CFileException& error) {
     error.ReportError();
   }

@@ -35,9 +35,11 @@ class CImportMultiTablesDialog : public CDialog {
   // Inserts the item in workbook order (letter case ignored; after equal
   // workbooks): its row, or -1 when an equal item is listed.
   int AddItem(const std::string& workbook, const std::string& worksheet, const std::string& range);
-  // Adds the item of a saved item text; with `save`, a new row's text is
-  // saved as well.
-  void AddItemText(const std::string& text, bool save);
+  // Adds the items of saved item texts as AddItem would one by one (a
+  // duplicate of a row or of an earlier text left out), in time linear in
+  // the rows and texts: the list is read and filled once. With `save`, each
+  // new row's text is saved as well, in the texts' order.
+  void AddItemTexts(const std::vector<std::string>& texts, bool save);
 
   void OnBrowseWorkbook();
   void OnAdd();

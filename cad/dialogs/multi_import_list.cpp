@@ -1,8 +1,10 @@
 #include "cad/dialogs/multi_import_list.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "common/tokenizer.h"
+#include "platform/archive/archive.h"
 #include "platform/core/textconv.h"
 #include "platform/win/stdio_file.h"
 
@@ -45,6 +47,20 @@ int CompareNoCase(std::string_view a, std::string_view b) {
   }
   if (a.size() == b.size()) return 0;
   return a.size() < b.size() ? -1 : 1;
+}
+
+std::vector<std::string> ReadListFile(const std::string& path) {
+  const std::vector<BYTE> bytes = LoadWholeFile(path);
+  const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  std::vector<std::string> lines;
+  for (std::size_t begin = 0; begin < text.size();) {
+    const std::size_t end = std::min(text.find('\n', begin), text.size());
+    std::string_view line = text.substr(begin, end - begin);
+    if (end < text.size() && line.ends_with('\r')) line.remove_suffix(1);
+    if (line.size() <= kMaxItemTextLength) lines.emplace_back(line);
+    begin = end + 1;
+  }
+  return lines;
 }
 
 void WriteListFile(CStdioFile& file, const std::vector<MultiImportItem>& items) {

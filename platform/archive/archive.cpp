@@ -112,7 +112,9 @@ void ProbeWritable(const std::string& windowsPath, const std::string& hostPath) 
   if (created) unlink(hostPath.c_str());
 }
 
-std::vector<BYTE> ReadWholeFile(const std::string& windowsPath) {
+}  // namespace
+
+std::vector<BYTE> LoadWholeFile(const std::string& windowsPath) {
   const std::string hostPath = HostPathOf(windowsPath);
   std::vector<BYTE> bytes;
   int error = 0;
@@ -128,8 +130,6 @@ std::vector<BYTE> ReadWholeFile(const std::string& windowsPath) {
   }
   throw OpenFailure(EIO, windowsPath, hostPath);
 }
-
-}  // namespace
 
 CArchiveException::CArchiveException(int cause, std::string fileName, std::string detail)
     : m_cause(cause), m_strFileName(std::move(fileName)),
@@ -248,7 +248,7 @@ CArchive::CArchive(const std::string& windowsPath, UINT mode) : state_(std::make
   state_->mode = (mode & load) ? load : store;
   state_->fileName = windowsPath;
   if (state_->mode == load) {
-    state_->owned = ReadWholeFile(windowsPath);
+    state_->owned = LoadWholeFile(windowsPath);
     state_->input = state_->owned;
     return;
   }

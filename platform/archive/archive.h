@@ -104,6 +104,12 @@ class PLATFORM_API CFileException : public std::exception {
   std::string message_;
 };
 
+// The whole regular file at a Windows path (the machine's drive mapping),
+// within plat::kMaxWholeFileBytes. Throws CFileException as opening it would;
+// a device, pipe or socket is refused (accessDenied, ERROR_BAD_FILE_TYPE)
+// before a byte is read, a larger file too (ERROR_FILE_TOO_LARGE).
+PLATFORM_API std::vector<BYTE> LoadWholeFile(const std::string& windowsPath);
+
 class PLATFORM_API CArchive {
  public:
   enum Mode : UINT { store = 0, load = 1 };

@@ -277,37 +277,53 @@ std::optional<xl::CellValue> PutCellValue(const VARIANT& put) {
 
 namespace {
 
-const xl::ColumnStarts& ColumnStartsOf(const xl::Sheet& sheet, const xl::SheetDefaults& defaults, int digit,
-                                       double standard) {
-  xl::ColumnStarts& starts = sheet.columnStarts;
-  if (starts.records == sheet.columns.size() && starts.digitWidth == digit && starts.standardWidth == standard)
-    return starts;
-  starts = xl::ColumnStarts{sheet.columns.size(), digit, standard, {}, {}};
-  // Widths are whole pixels of 0.75 point, so these sums and their
-  // differences are exact: the same as adding the columns one by one.
+std::uint32_t FirstLine(const xl::ColumnInfo& info) { return info.first; }
+std::uint32_t LastLine(const xl::ColumnInfo& info) { return info.last; }
+std::uint32_t FirstLine(const xl::RowInfo& info) { return info.row; }
+std::uint32_t LastLine(const xl::RowInfo& info) { return info.row; }
+
+// The starts of `records` (columns or rows, sorted), kept in `starts` until
+// the records or the sizes asked differ: `standard` is a line no record
+// lists, `unsized` what else the records' sizes depend on, `size` a line of
+// a record.
+template <class Info, class Size>
+const xl::LineStarts& StartsOf(const std::vector<Info>& records, xl::LineStarts& starts, double standard,
+                               double unsized, Size size) {
+  if (starts.records == records.size() && starts.standard == standard && starts.unsized == unsized) return starts;
+  starts = xl::LineStarts{records.size(), standard, unsized, {}, {}};
+  starts.before.reserve(records.size());
+  starts.sizes.reserve(records.size());
+  // Sizes are whole pixels of 0.75 point, so these sums and their
+  // differences are exact: the same as adding the lines one by one.
   double total = 0;
-  std::uint32_t next = 1;  // the first column not yet counted
-  for (const xl::ColumnInfo& info : sheet.columns) {
-    total += standard * (info.first > next ? info.first - next : 0);
+  std::uint32_t next = 1;  // the first line not yet counted
+  for (const Info& info : records) {
+    total += standard * (FirstLine(info) > next ? FirstLine(info) - next : 0);
     starts.before.push_back(total);
-    starts.widths.push_back(xl::ColumnWidthPoints(info.width, info.hidden, defaults, digit));
-    total += starts.widths.back() * (info.last - info.first + 1);
-    next = info.last + 1;
+    starts.sizes.push_back(size(info));
+    total += starts.sizes.back() * (LastLine(info) - FirstLine(info) + 1);
+    next = LastLine(info) + 1;
   }
   return starts;
 }
 
-// The points of columns 1 to `column` - 1.
-double PointsBefore(const xl::Sheet& sheet, const xl::ColumnStarts& starts, std::uint32_t column) {
-  const auto& columns = sheet.columns;
-  const auto after = std::upper_bound(columns.begin(), columns.end(), column - 1,
-                                      [](std::uint32_t c, const xl::ColumnInfo& info) { return c < info.first; });
-  if (after == columns.begin()) return starts.standardWidth * (column - 1);
-  const auto i = static_cast<std::size_t>(after - columns.begin()) - 1;
-  const xl::ColumnInfo& info = columns[i];
-  const std::uint32_t through = std::min(info.last, column - 1);
-  return starts.before[i] + starts.widths[i] * (through - info.first + 1) +
-         starts.standardWidth * (column - 1 - through);
+// The points of lines 1 to `line` - 1.
+template <class Info>
+double PointsBefore(const std::vector<Info>& records, const xl::LineStarts& starts, std::uint32_t line) {
+  const auto after = std::upper_bound(records.begin(), records.end(), line - 1,
+                                      [](std::uint32_t l, const Info& info) { return l < FirstLine(info); });
+  if (after == records.begin()) return starts.standard * (line - 1);
+  const auto i = static_cast<std::size_t>(after - records.begin()) - 1;
+  const Info& info = records[i];
+  const std::uint32_t through = std::min(LastLine(info), line - 1);
+  return starts.before[i] + starts.sizes[i] * (through - FirstLine(info) + 1) + starts.standard * (line - 1 - through);
+}
+
+template <class Info>
+double LinesSize(const std::vector<Info>& records, const xl::LineStarts& starts, std::uint32_t first,
+                 std::uint32_t last) {
+  if (first > last) return 0;
+  return PointsBefore(records, starts, last + 1) - PointsBefore(records, starts, first);
 }
 
 }  // namespace
@@ -316,25 +332,20 @@ double ColumnsWidth(const xl::Workbook& book, const xl::Sheet& sheet, std::uint3
   const auto defaults = DefaultsOf(sheet);
   const int digit = NormalDigitWidth(book);
   const double standard = xl::ColumnWidthPoints(std::nullopt, false, defaults, digit);
-  if (first > last) return 0;
-  if (sheet.columns.empty()) return standard * (last - first + 1);
-  const xl::ColumnStarts& starts = ColumnStartsOf(sheet, defaults, digit, standard);
-  return PointsBefore(sheet, starts, last + 1) - PointsBefore(sheet, starts, first);
+  const auto width = [&](const xl::ColumnInfo& info) {
+    return xl::ColumnWidthPoints(info.width, info.hidden, defaults, digit);
+  };
+  return LinesSize(sheet.columns, StartsOf(sheet.columns, sheet.columnStarts, standard, digit, width), first, last);
 }
 
+// A cell's Top asks the rows above it: with the starts it costs a search, not
+// a walk over the row records above (every row whose height was set).
 double RowsHeight(const xl::Sheet& sheet, std::uint32_t first, std::uint32_t last) {
   const auto defaults = DefaultsOf(sheet);
   const double standard = xl::RowHeightPoints(std::nullopt, sheet.format.zeroHeight, defaults);
-  // Only the listed rows are walked; the rows between them are standard and
-  // counted at once, so a cell's Top costs the row records above it, not its
-  // rows. Heights are whole pixels of 0.75 point, so the product is the sum.
-  auto info = std::lower_bound(sheet.rows.begin(), sheet.rows.end(), first,
-                               [](const xl::RowInfo& row, std::uint32_t number) { return row.row < number; });
-  double total = 0;
-  std::uint32_t listed = 0;
-  for (; info != sheet.rows.end() && info->row <= last; ++info, ++listed)
-    total += xl::RowHeightPoints(info->height, info->hidden, defaults);
-  return total + standard * (last - first + 1 - listed);
+  const double unsized = xl::RowHeightPoints(std::nullopt, false, defaults);
+  const auto height = [&](const xl::RowInfo& info) { return xl::RowHeightPoints(info.height, info.hidden, defaults); };
+  return LinesSize(sheet.rows, StartsOf(sheet.rows, sheet.rowStarts, standard, unsized, height), first, last);
 }
 
 void AppendAbsoluteAddress(std::string& text, const xl::CellRange& area, bool rowAbsolute, bool columnAbsolute) {

@@ -644,17 +644,17 @@ class PLATFORM_API MergeIndex {
   std::size_t built_ = 0;       // the count indexed, plus one; 0 when not built
 };
 
-// The points left of each column record's first column and each record's
-// column width, so that a cell's Left costs a search instead of a sum over
-// the records left of it. Made by the views on first use (the sheet's
-// Excel runs on one thread) for the digit width and standard width they
-// use; remade when those or the number of records differ.
-struct ColumnStarts {
+// The points before each column (row) record's first column (row) and each
+// of its columns' width (rows' height), so that a cell's Left or Top costs a
+// search instead of a sum over the records before it. Made by the views on
+// first use (the sheet's Excel runs on one thread) for the sizes they use;
+// remade when those or the number of records differ.
+struct LineStarts {
   std::size_t records = 0;  // the records summed; 0 when not made
-  int digitWidth = 0;
-  double standardWidth = 0;
-  std::vector<double> before;  // points left of each record's first column
-  std::vector<double> widths;  // points of each column of each record
+  double standard = 0;      // the points of a line no record lists
+  double unsized = 0;       // a record's points when it gives no size (columns: the digit width)
+  std::vector<double> before;  // points before each record's first line
+  std::vector<double> sizes;   // points of each line of each record
 };
 
 enum class SheetState : std::uint8_t { Visible, Hidden, VeryHidden };
@@ -672,8 +672,9 @@ struct Sheet {
   std::vector<CellRange> merges;
   MergeIndex mergeIndex;            // of merges, made when they are read
   std::vector<ColumnInfo> columns;  // sorted, not overlapping
-  mutable ColumnStarts columnStarts;  // of columns, see ColumnStarts
+  mutable LineStarts columnStarts;  // of columns, see LineStarts
   std::vector<RowInfo> rows;        // sorted; only rows with attributes
+  mutable LineStarts rowStarts;     // of rows
   SheetFormat format;
   SheetView view;
   PrintOptions print;

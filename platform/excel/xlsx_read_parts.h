@@ -2,6 +2,7 @@
 // The part readers behind ReadWorkbook (inside the platform only). Each reads
 // one kind of part into the model and throws XlsxError when the part is
 // damaged; the caller discards the whole book then.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@ struct ReadContext {
   PackageReader& package;
   Workbook& book;
   std::size_t sharedStringCount = 0;  // the shared strings come first in book.strings
+  std::uint64_t cells = 0;            // cells read, and runs of their own texts (kMaxCells)
 };
 
 // A sheet as the workbook part lists it.

@@ -7,8 +7,10 @@
 #include <utility>
 
 #include "platform/excel/cell_reference.h"
+#include "platform/excel/xlsx_error.h"
 #include "platform/excel/xlsx_names.h"
 #include "platform/excel/xlsx_read_parts.h"
+#include "platform/excel/xlsx_reader.h"
 #include "platform/excel/xlsx_sheet_rows.h"
 #include "platform/excel/xlsx_xml.h"
 
@@ -26,6 +28,14 @@ struct Cursor {
   std::uint32_t row = 0;
   std::uint32_t column = 0;
 };
+
+// Counts `count` more cells (or runs of a cell's text) against the book's limit.
+void HoldCells(ReadContext& context, std::uint64_t count) {
+  context.cells += count;
+  if (context.cells > kMaxCells)
+    throw XlsxError(XlsxErrorKind::TooLarge,
+                    "the workbook holds more cells than the limit of " + std::to_string(kMaxCells));
+}
 
 std::uint32_t AddString(Workbook& book, RichText text) {
   book.strings.push_back(std::move(text));
@@ -60,7 +70,9 @@ void ReadValue(const pugi::xml_node& c, std::string_view type, ReadContext& cont
   if (type == "inlineStr") {
     cell.kind = CellKind::String;
     cell.flags |= kCellInlineString;
-    cell.string = AddString(context.book, ReadRichText(Child(c, "is")));
+    RichText text = ReadRichText(Child(c, "is"));
+    HoldCells(context, text.runs.size());
+    cell.string = AddString(context.book, std::move(text));
     return;
   }
   const pugi::xml_node v = Child(c, "v");
@@ -96,6 +108,7 @@ void ReadValue(const pugi::xml_node& c, std::string_view type, ReadContext& cont
 }
 
 void ReadCell(const pugi::xml_node& c, Cursor& cursor, ReadContext& context, Sheet& sheet) {
+  HoldCells(context, 1);
   CellRef ref{cursor.row, cursor.column + 1};
   if (pugi::xml_attribute r = Attr(c, "r"); r && ParseCellRef(r.value(), ref) != RefStatus::Ok)
     RequireCellRef(r.value(), "a cell of " + sheet.name);  // throws, naming the sheet
@@ -200,9 +213,9 @@ void ReadSheetParts(ReadContext& context, const pugi::xml_node& root, const std:
 
 void ReadWorksheetPart(ReadContext& context, const std::string& part, Sheet& sheet) {
   const std::string bytes = context.package.Read(part);
-  RequireNodeBound(bytes, part);
   // The part without the rows of its first sheetData is parsed whole; those
-  // rows are read after it, in pieces.
+  // rows are read after it, in pieces. The node limit holds for each parse;
+  // the rows' cost is bounded by the cells the book holds (kMaxCells).
   std::optional<SheetRows> rows = FindSheetRows(bytes, kRowPieceBytes);
   pugi::xml_document doc;
   if (rows) ParseXml(doc, bytes.substr(0, rows->begin) + bytes.substr(rows->end), part);

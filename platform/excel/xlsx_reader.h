@@ -29,11 +29,15 @@ inline constexpr std::uint64_t kRatioFreeBytes = 1ull << 20;
 // A part may hold at most this many XML nodes (elements, attributes and
 // texts): each costs the parsed tree some 40 to 64 bytes however short its
 // markup, so a part of empty elements under the byte limits would still take
-// gigabytes. A cell with value, style and type takes six, so a sheet of some
-// 2.8 million such cells fits (a table holds at most 4,000,000 cells, and the
-// cells a sheet stores are fewer than its area's); the tree stays under about
-// 1 GiB.
+// gigabytes. The tree stays under about 1 GiB.
 inline constexpr std::uint64_t kMaxXmlNodes = 1ull << 24;
+// A worksheet's rows are parsed a piece at a time, the limit above holding
+// for each piece; what a sheet costs is then what the book holds of it. A
+// book holds at most this many cells, each run of a cell's own rich text
+// counted as one more (a cell costs 24 bytes and its text): 200 MiB of
+// cells, twice the largest table (4,000,000 cells), so that any sheet a table
+// may come from opens, with room for other sheets.
+inline constexpr std::uint64_t kMaxCells = 1ull << 23;
 // Groups of shapes nest at most this deep.
 inline constexpr int kMaxGroupDepth = 32;
 

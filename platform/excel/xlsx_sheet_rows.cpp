@@ -105,6 +105,10 @@ std::optional<SheetRows> FindSheetRows(std::string_view xml, std::size_t pieceBy
       if (depth == 0) return std::nullopt;
       if (--depth == 1 && inRows) {
         if (!IsSheetData(markup->name)) return std::nullopt;
+        // XML holds no NUL, and the parser takes one for the end of its text:
+        // a piece would end there, well-formed, and lose the rows after it
+        // (the whole part's parse ends there too, and fails).
+        if (std::memchr(xml.data(), '\0', at)) return std::nullopt;
         rows.end = at;
         if (pieceStart < at) rows.pieces.push_back(at);
         return rows;

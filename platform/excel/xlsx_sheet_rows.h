@@ -24,9 +24,9 @@ struct SheetRows {
 // The first sheetData element below the root, its content cut into pieces of
 // at least `pieceBytes` (the last may be shorter). Nothing when the part is
 // not plain UTF-8 markup this scan knows (a document type, another encoding),
-// has no such element or an empty one, or its markup does not end where a
-// well-formed part's would: the caller then parses the whole part, which
-// reports the damage.
+// has no such element or an empty one, holds a NUL before its end, or its markup
+// does not end where a well-formed part's would: the caller then parses the
+// whole part, which reports the damage.
 PLATFORM_API std::optional<SheetRows> FindSheetRows(std::string_view xml, std::size_t pieceBytes);
 
 }  // namespace plat::xl::detail

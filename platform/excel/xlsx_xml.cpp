@@ -1,5 +1,6 @@
 #include "platform/excel/xlsx_xml.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -46,9 +47,9 @@ long EscapeAt(std::string_view text, std::size_t pos) {
 
 bool NeedsEscape(unsigned char c) { return c < 0x20 && c != '\t' && c != '\n'; }
 
-// What NodeBound does with a byte. Between markup bytes only a text's first
-// byte that is not space changes the count's state, so the rest of such a
-// run is passed over with one look-up a byte.
+// What CoarseNodeBound does with a byte. Between markup bytes only a text's
+// first byte that is not space changes the count's state, so the rest of such
+// a run is passed over with one look-up a byte.
 enum class ByteKind : std::uint8_t { kPlain, kSpace, kOpen, kClose, kEquals };
 
 constexpr std::array<ByteKind, 256> kByteKinds = [] {
@@ -62,13 +63,12 @@ constexpr std::array<ByteKind, 256> kByteKinds = [] {
 
 bool IsMarkup(char c) { return kByteKinds[static_cast<unsigned char>(c)] > ByteKind::kSpace; }
 
-// An upper bound of the nodes the parser would make of `bytes`, found in one
-// pass without parsing: every element, comment or CDATA starts with a '<' not
-// followed by '/', every attribute has a '=', every text starts the part or
-// follows a '>' and holds more than white space, unless it is white space
-// alone before an end tag (kept as an element's only child). Overcounting (a
-// '>' or '=' inside a value) only counts nodes never made.
-std::uint64_t NodeBound(std::string_view bytes) {
+// A bound that knows no markup but its three characters: every element,
+// comment or CDATA starts with a '<' not followed by '/', every attribute has
+// a '=', every text starts the part or follows a '>' and holds more than
+// white space, unless it is white space alone before an end tag (kept as an
+// element's only child). Every '=' and '>' counts, in texts and values too.
+std::uint64_t CoarseNodeBound(std::string_view bytes) {
   std::uint64_t nodes = 0;
   bool inText = true, blank = true;
   for (std::size_t at = 0; at < bytes.size(); ++at) {
@@ -93,6 +93,93 @@ std::uint64_t NodeBound(std::string_view bytes) {
   return nodes + (inText && !blank ? 1 : 0);
 }
 
+// A piece of markup: where it ends and the nodes it may make.
+struct MarkupNodes {
+  std::size_t end = 0;  // just past it; the size of the bytes when it does not end
+  std::uint64_t nodes = 0;
+  bool known = true;  // false: the parser may read it otherwise (a document type)
+};
+
+std::size_t PastFind(std::string_view bytes, std::size_t from, std::string_view close) {
+  const std::size_t found = bytes.find(close, from);
+  return found == std::string_view::npos ? bytes.size() : found + close.size();
+}
+
+// An element's start tag: the element and an attribute for each '=' outside
+// its quoted values (which may hold '>' and '='). The parser reads a quote
+// only as a value's, and stops at one elsewhere.
+MarkupNodes StartTag(std::string_view bytes, std::size_t open) {
+  MarkupNodes tag{bytes.size(), 1};
+  const char* const data = bytes.data();
+  for (std::size_t at = open + 1; at < bytes.size(); ++at) {
+    const char c = data[at];
+    if (c == '>') {
+      tag.end = at + 1;
+      break;
+    }
+    if (c == '=') {
+      ++tag.nodes;
+    } else if (c == '"' || c == '\'') {
+      const void* close = std::memchr(data + at + 1, c, bytes.size() - at - 1);
+      if (!close) break;
+      at = static_cast<std::size_t>(static_cast<const char*>(close) - data);
+    }
+  }
+  return tag;
+}
+
+// A processing instruction ends at the first "?>", quotes or not; the XML
+// declaration's attributes are then read as an element's. Every '=' before
+// that end counts. A quote still open there would have the declaration read
+// on past it: not known.
+MarkupNodes Instruction(std::string_view bytes, std::size_t open) {
+  const std::size_t close = bytes.find("?>", open + 2);
+  const std::string_view inside = bytes.substr(open, close == std::string_view::npos ? close : close - open);
+  MarkupNodes instruction{close == std::string_view::npos ? bytes.size() : close + 2,
+                          1 + static_cast<std::uint64_t>(std::count(inside.begin(), inside.end(), '='))};
+  char quote = 0;
+  for (const char c : inside) {
+    if (quote == 0 && (c == '"' || c == '\'')) quote = c;
+    else if (c == quote) quote = 0;
+  }
+  instruction.known = quote == 0;
+  return instruction;
+}
+
+// Told by the second character, as most markup is a start or end tag.
+MarkupNodes ReadMarkup(std::string_view bytes, std::size_t open) {
+  const char second = open + 1 < bytes.size() ? bytes[open + 1] : '\0';
+  if (second == '/') return {PastFind(bytes, open + 2, ">"), 0};
+  if (second == '?') return Instruction(bytes, open);
+  if (second != '!') return StartTag(bytes, open);
+  const std::string_view rest = bytes.substr(open);
+  if (rest.starts_with("<!--")) return {PastFind(bytes, open + 4, "-->"), 1};
+  if (rest.starts_with("<![CDATA[")) return {PastFind(bytes, open + 9, "]]>"), 1};
+  return {open, 0, false};  // a document type: its own nesting and quotes
+}
+
+// An upper bound of the nodes the parser would make of `bytes`, found in one
+// pass without parsing: each element, comment and CDATA, each attribute (a
+// '=' in markup; '=' in texts and quoted values make none), and each text
+// that holds more than white space or is white space before an end tag (kept
+// as an element's only child). From markup this pass does not follow (a
+// document type) on, the coarse bound counts.
+std::uint64_t NodeBound(std::string_view bytes) {
+  std::uint64_t nodes = 0;
+  for (std::size_t at = 0; at < bytes.size();) {
+    const std::size_t open = std::min(bytes.find('<', at), bytes.size());
+    const bool endTag = open + 1 < bytes.size() && bytes[open + 1] == '/';
+    const bool blank = bytes.find_first_not_of(" \t\r\n", at) >= open;
+    if (open > at && (!blank || endTag)) ++nodes;
+    if (open == bytes.size()) break;
+    const MarkupNodes markup = ReadMarkup(bytes, open);
+    if (!markup.known) return nodes + CoarseNodeBound(bytes.substr(open));
+    nodes += markup.nodes;
+    at = markup.end;
+  }
+  return nodes;
+}
+
 }  // namespace
 
 void ThrowDamaged(const std::string& text) { throw XlsxError(XlsxErrorKind::Damaged, text); }
@@ -105,19 +192,21 @@ void RequireParsed(const pugi::xml_parse_result& result, std::size_t at, const s
                  std::to_string(at + static_cast<std::size_t>(result.offset)) + ")");
 }
 
+// Before a parse: `what` names the bytes in the error ("the part ...").
+void RequireNodeBound(std::string_view bytes, const std::string& what) {
+  if (NodeBound(bytes) > kMaxXmlNodes)
+    ThrowDamaged(what + " holds more XML nodes than the limit of " + std::to_string(kMaxXmlNodes));
+}
+
 void Parse(pugi::xml_document& doc, const std::string& bytes, const std::string& part, unsigned options) {
-  RequireNodeBound(bytes, part);
+  RequireNodeBound(bytes, "the part " + part);
   RequireParsed(doc.load_buffer(bytes.data(), bytes.size(), options), 0, part);
 }
 
 }  // namespace
 
-void RequireNodeBound(std::string_view bytes, const std::string& part) {
-  if (NodeBound(bytes) > kMaxXmlNodes)
-    ThrowDamaged("the part " + part + " holds more XML nodes than the limit of " + std::to_string(kMaxXmlNodes));
-}
-
 void ParseXmlPiece(pugi::xml_document& doc, std::string_view piece, std::size_t at, const std::string& part) {
+  RequireNodeBound(piece, "the part " + part + " from offset " + std::to_string(at));
   RequireParsed(doc.load_buffer(piece.data(), piece.size(), kParseOptions | pugi::parse_fragment, pugi::encoding_utf8),
                 at, part);
 }

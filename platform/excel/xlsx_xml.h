@@ -20,11 +20,9 @@ void ParseXml(pugi::xml_document& doc, const std::string& bytes, const std::stri
 // The same for a part that is edited and written back: keeps its XML
 // declaration, comments and processing instructions.
 void ParseXmlForEdit(pugi::xml_document& doc, const std::string& bytes, const std::string& part);
-// The node limit of a part that is parsed in pieces, checked on its whole bytes.
-void RequireNodeBound(std::string_view bytes, const std::string& part);
 // Parses a piece of a part's element content (elements and texts, UTF-8);
 // throws Damaged naming the part and the offset within it (the piece begins
-// at `at`).
+// at `at`). The node limit holds for each piece.
 void ParseXmlPiece(pugi::xml_document& doc, std::string_view piece, std::size_t at, const std::string& part);
 
 std::string_view LocalName(const char* name);

@@ -48,9 +48,8 @@ Key* Key::AddSubkey(std::string_view subkeyName, bool* created) {
 }
 
 Value* Key::FindValue(std::string_view valueName) {
-  for (auto& value : values)
-    if (EqualsNoCase(value.name, valueName)) return &value;
-  return nullptr;
+  const auto found = valueIndex.find(ToLowerAscii(valueName));
+  return found == valueIndex.end() ? nullptr : &values[found->second];
 }
 
 void Key::SetValue(std::string_view valueName, DWORD type, std::vector<BYTE> data) {
@@ -59,14 +58,18 @@ void Key::SetValue(std::string_view valueName, DWORD type, std::vector<BYTE> dat
     existing->data = std::move(data);
     return;
   }
+  valueIndex.emplace(ToLowerAscii(valueName), values.size());
   values.push_back(Value{std::string(valueName), type, std::move(data)});
 }
 
 bool Key::RemoveValue(std::string_view valueName) {
-  auto it = std::find_if(values.begin(), values.end(),
-                         [&](const Value& value) { return EqualsNoCase(value.name, valueName); });
-  if (it == values.end()) return false;
-  values.erase(it);
+  const auto found = valueIndex.find(ToLowerAscii(valueName));
+  if (found == valueIndex.end()) return false;
+  const std::size_t removed = found->second;
+  valueIndex.erase(found);
+  values.erase(values.begin() + static_cast<std::ptrdiff_t>(removed));
+  for (auto& entry : valueIndex)
+    if (entry.second > removed) --entry.second;
   return true;
 }
 

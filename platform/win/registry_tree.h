@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/wintypes.h"
@@ -21,6 +22,10 @@ struct Key {
   Key* parent = nullptr;
   bool deleted = false;
   std::vector<Value> values;                  // in the order first set
+  // Each value's index by its name in lower case: a key of thousands of
+  // values (the multi-table list's saved items) is set and searched in
+  // constant time. Kept by SetValue and RemoveValue, the only writers.
+  std::unordered_map<std::string, std::size_t> valueIndex;
   std::vector<std::shared_ptr<Key>> subkeys;  // by name, case-insensitively
 
   Key* FindSubkey(std::string_view subkeyName) const;

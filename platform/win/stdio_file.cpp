@@ -78,8 +78,11 @@ bool CStdioFile::Fill() {
 BOOL CStdioFile::ReadString(std::string& line) {
   if (!file_) throw Failure(ERROR_INVALID_HANDLE);
   std::size_t end;
-  while ((end = buffer_.find('\n', readPos_)) == std::string::npos)
+  std::size_t searched = readPos_;  // the bytes before it hold no LF
+  while ((end = buffer_.find('\n', searched)) == std::string::npos) {
+    searched = buffer_.size() - readPos_;  // Fill moves the unread bytes to the front
     if (!Fill()) break;
+  }
   if (end == std::string::npos) {
     if (readPos_ >= buffer_.size()) return FALSE;
     end = buffer_.size();  // a last line without LF

@@ -4,7 +4,9 @@
 #include "cad/dialogs/import_multi_tables_dialog.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -220,6 +222,51 @@ TEST_F(ImportMultiTablesDialogTest, ListFilesRoundTrip) {
   ASSERT_EQ(BoxTexts().size(), 1u);
   EXPECT_NE(BoxTexts()[0].find("gone.zqxls"), std::string::npos);
   EXPECT_EQ(SavedItems().size(), 3u);  // the key goes only once the file is open
+}
+
+// A loaded list keeps the order AddItem gives one item at a time: by
+// workbook, letter case ignored, each after the rows of its workbook, a
+// duplicate in other letters left out; the saved items are the new rows in
+// the file's order. A line longer than the 259 characters a saved item can
+// hold is no item.
+TEST_F(ImportMultiTablesDialogTest, ALoadedListIsSortedAndBounded) {
+  ASSERT_TRUE(CreateDirectory("C:\\Lists", nullptr));
+  const std::string prefix = "C:\\Books\\c.xlsx*Sheet1*";
+  const std::string longest = prefix + std::string(259 - prefix.size(), 'A');
+  const std::string text = "C:\\Books\\b.xls*Sheet2*\r\n"
+                           "C:\\Books\\A.xls*Sheet1*A1\n"
+                           "c:\\books\\B.XLS*sheet2*\r\r\n"
+                           "C:\\Books\\a.xls*Sheet0*\n" +
+                           longest + "\n" + longest + "A\n"
+                           "C:\\Books\\b.xls*Sheet1*";
+  ASSERT_EQ(longest.size(), 259u);
+  ASSERT_TRUE(plat::WriteWholeFile("C:\\Lists\\mixed.zqxls", text.data(), text.size()));
+  Texts loaded;
+  Run({ExpectNested(plat::FileExpectation("C:\\Lists\\mixed.zqxls")), Click(Dialog::IDC_LOAD_LIST),
+       Call([&](CDialog& shown) { loaded = Rows(shown); })});
+  const std::string longestRow = "C:\\Books\\c.xlsx|Sheet1|" + longest.substr(prefix.size());
+  EXPECT_EQ(loaded, (Texts{"C:\\Books\\A.xls|Sheet1|A1", "C:\\Books\\a.xls|Sheet0|", "C:\\Books\\b.xls|Sheet2|",
+                           "C:\\Books\\b.xls|Sheet1|", longestRow}));
+  EXPECT_EQ(SavedItems(), (Texts{"C:\\Books\\b.xls*Sheet2*", "C:\\Books\\A.xls*Sheet1*A1", "C:\\Books\\a.xls*Sheet0*",
+                                 longest, "C:\\Books\\b.xls*Sheet1*"}));
+  EXPECT_EQ(ListedRows(), loaded);  // opened again from the saved items
+}
+
+// A list file that is a device or a pipe has no end, or no writer: it is
+// refused before a byte is read, and the saved items stay.
+TEST_F(ImportMultiTablesDialogTest, AListThatIsNoRegularFileIsRefused) {
+  SaveItems({"C:\\Books\\A.xls*Sheet1*"});
+  std::filesystem::create_symlink("/dev/zero", DriveC() / "zero.zqxls");
+  ASSERT_EQ(mkfifo((DriveC() / "pipe.zqxls").c_str(), 0600), 0);
+  for (const char* path : {"C:\\zero.zqxls", "C:\\pipe.zqxls"}) {
+    plat::ClearMessageBoxes();
+    Texts loaded = {"not run"};
+    Run({ExpectNested(plat::FileExpectation(path)), Click(Dialog::IDC_LOAD_LIST),
+         Call([&](CDialog& shown) { loaded = Rows(shown); })});
+    EXPECT_TRUE(loaded.empty()) << path;
+    EXPECT_EQ(BoxTexts(), Texts{std::string("Access to ") + path + " was denied."}) << path;
+    EXPECT_EQ(SavedItems(), Texts{"C:\\Books\\A.xls*Sheet1*"}) << path;
+  }
 }
 
 // The browsed workbook's worksheets, except the hidden one (a very hidden

@@ -88,12 +88,14 @@ std::vector<std::uint8_t> WithCapitalShadow(const std::string& part) {
   return bytes;
 }
 
-std::string EmptyElements(std::uint64_t count) {
-  std::string elements = "<x/>";
-  elements.reserve(count * 4);
-  while (elements.size() < count * 4) elements += elements.substr(0, count * 4 - elements.size());
-  return elements;
+std::string Repeated(const std::string& markup, std::uint64_t count) {
+  std::string text = markup;
+  text.reserve(count * markup.size());
+  while (text.size() < count * markup.size()) text += text.substr(0, count * markup.size() - text.size());
+  return text;
 }
+
+std::string EmptyElements(std::uint64_t count) { return Repeated("<x/>", count); }
 
 std::vector<std::uint8_t> Truncated() {
   std::vector<std::uint8_t> bytes = gridora::testing::SampleWorkbook();
@@ -157,6 +159,10 @@ const Case kCases[] = {
     {"nodes after a quote in a comment",
      [] { return StoredWithMarkup("<!-- ' -->" + EmptyElements(plat::xl::kMaxXmlNodes)); },
      XlsxErrorKind::Damaged, "more XML nodes than the limit"},
+    // A '>' in a value does not end the tag: the attributes after it count.
+    {"attributes after a '>' in a value",
+     [] { return StoredWithMarkup("<x v=\">\"" + Repeated(" a=\"\"", plat::xl::kMaxXmlNodes) + "/>"); },
+     XlsxErrorKind::Damaged, "more XML nodes than the limit"},
     {"names the same ignoring case", [] { return WithCapitalShadow("xl/worksheets/sheet1.xml"); },
      XlsxErrorKind::Damaged, "names are the same ignoring case"},
 };
@@ -169,6 +175,26 @@ TEST(XlsxDamagedTest, EachDamageGivesItsErrorAndNoBook) {
     } catch (const XlsxError& error) {
       EXPECT_EQ(error.kind(), c.kind) << c.name << ": " << error.what();
       EXPECT_NE(std::string(error.what()).find(c.text), std::string::npos) << c.name << ": " << error.what();
+    }
+  }
+}
+
+// Only markup makes nodes: a '=' in a text, a comment or a quoted value is
+// no attribute, so a long one does not meet the node limit.
+TEST(XlsxDamagedTest, TheNodeLimitCountsMarkupOnly) {
+  const std::string equals(plat::xl::kMaxXmlNodes + 1, '=');
+  const std::pair<const char*, std::string> cases[] = {
+      {"a text", "<x>" + equals + "</x>"},
+      {"a comment", "<!--" + equals + "-->"},
+      {"a quoted value", "<x v=\"" + equals + ">\" w='" + equals + "'/>"},
+      {"a CDATA section", "<x><![CDATA[" + equals + "]]></x>"},
+  };
+  for (const auto& [name, markup] : cases) {
+    try {
+      const auto book = plat::xl::ReadWorkbookFromBytes(StoredWithMarkup(markup), "C:\\equals.xlsx");
+      EXPECT_EQ(book->sheets.size(), 4u) << name;
+    } catch (const XlsxError& error) {
+      ADD_FAILURE() << name << ": " << error.what();
     }
   }
 }

@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "common/table_size_limit.h"
 #include "platform/excel/xlsx_error.h"
+#include "platform/excel/xlsx_package_parts.h"
 #include "platform/excel/xlsx_reader.h"
 #include "tests/support/xlsx_fixture.h"
 
@@ -58,6 +63,10 @@ TEST(XlsxSheetRowsTest, LeavesToTheParserWhatItDoesNotKnow) {
       {"unterminated comment", "<worksheet><sheetData><!-- </sheetData></worksheet>"},
       {"sheetData ends as another element", "<worksheet><sheetData><row></sheetData></row></worksheet>"},
       {"no end", "<worksheet><sheetData><row/>"},
+      // The parser takes a NUL for the end of its text: a piece would end
+      // there, well-formed, without the rows after it.
+      {"a NUL between rows", std::string("<worksheet><sheetData><row/>\0<row/></sheetData></worksheet>", 59)},
+      {"a NUL before the rows", std::string("<worksheet>\0<sheetData><row/></sheetData></worksheet>", 53)},
   };
   for (const auto& [name, xml] : cases) EXPECT_FALSE(FindSheetRows(xml, 1 << 16)) << name;
 }
@@ -103,6 +112,29 @@ std::vector<std::uint8_t> BookWithSheet(const std::string& sheetXml) {
   return fixture.Build();
 }
 
+// The same with the sheet part stored, not deflated: a part of repeated
+// markup would pass the compression ratio limit first.
+std::vector<std::uint8_t> StoredBookWithSheet(const std::string& sheetXml) {
+  std::vector<gridora::testing::ZipPart> parts = gridora::testing::ReadZipParts(BookWithSheet(kMain));
+  for (auto& part : parts)
+    if (part.name == gridora::testing::XlsxFixture::SheetPart(1)) part.data = sheetXml;
+  return plat::xl::WritePackageParts(parts, plat::xl::PartCompression::Store);
+}
+
+// `markup` `count` times, between `before` and `after`: one string, built by
+// doubling (tens of megabytes).
+std::string Repeated(std::string_view before, std::string_view markup, std::uint64_t count,
+                     std::string_view after) {
+  const std::size_t size = markup.size() * count;
+  std::string text;
+  text.reserve(before.size() + size + after.size());
+  text += before;
+  text += markup;
+  while (text.size() - before.size() < size)
+    text.append(text, before.size(), std::min(text.size() - before.size(), size - (text.size() - before.size())));
+  return text += after;
+}
+
 constexpr int kRows = 1500, kColumns = 8;  // some 190 KB: several pieces
 
 TEST(XlsxSheetRowsTest, RowsReadInPiecesAreEveryCellInItsPlace) {
@@ -131,6 +163,7 @@ TEST(XlsxSheetRowsTest, DamageInALaterPieceIsFoundAndPlacedInThePart) {
       {"not well-formed", "<v>140001</v>", "<v>140001</w>", "is not well-formed XML"},
       {"no number", "<v>140001</v>", "<v>x</v>", "holds no number"},
       {"a cell outside its row", "<c r=\"A1400\">", "<c r=\"A1\">", "is outside its row"},
+      {"a NUL between rows", "<row r=\"1400\">", std::string("\0<row r=\"1400\">", 15), "is not well-formed XML"},
   };
   for (const Case& c : cases) {
     std::string damaged = xml;
@@ -149,6 +182,41 @@ TEST(XlsxSheetRowsTest, DamageInALaterPieceIsFoundAndPlacedInThePart) {
         EXPECT_LE(offset, at + c.to.size()) << text;
       }
     }
+  }
+}
+
+// Each piece of rows is parsed alone, so the node limit holds for each, not
+// for all the rows: those cost what the book holds of them, its cells.
+TEST(XlsxSheetRowsTest, TheNodeLimitHoldsForEachPieceOfRows) {
+  const std::string head = std::string(kMain) + "<sheetData>";
+  const std::string tail = "<row r=\"2\"><c r=\"B2\"><v>7</v></c></row></sheetData></worksheet>";
+  // Elements the reader passes over, between rows and then within one.
+  const std::string between = Repeated(head, "<x/>", plat::xl::kMaxXmlNodes, tail);
+  const auto book = plat::xl::ReadWorkbookFromBytes(StoredBookWithSheet(between), "C:\\nodes.xlsx");
+  EXPECT_EQ(std::get<double>(book->ValueAt(0, {2, 2})), 7.0);
+  const std::string within = Repeated(head + "<row>", "<x/>", plat::xl::kMaxXmlNodes, "</row>" + tail);
+  try {
+    plat::xl::ReadWorkbookFromBytes(StoredBookWithSheet(within), "C:\\row.xlsx");
+    ADD_FAILURE() << "a row past the node limit was read";
+  } catch (const plat::xl::XlsxError& error) {
+    EXPECT_EQ(error.kind(), plat::xl::XlsxErrorKind::Damaged) << error.what();
+    EXPECT_NE(std::string(error.what()).find("holds more XML nodes than the limit"), std::string::npos) << error.what();
+  }
+}
+
+TEST(XlsxSheetRowsTest, ABookHoldsNoMoreCellsThanTheLimit) {
+  static_assert(plat::xl::kMaxCells >= gridora::kMaxTableCells, "a sheet holding the largest table must open");
+  // Full rows of cells without references, then one cell past the limit.
+  const std::string row = Repeated("<row>", "<c/>", plat::xl::kMaxColumns, "</row>");
+  const std::string xml = Repeated(std::string(kMain) + "<sheetData>", row, plat::xl::kMaxCells / plat::xl::kMaxColumns,
+                                   "<row><c/></row></sheetData></worksheet>");
+  try {
+    plat::xl::ReadWorkbookFromBytes(StoredBookWithSheet(xml), "C:\\cells.xlsx");
+    ADD_FAILURE() << "a book past the cell limit was read";
+  } catch (const plat::xl::XlsxError& error) {
+    EXPECT_EQ(error.kind(), plat::xl::XlsxErrorKind::TooLarge) << error.what();
+    EXPECT_NE(std::string(error.what()).find("more cells than the limit of 8388608"), std::string::npos)
+        << error.what();
   }
 }
 
