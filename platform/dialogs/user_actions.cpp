@@ -24,6 +24,21 @@ HWND ActivePageOf(HWND dialog) {
   return page ? page->GetSafeHwnd() : nullptr;
 }
 
+// The ids of the controls an action can find: the dialog's and its active
+// page's, for a message that names a control that is not there.
+std::string ControlIds(HWND dialog) {
+  std::string ids;
+  for (HWND parent : {dialog, ActivePageOf(dialog)}) {
+    if (!parent) continue;
+    for (HWND child : ChildWindows(parent)) {
+      const int id = GetDlgCtrlID(child);
+      if (id <= 0 || child == ActivePageOf(dialog)) continue;
+      ids += (ids.empty() ? "" : ", ") + std::to_string(id);
+    }
+  }
+  return ids.empty() ? "none" : ids;
+}
+
 HWND CheckedList(HWND dialog, int id) {
   HWND list = UsableControl(dialog, id);
   if (!IsWindowClass(list, WC_LISTVIEW)) Refuse(dialog, id, "is no list");
@@ -67,7 +82,7 @@ HWND UsableControl(HWND dialog, int id) {
   if (!control) {
     if (HWND page = ActivePageOf(dialog)) control = GetDlgItem(page, id);
   }
-  if (!control) Refuse(dialog, id, "is missing");
+  if (!control) Refuse(dialog, id, "is missing; its controls: " + ControlIds(dialog));
   if (!IsWindowVisible(control)) Refuse(dialog, id, "is hidden");
   if (!IsWindowEnabled(control)) Refuse(dialog, id, "is disabled");
   return control;
@@ -155,9 +170,14 @@ void ChoosePage(HWND sheetWindow, const std::string& tab) {
   auto* sheet = dynamic_cast<CPropertySheet*>(CWnd::FromHandle(sheetWindow));
   if (!sheet) throw UserActionError("dialog '" + WindowTextOf(sheetWindow) + "' has no pages");
   int index = -1;
-  for (int i = 0; i < sheet->GetPageCount(); ++i)
+  std::string pages;
+  for (int i = 0; i < sheet->GetPageCount(); ++i) {
     if (EqualsNoCase(sheet->GetPage(i)->TabText(), tab) || std::to_string(i) == tab) index = i;
-  if (index < 0) throw UserActionError("dialog '" + WindowTextOf(sheetWindow) + "' has no page '" + tab + "'");
+    pages += (pages.empty() ? "'" : ", '") + sheet->GetPage(i)->TabText() + "'";
+  }
+  if (index < 0)
+    throw UserActionError("dialog '" + WindowTextOf(sheetWindow) + "' has no page '" + tab + "'; its pages: " +
+                          (pages.empty() ? "none" : pages));
   if (!sheet->SetActivePage(index)) throw UserActionError("page '" + tab + "' could not be shown: the page left refused");
 }
 

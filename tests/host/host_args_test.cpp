@@ -36,7 +36,6 @@ TEST(HostArgsTest, ReadsEachCommandWithItsOptions) {
   EXPECT_FALSE(ParseArgs({"update", "d.dgn"}).changedOnly);
   EXPECT_EQ(ParseArgs({"links", "d.dgn"}).kind, CommandKind::Links);
   EXPECT_EQ(ParseArgs({"run", "s.txt"}).target, "s.txt");
-  EXPECT_EQ(ParseArgs({}).kind, CommandKind::Help);
   EXPECT_EQ(ParseArgs({"--help"}).kind, CommandKind::Help);
   EXPECT_EQ(ParseArgs({"--version"}).kind, CommandKind::Version);
 }
@@ -47,6 +46,8 @@ TEST(HostArgsTest, RefusesWhatItCannotRead) {
     const char* message;
   };
   const Case cases[] = {
+      {{}, "no command given"},
+      {{"--machine", "m"}, "no command given"},
       {{"frob"}, "unknown command 'frob'"},
       {{"import", "b.xlsx"}, "import needs -o DRAWING"},
       {{"import", "-o", "d.dgn"}, "import takes one workbook"},
@@ -66,6 +67,8 @@ TEST(HostArgsTest, RefusesWhatItCannotRead) {
       {{"run"}, "run takes one script"},
       {{"links", "d.dgn", "--machine"}, "--machine needs a folder"},
       {{"--machine", "a", "--machine", "b", "links", "d"}, "--machine given twice"},
+      {{"store", "free", "Projects"}, "names no folder below its datasource"},
+      {{"store", "free"}, "expected: store free DATASOURCE/PATH/FILE"},
   };
   for (const Case& c : cases) {
     try {

@@ -197,7 +197,7 @@ TEST_F(HostImportTest, ImportSavesThroughLinksAndRefusesWhatItMayNotReplace) {
 
   fs::create_directory(Path("picture.svg"));
   EXPECT_EQ(Host({"import", book, "-o", Path("other.dgn"), "--svg", Path("picture.svg")}, out, err), 1);
-  EXPECT_EQ(err, "gridora-host: " + Path("picture.svg") + ": cannot write the picture (error 5)\n");
+  EXPECT_EQ(err, "gridora-host: " + Path("picture.svg") + ": cannot write the picture: Access is denied (error 5)\n");
   EXPECT_TRUE(fs::is_directory(Path("picture.svg")));
 }
 
