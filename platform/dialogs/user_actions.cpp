@@ -1,5 +1,7 @@
 #include "platform/dialogs/user_actions.h"
 
+#include <set>
+
 #include "platform/core/textconv.h"
 #include "platform/dialogs/button.h"
 #include "platform/dialogs/combo_box.h"
@@ -24,19 +26,19 @@ HWND ActivePageOf(HWND dialog) {
   return page ? page->GetSafeHwnd() : nullptr;
 }
 
-// The ids of the controls an action can find: the dialog's and its active
-// page's, for a message that names a control that is not there.
+// The ids of the controls an action can find, the dialog's and its active
+// page's in order, for a message that names a control that is not there.
 std::string ControlIds(HWND dialog) {
-  std::string ids;
-  for (HWND parent : {dialog, ActivePageOf(dialog)}) {
+  const HWND page = ActivePageOf(dialog);
+  std::set<int> ids;
+  for (HWND parent : {dialog, page}) {
     if (!parent) continue;
-    for (HWND child : ChildWindows(parent)) {
-      const int id = GetDlgCtrlID(child);
-      if (id <= 0 || child == ActivePageOf(dialog)) continue;
-      ids += (ids.empty() ? "" : ", ") + std::to_string(id);
-    }
+    for (HWND child : ChildWindows(parent))
+      if (const int id = GetDlgCtrlID(child); id > 0 && child != page) ids.insert(id);
   }
-  return ids.empty() ? "none" : ids;
+  std::string text;
+  for (int id : ids) text += (text.empty() ? "" : ", ") + std::to_string(id);
+  return text.empty() ? "none" : text;
 }
 
 HWND CheckedList(HWND dialog, int id) {

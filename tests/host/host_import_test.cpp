@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -432,6 +434,49 @@ TEST_F(HostImportTest, ExampleImportDrawsTheKeptPicture) {
   }
   EXPECT_EQ(svg, FileText(golden)) << "the example's drawing changed; run with GRIDORA_UPDATE_GOLDEN=1 to rewrite "
                                    << golden;
+}
+
+// The CAD-font option (Object & Font page, 203) makes a create open the font
+// map dialog: import, which runs no script, answers it as Enter would (its
+// default button, OK), says so, and the table is placed.
+TEST_F(HostImportTest, ImportAnswersTheFontMapDialogAnOptionOpens) {
+  const std::string book = Book();
+  std::ofstream(Path("options.txt")) << "new options.dgn\n"
+                                        "keyin GRIDORA CREATE\n"
+                                        "excel open book.xlsx\n"
+                                        "dialog Options\n"
+                                        "  page 3\n"
+                                        "  click 203\n"
+                                        "  click 1\n"
+                                        "end\n"
+                                        "excel press Options\n";
+  std::string out, err;
+  ASSERT_EQ(Host({"run", Path("options.txt")}, out, err), 0) << out << err;
+  ASSERT_EQ(Host({"import", book, "--range", "A1:B3", "-o", Path("d.dgn")}, out, err), 0) << out << err;
+  EXPECT_NE(out.find("[dialog] Font Map -> OK\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("placed table at position "), std::string::npos) << out;
+}
+
+// The document-management component and its question about a datasource
+// come only to a machine with a store; off a terminal each completion bar is
+// two lines, not one for each percent.
+TEST_F(HostImportTest, APlainImportAsksNothingAndLogsTwoLinesABar) {
+  const std::string book = Book();
+  const std::string question = "No valid datasource.";
+  std::string out, err;
+  ASSERT_EQ(Host({"import", book, "-o", Path("d.dgn")}, out, err), 0) << out << err;
+  EXPECT_EQ(out.find(question), std::string::npos) << out;
+  EXPECT_EQ(out.find("[box]"), std::string::npos) << out;
+  std::map<std::string, int> barLines;
+  std::istringstream lines(out);
+  for (std::string line; std::getline(lines, line);)
+    if (line.ends_with("%")) ++barLines[line.substr(0, line.rfind(' '))];
+  EXPECT_FALSE(barLines.empty()) << out;
+  for (const auto& [text, count] : barLines) EXPECT_LE(count, 2) << text << "\n" << out;
+
+  ASSERT_EQ(Host({"store", "init", "Projects"}, out, err), 0) << err;
+  ASSERT_EQ(Host({"import", book, "-o", Path("d.dgn")}, out, err), 0) << out << err;
+  EXPECT_NE(out.find(question), std::string::npos) << out;
 }
 
 }  // namespace
