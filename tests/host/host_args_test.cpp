@@ -67,8 +67,6 @@ TEST(HostArgsTest, RefusesWhatItCannotRead) {
       {{"run"}, "run takes one script"},
       {{"links", "d.dgn", "--machine"}, "--machine needs a folder"},
       {{"--machine", "a", "--machine", "b", "links", "d"}, "--machine given twice"},
-      {{"store", "free", "Projects"}, "names no folder below its datasource"},
-      {{"store", "free"}, "expected: store free DATASOURCE/PATH/FILE"},
   };
   for (const Case& c : cases) {
     try {

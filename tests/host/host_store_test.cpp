@@ -51,13 +51,17 @@ TEST(StoreArgsTest, ReadsEachFormAndNamesWhatIsWrong) {
   EXPECT_EQ(add.folders, (std::vector<std::string>{"Costs", "2026"}));
   EXPECT_EQ(ParseArgs({"store", "folder", "add", "P/F"}).store.verb, StoreVerb::AddFolder);
   EXPECT_EQ(ParseArgs({"store", "list"}).store.verb, StoreVerb::List);
+  const StoreCommand free = ParseArgs({"store", "free", "Projects/Costs\\Book.xlsx"}).store;
+  EXPECT_EQ(free.verb, StoreVerb::Free);
+  EXPECT_EQ(free.datasource, "Projects");
+  EXPECT_EQ(free.folders, (std::vector<std::string>{"Costs", "Book.xlsx"}));
 
   struct Case {
     std::vector<std::string> words;
     std::string error;
   };
   const Case cases[] = {
-      {{"store"}, "store needs init, user, folder, add or list"},
+      {{"store"}, "store needs init, user, folder, add, free or list"},
       {{"store", "drop", "P"}, "unknown store command 'drop'"},
       {{"store", "init"}, "expected: store init DATASOURCE"},
       // A password never goes on the command line.
@@ -68,6 +72,8 @@ TEST(StoreArgsTest, ReadsEachFormAndNamesWhatIsWrong) {
       {{"store", "add", "b.xlsx", "Projects//Costs"}, "'Projects//Costs' is no DATASOURCE/FOLDER path"},
       {{"store", "folder", "add", "Projects/"}, "'Projects/' is no DATASOURCE/FOLDER path"},
       {{"store", "list", "all"}, "expected: store list"},
+      {{"store", "free"}, "expected: store free DATASOURCE/PATH/FILE"},
+      {{"store", "free", "Projects"}, "'Projects' names no folder below its datasource"},
   };
   for (const Case& c : cases) {
     try {
