@@ -1,7 +1,13 @@
 // gridora-host import: the user keys in the create command, picks the range in
 // Excel, presses the add-in's button and places the table with a data point.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 
 #include "host/commands.h"
 #include "host/drawing.h"
@@ -51,6 +57,15 @@ std::vector<plat::xl::SheetSummary> ReadSheets(const HostArgs& args, const std::
   }
 }
 
+// A folder or a file the user may not read is said to be so, not to be missing.
+void RequireReadableFile(const std::string& path, const char* what) {
+  std::error_code error;
+  if (std::filesystem::is_directory(path, error)) throw HostError(path + ": is a folder, not a " + what);
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) throw HostError(path + ": cannot read the " + what + ": " + std::strerror(errno));
+  close(fd);
+}
+
 // Fails before anything starts when the workbook, its sheet or the range
 // cannot be what the user asked for. Without --sheet the sheet the book
 // opens on is imported, which must then be a worksheet.
@@ -59,6 +74,7 @@ void CheckSource(const HostArgs& args, const std::string& book) {
   if (!args.range.empty() && plat::xl::ParseRangeRef(args.range, range) != plat::xl::RefStatus::Ok)
     throw HostError(args.target + ": bad range '" + args.range + "'");
   if (!PathFileExists(book.c_str())) throw HostError(args.target + ": no such workbook");
+  RequireReadableFile(args.target, "workbook");
   // The sheets only: Excel reads the whole book once it opens it.
   const std::vector<plat::xl::SheetSummary> sheets = ReadSheets(args, book);
   const auto chosen = std::find_if(sheets.begin(), sheets.end(), [&](const plat::xl::SheetSummary& sheet) {
@@ -104,7 +120,11 @@ std::vector<LinkedTable> PlacedSince(const std::vector<LinkedTable>& before) {
 }  // namespace
 
 int RunImport(const HostArgs& args) {
+  std::error_code error;
+  if (std::filesystem::is_directory(args.drawing, error))
+    throw HostError(args.drawing + ": is a folder; -o names the drawing file");
   HostSession session(args.machineDir);
+  session.User().AnswerDialogsWithEnter();  // no script tells of them
   const std::string book = WindowsPath(args.target);
   CheckSource(args, book);
   session.StartDesktop();

@@ -40,6 +40,41 @@ LONG FolderOf(const StoreCommand& command) {
   return folder;
 }
 
+std::string FolderText(const StoreCommand& command) {
+  std::string path = command.datasource;
+  for (const std::string& name : command.folders) path += "\\" + name;
+  return path;
+}
+
+// Like init and user add, a folder that is there already is refused rather
+// than said to be made.
+void AddFolder(const StoreCommand& command) {
+  const LONG datasource = RequireDatasource(command.datasource);
+  LONG folder = 0;
+  for (const std::string& name : command.folders)
+    if (folder = pw::FindFolder(datasource, folder, Wide(name)); !folder) break;
+  if (folder) throw HostError("folder " + FolderText(command) + " exists already");
+  FolderOf(command);
+  std::printf("folder %s made\n", command.folders.back().c_str());
+}
+
+// The administrator's free of a document a user left checked out.
+void FreeDocument(const StoreCommand& command) {
+  const std::string wanted = plat::ToLowerAscii(FolderText(command));
+  for (const pw::ListedDatasource& datasource : pw::ListStore().datasources)
+    for (const pw::ListedDocument& document : datasource.documents) {
+      if (plat::ToLowerAscii(datasource.name + "\\" + document.folderPath + "\\" + document.fileName) != wanted)
+        continue;
+      GUID guid{};
+      if (!plat::ParseGuid(document.guid, &guid)) break;
+      const std::string name = document.folderPath + "\\" + document.fileName;
+      if (pw::FreeDocument(guid)) std::printf("document %s freed (it was held by %s)\n", name.c_str(), document.holder.c_str());
+      else std::printf("document %s is free already\n", name.c_str());
+      return;
+    }
+  throw HostError("no document " + FolderText(command) + " in the store");
+}
+
 void Init(const std::string& name) {
   if (pw::FindDatasource(Wide(name))) throw HostError("datasource " + name + " exists already");
   pw::AddDatasource(Wide(name));
@@ -88,10 +123,8 @@ void Run(const StoreCommand& command) {
   switch (command.verb) {
     case StoreVerb::Init: Init(command.name); return;
     case StoreVerb::AddUser: AddUser(command.name); return;
-    case StoreVerb::AddFolder:
-      FolderOf(command);
-      std::printf("folder %s made\n", command.folders.back().c_str());
-      return;
+    case StoreVerb::AddFolder: AddFolder(command); return;
+    case StoreVerb::Free: FreeDocument(command); return;
     case StoreVerb::AddDocument: AddDocument(command); return;
     case StoreVerb::List: List(); return;
     case StoreVerb::None: return;

@@ -46,6 +46,7 @@ bool SamePositions(const std::vector<LinkedTable>& a, const std::vector<LinkedTa
 
 int RunUpdate(const HostArgs& args) {
   HostSession session(args.machineDir);
+  session.User().AnswerDialogsWithEnter();  // no script tells of them
   OpenDrawing(args.target);
   session.StartDesktop();
   const std::vector<LinkedTable> before = ReadLinkedTables();

@@ -6,8 +6,11 @@
 #include "host/host_machine.h"
 #include "host/picture_file.h"
 #include "platform/cad/design_file.h"
+#include "platform/cad/levels.h"
 #include "platform/cad/model_svg.h"
+#include "platform/core/textconv.h"
 #include "platform/win/files.h"
+#include "platform/win/format_message.h"
 #include "platform/win/last_error.h"
 
 namespace gridora::host {
@@ -21,6 +24,13 @@ void Check(int status, const std::string& path, const char* what) {
 void MakeFolderOf(const std::string& hostPath) {
   std::error_code ignored;
   std::filesystem::create_directories(std::filesystem::absolute(hostPath).parent_path(), ignored);
+}
+
+// The system's text of an error code, with the code for a search.
+std::string ErrorText(DWORD code) {
+  std::string text = plat::SystemMessage(code);
+  while (!text.empty() && (text.back() == '.' || text.back() == ' ')) text.pop_back();
+  return (text.empty() ? "unknown error" : text) + " (error " + std::to_string(code) + ")";
 }
 
 }  // namespace
@@ -45,6 +55,13 @@ void SaveDrawingAs(const std::string& hostPath) {
   Check(plat::cad::SaveDesignFileAs(WindowsPath(hostPath)), hostPath, "save");
 }
 
+void MakeLevel(const std::string& name) {
+  LevelID level = LEVEL_NULL_ID;
+  const int status = mdlLevel_create(&level, mdlModelRef_getActive(), plat::Utf8ToUtf16(name).c_str(), LEVEL_NULL_ID);
+  if (status == LEVEL_ERROR_DUPLICATE_NAME) throw HostError("the drawing has a level '" + name + "' already");
+  if (status != SUCCESS) throw HostError("cannot make a level named '" + name + "'");
+}
+
 // Pictures and charts placed with a table show in the picture, not only their
 // frames: the picture is for looking at what the import drew. It is streamed
 // to its file, so a large drawing's picture is never held whole.
@@ -54,7 +71,7 @@ void WriteSvg(const std::string& hostPath) {
   MakeFolderOf(hostPath);
   PictureFile file(WindowsPath(hostPath));
   if (!file.Open() || !plat::cad::RenderModelSvg(file, options) || !file.Commit())
-    throw HostError(hostPath + ": cannot write the picture (error " + std::to_string(GetLastError()) + ")");
+    throw HostError(hostPath + ": cannot write the picture: " + ErrorText(GetLastError()));
 }
 
 }  // namespace gridora::host

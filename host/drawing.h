@@ -10,6 +10,8 @@ void OpenDrawing(const std::string& hostPath);
 // Opens the drawing when it exists, else starts a new one of that name.
 void OpenOrNewDrawing(const std::string& hostPath);
 void SaveDrawingAs(const std::string& hostPath);
+// Makes a level of the active model, as the user does in the level manager.
+void MakeLevel(const std::string& name);
 // Writes the active model's picture to a file (host path).
 void WriteSvg(const std::string& hostPath);
 

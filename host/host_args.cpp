@@ -112,7 +112,8 @@ HostArgs ParseArgs(const std::vector<std::string>& args) {
     if (!parsed.machineDir.empty()) throw UsageError("--machine given twice");
     parsed.machineDir = args[++i];
   }
-  if (words.empty() || words.front() == "--help" || words.front() == "-h") return parsed;
+  if (words.empty()) throw UsageError("no command given");
+  if (words.front() == "--help" || words.front() == "-h") return parsed;
   if (words.front() == "--version") {
     parsed.kind = CommandKind::Version;
     return parsed;

@@ -6,6 +6,7 @@
 #include "host/host_machine.h"
 #include "platform/com/class_registry.h"
 #include "platform/com/guid.h"
+#include "platform/pw/store_admin.h"
 #include "platform/win/modules.h"
 #include "platform/win/registry.h"
 
@@ -63,6 +64,9 @@ void RecordComponentPath(const std::string& path) {
 }  // namespace
 
 void InstallComponent() {
+  // Its installer installs it where the store's client is: a machine without
+  // a store would only be asked about a datasource it cannot have.
+  if (!plat::pw::HasDatasources()) return;
   const std::string path = InstallFolder() + "\\" + kComponentLibrary;
   if (StringValue(HKEY_LOCAL_MACHINE, kProductKey, kComponentPathValue) == path && RegisteredAt(path)) return;
   RegisterLibrary(path);

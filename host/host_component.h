@@ -6,7 +6,8 @@
 // add-in and the CAD library look for it.
 namespace gridora::host {
 
-// Registers the component and records its path unless the machine has them
+// On a machine whose document store has a datasource (after `store init`),
+// registers the component and records its path unless the machine has them
 // already (a user's own changes to its Excel listing are kept then). Throws
 // HostError when the library does not load or register.
 void InstallComponent();

@@ -7,15 +7,21 @@ void ProgressBars::OnRecord(const plat::cad::OutputRecord& record) {
   switch (record.kind) {
     case OutputKind::BarOpen:
       text_ = record.text;
+      open_ = true;
       Show(record.number);
       break;
     case OutputKind::BarUpdate:
       if (!record.text.empty()) text_ = record.text;
-      Show(record.number);
+      percent_ = record.number;
+      if (terminal_) Show(record.number);
       break;
     case OutputKind::BarClose:
+      // Off a terminal a bar is a line when it opens and one when it closes,
+      // with how far it came, so a log keeps two lines a bar.
+      if (!terminal_ && open_) Show(percent_);
       if (drawn_) std::fputc('\n', out_);
       drawn_ = false;
+      open_ = false;
       text_.clear();
       break;
     default: return;  // nothing drawn
@@ -31,6 +37,7 @@ void ProgressBars::Line(const std::string& text) {
 }
 
 void ProgressBars::Show(int percent) {
+  percent_ = percent;
   if (!terminal_) {
     std::fprintf(out_, "%s %d%%\n", text_.c_str(), percent);
     return;

@@ -1,7 +1,8 @@
 #pragma once
 // What the host prints of what the CAD host shows: completion bars and boxes.
 // On a terminal a bar is one line redrawn with its text and percentage; else
-// every state of a bar is a line of its own, so a log reads in order.
+// a bar is a line when it opens and one when it closes (how far it came), so
+// a log reads in order without a line for every percent.
 #include <cstdio>
 #include <string>
 
@@ -23,6 +24,8 @@ class ProgressBars {
   std::FILE* out_;
   bool terminal_;
   std::string text_;     // the open bar's text (an update may leave it out)
+  int percent_ = 0;      // the open bar's last state
+  bool open_ = false;    // a bar is open
   bool drawn_ = false;   // a terminal line is open
 };
 

@@ -27,6 +27,7 @@ void ScriptActions::Run(const ScriptCommand& command) {
     case ScriptVerb::OpenDrawing: return OpenDrawing(PathOf(command.text));
     case ScriptVerb::SaveDrawing: return SaveDrawingAs(PathOf(command.text));
     case ScriptVerb::Svg: return WriteSvg(PathOf(command.text));
+    case ScriptVerb::Level: return MakeLevel(command.text);
     case ScriptVerb::Keyin: session_.Keyins().Send(command.text); return;
     case ScriptVerb::Point: return DataPoint(command.x, command.y, command.view);
     case ScriptVerb::Cursor: return CursorAt(command.x, command.y, command.view);

@@ -42,6 +42,7 @@ constexpr VerbSpec kVerbs[] = {
     {"open", nullptr, ScriptVerb::OpenDrawing, Shape::Text, "DRAWING"},
     {"save", nullptr, ScriptVerb::SaveDrawing, Shape::Text, "DRAWING"},
     {"svg", nullptr, ScriptVerb::Svg, Shape::Text, "FILE"},
+    {"level", nullptr, ScriptVerb::Level, Shape::Text, "NAME"},
     {"keyin", nullptr, ScriptVerb::Keyin, Shape::Text, "TEXT"},
     {"point", nullptr, ScriptVerb::Point, Shape::PointView, "X Y [VIEW]"},
     {"cursor", nullptr, ScriptVerb::Cursor, Shape::PointView, "X Y [VIEW]"},
@@ -311,6 +312,8 @@ class BlockReader {
 }  // namespace
 
 ScriptParse ReadScript(std::string_view text) {
+  // Editors on the desktop save UTF-8 with a byte-order mark.
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   ScriptParse parse;
   BlockReader blocks(parse);
   int lineNumber = 0;

@@ -17,6 +17,7 @@ enum class ScriptVerb {
   OpenDrawing,  // open DRAWING
   SaveDrawing,  // save DRAWING
   Svg,          // svg FILE
+  Level,        // level NAME: a new level of the active model
   Keyin,        // keyin TEXT
   Point,        // point X Y [VIEW]
   Cursor,       // cursor X Y [VIEW]

@@ -3,7 +3,11 @@
 #include <strings.h>
 
 #include "host/number_text.h"
+#include "platform/dialogs/dialog.h"
+#include "platform/dialogs/user_actions.h"
+#include "platform/win/messages.h"
 #include "platform/win/msgbox.h"
+#include "platform/win/windows.h"
 
 namespace gridora::host {
 namespace {
@@ -30,6 +34,35 @@ const char* ButtonName(int id) {
   for (const ButtonNameEntry& button : kButtons)
     if (button.id == id) return button.name;
   return "?";
+}
+
+namespace {
+
+// The button that ended a dialog, by its text (without "&"), else its name.
+std::string ButtonText(HWND dialog, int id) {
+  std::string text;
+  if (HWND button = GetDlgItem(dialog, id)) text = plat::WindowTextOf(button);
+  std::erase(text, '&');
+  return text.empty() ? ButtonName(id) : text;
+}
+
+}  // namespace
+
+std::intptr_t ScriptedUser::RunModalDialog(const char* templateName, CDialog& dialog) {
+  if (!enterAnswers_ || HasPending()) return ScriptedUserDriver::RunModalDialog(templateName, dialog);
+  const HWND window = dialog.GetSafeHwnd();
+  const std::string caption = plat::WindowTextOf(window);
+  try {
+    plat::PressKey(window, VK_RETURN);
+    // A default button that is disabled or refuses: the user leaves the dialog.
+    if (!dialog.Ended()) plat::PressKey(window, VK_ESCAPE);
+  } catch (const plat::UserActionError&) {
+  }
+  if (!dialog.Ended()) dialog.EndDialog(IDCANCEL);
+  const std::string line = "[dialog] " + caption + " -> " + ButtonText(window, dialog.Result());
+  bars_.Line(line);
+  seen_.push_back(line);
+  return dialog.Result();
 }
 
 void ScriptedUser::QueueAnswer(int id, int line) {

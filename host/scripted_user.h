@@ -3,7 +3,8 @@
 // (platform/dialogs/scripted_driver.h), answering what the script told ahead,
 // that also prints every box and rendering and notes what was shown so a
 // script can expect it. Built-in dialogs are cancelled, as the default user
-// does.
+// does; a modal dialog without an expectation fails a script, or is answered
+// with Enter where no script runs (AnswerDialogsWithEnter).
 #include <string>
 #include <vector>
 
@@ -29,6 +30,12 @@ class ScriptedUser : public plat::ScriptedUserDriver {
   // it as shown, so a script can expect it.
   void Print(const std::string& line);
 
+  // From now on a modal dialog or sheet nobody told of is answered as a
+  // user pressing Enter would (its default button, else Escape) and printed
+  // with the button, "[dialog] CAPTION -> BUTTON", as boxes are: for the
+  // commands that run without a script.
+  void AnswerDialogsWithEnter() { enterAnswers_ = true; }
+
   // The next box gets this answer (in order with the other expectations).
   void QueueAnswer(int id, int line = 0);
   // Whether `text` was shown (as part of a text) after what the last met
@@ -38,6 +45,7 @@ class ScriptedUser : public plat::ScriptedUserDriver {
   std::vector<std::string> SeenSinceMark() const;
 
  protected:
+  std::intptr_t RunModalDialog(const char* templateName, CDialog& dialog) override;
   void SawMessageBox(const plat::MessageBoxRecord& box, int answer) override;
   void SawRendering(const std::string& text) override;
 
@@ -45,6 +53,7 @@ class ScriptedUser : public plat::ScriptedUserDriver {
   ProgressBars& bars_;
   std::vector<std::string> seen_;
   std::size_t mark_ = 0;
+  bool enterAnswers_ = false;
 };
 
 }  // namespace gridora::host

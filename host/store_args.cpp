@@ -30,7 +30,7 @@ void SplitFolderPath(const std::string& text, StoreCommand& command) {
 }  // namespace
 
 StoreCommand ParseStoreWords(const std::vector<std::string>& words) {
-  if (words.empty()) throw UsageError("store needs init, user, folder, add or list");
+  if (words.empty()) throw UsageError("store needs init, user, folder, add, free or list");
   StoreCommand command;
   const std::string& verb = words.front();
   if (verb == "init") {
@@ -50,6 +50,10 @@ StoreCommand ParseStoreWords(const std::vector<std::string>& words) {
     command.verb = StoreVerb::AddDocument;
     command.file = words[1];
     SplitFolderPath(words[2], command);
+  } else if (verb == "free") {
+    RequireCount(words, 2, "free DATASOURCE/PATH/FILE");
+    command.verb = StoreVerb::Free;
+    SplitFolderPath(words[1], command);
   } else if (verb == "list") {
     RequireCount(words, 1, "list");
     command.verb = StoreVerb::List;
@@ -68,6 +72,9 @@ std::string StoreUsageText() {
          "                        add a folder and its missing parents\n"
          "  store add FILE DATASOURCE/PATH\n"
          "                        add a document made from a file to a folder\n"
+         "  store free DATASOURCE/PATH/FILE\n"
+         "                        free a document a user left checked out (the\n"
+         "                        administrator's free; the user's local file stays)\n"
          "  store list            show the store's datasources, folders, documents\n"
          "                        (who holds them, local copies) and users\n";
 }

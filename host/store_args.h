@@ -7,6 +7,8 @@
 //   store folder add DATASOURCE/PATH a folder (with its missing parents)
 //   store add FILE DATASOURCE/PATH   a new document from a file, into that
 //                                    folder (made when missing)
+//   store free DATASOURCE/PATH/FILE  the administrator's free of a document
+//                                    a user left checked out
 //   store list                       datasources, folders, documents and users
 // A folder path takes "/" or "\" between its names.
 #include <string>
@@ -14,14 +16,14 @@
 
 namespace gridora::host {
 
-enum class StoreVerb { None, Init, AddUser, AddFolder, AddDocument, List };
+enum class StoreVerb { None, Init, AddUser, AddFolder, AddDocument, Free, List };
 
 struct StoreCommand {
   StoreVerb verb = StoreVerb::None;
   std::string name;          // init's datasource, the user's name
   std::string file;          // add's file (a host path)
-  std::string datasource;    // of folder add and add
-  std::vector<std::string> folders;  // the folder path's names, top first
+  std::string datasource;    // of folder add, add and free
+  std::vector<std::string> folders;  // the folder path's names, top first (free: the file last)
 };
 
 // Throws UsageError naming what is wrong.

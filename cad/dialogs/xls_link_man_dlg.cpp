@@ -3,6 +3,7 @@
 #include "cad/dialogs/xls_link_man_dlg.h"
 
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "cad/app/crash_handler.h"
@@ -40,6 +41,11 @@ constexpr char kInvalidFolder[] = "You must enter a valid folder.";
 constexpr char kNewFolderMissing[] =
     "The new folder does not exist. Are you sure you want to replace the old folder with this new folder?";
 constexpr char kReplacedFormat[] = "Succeed to replace %s with %s.";
+// How many tables the replacement changed, after the success text; when it
+// changed none, the success text is not shown: it would say what did not happen.
+constexpr char kReplacedCountFormat[] = " Replaced %d %s.";
+constexpr char kNothingReplaced[] = "Nothing was replaced.";
+constexpr char kNoTableBelowFormat[] = "Nothing was replaced: no table links to a workbook below %s.";
 // Appended when tables kept their link because the new path would not fit.
 constexpr char kSkippedFormat[] = " Skipped %d %s whose new path would not fit.";
 constexpr char kBreakQuestion[] = "Are you sure you want to break this link?";
@@ -50,6 +56,27 @@ constexpr char kPickerExport[] = "SelectDocumentFromProjectWiseServer";
 constexpr std::size_t kPickerChars = 520;
 
 using SelectDocumentFunction = int (*)(HWND owner, char16_t* buffer, std::size_t size);
+
+std::string Formatted(const char* format, const std::string& first, const std::string& second = {}) {
+  std::vector<char> text(std::strlen(format) + first.size() + second.size() + 1);
+  std::snprintf(text.data(), text.size(), format, first.c_str(), second.c_str());
+  return text.data();
+}
+
+std::string CountText(const char* format, int count) {
+  char text[96];
+  std::snprintf(text, sizeof text, format, count, count == 1 ? "table" : "tables");
+  return text;
+}
+
+std::string ReplacementText(const std::string& oldFolder, const std::string& newFolder, int replaced, int skipped) {
+  std::string message;
+  if (replaced > 0) message = Formatted(kReplacedFormat, oldFolder, newFolder) + CountText(kReplacedCountFormat, replaced);
+  else if (skipped > 0) message = kNothingReplaced;
+  else message = Formatted(kNoTableBelowFormat, oldFolder);
+  if (skipped > 0) message += CountText(kSkippedFormat, skipped);
+  return message;
+}
 
 DialogTemplate LinkManagerTemplate() {
   DialogTemplate dialog{kLinkManagerDialogTemplate, kLinkManagerCaption, false, 287, 247, "MS Sans Serif", 8};
@@ -260,19 +287,12 @@ void CXlsLinkManDlg::OnReplaceFolder() {
   if (oldDrive.empty() || oldPart.empty() || newDrive.empty() || newPart.empty()) return void(Tell(kInvalidFolder));
   const std::string oldFolder = oldDrive + oldPart, newFolder = newDrive + newPart;
   int skipped = 0;
-  if (!ReplaceAllLink(oldFolder, newFolder, &skipped)) return;
+  int replaced = 0;
+  if (!ReplaceAllLink(oldFolder, newFolder, &skipped, &replaced)) return;
   ClearLinkFields();
   m_links.ReplaceFolder(oldFolder, newFolder);
   RefreshLinkList();
-  std::vector<char> text(sizeof kReplacedFormat + oldFolder.size() + newFolder.size());
-  std::snprintf(text.data(), text.size(), kReplacedFormat, oldFolder.c_str(), newFolder.c_str());
-  std::string message = text.data();
-  if (skipped > 0) {
-    char note[sizeof kSkippedFormat + 32];
-    std::snprintf(note, sizeof note, kSkippedFormat, skipped, skipped == 1 ? "table" : "tables");
-    message += note;
-  }
-  Tell(message.c_str());
+  Tell(ReplacementText(oldFolder, newFolder, replaced, skipped).c_str());
 }
 
 void CXlsLinkManDlg::OnBreakLink() {
@@ -285,7 +305,8 @@ void CXlsLinkManDlg::OnBreakLink() {
 }
 
 // A table whose new path would not fit its field keeps its link.
-int CXlsLinkManDlg::ReplaceAllLink(const std::string& oldFolder, const std::string& newFolder, int* skipped) {
+int CXlsLinkManDlg::ReplaceAllLink(const std::string& oldFolder, const std::string& newFolder, int* skipped,
+                                   int* replaced) {
   if (plat::EqualsNoCase(oldFolder, newFolder)) return 1;
   try {
     bool corrupted = false;
@@ -297,10 +318,12 @@ int CXlsLinkManDlg::ReplaceAllLink(const std::string& oldFolder, const std::stri
       }
       if (form == StoredLinkForm::Linkages) {
         RewriteLinkLinkages(filePos, {{table_link_key::kWorkbookPath, workbook}});
+        if (replaced) ++*replaced;
         return true;
       }
       corrupted = RewriteLinkRecord(filePos, [&](TableLinkRecord& record) { record.workbookPath = workbook; }) ==
                   LinkWrite::Corrupted;
+      if (!corrupted && replaced) ++*replaced;
       return !corrupted;
     });
     return corrupted ? 0 : 1;

@@ -48,8 +48,10 @@ class CXlsLinkManDlg : public CDialog {
 
   // Replaces the folder in every linked table of the active model. 1, or 0
   // when a damaged link record or an error stopped it.
-  // `skipped` (when given) counts the tables whose new path would not fit.
-  int ReplaceAllLink(const std::string& oldFolder, const std::string& newFolder, int* skipped = nullptr);
+  // `skipped` (when given) counts the tables whose new path would not fit,
+  // `replaced` those whose link was rewritten.
+  int ReplaceAllLink(const std::string& oldFolder, const std::string& newFolder, int* skipped = nullptr,
+                     int* replaced = nullptr);
   void RefreshLinkList();
   void InsertLinkRow(const xlslinkinfo& link, int index);
   // The link the row was made from (empty for no row). Not read back from

@@ -74,14 +74,21 @@ void BringHostToFront() {
   SetForegroundWindow(mainWindow);
 }
 
-// Multi-table import: the table waits at the cursor and Excel stays open.
-void OutputForMultiImport() {
+// Multi-table import: the table waits at the cursor and Excel stays open. In
+// split mode the cell stays empty and the table is written once, at the
+// second corner, as a create's output does.
+void OutputForMultiImport(bool split) {
   xlslinkinfo link;
   link.workbookPath = CommandTable.workbookPath;
   link.sheet = CommandTable.sheetName;
   link.range = CommandTable.rangeAddress;
   TakeWorkbookFileTime(link);
-  MSElementDescrPtr cell = NewLinkedTableCell(link, true);
+  MSElementDescrPtr cell = NewLinkedTableCell(link, !split);
+  if (split) {
+    PlacementDescriptor = std::move(cell);
+    mdlOutput_prompt(kSplitPrompt);
+    return;
+  }
   mdlOutput_prompt(kEnterTableOrigin);
   CZQUtiMStation::OutputTableToDgn(CommandTable, std::move(cell), nullptr);
 }
@@ -137,16 +144,16 @@ void ReplaceEditedTable(GridoraSetup& setup, MSElementDescrPtr cell) {
 
 void OutputReceivedTable(CSignalDlg& window) {
   GridoraSetup& setup = CommandTable.setup;
+  const bool split = setup.splitRowsToColumns != 0;
   if (MultiImportMode) {
     Trace(__LINE__);
-    OutputForMultiImport();
+    OutputForMultiImport(split);
     return;
   }
   TakeWorkbookAndQuitExcel(window);
   Trace(__LINE__);
   BringHostToFront();
   TakeWorkbookFileTime(window.pendingLink);
-  const bool split = setup.splitRowsToColumns != 0;
   Trace(__LINE__);
   MSElementDescrPtr cell = NewLinkedTableCell(window.pendingLink, !(FuncState == kCreateCommand && split));
   if (setup.editedTablePosition != kNoEditedTable) {

@@ -1,5 +1,7 @@
 #include "platform/dialogs/user_actions.h"
 
+#include <set>
+
 #include "platform/core/textconv.h"
 #include "platform/dialogs/button.h"
 #include "platform/dialogs/combo_box.h"
@@ -22,6 +24,21 @@ HWND ActivePageOf(HWND dialog) {
   auto* sheet = dynamic_cast<CPropertySheet*>(CWnd::FromHandle(dialog));
   CPropertyPage* page = sheet ? sheet->GetActivePage() : nullptr;
   return page ? page->GetSafeHwnd() : nullptr;
+}
+
+// The ids of the controls an action can find, the dialog's and its active
+// page's in order, for a message that names a control that is not there.
+std::string ControlIds(HWND dialog) {
+  const HWND page = ActivePageOf(dialog);
+  std::set<int> ids;
+  for (HWND parent : {dialog, page}) {
+    if (!parent) continue;
+    for (HWND child : ChildWindows(parent))
+      if (const int id = GetDlgCtrlID(child); id > 0 && child != page) ids.insert(id);
+  }
+  std::string text;
+  for (int id : ids) text += (text.empty() ? "" : ", ") + std::to_string(id);
+  return text.empty() ? "none" : text;
 }
 
 HWND CheckedList(HWND dialog, int id) {
@@ -67,7 +84,7 @@ HWND UsableControl(HWND dialog, int id) {
   if (!control) {
     if (HWND page = ActivePageOf(dialog)) control = GetDlgItem(page, id);
   }
-  if (!control) Refuse(dialog, id, "is missing");
+  if (!control) Refuse(dialog, id, "is missing; its controls: " + ControlIds(dialog));
   if (!IsWindowVisible(control)) Refuse(dialog, id, "is hidden");
   if (!IsWindowEnabled(control)) Refuse(dialog, id, "is disabled");
   return control;
@@ -155,9 +172,14 @@ void ChoosePage(HWND sheetWindow, const std::string& tab) {
   auto* sheet = dynamic_cast<CPropertySheet*>(CWnd::FromHandle(sheetWindow));
   if (!sheet) throw UserActionError("dialog '" + WindowTextOf(sheetWindow) + "' has no pages");
   int index = -1;
-  for (int i = 0; i < sheet->GetPageCount(); ++i)
+  std::string pages;
+  for (int i = 0; i < sheet->GetPageCount(); ++i) {
     if (EqualsNoCase(sheet->GetPage(i)->TabText(), tab) || std::to_string(i) == tab) index = i;
-  if (index < 0) throw UserActionError("dialog '" + WindowTextOf(sheetWindow) + "' has no page '" + tab + "'");
+    pages += (pages.empty() ? "'" : ", '") + sheet->GetPage(i)->TabText() + "'";
+  }
+  if (index < 0)
+    throw UserActionError("dialog '" + WindowTextOf(sheetWindow) + "' has no page '" + tab + "'; its pages: " +
+                          (pages.empty() ? "none" : pages));
   if (!sheet->SetActivePage(index)) throw UserActionError("page '" + tab + "' could not be shown: the page left refused");
 }
 

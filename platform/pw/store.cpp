@@ -1,5 +1,6 @@
 #include "platform/pw/store.h"
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <set>
@@ -74,6 +75,15 @@ bool ForbiddenCharacter(char16_t c) {
 }  // namespace
 
 std::string StoreFolder() { return kStoreFolder; }
+
+bool HasDatasources() {
+  std::string host;
+  if (!OpenDb() && (!HostPathFromWindows(std::string(kStoreFolder) + "\\" + kDatabaseName, host) ||
+                    !std::filesystem::is_regular_file(host)))
+    return false;
+  Statement any(StoreDb(), "SELECT 1 FROM datasources LIMIT 1");
+  return any.Step();
+}
 
 Database& StoreDb() {
   auto& db = OpenDb();

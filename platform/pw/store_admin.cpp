@@ -131,6 +131,14 @@ void SetServerBytes(const GUID& document, const std::vector<BYTE>& bytes) {
   file.Keep();
 }
 
+bool FreeDocument(const GUID& document) {
+  const DocumentRow row = RequireDocument(document);
+  if (row.holder == 0) return false;
+  Statement put(StoreDb(), "UPDATE documents SET holder = 0, held_path = NULL WHERE id = ?1");
+  put.Bind(1, row.id).Run();
+  return true;
+}
+
 void SetAutoLoginPreference(const std::u16string& application, LONG kind, const std::u16string& datasource,
                             const std::u16string& user, const std::u16string& password) {
   Statement put(StoreDb(),

@@ -24,6 +24,9 @@ class PLATFORM_API StoreError : public std::runtime_error {
 
 // Windows path of the store's folder on C:.
 PLATFORM_API std::string StoreFolder();
+// Whether the machine has a store with a datasource; a machine without a
+// store is not given one by asking.
+PLATFORM_API bool HasDatasources();
 
 PLATFORM_API LONG AddDatasource(const std::u16string& name);
 // Only a hash of the password is kept.
@@ -55,6 +58,11 @@ PLATFORM_API DocumentState StateOf(const GUID& document);
 PLATFORM_API std::vector<BYTE> ServerBytes(const GUID& document);
 // Replaces the server copy, as another user's check-in would.
 PLATFORM_API void SetServerBytes(const GUID& document, const std::vector<BYTE>& bytes);
+
+// The administrator's free: the document's check-out ends whoever holds it
+// (a client that died holding it cannot end it); the holder's local file and
+// the server copy stay as they are. False when it was free already.
+PLATFORM_API bool FreeDocument(const GUID& document);
 
 // The machine user's auto-login preference for an application; the password
 // is sealed with the machine's key.

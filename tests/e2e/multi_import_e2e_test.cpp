@@ -160,4 +160,22 @@ TEST_F(MultiImportE2eTest, AFailingItemLeavesTheOthersToBePlaced) {
   }
 }
 
+// With "split rows to columns" set, the first table waits for its two corners
+// and is written once, at the second; the areas after it are dropped, as a
+// create's split placement does.
+TEST_F(MultiImportE2eTest, SplitModePlacesTheFirstTableOnceAtItsCorners) {
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, "Software\\Velmora\\VelmoraQNV8i\\Gridora", 0, nullptr, 0, KEY_ALL_ACCESS,
+                           nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+  const DWORD split = 1;
+  RegSetValueEx(key, "SplitRowsToColumns", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&split), sizeof split);
+  RegCloseKey(key);
+  SaveItems({"C:\\Data\\A.xlsx*Sheet1*A1:B1", "C:\\Data\\B.xlsx*Sheet2*A1"});
+  EXPECT_EQ(ImportAndPlace(), (std::vector<Texts>{{"A1", "1"}}))
+      << ::testing::PrintToString(plat::cad::TranscriptTexts(plat::cad::OutputKind::Message));
+  EXPECT_EQ(plat::cad::RunningCommand(), plat::cad::CommandKind::Default);
+  EXPECT_TRUE(plat::RunningExcelProcesses().empty());
+}
+
 }  // namespace

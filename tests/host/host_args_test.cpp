@@ -36,7 +36,6 @@ TEST(HostArgsTest, ReadsEachCommandWithItsOptions) {
   EXPECT_FALSE(ParseArgs({"update", "d.dgn"}).changedOnly);
   EXPECT_EQ(ParseArgs({"links", "d.dgn"}).kind, CommandKind::Links);
   EXPECT_EQ(ParseArgs({"run", "s.txt"}).target, "s.txt");
-  EXPECT_EQ(ParseArgs({}).kind, CommandKind::Help);
   EXPECT_EQ(ParseArgs({"--help"}).kind, CommandKind::Help);
   EXPECT_EQ(ParseArgs({"--version"}).kind, CommandKind::Version);
 }
@@ -47,6 +46,8 @@ TEST(HostArgsTest, RefusesWhatItCannotRead) {
     const char* message;
   };
   const Case cases[] = {
+      {{}, "no command given"},
+      {{"--machine", "m"}, "no command given"},
       {{"frob"}, "unknown command 'frob'"},
       {{"import", "b.xlsx"}, "import needs -o DRAWING"},
       {{"import", "-o", "d.dgn"}, "import takes one workbook"},

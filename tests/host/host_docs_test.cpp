@@ -4,10 +4,10 @@
 // ```console block is a shell session whose "$ " lines run one by one and
 // print what follows them ("..." in a line matches any text, a line of only
 // "..." any lines). A ```text block is no example. The examples of one
-// document run in order, in the drive C: folder of the host's default machine
-// (a fresh one per document), which holds costs.xlsx (the bundled example
-// workbook), Book.xlsx (a copy), plan.dgn (a drawing with the levels Default
-// and Walls) and Books\Old\costs.xlsx and Books\New\costs.xlsx.
+// document run in order, on the host's default machine (a fresh one per
+// document), from a folder of their own that is not the machine's drive C:,
+// as a user's would be; it holds costs.xlsx (the bundled example workbook),
+// Book.xlsx (a copy) and Books/Old/costs.xlsx and Books/New/costs.xlsx.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -17,10 +17,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/cad/design_file.h"
-#include "platform/cad/levels.h"
-#include "platform/core/machine.h"
-#include "platform/win/drives.h"
 #include "tests/host/host_child.h"
 
 namespace {
@@ -90,28 +86,22 @@ class HostDocsTest : public gridora::testing::HostChildTest {
  protected:
   HostDocsTest() : HostChildTest("gridora-host-docs") {}
 
-  fs::path Drive() const { return fs::path(Path("data")) / "gridora" / "drive_c"; }
+  fs::path Work() const { return fs::path(Path("work")); }
 
   void MakeFixtures() {
     const fs::path example = GRIDORA_SOURCE_DIR "/examples/example.xlsx";
-    fs::create_directories(Drive() / "Books" / "Old");
-    fs::create_directories(Drive() / "Books" / "New");
-    for (const fs::path& copy : {Drive() / "costs.xlsx", Drive() / "Book.xlsx", Drive() / "Books" / "Old" / "costs.xlsx",
-                                 Drive() / "Books" / "New" / "costs.xlsx"})
+    fs::create_directories(Work() / "Books" / "Old");
+    fs::create_directories(Work() / "Books" / "New");
+    for (const fs::path& copy : {Work() / "costs.xlsx", Work() / "Book.xlsx", Work() / "Books" / "Old" / "costs.xlsx",
+                                 Work() / "Books" / "New" / "costs.xlsx"})
       fs::copy_file(example, copy);
-    plat::MachineOptions options;
-    options.cDriveFolder = Path("maker");
-    plat::ResetMachine(options);
-    ASSERT_EQ(plat::cad::NewDesignFile(plat::WindowsPathFromHost((Drive() / "plan.dgn").string())), SUCCESS);
-    LevelID walls = LEVEL_NULL_ID;
-    ASSERT_EQ(mdlLevel_create(&walls, mdlModelRef_getActive(), u"Walls", LEVEL_NULL_ID), SUCCESS);
-    ASSERT_EQ(plat::cad::SaveDesignFile(), SUCCESS);
   }
 
-  // Runs a shell command in the drive's folder with the built host first on
-  // the path and the default machine there: its exit code, and its output.
+  // Runs a shell command in the examples' folder with the built host first on
+  // the path and the default machine in the test's data folder: its exit
+  // code, and its output.
   int Shell(const std::string& command, std::string& out) {
-    const std::string line = "cd " + ShellQuoted(Drive().string()) + " && PATH=" +
+    const std::string line = "cd " + ShellQuoted(Work().string()) + " && PATH=" +
                              ShellQuoted(std::string(GRIDORA_BIN_DIR) + ":" + std::getenv("PATH")) +
                              " XDG_DATA_HOME=" + ShellQuoted(Path("data")) + " HOME=" + ShellQuoted(Path("home")) +
                              " sh -c " + ShellQuoted(command) + " >" + ShellQuoted(Path("out.txt")) + " 2>&1 </dev/null";
@@ -122,7 +112,7 @@ class HostDocsTest : public gridora::testing::HostChildTest {
 
   void RunScriptBlock(const Block& block) {
     const std::string name = block.info.size() > 7 ? block.info.substr(7) : "example.txt";
-    std::ofstream(Drive() / name, std::ios::binary) << block.text;
+    std::ofstream(Work() / name, std::ios::binary) << block.text;
     if (block.info.size() > 7) return;  // run by a later shell line
     std::string out;
     EXPECT_EQ(Shell("gridora-host run example.txt", out), 0) << out;

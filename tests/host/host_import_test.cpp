@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -198,7 +200,7 @@ TEST_F(HostImportTest, ImportSavesThroughLinksAndRefusesWhatItMayNotReplace) {
 
   fs::create_directory(Path("picture.svg"));
   EXPECT_EQ(Host({"import", book, "-o", Path("other.dgn"), "--svg", Path("picture.svg")}, out, err), 1);
-  EXPECT_EQ(err, "gridora-host: " + Path("picture.svg") + ": cannot write the picture (error 5)\n");
+  EXPECT_EQ(err, "gridora-host: " + Path("picture.svg") + ": cannot write the picture: Access is denied (error 5)\n");
   EXPECT_TRUE(fs::is_directory(Path("picture.svg")));
 }
 
@@ -455,6 +457,49 @@ TEST_F(HostImportTest, AnotherViewerKeepsTheBlankBetweenRuns) {
   const std::string shown = FileText(Path("example.txt"));
   for (const char* cell : {"Concrete C30/37", "Steel (S355)", "Anchors M16"})
     EXPECT_NE(shown.find(cell), std::string::npos) << cell << " in\n" << shown;
+}
+
+// The CAD-font option (Object & Font page, 203) makes a create open the font
+// map dialog: import, which runs no script, answers it as Enter would (its
+// default button, OK), says so, and the table is placed.
+TEST_F(HostImportTest, ImportAnswersTheFontMapDialogAnOptionOpens) {
+  const std::string book = Book();
+  std::ofstream(Path("options.txt")) << "new options.dgn\n"
+                                        "keyin GRIDORA CREATE\n"
+                                        "excel open book.xlsx\n"
+                                        "dialog Options\n"
+                                        "  page 3\n"
+                                        "  click 203\n"
+                                        "  click 1\n"
+                                        "end\n"
+                                        "excel press Options\n";
+  std::string out, err;
+  ASSERT_EQ(Host({"run", Path("options.txt")}, out, err), 0) << out << err;
+  ASSERT_EQ(Host({"import", book, "--range", "A1:B3", "-o", Path("d.dgn")}, out, err), 0) << out << err;
+  EXPECT_NE(out.find("[dialog] Font Map -> OK\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("placed table at position "), std::string::npos) << out;
+}
+
+// The document-management component and its question about a datasource
+// come only to a machine with a store; off a terminal each completion bar is
+// two lines, not one for each percent.
+TEST_F(HostImportTest, APlainImportAsksNothingAndLogsTwoLinesABar) {
+  const std::string book = Book();
+  const std::string question = "No valid datasource.";
+  std::string out, err;
+  ASSERT_EQ(Host({"import", book, "-o", Path("d.dgn")}, out, err), 0) << out << err;
+  EXPECT_EQ(out.find(question), std::string::npos) << out;
+  EXPECT_EQ(out.find("[box]"), std::string::npos) << out;
+  std::map<std::string, int> barLines;
+  std::istringstream lines(out);
+  for (std::string line; std::getline(lines, line);)
+    if (line.ends_with("%")) ++barLines[line.substr(0, line.rfind(' '))];
+  EXPECT_FALSE(barLines.empty()) << out;
+  for (const auto& [text, count] : barLines) EXPECT_LE(count, 2) << text << "\n" << out;
+
+  ASSERT_EQ(Host({"store", "init", "Projects"}, out, err), 0) << err;
+  ASSERT_EQ(Host({"import", book, "-o", Path("d.dgn")}, out, err), 0) << out << err;
+  EXPECT_NE(out.find(question), std::string::npos) << out;
 }
 
 }  // namespace

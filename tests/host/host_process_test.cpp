@@ -1,6 +1,7 @@
 // gridora-host as the user starts it: a child process with its own machine,
 // judged by its exit code and what it prints.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 
@@ -40,14 +41,32 @@ class HostProcessTest : public gridora::testing::HostChildTest {
   }
 };
 
+// Help asked for is output and success; a command line the host cannot read
+// (none at all among them) exits 2 with the usage on standard error.
 TEST_F(HostProcessTest, CommandLineErrorsExitWithTwoAndTheUsage) {
   const HostRun run = Host({"import", Path("book.xlsx")});
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_EQ(run.err.rfind("gridora-host: import needs -o DRAWING\n\nUsage: gridora-host", 0), 0u) << run.err;
-  EXPECT_EQ(Host({"frob"}).exitCode, 2);
-  const HostRun help = Host({"--help"});
-  EXPECT_EQ(help.exitCode, 0);
-  EXPECT_NE(help.out.find("run SCRIPT"), std::string::npos);
+  struct Case {
+    std::vector<std::string> args;
+    int exitCode;
+    bool usageOut;  // the usage on standard output, else on standard error
+  };
+  const Case cases[] = {
+      {{"--help"}, 0, true}, {{"-h"}, 0, true},       {{}, 2, false},          {{"frob"}, 2, false},
+      {{"store"}, 2, false}, {{"store", "free"}, 2, false}, {{"links"}, 2, false},
+  };
+  for (const Case& c : cases) {
+    const HostRun result = Host(c.args);
+    const std::string& usage = c.usageOut ? result.out : result.err;
+    EXPECT_EQ(result.exitCode, c.exitCode) << ::testing::PrintToString(c.args);
+    EXPECT_NE(usage.find("Usage: gridora-host"), std::string::npos) << ::testing::PrintToString(c.args);
+    EXPECT_NE(usage.find("store free DATASOURCE/PATH/FILE"), std::string::npos);
+    EXPECT_EQ((c.usageOut ? result.err : result.out), "");
+  }
+  const HostRun version = Host({"--version"});
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_EQ(version.out.rfind("gridora-host ", 0), 0u) << version.out;
 }
 
 TEST_F(HostProcessTest, ImportNamesTheWorkbookSheetOrRangeItCannotUse) {
@@ -69,6 +88,24 @@ TEST_F(HostProcessTest, ImportNamesTheWorkbookSheetOrRangeItCannotUse) {
     EXPECT_EQ(run.err, "gridora-host: " + c.error + "\n");
     EXPECT_FALSE(fs::exists(Path("d.dgn")));
   }
+  // A folder, or a file the user may not read, is said to be that, not missing.
+  fs::create_directory(Path("folder.xlsx"));
+  const HostRun folder = Host({"import", Path("folder.xlsx"), "-o", Path("d.dgn")});
+  EXPECT_EQ(folder.exitCode, 1);
+  EXPECT_EQ(folder.err, "gridora-host: " + Path("folder.xlsx") + ": is a folder, not a workbook\n");
+  std::ofstream(Path("locked.xlsx")) << "bytes";
+  fs::permissions(Path("locked.xlsx"), fs::perms::none);
+  if (geteuid() != 0) {  // the superuser reads it all the same
+    const HostRun locked = Host({"import", Path("locked.xlsx"), "-o", Path("d.dgn")});
+    EXPECT_EQ(locked.exitCode, 1);
+    EXPECT_EQ(locked.err, "gridora-host: " + Path("locked.xlsx") + ": cannot read the workbook: Permission denied\n");
+  }
+  fs::create_directory(Path("drawings"));
+  const HostRun drawingFolder = Host({"import", book, "-o", Path("drawings")});
+  EXPECT_EQ(drawingFolder.exitCode, 1);
+  EXPECT_EQ(drawingFolder.err, "gridora-host: " + Path("drawings") + ": is a folder; -o names the drawing file\n");
+  EXPECT_FALSE(fs::exists(Path("d.dgn")));
+
   const HostRun damaged = Host({"import", Path("notes.xlsx"), "-o", Path("d.dgn")});
   EXPECT_EQ(damaged.exitCode, 1);
   EXPECT_EQ(damaged.err.rfind("gridora-host: " + Path("notes.xlsx") + ": ", 0), 0u) << damaged.err;
@@ -122,6 +159,31 @@ TEST_F(HostProcessTest, ImportRefusesAnAreaBeyondTheTableLimit) {
   EXPECT_NE((run.out + run.err).find("The range $A$1:$XFD$1048576 has 17179869184 cells"), std::string::npos)
       << run.out << run.err;
   EXPECT_FALSE(fs::exists(Path("d.dgn")));
+}
+
+// A script saved with a byte-order mark runs; a dialog action on a control
+// or page that is not there lists those that are.
+TEST_F(HostProcessTest, ScriptsWithAMarkRunAndDialogErrorsListWhatIsThere) {
+  std::ofstream(Path("bom.txt")) << "\xEF\xBB\xBFnew d.dgn\r\nsave d.dgn\r\n";
+  const HostRun bom = Host({"run", Path("bom.txt")});
+  EXPECT_EQ(bom.exitCode, 0) << bom.err;
+  EXPECT_TRUE(fs::exists(Path("d.dgn")));
+
+  const std::string book = Book();
+  const std::string start = "new e.dgn\nkeyin GRIDORA CREATE\nexcel open book.xlsx\ndialog Options\n";
+  std::ofstream(Path("control.txt")) << start << "  click 99999\n  click 1\nend\nexcel press Options\n";
+  const HostRun control = Host({"run", Path("control.txt")});
+  EXPECT_EQ(control.exitCode, 1);
+  EXPECT_NE(control.err.find("control 99999 is missing; its controls: 1, 2, "), std::string::npos) << control.err;
+  EXPECT_NE(control.err.find(", 103"), std::string::npos) << control.err;
+  EXPECT_NE(control.err.find(", 248"), std::string::npos) << control.err;  // of the page shown
+
+  std::ofstream(Path("page.txt")) << start << "  page Object\n  click 1\nend\nexcel press Options\n";
+  const HostRun page = Host({"run", Path("page.txt")});
+  EXPECT_EQ(page.exitCode, 1);
+  EXPECT_NE(page.err.find("has no page 'Object'; its pages: 'Border', 'Text', 'Scale', 'Object & Font', 'Other'"),
+            std::string::npos)
+      << page.err;
 }
 
 TEST_F(HostProcessTest, ScriptErrorsNameTheScriptLine) {

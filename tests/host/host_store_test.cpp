@@ -23,7 +23,10 @@
 #include "platform/com/guid.h"
 #include "platform/core/errors.h"
 #include "platform/core/textconv.h"
+#include "platform/dialogs/user_driver.h"
+#include "platform/pw/client_api.h"
 #include "platform/pw/store_admin.h"
+#include "platform/pw/store_dialogs.h"
 #include "platform/pw/store_listing.h"
 #include "tests/support/temp_folder.h"
 
@@ -48,13 +51,17 @@ TEST(StoreArgsTest, ReadsEachFormAndNamesWhatIsWrong) {
   EXPECT_EQ(add.folders, (std::vector<std::string>{"Costs", "2026"}));
   EXPECT_EQ(ParseArgs({"store", "folder", "add", "P/F"}).store.verb, StoreVerb::AddFolder);
   EXPECT_EQ(ParseArgs({"store", "list"}).store.verb, StoreVerb::List);
+  const StoreCommand free = ParseArgs({"store", "free", "Projects/Costs\\Book.xlsx"}).store;
+  EXPECT_EQ(free.verb, StoreVerb::Free);
+  EXPECT_EQ(free.datasource, "Projects");
+  EXPECT_EQ(free.folders, (std::vector<std::string>{"Costs", "Book.xlsx"}));
 
   struct Case {
     std::vector<std::string> words;
     std::string error;
   };
   const Case cases[] = {
-      {{"store"}, "store needs init, user, folder, add or list"},
+      {{"store"}, "store needs init, user, folder, add, free or list"},
       {{"store", "drop", "P"}, "unknown store command 'drop'"},
       {{"store", "init"}, "expected: store init DATASOURCE"},
       // A password never goes on the command line.
@@ -65,6 +72,8 @@ TEST(StoreArgsTest, ReadsEachFormAndNamesWhatIsWrong) {
       {{"store", "add", "b.xlsx", "Projects//Costs"}, "'Projects//Costs' is no DATASOURCE/FOLDER path"},
       {{"store", "folder", "add", "Projects/"}, "'Projects/' is no DATASOURCE/FOLDER path"},
       {{"store", "list", "all"}, "expected: store list"},
+      {{"store", "free"}, "expected: store free DATASOURCE/PATH/FILE"},
+      {{"store", "free", "Projects"}, "'Projects' names no folder below its datasource"},
   };
   for (const Case& c : cases) {
     try {
@@ -155,12 +164,43 @@ TEST_F(HostStoreTest, RefusalsNameTheCauseAndChangeNothing) {
       {{"add", Path("Book.xlsx"), "Other/Costs"}, "no datasource Other in the store (store init Other)"},
       {{"add", Path("Book.xlsx"), "Projects/costs"}, "Projects\\costs has a document Book.xlsx already"},
       {{"folder", "add", "Other/Costs"}, "no datasource Other in the store (store init Other)"},
+      // A folder that is there is not made again.
+      {{"folder", "add", "projects/COSTS"}, "folder projects\\COSTS exists already"},
+      {{"free", "Projects/Costs/Other.xlsx"}, "no document Projects\\Costs\\Other.xlsx in the store"},
   };
   for (const Case& c : cases) {
     const std::string result = Store(c.words);
     EXPECT_EQ(result.rfind("error: " + c.error, 0), 0u) << result;
   }
   EXPECT_EQ(Store({"list"}), before);
+}
+
+// A document a client left checked out (its process died) is freed by the
+// store command, as the administrator would; a free one is said to be so.
+TEST_F(HostStoreTest, FreeEndsACheckOutLeftBehind) {
+  std::ofstream(Path("Book.xlsx")) << "book bytes";
+  Store({"init", "Projects"});
+  setenv("GRIDORA_STORE_PASSWORD", "alice-pass", 1);
+  Store({"user", "add", "alice"});
+  const std::string added = Store({"add", Path("Book.xlsx"), "Projects/Costs"});
+  GUID document{};
+  ASSERT_TRUE(plat::ParseGuid(added.substr(9, added.size() - 10), &document)) << added;
+  {
+    auto user = std::make_shared<plat::pw::ScriptedStoreUser>();
+    plat::SetUserDriver(user);
+    ASSERT_TRUE(aaApi_Initialize(1));
+    user->QueueLogin({u"Projects", u"alice", u"alice-pass"});
+    WCHAR buffer[257] = {};
+    ASSERT_EQ(aaApi_LoginDlg(0, buffer, 256, nullptr, nullptr, nullptr), 1);
+    WCHAR path[260] = {};
+    ASSERT_TRUE(aaApi_GUIDCheckOutDocument(&document, nullptr, path, 260));
+    aaApi_Uninitialize();  // the client is gone, its check-out is not
+    plat::SetUserDriver(nullptr);
+  }
+  EXPECT_NE(Store({"list"}).find("held by alice"), std::string::npos);
+  EXPECT_EQ(Store({"free", "projects\\costs/book.xlsx"}), "document Costs\\Book.xlsx freed (it was held by alice)\n");
+  EXPECT_NE(Store({"list"}).find("Costs\\Book.xlsx  free"), std::string::npos);
+  EXPECT_EQ(Store({"free", "Projects/Costs/Book.xlsx"}), "document Costs\\Book.xlsx is free already\n");
 }
 
 TEST_F(HostStoreTest, AUserNeedsAPassword) {

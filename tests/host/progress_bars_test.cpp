@@ -40,8 +40,10 @@ std::string Printed(bool terminal) {
   return text;
 }
 
-TEST(ProgressBarsTest, OneLineEachWhenNotATerminal) {
-  EXPECT_EQ(Printed(false), "Reading cells 0%\nReading cells 40%\n[box] Done\nReading cells 90%\n");
+// A log gets a bar's text when it opens and when it closes, with how far it
+// came, not a line for each state.
+TEST(ProgressBarsTest, TwoLinesABarWhenNotATerminal) {
+  EXPECT_EQ(Printed(false), "Reading cells 0%\n[box] Done\nReading cells 90%\n");
 }
 
 TEST(ProgressBarsTest, OneRedrawnLineOnATerminal) {

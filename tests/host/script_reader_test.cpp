@@ -29,6 +29,7 @@ TEST(ScriptReaderTest, ReadsEveryCommand) {
       {"open \"my drawings/a.dgn\"", ScriptVerb::OpenDrawing, "my drawings/a.dgn", ""},
       {"save a.dgn", ScriptVerb::SaveDrawing, "a.dgn", ""},
       {"svg a.svg", ScriptVerb::Svg, "a.svg", ""},
+      {"level Walls 2", ScriptVerb::Level, "Walls 2", ""},
       {"keyin  GRIDORA   UPDATE SELECTED", ScriptVerb::Keyin, "GRIDORA UPDATE SELECTED", ""},
       {"reset", ScriptVerb::Reset, "", ""},
       {"undo", ScriptVerb::Undo, "", ""},
@@ -91,6 +92,17 @@ TEST(ScriptReaderTest, SkipsBlankAndCommentLinesAndNumbersTheRest) {
   EXPECT_EQ(parse.commands[0].text, "a.dgn");  // the carriage return is a blank
   EXPECT_EQ(parse.commands[1].line, 6);
   EXPECT_TRUE(ReadScript("").commands.empty());
+}
+
+// A script saved as UTF-8 with a byte-order mark reads as without it; a mark
+// anywhere else is text.
+TEST(ScriptReaderTest, ABomBeforeTheFirstLineIsNoText) {
+  const auto parse = ReadScript("\xEF\xBB\xBFnew a.dgn\r\npoint 1 2\r\n");
+  ASSERT_EQ(parse.error, "");
+  ASSERT_EQ(parse.commands.size(), 2u);
+  EXPECT_EQ(parse.commands[0].verb, ScriptVerb::NewDrawing);
+  EXPECT_EQ(parse.commands[0].line, 1);
+  EXPECT_EQ(ReadScript("new a.dgn\n\xEF\xBB\xBFnew b.dgn\n").errorLine, 2);
 }
 
 TEST(ScriptReaderTest, StopsAtTheFirstLineItCannotReadAndSaysWhy) {

@@ -202,8 +202,8 @@ TEST_F(LinkManagerDialogTest, ReplaceChangesEveryTableBelowTheOldFolder) {
   EXPECT_EQ(LinkageAt(tooLong, 4), longName);  // left as it was, never cut
   EXPECT_EQ(rows_, (std::vector<std::string>{"book.xlsx|S|A1|D:\\New\\Longer\\sub\\", "book.xlsx|S|A1|C:\\Older\\",
                                              "r.xlsx|R|B2|D:\\New\\Longer\\"}));
-  EXPECT_EQ(BoxTexts().back(), "Succeed to replace C:\\Old\\ with D:\\New\\Longer\\. Skipped 1 table whose new "
-                               "path would not fit.");
+  EXPECT_EQ(BoxTexts().back(), "Succeed to replace C:\\Old\\ with D:\\New\\Longer\\. Replaced 3 tables. Skipped 1 "
+                               "table whose new path would not fit.");
 }
 
 // The reader refuses a damaged record first (with its box): that table is
@@ -219,7 +219,21 @@ TEST_F(LinkManagerDialogTest, ADamagedRecordIsPassedOverByTheReplacement) {
                                                   std::to_string(mdlElement_getID(&element)) + "."});
   EXPECT_EQ(LinkageAt(damaged, 4), "C:\\Old\\d.xlsx");
   EXPECT_EQ(LinkageAt(good, 4), "C:\\New\\g.xlsx");
-  EXPECT_EQ(BoxTexts().back(), "Succeed to replace C:\\Old\\ with C:\\New\\.");
+  EXPECT_EQ(BoxTexts().back(), "Succeed to replace C:\\Old\\ with C:\\New\\. Replaced 1 table.");
+}
+
+// A replacement that changed no table says so rather than that it succeeded.
+TEST_F(LinkManagerDialogTest, AReplacementOfNoTableSaysNothingWasReplaced) {
+  const UInt32 elsewhere = AddLinkageTable(MakeLink("Z:\\Books\\Old\\book.xlsx", "S", "A1"));
+  const std::string longName = "C:\\Old\\" + std::string(248, 'n') + ".xlsx";
+  std::filesystem::create_directories(DriveC() / "New" / "Longer");
+  Run(CXlsLinkMan(), {Type(kLinkOldFolderId, "C:\\Books\\Old"), Type(kLinkNewFolderId, "C:\\New"), Click(kLinkReplaceId)});
+  EXPECT_EQ(LinkageAt(elsewhere, 4), "Z:\\Books\\Old\\book.xlsx");
+  EXPECT_EQ(BoxTexts().back(), "Nothing was replaced: no table links to a workbook below C:\\Books\\Old\\.");
+  AddLinkageTable(MakeLink(longName, "L", "A1"));
+  Run(CXlsLinkMan(),
+      {Type(kLinkOldFolderId, "C:\\Old"), Type(kLinkNewFolderId, "C:\\New\\Longer"), Click(kLinkReplaceId)});
+  EXPECT_EQ(BoxTexts().back(), "Nothing was replaced. Skipped 1 table whose new path would not fit.");
 }
 
 TEST_F(LinkManagerDialogTest, ReplaceRefusesFoldersWithoutDriveAndAsksForAMissingOne) {

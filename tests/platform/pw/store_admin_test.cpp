@@ -55,6 +55,38 @@ TEST_F(StoreAdminTest, DocumentsFromFilesKeepTheirNameAndBytes) {
             "C:\\users\\user\\AppData\\Local\\GridoraStore\\Bridges\\alice\\Projects\\Deck\\pier.xlsx");
 }
 
+// The administrator frees a document whoever holds it; the holder's local
+// file and the server copy stay, and another user can check it out then.
+// Whether the machine has datasources is answered without making a store.
+TEST_F(StoreAdminTest, TheAdministratorFreesADocumentLeftCheckedOut) {
+  LoginAs(u"bob", kBobPassword);
+  WCHAR path[260] = {};
+  ASSERT_TRUE(aaApi_GUIDCheckOutDocument(&deck_, nullptr, path, 260));
+  const std::vector<BYTE> server = plat::pw::ServerBytes(deck_);
+  EXPECT_TRUE(plat::pw::FreeDocument(deck_));
+  EXPECT_EQ(plat::pw::StateOf(deck_).holder, 0);
+  EXPECT_EQ(plat::pw::StateOf(deck_).heldPath, "");
+  EXPECT_EQ(FileBytes(DeckPathOf("bob")), server);  // the holder's file is left
+  EXPECT_EQ(plat::pw::ServerBytes(deck_), server);
+  EXPECT_FALSE(plat::pw::FreeDocument(deck_));
+  EXPECT_THROW(plat::pw::FreeDocument(GUID{}), plat::pw::StoreError);
+  aaApi_Uninitialize();
+  LoginAs(u"alice", kAlicePassword);
+  EXPECT_TRUE(aaApi_GUIDCheckOutDocument(&deck_, nullptr, path, 260));
+  EXPECT_TRUE(plat::pw::HasDatasources());
+}
+
+using StoreAdminWithoutStoreTest = gridora::testing::MachineTest;
+
+TEST_F(StoreAdminWithoutStoreTest, AMachineWithoutAStoreHasNoDatasourcesAndGetsNoStore) {
+  EXPECT_FALSE(plat::pw::HasDatasources());
+  EXPECT_FALSE(std::filesystem::exists(DriveC() / "ProgramData" / "GridoraStore"));
+  plat::pw::ListStore();  // an empty store, made by its administration
+  EXPECT_FALSE(plat::pw::HasDatasources());
+  plat::pw::AddDatasource(u"Projects");
+  EXPECT_TRUE(plat::pw::HasDatasources());
+}
+
 // The database file is data like any other: a name that climbs out of the
 // working folder or folders whose parents loop are damage, refused.
 TEST_F(StoreAdminTest, AnEditedDatabaseIsRefusedAsDamaged) {
