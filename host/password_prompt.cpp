@@ -78,4 +78,11 @@ std::string ReadPassword(const char* prompt) {
   return password;
 }
 
+std::string ReadPasswordOf(const std::string& user, const std::string& prompt) {
+  const std::string password = ReadPassword(prompt.c_str());
+  if (password.empty())
+    throw HostError("no password for " + user + " (set " + kPasswordVariable + " or give it on standard input)");
+  return password;
+}
+
 }  // namespace gridora::host

@@ -3,6 +3,7 @@
 // script are host paths, relative ones taken from the script's folder.
 #include <map>
 #include <string>
+#include <vector>
 
 #include "host/excel_user.h"
 #include "host/host_session.h"
@@ -22,8 +23,17 @@ class ScriptActions {
   // throws HostError.
   void Perform(const ScriptCommand& command);
   // At the script's end: throws HostError for what was told ahead and never
-  // came.
+  // came, and for a command left waiting for the user's input.
   void Finish();
+
+  // A failure the system reported while a line ran.
+  struct ReportedFailure {
+    int line = 0;
+    std::string text;
+  };
+  // The failures reported so far that no `expect` of the script named: each
+  // ended a command, so the script did not do its work.
+  const std::vector<ReportedFailure>& Failures() const { return failures_; }
 
  private:
   // A script's path as a host path.
@@ -33,6 +43,8 @@ class ScriptActions {
   void DefineCfgVar(const std::string& name, const std::string& value);
   void Answer(const std::string& button, int line);
   void Expect(const std::string& text);
+  // Notes the failures shown since the last call, at the line that runs.
+  void CollectFailures();
   // Prints the shell requests made since the last call, as "[shell] VERB
   // FILE [PARAMETERS]" (with "-> not found" when the shell would fail).
   void ReportShellRequests();
@@ -49,6 +61,8 @@ class ScriptActions {
   ExcelUser excel_;
   std::map<std::string, std::string> passwords_;  // by user name in lower case
   std::size_t shellRequestsShown_ = 0;
+  int line_ = 0;  // the line that runs
+  std::vector<ReportedFailure> failures_;
 };
 
 }  // namespace gridora::host
