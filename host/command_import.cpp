@@ -125,8 +125,8 @@ int RunImport(const HostArgs& args) {
 
   const std::vector<LinkedTable> placed = PlacedSince(before);
   if (placed.empty()) throw HostError(args.target + ": no table was placed");
-  SaveDrawingAs(args.drawing);
-  if (!args.svg.empty()) WriteSvg(args.svg);
+  if (args.svg.empty()) SaveDrawingAs(args.drawing);
+  else SaveDrawingAndPicture(args.drawing, args.svg);
   for (const LinkedTable& table : placed) std::printf("placed %s\n", DescribeTable(table).c_str());
   return kExitSuccess;
 }

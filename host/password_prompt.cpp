@@ -8,14 +8,12 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "host/ending_signals.h"
 #include "host/host_error.h"
 #include "platform/core/textconv.h"
 
 namespace gridora::host {
 namespace {
-
-// The signals that end a program at a terminal by default.
-constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 // What a signal handler puts back; only set while a prompt is open.
 termios savedTerminal{};
