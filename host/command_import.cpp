@@ -5,6 +5,7 @@
 
 #include "host/commands.h"
 #include "host/drawing.h"
+#include "host/drawing_lock.h"
 #include "host/excel_user.h"
 #include "host/host_error.h"
 #include "host/host_machine.h"
@@ -108,6 +109,7 @@ int RunImport(const HostArgs& args) {
   const std::string book = WindowsPath(args.target);
   CheckSource(args, book);
   session.StartDesktop();
+  const DrawingLock lock(args.drawing);  // from reading the drawing to saving it
   OpenOrNewDrawing(args.drawing);
   const std::vector<LinkedTable> before = ReadLinkedTables();
 

@@ -7,6 +7,7 @@
 
 #include "host/commands.h"
 #include "host/drawing.h"
+#include "host/drawing_lock.h"
 #include "host/host_error.h"
 #include "host/host_machine.h"
 #include "host/host_session.h"
@@ -37,6 +38,7 @@ bool SamePositions(const std::vector<LinkedTable>& a, const std::vector<LinkedTa
 
 int RunUpdate(const HostArgs& args) {
   HostSession session(args.machineDir);
+  const DrawingLock lock(args.target);  // from reading the drawing to saving it
   OpenDrawing(args.target);
   session.StartDesktop();
   const std::vector<LinkedTable> before = ReadLinkedTables();

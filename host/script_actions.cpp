@@ -26,9 +26,9 @@ namespace gridora::host {
 
 void ScriptActions::Run(const ScriptCommand& command) {
   switch (command.verb) {
-    case ScriptVerb::NewDrawing: return NewDrawing(PathOf(command.text));
-    case ScriptVerb::OpenDrawing: return OpenDrawing(PathOf(command.text));
-    case ScriptVerb::SaveDrawing: return SaveDrawingAs(PathOf(command.text));
+    case ScriptVerb::NewDrawing: HoldDrawing(PathOf(command.text)); return NewDrawing(PathOf(command.text));
+    case ScriptVerb::OpenDrawing: HoldDrawing(PathOf(command.text)); return OpenDrawing(PathOf(command.text));
+    case ScriptVerb::SaveDrawing: return SaveDrawing(PathOf(command.text));
     case ScriptVerb::Svg: return WriteSvg(PathOf(command.text));
     case ScriptVerb::Keyin: session_.Keyins().Send(command.text); return;
     case ScriptVerb::Point: return DataPoint(command.x, command.y, command.view);
@@ -99,6 +99,19 @@ void ScriptActions::Finish() {
 
 void ScriptActions::CollectFailures() {
   for (std::string& text : session_.User().TakeFailures()) failures_.push_back({line_, std::move(text)});
+}
+
+void ScriptActions::HoldDrawing(const std::string& hostPath) {
+  if (drawingLock_.Holds(hostPath)) return;
+  drawingLock_.Release();  // one drawing at a time: two held could wait on each other
+  drawingLock_ = DrawingLock(hostPath);
+}
+
+// A save under another name holds that drawing while it is written.
+void ScriptActions::SaveDrawing(const std::string& hostPath) {
+  DrawingLock other;
+  if (!drawingLock_.Holds(hostPath)) other = DrawingLock(hostPath);
+  SaveDrawingAs(hostPath);
 }
 
 void ScriptActions::ReportShellRequests() {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "host/drawing_lock.h"
 #include "host/excel_user.h"
 #include "host/host_session.h"
 #include "host/script_reader.h"
@@ -43,6 +44,9 @@ class ScriptActions {
   void DefineCfgVar(const std::string& name, const std::string& value);
   void Answer(const std::string& button, int line);
   void Expect(const std::string& text);
+  // The drawing a line opens or makes is held until another is (drawing_lock.h).
+  void HoldDrawing(const std::string& hostPath);
+  void SaveDrawing(const std::string& hostPath);
   // Notes the failures shown since the last call, at the line that runs.
   void CollectFailures();
   // Prints the shell requests made since the last call, as "[shell] VERB
@@ -59,6 +63,7 @@ class ScriptActions {
   HostSession& session_;
   std::string folder_;
   ExcelUser excel_;
+  DrawingLock drawingLock_;
   std::map<std::string, std::string> passwords_;  // by user name in lower case
   std::size_t shellRequestsShown_ = 0;
   int line_ = 0;  // the line that runs
