@@ -11,6 +11,7 @@
 
 #include "host/commands.h"
 #include "host/drawing.h"
+#include "host/drawing_lock.h"
 #include "host/excel_user.h"
 #include "host/host_error.h"
 #include "host/host_machine.h"
@@ -128,6 +129,7 @@ int RunImport(const HostArgs& args) {
   const std::string book = WindowsPath(args.target);
   CheckSource(args, book);
   session.StartDesktop();
+  const DrawingLock lock(args.drawing);  // from reading the drawing to saving it
   OpenOrNewDrawing(args.drawing);
   const std::vector<LinkedTable> before = ReadLinkedTables();
 
@@ -145,8 +147,8 @@ int RunImport(const HostArgs& args) {
 
   const std::vector<LinkedTable> placed = PlacedSince(before);
   if (placed.empty()) throw HostError(args.target + ": no table was placed");
-  SaveDrawingAs(args.drawing);
-  if (!args.svg.empty()) WriteSvg(args.svg);
+  if (args.svg.empty()) SaveDrawingAs(args.drawing);
+  else SaveDrawingAndPicture(args.drawing, args.svg);
   for (const LinkedTable& table : placed) std::printf("placed %s\n", DescribeTable(table).c_str());
   return kExitSuccess;
 }

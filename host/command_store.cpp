@@ -83,9 +83,7 @@ void Init(const std::string& name) {
 
 void AddUser(const std::string& name) {
   if (pw::FindUser(Wide(name))) throw HostError("user " + name + " exists already");
-  const std::string password = ReadPassword();
-  if (password.empty()) throw HostError(std::string("no password for ") + name + " (set " + kPasswordVariable +
-                                        " or give it on standard input)");
+  const std::string password = ReadPasswordOf(name, "Password: ");
   pw::AddUser(Wide(name), Wide(password));
   std::printf("user %s added\n", name.c_str());
 }

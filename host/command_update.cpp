@@ -2,39 +2,31 @@
 // only those whose workbook changed (select all, update selected).
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string_view>
 
 #include "host/commands.h"
 #include "host/drawing.h"
+#include "host/drawing_lock.h"
 #include "host/host_error.h"
 #include "host/host_machine.h"
 #include "host/host_session.h"
 #include "host/linked_tables.h"
+#include "host/shown_failures.h"
+#include "host/store_login.h"
 #include "platform/cad/selection.h"
 #include "platform/cad/transcript.h"
 
 namespace gridora::host {
 namespace {
 
-// Message-field texts of the update commands that say a table failed.
-constexpr std::string_view kFailurePrefixes[] = {"Unable to update", "Cannot ", "Failed"};
 // The text that says a table was skipped as unchanged.
 constexpr std::string_view kUpToDate = "This Gridora object is up to date.";
 
+// An update asks nothing: every box it shows is a failure.
 bool IsFailure(const plat::cad::OutputRecord& record) {
   using plat::cad::OutputKind;
-  if (record.kind == OutputKind::Error || record.kind == OutputKind::MessageBox ||
-      record.kind == OutputKind::AdvisoryBox)
-    return true;
-  if (record.kind != OutputKind::Message) return false;
-  return std::any_of(std::begin(kFailurePrefixes), std::end(kFailurePrefixes),
-                     [&](std::string_view prefix) { return record.text.starts_with(prefix); });
-}
-
-std::string Shown(const plat::cad::OutputRecord& record) {
-  std::string text = record.detail.empty() ? record.text : record.text + ": " + record.detail;
-  while (!text.empty() && text.back() == '\n') text.pop_back();
-  return text;
+  return record.kind == OutputKind::MessageBox || record.kind == OutputKind::AdvisoryBox || ReportsFailure(record);
 }
 
 bool SamePositions(const std::vector<LinkedTable>& a, const std::vector<LinkedTable>& b) {
@@ -47,9 +39,13 @@ bool SamePositions(const std::vector<LinkedTable>& a, const std::vector<LinkedTa
 int RunUpdate(const HostArgs& args) {
   HostSession session(args.machineDir);
   session.User().AnswerDialogsWithEnter();  // no script tells of them
+  const DrawingLock lock(args.target);  // from reading the drawing to saving it
   OpenDrawing(args.target);
   session.StartDesktop();
   const std::vector<LinkedTable> before = ReadLinkedTables();
+  // Store documents are copied out as the user who logs in would.
+  if (const std::optional<StoreLogin> login = StoreLoginFor(before, args.storeUser))
+    session.User().AnswerLoginsAs(login->user, login->password);
   const std::size_t mark = plat::cad::Transcript().size();
   if (args.changedOnly) {
     mdlSelect_allElements();
@@ -64,9 +60,9 @@ int RunUpdate(const HostArgs& args) {
   for (std::size_t i = mark; i < transcript.size(); ++i) {
     if (IsFailure(transcript[i])) {
       ++failures;
-      std::fprintf(stderr, "gridora-host: %s: %s\n", args.target.c_str(), Shown(transcript[i]).c_str());
+      std::fprintf(stderr, "gridora-host: %s: %s\n", args.target.c_str(), ShownText(transcript[i]).c_str());
     } else if (transcript[i].text.starts_with(kUpToDate)) {
-      std::printf("skipped: %s\n", Shown(transcript[i]).c_str());
+      std::printf("skipped: %s\n", ShownText(transcript[i]).c_str());
     }
   }
   const std::vector<LinkedTable> after = ReadLinkedTables();

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "host/ending_signals.h"
 #include "host/host_error.h"
 #include "host/host_machine.h"
 #include "host/picture_file.h"
@@ -62,16 +63,39 @@ void MakeLevel(const std::string& name) {
   if (status != SUCCESS) throw HostError("cannot make a level named '" + name + "'");
 }
 
+namespace {
+
+[[noreturn]] void PictureFailed(const std::string& hostPath) {
+  throw HostError(hostPath + ": cannot write the picture: " + ErrorText(GetLastError()));
+}
+
 // Pictures and charts placed with a table show in the picture, not only their
 // frames: the picture is for looking at what the import drew. It is streamed
 // to its file, so a large drawing's picture is never held whole.
-void WriteSvg(const std::string& hostPath) {
+void DrawPicture(const std::string& hostPath, PictureFile& file) {
   plat::cad::SvgOptions options;
   options.embedRasters = true;
   MakeFolderOf(hostPath);
+  if (!file.Open() || !plat::cad::RenderModelSvg(file, options) || !file.Prepare()) PictureFailed(hostPath);
+}
+
+}  // namespace
+
+void WriteSvg(const std::string& hostPath) {
   PictureFile file(WindowsPath(hostPath));
-  if (!file.Open() || !plat::cad::RenderModelSvg(file, options) || !file.Commit())
-    throw HostError(hostPath + ": cannot write the picture: " + ErrorText(GetLastError()));
+  DrawPicture(hostPath, file);
+  if (!file.Commit()) PictureFailed(hostPath);
+}
+
+void SaveDrawingAndPicture(const std::string& drawingPath, const std::string& picturePath) {
+  PictureFile picture(WindowsPath(picturePath));
+  DrawPicture(picturePath, picture);
+  MakeFolderOf(drawingPath);
+  plat::cad::DesignFileSave drawing;
+  Check(drawing.Write(WindowsPath(drawingPath)), drawingPath, "save");
+  const EndingSignalsHeld held;
+  Check(drawing.Commit(), drawingPath, "save");
+  if (!picture.Commit()) PictureFailed(picturePath);
 }
 
 }  // namespace gridora::host

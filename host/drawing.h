@@ -14,5 +14,10 @@ void SaveDrawingAs(const std::string& hostPath);
 void MakeLevel(const std::string& name);
 // Writes the active model's picture to a file (host path).
 void WriteSvg(const std::string& hostPath);
+// Saves the drawing and writes its picture as one: both are written whole
+// beside their targets first and put in place together (the ending signals
+// held for those two renames), so a failure or an interrupt leaves both as
+// they were or both new.
+void SaveDrawingAndPicture(const std::string& drawingPath, const std::string& picturePath);
 
 }  // namespace gridora::host

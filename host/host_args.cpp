@@ -17,7 +17,7 @@ struct CommandSpec {
 
 constexpr CommandSpec kCommands[] = {
     {"import", CommandKind::Import, "--sheet --range --origin -o --svg"},
-    {"update", CommandKind::Update, "--changed-only"},
+    {"update", CommandKind::Update, "--changed-only --user"},
     {"links", CommandKind::Links, ""},
     {"run", CommandKind::Run, ""},
 };
@@ -60,6 +60,7 @@ void Apply(const std::string& option, const std::string& value, HostArgs& parsed
   else if (option == "-o") parsed.drawing = value;
   else if (option == "--svg") parsed.svg = value;
   else if (option == "--changed-only") parsed.changedOnly = true;
+  else if (option == "--user") parsed.storeUser = value;
 }
 
 const CommandSpec& FindCommand(const std::string& name) {
@@ -139,8 +140,10 @@ std::string UsageText() {
          "                        place a range of a workbook in a drawing as a linked table;\n"
          "                        without --sheet the workbook's active sheet (the one it\n"
          "                        was saved on), without --range that whole sheet\n"
-         "  update DRAWING [--changed-only]\n"
-         "                        update the drawing's linked tables from their workbooks\n"
+         "  update DRAWING [--changed-only] [--user NAME]\n"
+         "                        update the drawing's linked tables from their workbooks;\n"
+         "                        store documents as NAME (default: the store's one user),\n"
+         "                        the password from GRIDORA_STORE_PASSWORD or the terminal\n"
          "  links DRAWING         list the drawing's linked tables\n"
          "  run SCRIPT            run a script of user actions (docs/host-script.md)\n") +
          StoreUsageText() +

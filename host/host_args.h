@@ -2,7 +2,7 @@
 // The host's command line:
 //   gridora-host [--machine DIR] COMMAND ...
 //   import BOOK.xlsx [--sheet S] [--range A1:H40] [--origin X,Y] -o DRAWING [--svg PICTURE.svg]
-//   update DRAWING [--changed-only]
+//   update DRAWING [--changed-only] [--user NAME]
 //   links DRAWING
 //   run SCRIPT
 //   store ... (store_args.h)
@@ -27,6 +27,7 @@ struct HostArgs {
   double originX = 0;
   double originY = 0;
   bool changedOnly = false;
+  std::string storeUser;   // update's --user: who logs in to the document store
   StoreCommand store;
 };
 

@@ -31,29 +31,28 @@ HeldLock& Held() {
   return held;
 }
 
-bool TryLock(int descriptor, const std::string& folder) {
+bool TryLock(int descriptor, const std::string& what) {
   while (flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
     if (errno == EINTR) continue;
     if (errno == EWOULDBLOCK) return false;
-    throw HostError(folder + ": cannot lock the machine folder: " + std::strerror(errno));
+    throw HostError("cannot lock " + what + ": " + std::strerror(errno));
   }
   return true;
 }
 
-void WaitForLock(int descriptor, const std::string& folder) {
+}  // namespace
+
+void LockWaiting(int descriptor, const std::string& what) {
   const auto quietUntil = std::chrono::steady_clock::now() + kQuietWait;
   while (std::chrono::steady_clock::now() < quietUntil) {
-    if (TryLock(descriptor, folder)) return;
+    if (TryLock(descriptor, what)) return;
     std::this_thread::sleep_for(kPollInterval);
   }
-  if (TryLock(descriptor, folder)) return;
-  std::fprintf(stderr, "gridora-host: the machine folder %s is in use by another command; waiting for it to end\n",
-               folder.c_str());
+  if (TryLock(descriptor, what)) return;
+  std::fprintf(stderr, "gridora-host: %s is in use by another command; waiting for it to end\n", what.c_str());
   while (flock(descriptor, LOCK_EX) != 0)
-    if (errno != EINTR) throw HostError(folder + ": cannot lock the machine folder: " + std::strerror(errno));
+    if (errno != EINTR) throw HostError("cannot lock " + what + ": " + std::strerror(errno));
 }
-
-}  // namespace
 
 void LockMachineFolder(const std::string& folder) {
   if (Held().descriptor >= 0 && Held().folder == folder) return;
@@ -61,7 +60,7 @@ void LockMachineFolder(const std::string& folder) {
   const int descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (descriptor < 0) throw HostError(folder + ": cannot open the machine folder: " + std::strerror(errno));
   try {
-    if (!TryLock(descriptor, folder)) WaitForLock(descriptor, folder);
+    LockWaiting(descriptor, "the machine folder " + folder);
   } catch (...) {
     close(descriptor);
     throw;

@@ -17,4 +17,9 @@ void LockMachineFolder(const std::string& folder);
 // program (a test) ends with it.
 void UnlockMachineFolder();
 
+// Takes an exclusive flock on `descriptor`; when another process holds it,
+// waits, after a moment saying on stderr that `what` ("the machine folder
+// DIR") is in use by another command. Throws HostError when it cannot lock.
+void LockWaiting(int descriptor, const std::string& what);
+
 }  // namespace gridora::host

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/commands.h"
+#include "host/ending_signals.h"
 #include "host/host_error.h"
 #include "host/host_machine.h"
 #include "host/process_heap.h"
@@ -36,6 +37,7 @@ void Report(const std::exception& error) {
 
 int main(int argc, char** argv) {
   PrepareProcessHeap();
+  RemoveSaveTemporariesOnEndingSignals();
   HostArgs args;
   try {
     args = ParseArgs(std::vector<std::string>(argv + 1, argv + argc));

@@ -8,14 +8,12 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "host/ending_signals.h"
 #include "host/host_error.h"
 #include "platform/core/textconv.h"
 
 namespace gridora::host {
 namespace {
-
-// The signals that end a program at a terminal by default.
-constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 // What a signal handler puts back; only set while a prompt is open.
 termios savedTerminal{};
@@ -75,6 +73,13 @@ std::string ReadPassword(const char* prompt) {
   }
   if (!IsUtf8(password))
     throw HostError("the password is not UTF-8 text; type it again with the terminal set to UTF-8");
+  return password;
+}
+
+std::string ReadPasswordOf(const std::string& user, const std::string& prompt) {
+  const std::string password = ReadPassword(prompt.c_str());
+  if (password.empty())
+    throw HostError("no password for " + user + " (set " + kPasswordVariable + " or give it on standard input)");
   return password;
 }
 

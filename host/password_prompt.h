@@ -15,4 +15,8 @@ inline constexpr char kPasswordVariable[] = "GRIDORA_STORE_PASSWORD";
 // when there is none), checked to be UTF-8 text; throws HostError otherwise.
 std::string ReadPassword(const char* prompt = "Password: ");
 
+// The password of the store user `user`, as ReadPassword gives it; throws
+// HostError when none is given.
+std::string ReadPasswordOf(const std::string& user, const std::string& prompt);
+
 }  // namespace gridora::host

@@ -21,6 +21,8 @@ bool PictureFile::Write(std::string_view text) {
   return plat::ReportSave(save_.Write(text.data(), text.size()), hostPath_);
 }
 
+bool PictureFile::Prepare() { return plat::ReportSave(save_.Prepare(), hostPath_); }
+
 bool PictureFile::Commit() { return plat::ReportSave(save_.Commit(), hostPath_); }
 
 }  // namespace gridora::host

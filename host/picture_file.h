@@ -18,6 +18,9 @@ class PictureFile final : public plat::cad::SvgSink {
 
   bool Open();
   bool Write(std::string_view text) override;
+  // The whole picture on the disk beside the target; only Commit's rename
+  // is left.
+  bool Prepare();
   bool Commit();
 
  private:

@@ -1,5 +1,6 @@
 #include "host/script_actions.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <vector>
 
@@ -14,6 +15,8 @@
 #include "platform/win/messages.h"
 #include "platform/win/shell_execute.h"
 #include "platform/cad/cfgvar.h"
+#include "platform/cad/commands.h"
+#include "platform/cad/transcript.h"
 #include "platform/cad/input.h"
 #include "platform/cad/selection.h"
 #include "platform/cad/undo_groups.h"
@@ -23,9 +26,9 @@ namespace gridora::host {
 
 void ScriptActions::Run(const ScriptCommand& command) {
   switch (command.verb) {
-    case ScriptVerb::NewDrawing: return NewDrawing(PathOf(command.text));
-    case ScriptVerb::OpenDrawing: return OpenDrawing(PathOf(command.text));
-    case ScriptVerb::SaveDrawing: return SaveDrawingAs(PathOf(command.text));
+    case ScriptVerb::NewDrawing: HoldDrawing(PathOf(command.text)); return NewDrawing(PathOf(command.text));
+    case ScriptVerb::OpenDrawing: HoldDrawing(PathOf(command.text)); return OpenDrawing(PathOf(command.text));
+    case ScriptVerb::SaveDrawing: return SaveDrawing(PathOf(command.text));
     case ScriptVerb::Svg: return WriteSvg(PathOf(command.text));
     case ScriptVerb::Level: return MakeLevel(command.text);
     case ScriptVerb::Keyin: session_.Keyins().Send(command.text); return;
@@ -55,15 +58,30 @@ void ScriptActions::Run(const ScriptCommand& command) {
 }
 
 void ScriptActions::Perform(const ScriptCommand& command) {
+  line_ = command.line;
   try {
     Run(command);
     Pump();
+    CollectFailures();
     ReportShellRequests();
     session_.User().ThrowFailure();
   } catch (const plat::UserActionError& error) {
+    CollectFailures();
     throw HostError(error.what());
   }
 }
+
+namespace {
+
+// The last prompt the CAD host showed, which says what a command waits for.
+std::string LastPrompt() {
+  const std::vector<plat::cad::OutputRecord>& transcript = plat::cad::Transcript();
+  for (auto record = transcript.rbegin(); record != transcript.rend(); ++record)
+    if (record->kind == plat::cad::OutputKind::Prompt) return record->text;
+  return {};
+}
+
+}  // namespace
 
 void ScriptActions::Finish() {
   try {
@@ -71,6 +89,30 @@ void ScriptActions::Finish() {
   } catch (const plat::UserActionError& error) {
     throw HostError(error.what());
   }
+  // A command still running waits for a point or a reset the script never
+  // gave: what it was to do is not done (a create places nothing).
+  if (plat::cad::RunningCommand() != plat::cad::CommandKind::Default) {
+    const std::string prompt = LastPrompt();
+    throw HostError("the script ended while a command still waited for input" +
+                    (prompt.empty() ? std::string() : " (" + prompt + ")"));
+  }
+}
+
+void ScriptActions::CollectFailures() {
+  for (std::string& text : session_.User().TakeFailures()) failures_.push_back({line_, std::move(text)});
+}
+
+void ScriptActions::HoldDrawing(const std::string& hostPath) {
+  if (drawingLock_.Holds(hostPath)) return;
+  drawingLock_.Release();  // one drawing at a time: two held could wait on each other
+  drawingLock_ = DrawingLock(hostPath);
+}
+
+// A save under another name holds that drawing while it is written.
+void ScriptActions::SaveDrawing(const std::string& hostPath) {
+  DrawingLock other;
+  if (!drawingLock_.Holds(hostPath)) other = DrawingLock(hostPath);
+  SaveDrawingAs(hostPath);
 }
 
 void ScriptActions::ReportShellRequests() {
@@ -246,14 +288,20 @@ std::string ScriptActions::PasswordOf(const std::string& user) {
   const std::string key = plat::ToLowerAscii(user);
   const auto known = passwords_.find(key);
   if (known != passwords_.end()) return known->second;
-  const std::string password = ReadPassword(("Password for " + user + ": ").c_str());
-  if (password.empty())
-    throw HostError("no password for " + user + " (set " + kPasswordVariable + " or give it on standard input)");
+  const std::string password = ReadPasswordOf(user, "Password for " + user + ": ");
   return passwords_[key] = password;
 }
 
 void ScriptActions::Expect(const std::string& text) {
-  if (session_.User().Expect(text)) return;
+  CollectFailures();
+  if (session_.User().Expect(text)) {
+    // A failure the script expected is the outcome it asked for.
+    const auto expected = std::find_if(failures_.begin(), failures_.end(), [&](const ReportedFailure& failure) {
+      return failure.text.find(text) != std::string::npos;
+    });
+    if (expected != failures_.end()) failures_.erase(expected);
+    return;
+  }
   std::string seen;
   for (const std::string& shown : session_.User().SeenSinceMark()) seen += "\n  " + shown;
   throw HostError("expected '" + text + "' was not shown" + (seen.empty() ? " (nothing was)" : "; shown:" + seen));

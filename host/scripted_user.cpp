@@ -3,8 +3,11 @@
 #include <strings.h>
 
 #include "host/number_text.h"
+#include "host/shown_failures.h"
+#include "platform/core/textconv.h"
 #include "platform/dialogs/dialog.h"
 #include "platform/dialogs/user_actions.h"
+#include "platform/pw/store_dialogs.h"
 #include "platform/win/messages.h"
 #include "platform/win/msgbox.h"
 #include "platform/win/windows.h"
@@ -80,6 +83,22 @@ void ScriptedUser::SawMessageBox(const plat::MessageBoxRecord& box, int answer) 
   bars_.Line(BoxLine(box.caption, box.text, answer == IDOK ? nullptr : ButtonName(answer)));
   if (!box.caption.empty()) seen_.push_back(box.caption);
   seen_.push_back(box.text);
+  if (SaysFailure(box.text)) {
+    plat::cad::OutputRecord shown;
+    shown.text = box.text;
+    failures_.push_back(ShownText(shown));
+  }
+}
+
+void ScriptedUser::AnswerLoginsAs(std::string user, std::string password) {
+  login_.emplace(std::move(user), std::move(password));
+}
+
+bool ScriptedUser::AnswerLoginDialog(plat::pw::LoginDialog& dialog) {
+  if (!login_ || HasPending()) return ScriptedUserDriver::AnswerLoginDialog(dialog);
+  dialog.user = plat::Utf8ToUtf16(login_->first);
+  dialog.password = plat::Utf8ToUtf16(login_->second);
+  return true;
 }
 
 void ScriptedUser::SawRendering(const std::string& text) {
@@ -91,10 +110,43 @@ void ScriptedUser::SawRendering(const std::string& text) {
   }
 }
 
+namespace {
+
+struct FieldName {
+  plat::cad::OutputKind kind;
+  const char* tag;
+};
+
+constexpr FieldName kFields[] = {
+    {plat::cad::OutputKind::Message, "[message] "},
+    {plat::cad::OutputKind::Error, "[error] "},
+    {plat::cad::OutputKind::Prompt, "[prompt] "},
+    {plat::cad::OutputKind::Status, "[status] "},
+    {plat::cad::OutputKind::MessageCenter, "[message centre] "},
+};
+
+}  // namespace
+
+void ScriptedUser::PrintField(const plat::cad::OutputRecord& record) {
+  for (const FieldName& field : kFields) {
+    if (field.kind != record.kind) continue;
+    std::string text = ShownText(record);
+    if (text == fieldTexts_[field.kind]) return;
+    fieldTexts_[field.kind] = text;
+    if (text.empty()) return;  // the field was cleared
+    for (char& c : text)
+      if (c == '\n') c = ' ';
+    bars_.Line(field.tag + text);
+    return;
+  }
+}
+
 void ScriptedUser::Saw(const plat::cad::OutputRecord& record) {
   using plat::cad::OutputKind;
   // Boxes were noted when they were answered.
   if (record.kind == OutputKind::MessageBox || record.kind == OutputKind::AdvisoryBox) return;
+  if (showFields_) PrintField(record);
+  if (ReportsFailure(record)) failures_.push_back(ShownText(record));
   if (!record.text.empty()) seen_.push_back(record.text);
   if (!record.detail.empty()) seen_.push_back(record.detail);
 }

@@ -5,6 +5,9 @@
 // script can expect it. Built-in dialogs are cancelled, as the default user
 // does; a modal dialog without an expectation fails a script, or is answered
 // with Enter where no script runs (AnswerDialogsWithEnter).
+#include <map>
+#include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -25,6 +28,19 @@ class ScriptedUser : public plat::ScriptedUserDriver {
 
   // Called with each transcript record (texts a script may expect).
   void Saw(const plat::cad::OutputRecord& record);
+  // Every store login dialog nobody told ahead is answered with OK as this
+  // user and password, the datasource as prefilled.
+  void AnswerLoginsAs(std::string user, std::string password);
+  bool AnswerLoginDialog(plat::pw::LoginDialog& dialog) override;
+
+  // From now on the texts of the CAD host's message, error, prompt and status
+  // fields and its message centre are printed as they are shown, "[error]
+  // TEXT" and so on (a field shown again with the same text prints nothing).
+  void ShowFields() { showFields_ = true; }
+
+  // The texts shown since the last call that report a failure (boxes of any
+  // process, and the CAD host's fields: shown_failures.h).
+  std::vector<std::string> TakeFailures() { return std::exchange(failures_, {}); }
 
   // Prints a line of the host's own (a listing a script asked for) and notes
   // it as shown, so a script can expect it.
@@ -50,8 +66,14 @@ class ScriptedUser : public plat::ScriptedUserDriver {
   void SawRendering(const std::string& text) override;
 
  private:
+  void PrintField(const plat::cad::OutputRecord& record);
+
   ProgressBars& bars_;
+  bool showFields_ = false;
+  std::optional<std::pair<std::string, std::string>> login_;  // user, password
+  std::map<plat::cad::OutputKind, std::string> fieldTexts_;  // the last printed of each field
   std::vector<std::string> seen_;
+  std::vector<std::string> failures_;
   std::size_t mark_ = 0;
   bool enterAnswers_ = false;
 };

@@ -18,6 +18,7 @@
 
 #include "platform/cad/element_descr.h"
 #include "platform/cad/elements.h"
+#include "platform/core/file_save.h"
 
 struct DgnCacheStruct;
 using DgnCacheP = DgnCacheStruct*;
@@ -87,6 +88,20 @@ PLATFORM_API int OpenDesignFile(const std::string& windowsPath);
 PLATFORM_API int SaveDesignFile();
 // Saves to another path, which becomes the active file's path.
 PLATFORM_API int SaveDesignFileAs(const std::string& windowsPath);
+// A save of the active file in two steps, for a caller that puts it in place
+// together with other files: Write makes the whole image on the disk beside
+// the target (SUCCESS or an error, as SaveDesignFileAs), Commit puts it in
+// the target's place, which becomes the active file's path. Dropped before
+// its Commit, it leaves the target and the active path as they were.
+class PLATFORM_API DesignFileSave {
+ public:
+  int Write(const std::string& windowsPath);
+  int Commit();
+
+ private:
+  FileSave file_;
+  std::string path_;
+};
 // Full Windows path of the active design file.
 PLATFORM_API std::string ActiveDesignFilePath();
 PLATFORM_API const std::string& LastDesignFileError();

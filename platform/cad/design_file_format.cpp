@@ -345,13 +345,13 @@ std::string EncodeImage(detail::ImageOut& out) {
   return counted && out.Ok() ? std::string() : "its model could not be written";
 }
 
-int WriteAtomically(const std::string& windowsPath) {
+// Writes the image into the save's temporary file, forced to the disk.
+int WriteImage(FileSave& file, const std::string& windowsPath) {
   const std::string host = detail::HostPath(windowsPath);
   if (host.empty()) return Fail(DGNFILE_ERROR_BAD_PATH, "Cannot map the path " + windowsPath + ".");
   std::error_code ec;
   if (!std::filesystem::is_directory(std::filesystem::path(host).parent_path(), ec))
     return Fail(DGNFILE_ERROR_WRITE, "The folder of " + windowsPath + " does not exist.");
-  FileSave file;
   SaveResult saved = file.Begin(host);
   if (saved.Ok()) {
     detail::ImageOut out(&file);
@@ -360,7 +360,7 @@ int WriteAtomically(const std::string& windowsPath) {
     if (!unwritten.empty() && saved.Ok())
       return Fail(DGNFILE_ERROR_WRITE, "Cannot save " + windowsPath + ": " + unwritten + ".");
   }
-  if (saved.Ok()) saved = file.Commit();
+  if (saved.Ok()) saved = file.Prepare();
   if (!saved.Ok()) return Fail(DGNFILE_ERROR_WRITE, "Cannot save " + windowsPath + ": " + SaveFailureText(saved) + ".");
   return SUCCESS;
 }
@@ -444,10 +444,20 @@ int OpenDesignFile(const std::string& path) {
 int SaveDesignFile() { return SaveDesignFileAs(detail::FileState().path); }
 
 int SaveDesignFileAs(const std::string& path) {
-  const std::string windowsPath = FullWindowsPath(path);
-  const int status = WriteAtomically(windowsPath);
-  if (status != SUCCESS) return status;
-  detail::FileState().path = windowsPath;
+  DesignFileSave save;
+  const int status = save.Write(path);
+  return status == SUCCESS ? save.Commit() : status;
+}
+
+int DesignFileSave::Write(const std::string& path) {
+  path_ = FullWindowsPath(path);
+  return WriteImage(file_, path_);
+}
+
+int DesignFileSave::Commit() {
+  const SaveResult saved = file_.Commit();
+  if (!saved.Ok()) return Fail(DGNFILE_ERROR_WRITE, "Cannot save " + path_ + ": " + SaveFailureText(saved) + ".");
+  detail::FileState().path = path_;
   detail::FileState().lastError.clear();
   return SUCCESS;
 }

@@ -1,5 +1,6 @@
 #include "platform/core/file_save.h"
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
@@ -35,6 +36,38 @@ constexpr mode_t kPrivateMode = 0600;  // until the target's bits are set
 constexpr mode_t kPermissionBits = 07777;
 
 SaveResult Failure(int error) { return {SaveStatus::Failed, error}; }
+
+// The temporary files of the saves running now, for a signal's handler: fixed
+// slots, each marked ready only once its name is whole, read with nothing but
+// atomic loads and unlink.
+constexpr int kLiveSlots = 16;
+constexpr int kSlotFree = 0;
+constexpr int kSlotFilling = 1;
+constexpr int kSlotReady = 2;
+struct LiveTemporary {
+  std::atomic<int> state{kSlotFree};
+  char path[PATH_MAX] = {};
+};
+LiveTemporary liveTemporaries[kLiveSlots];
+
+// A slot noting `path`, -1 when none is free or the name is too long (the
+// save then runs unnoted, as before).
+int NoteLiveTemporary(const std::string& path) {
+  if (path.size() >= PATH_MAX) return -1;
+  for (int i = 0; i < kLiveSlots; ++i) {
+    int expected = kSlotFree;
+    if (!liveTemporaries[i].state.compare_exchange_strong(expected, kSlotFilling)) continue;
+    std::memcpy(liveTemporaries[i].path, path.c_str(), path.size() + 1);
+    liveTemporaries[i].state.store(kSlotReady);
+    return i;
+  }
+  return -1;
+}
+
+void ForgetLiveTemporary(int& slot) {
+  if (slot >= 0) liveTemporaries[slot].state.store(kSlotFree);
+  slot = -1;
+}
 
 // Writes until every byte is written, `writeSome(bytes, left)` giving what
 // write(2) gives; an interrupted call is made again. False, with errno, when
@@ -181,7 +214,9 @@ void FileSave::Discard() {
   if (fd_ >= 0) close(fd_);
   fd_ = -1;
   written_ = 0;
+  prepared_ = false;
   if (!temporary_.empty()) unlink(temporary_.c_str());
+  ForgetLiveTemporary(slot_);
   temporary_.clear();
 }
 
@@ -206,12 +241,13 @@ SaveResult FileSave::Begin(const std::string& hostPath) {
     temporary_.clear();
     return Failure(error);
   }
+  slot_ = NoteLiveTemporary(temporary_);
   if (exists && fchmod(fd_, info.st_mode & kPermissionBits) != 0) return Dropped(errno);
   return {};
 }
 
 SaveResult FileSave::Write(const void* data, std::size_t size) {
-  if (fd_ < 0) return Failure(EBADF);
+  if (fd_ < 0 || prepared_) return Failure(EBADF);
   if (WriteAll(fd_, data, size)) {
     written_ += size;
     return {};
@@ -220,7 +256,7 @@ SaveResult FileSave::Write(const void* data, std::size_t size) {
 }
 
 SaveResult FileSave::WriteAt(std::uint64_t offset, const void* data, std::size_t size) {
-  if (fd_ < 0) return Failure(EBADF);
+  if (fd_ < 0 || prepared_) return Failure(EBADF);
   if (offset > written_ || size > written_ - offset) return Dropped(EINVAL);
   const bool written = WriteLoop(data, size, [&](const char* bytes, std::size_t left) {
     const ssize_t done = pwrite(fd_, bytes, left, static_cast<off_t>(offset));
@@ -235,21 +271,31 @@ SaveResult FileSave::Dropped(int error) {
   return Failure(error);
 }
 
-SaveResult FileSave::Commit() {
+SaveResult FileSave::Prepare() {
   if (fd_ < 0) return Failure(EBADF);
-  bool ok = fsync(fd_) == 0;
-  int error = errno;
+  if (prepared_) return {};
+  if (fsync(fd_) != 0) return Dropped(errno);
+  prepared_ = true;
+  return {};
+}
+
+// The temporary file stays open and locked until it is renamed, so no other
+// save takes it for one a killed save left.
+SaveResult FileSave::Commit() {
+  if (const SaveResult prepared = Prepare(); !prepared.Ok()) return prepared;
   const int fd = fd_;
   fd_ = -1;
-  if (close(fd) != 0 && ok) ok = false, error = errno;
-  if (ok && std::rename(temporary_.c_str(), target_.c_str()) != 0) ok = false, error = errno;
-  if (!ok) {
-    Discard();
-    return Failure(error);
-  }
+  if (close(fd) != 0 || std::rename(temporary_.c_str(), target_.c_str()) != 0) return Dropped(errno);
+  prepared_ = false;
+  ForgetLiveTemporary(slot_);
   temporary_.clear();
   if (!SyncFolder(folder_)) return Failure(EIO);
   return {};
+}
+
+void RemoveLiveSaveTemporaries() {
+  for (LiveTemporary& live : liveTemporaries)
+    if (live.state.load() == kSlotReady) unlink(live.path);
 }
 
 SaveResult SaveWholeFile(const std::string& hostPath, const void* data, std::size_t size) {

@@ -49,7 +49,11 @@ class PLATFORM_API FileSave {
   // Writes again over bytes already written at `offset`, as a header whose
   // lengths are known only once what follows it is written.
   SaveResult WriteAt(std::uint64_t offset, const void* data, std::size_t size);
-  // Forces the content to the disk and puts it in the target's place.
+  // Forces the content to the disk: only putting it in the target's place
+  // (a rename) is left, so a caller can then put several files in place at
+  // one moment. Nothing more can be written.
+  SaveResult Prepare();
+  // Prepares when that is not done and puts the content in the target's place.
   SaveResult Commit();
 
  private:
@@ -63,7 +67,14 @@ class PLATFORM_API FileSave {
   std::string temporary_;
   std::uint64_t written_ = 0;
   int fd_ = -1;
+  bool prepared_ = false;
+  int slot_ = -1;  // in the list of live temporary files
 };
+
+// Removes the temporary file of every save of this process still running: a
+// signal's handler calls it before the process ends, so an interrupted save
+// leaves nothing behind. Safe in a signal handler (it only unlinks).
+PLATFORM_API void RemoveLiveSaveTemporaries();
 
 // Writes all `size` bytes to an open descriptor, again after an interrupted
 // or partial write; false with errno set.

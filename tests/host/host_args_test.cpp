@@ -34,6 +34,7 @@ TEST(HostArgsTest, ReadsEachCommandWithItsOptions) {
   EXPECT_EQ(update.kind, CommandKind::Update);
   EXPECT_TRUE(update.changedOnly);
   EXPECT_FALSE(ParseArgs({"update", "d.dgn"}).changedOnly);
+  EXPECT_EQ(ParseArgs({"update", "--user", "alice", "d.dgn"}).storeUser, "alice");
   EXPECT_EQ(ParseArgs({"links", "d.dgn"}).kind, CommandKind::Links);
   EXPECT_EQ(ParseArgs({"run", "s.txt"}).target, "s.txt");
   EXPECT_EQ(ParseArgs({"--help"}).kind, CommandKind::Help);

@@ -82,6 +82,7 @@ answer no
 file books/mine.xlsx
 excel save
 expect taken.xlsx already exists.
+reset
 )");
   ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
   EXPECT_EQ(gridora::testing::FileText(Path("books/taken.xlsx")), "not a book");

@@ -6,6 +6,7 @@
 // store keeps it.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -86,25 +87,27 @@ class HostStoreRunTest : public gridora::testing::HostChildTest {
     RegCloseKey(opened);
     return value;
   }
-  std::vector<std::vector<std::string>> Tables() {
-    return gridora::testing::PlacedTableTexts(Path("machine"), Path("plan.dgn"));
-  }
-};
 
-TEST_F(HostStoreRunTest, ATableOfAStoreDocumentIsEditedAndUpdatedThroughScripts) {
-  BookBytes(Path("Book.xlsx"), "Local", 1);
-  ASSERT_EQ(Host({"store", "init", "Projects"}).exitCode, 0);
-  ASSERT_EQ(Host({"store", "user", "add", "alice"}).exitCode, 0);
-  fs::create_directories(Path("stored"));
-  BookBytes(Path("stored/Book.xlsx"), "Stored", 42);
-  const gridora::testing::HostRun added = Host({"store", "add", Path("stored/Book.xlsx"), "Projects/Costs"});
-  ASSERT_EQ(added.exitCode, 0) << added.err;
-  const std::string documentString = added.out.substr(0, added.out.size() - 1);
-  const std::string guid = documentString.substr(documentString.find('*') + 1);
-
-  // A table of a local book, re-pointed in the link manager to the document
-  // picked from the store (a login of the CAD process).
-  gridora::testing::HostRun run = Script("link.txt", R"(new plan.dgn
+  // A store with the user alice and a document made from a book, and
+  // plan.dgn with a table of a local book re-pointed in the link manager to
+  // that document, picked from the store (a login of the CAD process).
+  struct LinkedDocument {
+    std::string documentString;  // "Projects*{GUID}"
+    std::string guid;
+    gridora::testing::HostRun link;  // the run of the script that linked it
+  };
+  LinkedDocument LinkTableToStoreDocument() {
+    LinkedDocument linked;
+    BookBytes(Path("Book.xlsx"), "Local", 1);
+    EXPECT_EQ(Host({"store", "init", "Projects"}).exitCode, 0);
+    EXPECT_EQ(Host({"store", "user", "add", "alice"}).exitCode, 0);
+    fs::create_directories(Path("stored"));
+    BookBytes(Path("stored/Book.xlsx"), "Stored", 42);
+    const gridora::testing::HostRun added = Host({"store", "add", Path("stored/Book.xlsx"), "Projects/Costs"});
+    EXPECT_EQ(added.exitCode, 0) << added.err;
+    linked.documentString = added.out.substr(0, added.out.empty() ? 0 : added.out.size() - 1);
+    linked.guid = linked.documentString.substr(linked.documentString.find('*') + 1);
+    linked.link = Script("link.txt", R"(new plan.dgn
 keyin GRIDORA CREATE
 excel open Book.xlsx
 excel sheet Costs
@@ -124,6 +127,18 @@ keyin GRIDORA LINKS
 save plan.dgn
 store list
 )");
+    return linked;
+  }
+  std::vector<std::vector<std::string>> Tables() {
+    return gridora::testing::PlacedTableTexts(Path("machine"), Path("plan.dgn"));
+  }
+};
+
+TEST_F(HostStoreRunTest, ATableOfAStoreDocumentIsEditedAndUpdatedThroughScripts) {
+  const LinkedDocument linked = LinkTableToStoreDocument();
+  const std::string& documentString = linked.documentString;
+  const std::string& guid = linked.guid;
+  gridora::testing::HostRun run = linked.link;
   ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
   EXPECT_EQ(run.out.find(kPassword), std::string::npos);
   EXPECT_EQ(DocumentLine(run.out, guid), "  " + guid + "  Costs\\Book.xlsx  free") << run.out;
@@ -177,6 +192,79 @@ save plan.dgn
   EXPECT_EQ(line.rfind("  " + guid + "  Costs\\Book.xlsx  free; copied out by alice to C:\\", 0), 0u) << run.out;
   EXPECT_EQ(Tables(), (std::vector<std::vector<std::string>>{{"Item", "Cost", "Changed by bob", "7"}}));
   EXPECT_EQ(plat::pw::StateOf(document).holder, 0);
+}
+
+// A login the store refuses and a document another user holds end the
+// script's command, and the script fails naming what the system said.
+TEST_F(HostStoreRunTest, AFailedLoginOrAHeldDocumentFailsTheScript) {
+  const LinkedDocument linked = LinkTableToStoreDocument();
+  ASSERT_EQ(linked.link.exitCode, 0) << linked.link.err << linked.link.out;
+  ASSERT_EQ(Host({"store", "user", "add", "bob"}).exitCode, 0);
+
+  setenv("GRIDORA_STORE_PASSWORD", "not-alices", 1);
+  gridora::testing::HostRun run = Script("update.txt", "open plan.dgn\nlogin alice\nkeyin GRIDORA UPDATE ALL\n");
+  setenv("GRIDORA_STORE_PASSWORD", kPassword, 1);
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.out.find("Failed to login the data source: Projects."), std::string::npos) << run.out;
+  EXPECT_EQ(run.err.rfind("gridora-host: " + Path("update.txt") + ":3: Failed to login the data source: Projects.\n", 0),
+            0u)
+      << run.err;
+
+  // bob's edit holds the document: his script ends with Excel still editing.
+  const char* edit = "open plan.dgn\nlogin %s\nkeyin GRIDORA EDIT\npoint 0.5 -0.1\npoint 50 0\n";
+  char script[128];
+  std::snprintf(script, sizeof script, edit, "bob");
+  run = Script("bob.txt", script);
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.err.find("the script ended while a command still waited for input"), std::string::npos) << run.err;
+  std::snprintf(script, sizeof script, edit, "alice");
+  run = Script("alice.txt", script);
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.err.find(Path("alice.txt") + ":5: Cannot open " + linked.documentString +
+                         ": The document is checked out by another user.\n"),
+            std::string::npos)
+      << run.err;
+}
+
+// `update` logs in to the store as the user would: as its one user, or the
+// user named with --user, with the password of GRIDORA_STORE_PASSWORD.
+TEST_F(HostStoreRunTest, UpdateLogsInAsTheStoresUserOrTheUserNamed) {
+  const LinkedDocument linked = LinkTableToStoreDocument();
+  ASSERT_EQ(linked.link.exitCode, 0) << linked.link.err << linked.link.out;
+  OpenHostMachine();
+  GUID document{};
+  ASSERT_EQ(CLSIDFromString(plat::Utf8ToUtf16(linked.guid).c_str(), &document), S_OK);
+  plat::pw::SetServerBytes(document, BookBytes(Path("bobs.xlsx"), "Changed by bob", 7));
+
+  gridora::testing::HostRun run = Host({"update", Path("plan.dgn")});
+  ASSERT_EQ(run.exitCode, 0) << run.err << run.out;
+  EXPECT_EQ((run.out + run.err).find(kPassword), std::string::npos);
+  EXPECT_EQ(Tables(), (std::vector<std::vector<std::string>>{{"Item", "Cost", "Changed by bob", "7"}}));
+
+  setenv("GRIDORA_STORE_PASSWORD", "not-alices", 1);
+  run = Host({"update", Path("plan.dgn")});
+  setenv("GRIDORA_STORE_PASSWORD", kPassword, 1);
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.err.find("Failed to login the data source: Projects."), std::string::npos) << run.err;
+
+  ASSERT_EQ(Host({"store", "user", "add", "bob"}).exitCode, 0);
+  struct Case {
+    std::vector<std::string> args;
+    int exitCode;
+    std::string error;
+  };
+  const Case cases[] = {
+      {{"update", Path("plan.dgn")}, 1,
+       "gridora-host: a table names a store document and the store has several users (alice, bob): name one with "
+       "--user\n"},
+      {{"update", Path("plan.dgn"), "--user", "carol"}, 1, "gridora-host: no user carol in the store\n"},
+      {{"update", Path("plan.dgn"), "--user", "Alice"}, 0, ""},
+  };
+  for (const Case& c : cases) {
+    run = Host(c.args);
+    EXPECT_EQ(run.exitCode, c.exitCode) << c.args.back();
+    EXPECT_EQ(run.err, c.error);
+  }
 }
 
 }  // namespace

@@ -202,4 +202,43 @@ TEST_F(FileSaveTest, AFailedSaveLeavesTheOldFileAndNoTemporaryFile) {
   EXPECT_EQ(OthersThan({"d.dgn", "loop-a", "loop-b"}), std::vector<std::string>{});
 }
 
+// A prepared save is whole on the disk and takes no more bytes; only its
+// Commit puts it in place, and dropped it leaves the target as it was.
+TEST_F(FileSaveTest, APreparedSaveChangesNothingUntilItsCommit) {
+  Write(At("d.dgn"), "old");
+  {
+    plat::FileSave save;
+    ASSERT_TRUE(save.Begin(At("d.dgn").string()).Ok());
+    ASSERT_TRUE(save.Write("new", 3).Ok());
+    ASSERT_TRUE(save.Prepare().Ok());
+    EXPECT_EQ(save.Write("more", 4).error, EBADF);
+    EXPECT_EQ(FileText(At("d.dgn")), "old");
+    EXPECT_EQ(OthersThan({"d.dgn"}).size(), 1u);
+  }
+  EXPECT_EQ(FileText(At("d.dgn")), "old");
+  EXPECT_EQ(OthersThan({"d.dgn"}), std::vector<std::string>{});
+  plat::FileSave save;
+  ASSERT_TRUE(save.Begin(At("d.dgn").string()).Ok());
+  ASSERT_TRUE(save.Write("new", 3).Ok());
+  ASSERT_TRUE(save.Prepare().Ok());
+  ASSERT_TRUE(save.Commit().Ok());
+  EXPECT_EQ(FileText(At("d.dgn")), "new");
+  EXPECT_EQ(OthersThan({"d.dgn"}), std::vector<std::string>{});
+}
+
+// What a signal's handler calls: the temporary files of the saves running
+// go, and the saves then fail rather than put anything in place.
+TEST_F(FileSaveTest, TheTemporaryFilesOfRunningSavesCanBeRemovedAtOnce) {
+  plat::FileSave first, second;
+  ASSERT_TRUE(first.Begin(At("a.dgn").string()).Ok());
+  ASSERT_TRUE(second.Begin(At("b.dgn").string()).Ok());
+  ASSERT_TRUE(second.Write("b", 1).Ok());
+  ASSERT_TRUE(second.Prepare().Ok());
+  EXPECT_EQ(OthersThan({}).size(), 2u);
+  plat::RemoveLiveSaveTemporaries();
+  EXPECT_EQ(OthersThan({}), std::vector<std::string>{});
+  EXPECT_FALSE(second.Commit().Ok());
+  EXPECT_EQ(OthersThan({}), std::vector<std::string>{});
+}
+
 }  // namespace
