@@ -11,6 +11,7 @@
 
 #include "host/host_error.h"
 #include "host/machine_lock.h"
+#include "platform/core/file_save.h"
 
 namespace gridora::host {
 namespace {
@@ -54,6 +55,7 @@ DrawingLock::DrawingLock(const std::string& hostPath) {
     if (StillNamed(descriptor, path)) {
       lockPath_ = path;
       descriptor_ = descriptor;
+      slot_ = plat::NoteLiveTemporary(path);
       return;
     }
     close(descriptor);  // released and removed meanwhile: take the new one
@@ -61,13 +63,16 @@ DrawingLock::DrawingLock(const std::string& hostPath) {
 }
 
 DrawingLock::DrawingLock(DrawingLock&& other) noexcept
-    : lockPath_(std::move(other.lockPath_)), descriptor_(std::exchange(other.descriptor_, -1)) {}
+    : lockPath_(std::move(other.lockPath_)),
+      descriptor_(std::exchange(other.descriptor_, -1)),
+      slot_(std::exchange(other.slot_, -1)) {}
 
 DrawingLock& DrawingLock::operator=(DrawingLock&& other) noexcept {
   if (this != &other) {
     Release();
     lockPath_ = std::move(other.lockPath_);
     descriptor_ = std::exchange(other.descriptor_, -1);
+    slot_ = std::exchange(other.slot_, -1);
   }
   return *this;
 }
@@ -81,6 +86,7 @@ bool DrawingLock::Holds(const std::string& hostPath) const {
 void DrawingLock::Release() {
   if (descriptor_ < 0) return;
   unlink(lockPath_.c_str());
+  plat::ForgetLiveTemporary(slot_);
   close(descriptor_);
   descriptor_ = -1;
   lockPath_.clear();

@@ -4,7 +4,8 @@
 // commands never both read the drawing and each save it with only their own
 // table. The lock is an advisory flock on a hidden file beside the drawing,
 // ".NAME.gridora-lock", made when missing and removed when the lock is
-// released (one a killed command left is taken over).
+// released or the command is ended by a signal (one a killed command left is
+// taken over).
 #include <string>
 
 namespace gridora::host {
@@ -27,6 +28,7 @@ class DrawingLock {
  private:
   std::string lockPath_;
   int descriptor_ = -1;
+  int slot_ = -1;  // noted for removal by an ending signal
 };
 
 // The lock file of the drawing at `hostPath`.

@@ -39,7 +39,8 @@ std::span<const std::uint8_t> FieldStream::Next(const std::function<bool(le::Rea
 
 void FieldStream::Fill(std::size_t want) {
   const std::size_t ahead = end_ - pos_;
-  std::memmove(window_.data(), window_.data() + pos_, ahead);
+  // An empty window has no storage yet, and the string functions take none.
+  if (ahead > 0) std::memmove(window_.data(), window_.data() + pos_, ahead);
   pos_ = 0;
   end_ = ahead;
   if (window_.size() < want) window_.resize(want);
@@ -47,7 +48,7 @@ void FieldStream::Fill(std::size_t want) {
   std::size_t got = room;
   if (raw_.empty()) {
     got = unpacker_.Take(window_.data() + end_, room);
-  } else {
+  } else if (room > 0) {
     std::memcpy(window_.data() + end_, raw_.data() + unpacked_, room);
   }
   end_ += got;

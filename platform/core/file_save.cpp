@@ -50,25 +50,6 @@ struct LiveTemporary {
 };
 LiveTemporary liveTemporaries[kLiveSlots];
 
-// A slot noting `path`, -1 when none is free or the name is too long (the
-// save then runs unnoted, as before).
-int NoteLiveTemporary(const std::string& path) {
-  if (path.size() >= PATH_MAX) return -1;
-  for (int i = 0; i < kLiveSlots; ++i) {
-    int expected = kSlotFree;
-    if (!liveTemporaries[i].state.compare_exchange_strong(expected, kSlotFilling)) continue;
-    std::memcpy(liveTemporaries[i].path, path.c_str(), path.size() + 1);
-    liveTemporaries[i].state.store(kSlotReady);
-    return i;
-  }
-  return -1;
-}
-
-void ForgetLiveTemporary(int& slot) {
-  if (slot >= 0) liveTemporaries[slot].state.store(kSlotFree);
-  slot = -1;
-}
-
 // Writes until every byte is written, `writeSome(bytes, left)` giving what
 // write(2) gives; an interrupted call is made again. False, with errno, when
 // a call fails.
@@ -207,6 +188,23 @@ bool SyncFolder(const std::string& folder) {
 }
 
 }  // namespace
+
+int NoteLiveTemporary(const std::string& path) {
+  if (path.size() >= PATH_MAX) return -1;
+  for (int i = 0; i < kLiveSlots; ++i) {
+    int expected = kSlotFree;
+    if (!liveTemporaries[i].state.compare_exchange_strong(expected, kSlotFilling)) continue;
+    std::memcpy(liveTemporaries[i].path, path.c_str(), path.size() + 1);
+    liveTemporaries[i].state.store(kSlotReady);
+    return i;
+  }
+  return -1;
+}
+
+void ForgetLiveTemporary(int& slot) {
+  if (slot >= 0) liveTemporaries[slot].state.store(kSlotFree);
+  slot = -1;
+}
 
 FileSave::~FileSave() { Discard(); }
 

@@ -76,6 +76,13 @@ class PLATFORM_API FileSave {
 // leaves nothing behind. Safe in a signal handler (it only unlinks).
 PLATFORM_API void RemoveLiveSaveTemporaries();
 
+// Notes a file the process made for its own use while it works (a save's
+// temporary file, a lock file) for RemoveLiveSaveTemporaries: a slot, -1 when
+// none is free or the name is too long (the file then goes unnoted).
+// Forgetting sets the slot to -1.
+PLATFORM_API int NoteLiveTemporary(const std::string& path);
+PLATFORM_API void ForgetLiveTemporary(int& slot);
+
 // Writes all `size` bytes to an open descriptor, again after an interrupted
 // or partial write; false with errno set.
 PLATFORM_API bool WriteAll(int fd, const void* data, std::size_t size);

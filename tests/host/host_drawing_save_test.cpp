@@ -2,12 +2,18 @@
 // picture that cannot be written saves no table; an interrupt leaves no
 // temporary file), and one drawing imported into from several machine
 // folders at once keeps every table.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/host/host_child.h"
@@ -50,14 +56,37 @@ class HostDrawingSaveTest : public gridora::testing::HostChildTest {
     return gridora::testing::PlacedTableTexts(Path("reader"), drawing).size();
   }
 
-  // Runs the host in the background and sends it `signal` after `seconds`;
-  // the shell's status of the host (128 + the signal when it ended by it).
+  // Runs the host and sends it `signal` after `seconds`; its status as a
+  // shell shows it (128 + the signal when it ended by it). It is started
+  // with the signal's default action: a shell would start it ignoring SIGINT,
+  // as it does every command it runs in the background.
   int Interrupted(const std::vector<std::string>& args, double seconds, int signal) {
-    std::string command = ShellQuoted(GRIDORA_BIN_DIR "/gridora-host") + " --machine " + ShellQuoted(Path("machine"));
-    for (const std::string& arg : args) command += " " + ShellQuoted(arg);
-    const std::string script = command + " >/dev/null 2>&1 & pid=$!; sleep " + std::to_string(seconds) +
-                               "; kill -" + std::to_string(signal) + " $pid 2>/dev/null; wait $pid";
-    const int status = std::system(("sh -c " + ShellQuoted(script)).c_str());
+    std::vector<std::string> words{GRIDORA_BIN_DIR "/gridora-host", "--machine", Path("machine")};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, signal);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    pid_t pid = -1;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    if (spawned != 0) return -1;
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    kill(pid, signal);
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid) return -1;
+    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 };

@@ -472,7 +472,8 @@ TEST_F(HostImportTest, ImportAnswersTheFontMapDialogAnOptionOpens) {
                                         "  click 203\n"
                                         "  click 1\n"
                                         "end\n"
-                                        "excel press Options\n";
+                                        "excel press Options\n"
+                                        "reset\n";
   std::string out, err;
   ASSERT_EQ(Host({"run", Path("options.txt")}, out, err), 0) << out << err;
   ASSERT_EQ(Host({"import", book, "--range", "A1:B3", "-o", Path("d.dgn")}, out, err), 0) << out << err;
