@@ -14,8 +14,10 @@ bash tools/setup.sh
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 # JOBS caps the parallel jobs on a shared machine.
 jobs=${JOBS:-$(nproc)}
-# A test program run whole that takes longer than this is taken as hung.
-whole_run_timeout=600
+# A test program run whole that takes longer than this is taken as hung; the
+# host's tests, which start the host as a child hundreds of times, take some
+# ten minutes on two busy cores.
+whole_run_timeout=1500
 status=0
 
 # Wall time of the stage that has just ended.
