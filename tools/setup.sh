@@ -5,7 +5,7 @@ cd "$(dirname "$0")/.."
 packages=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev libbenchmark-dev ccache locales
           pkg-config libzip-dev libpugixml-dev libxlsxwriter-dev
           libsqlite3-dev libsodium-dev libcurl4-openssl-dev libcairo2-dev fonts-dejavu-core libfreetype-dev libfontconfig-dev fonts-crosextra-carlito fonts-crosextra-caladea fonts-liberation2
-          librsvg2-bin poppler-utils)
+          librsvg2-bin poppler-utils lld-16)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")
