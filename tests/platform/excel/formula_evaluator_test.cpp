@@ -88,7 +88,8 @@ class FormulaEvaluatorTest : public ::testing::Test {
  protected:
   void Check(const std::vector<FormulaCase>& cases) {
     plat::xl::FormulaContext context{&book_, kData, {4, 3}};
-    for (const FormulaCase& c : cases) ExpectResult(plat::xl::EvaluateFormula(c.formula, context), c.expected, c.formula);
+    for (const FormulaCase& c : cases)
+      ExpectResult(plat::xl::EvaluateFormula(c.formula, context), c.expected, c.formula);
   }
 
   plat::xl::Workbook book_ = SmallBook();
@@ -290,7 +291,8 @@ TEST(MoveFormulaTest, RelativePartsMoveAndTheRestStays) {
       {"=\"open A1", 1, 1, "=\"open A1"},
       {"=1.5F2+B2", -1, -1, "=1.5F2+B2"},  // no number, and nothing after it moves (E1 would be its exponent)
   };
-  for (const MoveCase& m : moves) EXPECT_EQ(plat::xl::MoveFormula(m.formula, m.rows, m.columns), m.expected) << m.formula;
+  for (const MoveCase& m : moves)
+    EXPECT_EQ(plat::xl::MoveFormula(m.formula, m.rows, m.columns), m.expected) << m.formula;
 }
 
 }  // namespace
@@ -333,7 +335,8 @@ TEST(FormulaTextTest, SearchWithWildcardsInALongText) {
       {"SEARCH(\"*\",A1,10014)", 10014.0},  // one past the end finds the empty rest
       {"SEARCH(\"ab\",A1,10002)", CellError::Value},
   };
-  for (const FormulaCase& c : cases) ExpectResult(plat::xl::EvaluateFormula(c.formula, {&book, 0, {1, 1}}), c.expected, c.formula);
+  for (const FormulaCase& c : cases)
+    ExpectResult(plat::xl::EvaluateFormula(c.formula, {&book, 0, {1, 1}}), c.expected, c.formula);
 }
 
 }  // namespace
