@@ -15,6 +15,7 @@
 #include "platform/com/dispatch_object.h"
 #include "platform/excel/excel_dispid.h"
 #include "platform/excel/excel_errors.h"
+#include "tests/addin/test_colors.h"
 #include "tests/support/excel_fixture.h"
 #include "tests/support/xlsx_fixture.h"
 
@@ -24,15 +25,15 @@ namespace id = excel_dispid;
 
 constexpr const char* kGridSheet = "Printed gridlines";
 constexpr const char* kPlainSheet = "Plain";
-constexpr lxw_color_t kRed = 0xFF0000;      // RGB as written
-constexpr lxw_color_t kBlue = 0x0000FF;
-constexpr lxw_color_t kGreen = 0x008000;
-constexpr lxw_color_t kYellow = 0xFFFF00;
+using gridora::testing::kBlue;
+using gridora::testing::kBlueBgr;
+using gridora::testing::kRed;
+using gridora::testing::kRedBgr;
+using gridora::testing::kYellow;
+using gridora::testing::kYellowBgr;
+constexpr lxw_color_t kGreen = 0x008000;  // RGB as written
 constexpr lxw_color_t kOffPalette = 0x123456;
-constexpr std::int32_t kRedBgr = 0x0000FF;  // as Excel's Color gives it
-constexpr std::int32_t kBlueBgr = 0xFF0000;
-constexpr std::int32_t kGreenBgr = 0x008000;
-constexpr std::int32_t kYellowBgr = 0x00FFFF;
+constexpr std::int32_t kGreenBgr = 0x008000;  // as Excel's Color gives it
 constexpr std::int32_t kWhite = 0xFFFFFF;
 constexpr std::int32_t xlDouble = -4119;
 constexpr std::int32_t xlMedium = -4138;
@@ -102,7 +103,7 @@ std::vector<std::uint8_t> FormatsWorkbook() {
   return book.Build();
 }
 
-VARIANT Text(const std::string& text) { return plat::MakeVariantBstr(text); }
+VARIANT BstrOf(const std::string& text) { return plat::MakeVariantBstr(text); }
 
 class CellFormatReadersTest : public gridora::testing::ExcelTest {
  protected:
@@ -114,7 +115,7 @@ class CellFormatReadersTest : public gridora::testing::ExcelTest {
     ASSERT_TRUE(app_.CreateDispatch(kExcelApplicationProgId));
     COleDispatchDriver books = Child(app_, id::kWorkbooks);
     IDispatch* opened = nullptr;
-    VARIANT path = Text("C:\\formats.xlsx");
+    VARIANT path = BstrOf("C:\\formats.xlsx");
     books.InvokeHelper(id::kOpen, DISPATCH_METHOD, VT_DISPATCH, &opened, {path});
     VariantClear(&path);
     book_.AttachDispatch(opened);
@@ -122,11 +123,11 @@ class CellFormatReadersTest : public gridora::testing::ExcelTest {
 
   COleDispatchDriver Cell(const char* sheetName, const char* address) {
     COleDispatchDriver sheets = Child(book_, id::kWorksheets);
-    VARIANT name = Text(sheetName);
+    VARIANT name = BstrOf(sheetName);
     COleDispatchDriver sheet = Item(sheets, name);
     VariantClear(&name);
     IDispatch* range = nullptr;
-    VARIANT where = Text(address);
+    VARIANT where = BstrOf(address);
     sheet.InvokeHelper(id::kRange, DISPATCH_METHOD | DISPATCH_PROPERTYGET, VT_DISPATCH, &range, {where});
     VariantClear(&where);
     return COleDispatchDriver(range);

@@ -15,14 +15,13 @@
 #include "platform/win/modules.h"
 #include "platform/win/registry.h"
 #include "tests/addin/addin_excel_fixture.h"
+#include "tests/support/built_addin.h"
 
 namespace {
 
 using gridora::testing::AddinExcelTest;
 
-std::string Built(const char* fileName) {
-  return plat::WindowsPathFromHost(std::string(GRIDORA_BIN_DIR) + "/" + fileName);
-}
+using gridora::testing::BuiltFilePath;
 
 class ComponentBindingTest : public AddinExcelTest {
  protected:
@@ -58,8 +57,8 @@ TEST_F(ComponentBindingTest, LoadGridoraPWBindsOrSaysWhy) {
     bool keepsHandle;
     std::vector<std::string> boxes;
   };
-  const std::string component = Built("GridoraPW.so");
-  const std::string probe = Built("module_probe.so");
+  const std::string component = BuiltFilePath("GridoraPW.so");
+  const std::string probe = BuiltFilePath("module_probe.so");
   const std::string clientFailure = plat::Utf16ToUtf8(plat::pw::ErrorTextOf(plat::pw::kErrorNotInitialized));
   const Case cases[] = {
       {"not installed", "", false, 0, false, {}},
@@ -85,7 +84,7 @@ TEST_F(ComponentBindingTest, LoadGridoraPWBindsOrSaysWhy) {
 
 TEST_F(ComponentBindingTest, AComponentLoadedAlreadyIsNotBoundAgain) {
   StartExcel();
-  const std::string component = Built("GridoraPW.so");
+  const std::string component = BuiltFilePath("GridoraPW.so");
   Install(component);
   HMODULE excelsOwn = LoadLibrary(component.c_str());
   ASSERT_NE(excelsOwn, nullptr);
@@ -101,12 +100,12 @@ TEST_F(ComponentBindingTest, OpenRequestsGoToTheComponentsExport) {
   EXPECT_EQ(OpenThroughComponent(nullptr, "Bridges*{X}", 0, &message), S_FALSE);
   EXPECT_EQ(message, "untouched");
 
-  HMODULE probe = LoadLibrary(Built("module_probe.so").c_str());
+  HMODULE probe = LoadLibrary(BuiltFilePath("module_probe.so").c_str());
   EXPECT_EQ(OpenThroughComponent(probe, "Bridges*{X}", 0, &message), S_FALSE);
   EXPECT_EQ(message, "Cannot find OpenWorkbookFromPWDatasource2 function.");
   FreeLibrary(probe);
 
-  Install(Built("GridoraPW.so"));
+  Install(BuiltFilePath("GridoraPW.so"));
   ASSERT_EQ(Load(), 1);
   EXPECT_EQ(OpenThroughComponent(module_, "Bridges*", 0, &message), S_FALSE);
   EXPECT_EQ(message, "The workbook GUID is empty.");

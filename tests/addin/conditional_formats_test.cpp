@@ -10,6 +10,7 @@
 
 #include "platform/excel/excel_errors.h"
 #include "tests/addin/addin_excel_fixture.h"
+#include "tests/addin/test_colors.h"
 #include "tests/support/xlsx_fixture.h"
 
 namespace {
@@ -17,12 +18,12 @@ namespace {
 using gridora::testing::AddinExcelTest;
 using gridora::testing::XlsxFixture;
 
-constexpr lxw_color_t kRed = 0xFF0000;  // RGB as written
-constexpr lxw_color_t kBlue = 0x0000FF;
-constexpr lxw_color_t kYellow = 0xFFFF00;
-constexpr std::int32_t kRedBgr = 0x0000FF;  // as Excel's Color gives it
-constexpr std::int32_t kBlueBgr = 0xFF0000;
-constexpr std::int32_t kYellowBgr = 0x00FFFF;
+using gridora::testing::kBlue;
+using gridora::testing::kBlueBgr;
+using gridora::testing::kRed;
+using gridora::testing::kRedBgr;
+using gridora::testing::kYellow;
+using gridora::testing::kYellowBgr;
 
 // The parts of a test workbook: the sheet "Data", a red fill for the rules
 // and a yellow one for the cells' own format.

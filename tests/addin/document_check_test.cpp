@@ -24,6 +24,7 @@
 #include "platform/win/modules.h"
 #include "platform/win/registry.h"
 #include "tests/addin/addin_excel_fixture.h"
+#include "tests/support/built_addin.h"
 
 namespace {
 
@@ -31,9 +32,7 @@ using gridora::testing::AddinExcelTest;
 
 constexpr char16_t kPassword[] = u"Alice-Secret-7301";
 
-std::string Built(const char* fileName) {
-  return plat::WindowsPathFromHost(std::string(GRIDORA_BIN_DIR) + "/" + fileName);
-}
+using gridora::testing::BuiltFilePath;
 
 // Answers the store's dialogs, message boxes and the confirmation dialog.
 class CheckUser : public plat::pw::ScriptedStoreUser {
@@ -71,7 +70,7 @@ class DocumentCheckTest : public AddinExcelTest {
     checkUser_ = std::make_shared<CheckUser>();
     plat::SetUserDriver(checkUser_);
     // Installed and registered, but not loaded by Excel.
-    HMODULE library = LoadLibrary(Built("GridoraPW.so").c_str());
+    HMODULE library = LoadLibrary(BuiltFilePath("GridoraPW.so").c_str());
     ASSERT_NE(library, nullptr);
     ASSERT_EQ(reinterpret_cast<HRESULT (*)()>(GetProcAddress(library, "DllRegisterServer"))(), S_OK);
     FreeLibrary(library);
@@ -82,7 +81,7 @@ class DocumentCheckTest : public AddinExcelTest {
     HKEY key = nullptr;
     RegCreateKeyEx(HKEY_LOCAL_MACHINE, "SOFTWARE\\Velmora\\VelmoraQNV8i\\Gridora", 0, nullptr, 0, KEY_WRITE, nullptr,
                    &key, nullptr);
-    const std::string path = Built("GridoraPW.so");
+    const std::string path = BuiltFilePath("GridoraPW.so");
     RegSetValueEx(key, "GridoraPWPath", 0, REG_SZ, reinterpret_cast<const BYTE*>(path.c_str()),
                   static_cast<DWORD>(path.size() + 1));
     RegCloseKey(key);
@@ -315,7 +314,7 @@ TEST_F(DocumentCheckTest, NeitherObjectNorLibraryOrALibraryWithoutTheExport) {
   OpenBookAt("C:\\seed.xlsx");
   EXPECT_EQ(CheckWith(nullptr), kDocumentCheckGoOn);
   EXPECT_TRUE(checkUser_->boxes.empty());
-  HMODULE probe = LoadLibrary(Built("module_probe.so").c_str());
+  HMODULE probe = LoadLibrary(BuiltFilePath("module_probe.so").c_str());
   ASSERT_NE(probe, nullptr);
   EXPECT_EQ(CheckWith(probe), kDocumentCheckStop);
   FreeLibrary(probe);

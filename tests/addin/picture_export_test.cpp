@@ -15,12 +15,12 @@
 #include "platform/win/files.h"
 #include "platform/win/sleep.h"
 #include "tests/addin/shape_export_fixture.h"
+#include "tests/addin/test_colors.h"
 
 namespace {
 
 using namespace gridora::testing;
 
-constexpr std::uint32_t kRed = 0xFF0000;
 constexpr double kChartLeft = 96;  // at C11: the area's left
 
 // Four pictures at lefts 100 to 130 (PNG, JPEG, GIF, BMP), a column chart at

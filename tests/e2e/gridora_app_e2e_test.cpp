@@ -15,6 +15,7 @@
 #include "platform/win/modules.h"
 #include "platform/win/msgbox.h"
 #include "platform/win/registry.h"
+#include "tests/e2e/built_library.h"
 #include "tests/support/locate_scene.h"
 #include "tests/support/machine_fixture.h"
 
@@ -23,14 +24,13 @@ namespace {
 using namespace gridora::testing;
 using plat::cad::CommandKind;
 
-const std::string kLibrary = std::string(GRIDORA_BIN_DIR) + "/qnlGridora.so";
 constexpr const char* kNothingFound = "No Gridoras Found.";
 
 class GridoraAppE2eTest : public MachineTest {
  protected:
   void SetUp() override {
     MachineTest::SetUp();
-    module_ = plat::cad::LoadApplication(plat::WindowsPathFromHost(kLibrary));
+    module_ = plat::cad::LoadApplication(plat::WindowsPathFromHost(kCadLibrary));
     ASSERT_NE(module_, nullptr) << plat::LastModuleLoadError();
     ASSERT_TRUE(plat::cad::DefineKeyin("Gridora_Edit", module_, "Gridora_Edit"));
   }

@@ -25,6 +25,7 @@
 #include "platform/win/modules.h"
 #include "platform/win/processes.h"
 #include "platform/win/registry.h"
+#include "tests/e2e/built_library.h"
 #include "tests/support/built_addin.h"
 #include "tests/support/locate_scene.h"
 #include "tests/support/machine_fixture.h"
@@ -35,7 +36,6 @@ namespace {
 using namespace gridora::testing;
 using Texts = std::vector<std::string>;
 
-const std::string kLibrary = std::string(GRIDORA_BIN_DIR) + "/qnlGridora.so";
 constexpr char kSavedItemsKey[] = "Software\\Velmora\\VelmoraQNV8i\\Gridora\\MultiImportList";
 constexpr int kMostDataPoints = 6;
 
@@ -48,7 +48,7 @@ class MultiImportE2eTest : public MachineTest {
     for (const char* name : {"A", "B", "C"}) SaveBook(name);
     ASSERT_TRUE(RegisterBuiltAddin());
     ASSERT_EQ(plat::cad::NewDesignFile("C:\\Drawings\\plan.dgn"), SUCCESS);
-    module_ = plat::cad::LoadApplication(plat::WindowsPathFromHost(kLibrary));
+    module_ = plat::cad::LoadApplication(plat::WindowsPathFromHost(kCadLibrary));
     ASSERT_NE(module_, nullptr) << plat::LastModuleLoadError();
     ASSERT_TRUE(plat::cad::DefineKeyin("Gridora_ImportMultiTables", module_, "Gridora_ImportMultiTables"));
     user_ = std::make_shared<plat::ScriptedUserDriver>();

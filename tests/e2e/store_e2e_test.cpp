@@ -35,6 +35,7 @@
 #include "platform/win/msgbox.h"
 #include "platform/win/processes.h"
 #include "platform/win/registry.h"
+#include "tests/e2e/built_library.h"
 #include "tests/support/built_addin.h"
 #include "tests/support/excel_fixture.h"
 #include "tests/support/linked_table_scene.h"
@@ -48,7 +49,6 @@ namespace {
 using namespace gridora::testing;
 namespace id = excel_dispid;
 
-const std::string kLibrary = std::string(GRIDORA_BIN_DIR) + "/qnlGridora.so";
 constexpr char16_t kAlicePassword[] = u"Alice-Secret-7301";
 constexpr char16_t kBobPassword[] = u"Bob-Secret-4417";
 // Where alice's copies of the document go.
@@ -116,7 +116,7 @@ class StoreE2eTest : public MachineTest {
     ASSERT_TRUE(RegisterBuiltComponent());
     std::filesystem::create_directories(DriveC() / "Drawings");
     ASSERT_EQ(plat::cad::NewDesignFile("C:\\Drawings\\plan.dgn"), SUCCESS);
-    module_ = plat::cad::LoadApplication(plat::WindowsPathFromHost(kLibrary));
+    module_ = plat::cad::LoadApplication(plat::WindowsPathFromHost(kCadLibrary));
     ASSERT_NE(module_, nullptr) << plat::LastModuleLoadError();
     for (const char* keyin : {"Gridora_Update_All", "Gridora_Edit", "Gridora_ManageLink"})
       ASSERT_TRUE(plat::cad::DefineKeyin(keyin, module_, keyin));

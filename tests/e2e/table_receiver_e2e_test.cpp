@@ -16,6 +16,7 @@
 #include "platform/win/modules.h"
 #include "platform/win/ole_date_time.h"
 #include "platform/win/processes.h"
+#include "tests/e2e/built_library.h"
 #include "tests/support/machine_fixture.h"
 #include "tests/support/stored_table_summary.h"
 
@@ -30,11 +31,6 @@ using ConnectFn = bool (*)();
 using SendAreaFn = void (*)(int, int, const CellTransferRecord*, const ShapeTransferRecord*, int);
 using EndFn = void (*)(LPARAM);
 using DisconnectFn = void (*)();
-
-template <typename Fn>
-Fn Entry(HMODULE module, const char* name) {
-  return reinterpret_cast<Fn>(GetProcAddress(module, name));
-}
 
 CellTransferRecord Cell(int row, int column, const char16_t* text) {
   CellTransferRecord c;

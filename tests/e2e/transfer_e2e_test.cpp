@@ -19,6 +19,7 @@
 #include "platform/win/modules.h"
 #include "platform/win/processes.h"
 #include "platform/win/windows.h"
+#include "tests/e2e/built_library.h"
 #include "tests/support/machine_fixture.h"
 #include "tests/support/transfer_log.h"
 
@@ -28,11 +29,6 @@ using namespace gridora::testing;
 
 std::string BinaryPath(const char* fileName) {
   return plat::WindowsPathFromHost(std::string(GRIDORA_BIN_DIR) + "/" + fileName);
-}
-
-template <typename Fn>
-Fn Entry(HMODULE module, const char* name) {
-  return reinterpret_cast<Fn>(GetProcAddress(module, name));
 }
 
 // Every number of a cell different from every other number of both cells, and

@@ -26,6 +26,7 @@
 #include "platform/win/modules.h"
 #include "platform/win/msgbox.h"
 #include "platform/win/processes.h"
+#include "tests/e2e/built_library.h"
 #include "tests/support/built_addin.h"
 #include "tests/support/linked_table_scene.h"
 #include "tests/support/locate_scene.h"
@@ -36,7 +37,6 @@ namespace {
 
 using namespace gridora::testing;
 
-const std::string kLibrary = std::string(GRIDORA_BIN_DIR) + "/qnlGridora.so";
 
 class UpdateE2eTest : public MachineTest {
  protected:
@@ -51,7 +51,7 @@ class UpdateE2eTest : public MachineTest {
     book.SaveTo((DriveC() / "Data" / "Update.xlsx").string());
     ASSERT_TRUE(RegisterBuiltAddin());
     ASSERT_EQ(plat::cad::NewDesignFile("C:\\Drawings\\plan.dgn"), SUCCESS);
-    module_ = plat::cad::LoadApplication(plat::WindowsPathFromHost(kLibrary));
+    module_ = plat::cad::LoadApplication(plat::WindowsPathFromHost(kCadLibrary));
     ASSERT_NE(module_, nullptr) << plat::LastModuleLoadError();
     ASSERT_TRUE(plat::cad::DefineKeyin("Gridora_Update_All", module_, "Gridora_Update_All"));
     ASSERT_TRUE(plat::cad::DefineKeyin("Gridora_Update_Selected", module_, "Gridora_Update_Selected"));

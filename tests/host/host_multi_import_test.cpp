@@ -25,7 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> Lines(const std::string& text) {
+std::vector<std::string> OutputLines(const std::string& text) {
   std::vector<std::string> lines;
   std::istringstream in(text);
   for (std::string line; std::getline(in, line);) lines.push_back(line);
@@ -79,7 +79,7 @@ class HostMultiImportTest : public gridora::testing::HostChildTest {
     std::string out, err;
     EXPECT_EQ(Host({"links", Path(drawing)}, out, err), 0) << err;
     std::vector<std::string> links;
-    for (const std::string& line : Lines(out)) {
+    for (const std::string& line : OutputLines(out)) {
       const std::size_t origin = line.find(", origin");
       const std::size_t saved = line.find(", last saved");
       links.push_back(origin == std::string::npos ? line : line.substr(origin + 2, saved - origin - 2));

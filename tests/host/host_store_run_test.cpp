@@ -28,7 +28,7 @@ namespace fs = std::filesystem;
 
 constexpr char kPassword[] = "Alice-Secret-7301";
 
-std::vector<std::string> Lines(const std::string& text) {
+std::vector<std::string> CompleteLines(const std::string& text) {
   std::vector<std::string> lines;
   std::size_t start = 0;
   for (std::size_t end = text.find('\n'); end != std::string::npos; start = end + 1, end = text.find('\n', start))
@@ -39,7 +39,7 @@ std::vector<std::string> Lines(const std::string& text) {
 // The document's line of what a `store list` printed ("" when none).
 std::string DocumentLine(const std::string& out, const std::string& guid) {
   std::string found;
-  for (const std::string& line : Lines(out))
+  for (const std::string& line : CompleteLines(out))
     if (line.rfind("  " + guid + "  ", 0) == 0) found = line;  // the last listing's
   return found;
 }

@@ -32,14 +32,14 @@ constexpr char kAddinProgId[] = "Gridora.qnGridoraV8i";
 constexpr char kComponentKey[] = "CLSID\\{88CCE1C4-8A32-4DA2-8ED4-743FBB0E9BA5}";
 
 // An exception no automation error describes.
-struct NotAnAutomationError {};
+struct OtherFailure {};
 
 // Where a stand-in fails: an automation error (the server's exception) or
 // something else.
 enum class Raise { kNo, kAutomation, kOther };
 
 HRESULT Raised(Raise raise) {
-  if (raise == Raise::kOther) throw NotAnAutomationError{};
+  if (raise == Raise::kOther) throw OtherFailure{};
   throw plat::DispatchError(E_FAIL, "Refused.");
 }
 
@@ -65,7 +65,7 @@ class FakeConnect final : public plat::DispatchObject {
               });
   }
   HRESULT QueryInterface(REFIID iid, void** object) override {
-    if (iid == IID_IConnect && raiseOnAsk) throw NotAnAutomationError{};
+    if (iid == IID_IConnect && raiseOnAsk) throw OtherFailure{};
     return DispatchObject::QueryInterface(iid, object);
   }
   LONG opened = 0;
@@ -173,9 +173,9 @@ class FakeAddinList final : public plat::DispatchObject {
 };
 
 // Application with its COMAddIns.
-class FakeExcel final : public plat::DispatchObject {
+class DatasourceExcel final : public plat::DispatchObject {
  public:
-  explicit FakeExcel(FakeAddinList* list) : list_(list) {
+  explicit DatasourceExcel(FakeAddinList* list) : list_(list) {
     AddMember(id::kCOMAddIns, "COMAddIns", DISPATCH_PROPERTYGET, [this](plat::DispatchCall& call) {
       call.Return(plat::MakeVariantDispatch(list_));
       return S_OK;
@@ -183,7 +183,7 @@ class FakeExcel final : public plat::DispatchObject {
   }
 
  private:
-  ~FakeExcel() override { list_->Release(); }
+  ~DatasourceExcel() override { list_->Release(); }
   FakeAddinList* list_;
 };
 
@@ -212,7 +212,7 @@ class ProjectWiseWorkbookTest : public gridora::testing::MachineTest {
   void MakeScene() {
     LetSceneGo();
     s_.list = new FakeAddinList();
-    excel_.AttachDispatch(new FakeExcel(s_.list));
+    excel_.AttachDispatch(new DatasourceExcel(s_.list));
     s_.component = s_.list->List(kComponentProgId);
     s_.connect = new FakeConnect(true);
     s_.component->Publish(s_.connect);

@@ -10,7 +10,7 @@
 
 namespace {
 
-std::vector<std::byte> Bytes(const std::string& text) {
+std::vector<std::byte> DataBytes(const std::string& text) {
   std::vector<std::byte> bytes;
   for (char ch : text) bytes.push_back(static_cast<std::byte>(ch));
   return bytes;
@@ -48,7 +48,7 @@ class ResiliencySearchTest : public ::testing::TestWithParam<SearchCase> {};
 
 TEST_P(ResiliencySearchTest, FindsTheNameInEitherFormAndAnyCase) {
   const SearchCase& c = GetParam();
-  EXPECT_EQ(ResiliencyDataNames(Bytes(c.data), "qnGridoraV8i"), c.found);
+  EXPECT_EQ(ResiliencyDataNames(DataBytes(c.data), "qnGridoraV8i"), c.found);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(ResiliencySearch, AnEmptyNameMatchesNothing) {
-  EXPECT_FALSE(ResiliencyDataNames(Bytes("anything"), ""));
+  EXPECT_FALSE(ResiliencyDataNames(DataBytes("anything"), ""));
 }
 
 }  // namespace

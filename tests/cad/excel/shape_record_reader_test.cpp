@@ -21,8 +21,8 @@ namespace {
 
 using gridora::testing::ShapeTest;
 
-constexpr int kExcel14 = 14;
-constexpr std::int32_t kMsoTrue = -1;
+using gridora::testing::kExcel14;
+using gridora::testing::kMsoTrue;
 
 ShapeTransferRecord Record(std::int32_t type, std::int32_t autoShape) {
   ShapeTransferRecord r;

@@ -60,7 +60,7 @@ TEST_F(TableLinkTest, AnUnparsableTimeGivesAnInvalidStatus) {
   EXPECT_EQ(read.lastSaveTime.GetStatus(), COleDateTime::invalid);
 }
 
-struct PathCase {
+struct LinkPathCase {
   const char* name;
   int linkPathType;
   std::int32_t funcState;
@@ -68,10 +68,10 @@ struct PathCase {
   const char* stored;  // key 4; null: no key 4
 };
 
-class StoredPathTest : public TableLinkTest, public ::testing::WithParamInterface<PathCase> {};
+class StoredPathTest : public TableLinkTest, public ::testing::WithParamInterface<LinkPathCase> {};
 
 TEST_P(StoredPathTest, Key4HoldsThePathInTheConfiguredForm) {
-  const PathCase& c = GetParam();
+  const LinkPathCase& c = GetParam();
   SetMainValue("LinkPathType", c.linkPathType);
   FuncState = c.funcState;
   const xlslinkinfo link = Link(c.workbook);
@@ -82,16 +82,16 @@ TEST_P(StoredPathTest, Key4HoldsThePathInTheConfiguredForm) {
 INSTANTIATE_TEST_SUITE_P(
     Forms, StoredPathTest,
     ::testing::Values(
-        PathCase{"Full", 0, kFuncStateCreate, "C:\\Data\\book.xlsx", "C:\\Data\\book.xlsx"},
-        PathCase{"OtherValueIsFull", 7, kFuncStateCreate, "C:\\Data\\book.xlsx", "C:\\Data\\book.xlsx"},
-        PathCase{"RelativeBeside", 1, kFuncStateCreate, "C:\\Drawings\\book.xlsx", ".\\book.xlsx"},
-        PathCase{"RelativeUp", 1, kFuncStateEdit, "C:\\Data\\book.xlsx", "..\\Data\\book.xlsx"},
-        PathCase{"RelativeOtherDriveIsFull", 1, kFuncStateCreate, "Z:\\tmp\\book.xlsx", "Z:\\tmp\\book.xlsx"},
-        PathCase{"NameOnly", 2, kFuncStateCreate, "C:\\Data\\book.xlsx", "book.xlsx"},
-        PathCase{"UpdateKeepsRelative", 1, kFuncStateUpdate, "..\\Data\\book.xlsx", "..\\Data\\book.xlsx"},
-        PathCase{"UpdateKeepsFull", 2, kFuncStateUpdate, "C:\\Data\\book.xlsx", "C:\\Data\\book.xlsx"},
-        PathCase{"UpdateStoresEmpty", 0, kFuncStateUpdate, "", ""},
-        PathCase{"EmptyOutsideUpdate", 0, kFuncStateCreate, "", nullptr}),
+        LinkPathCase{"Full", 0, kFuncStateCreate, "C:\\Data\\book.xlsx", "C:\\Data\\book.xlsx"},
+        LinkPathCase{"OtherValueIsFull", 7, kFuncStateCreate, "C:\\Data\\book.xlsx", "C:\\Data\\book.xlsx"},
+        LinkPathCase{"RelativeBeside", 1, kFuncStateCreate, "C:\\Drawings\\book.xlsx", ".\\book.xlsx"},
+        LinkPathCase{"RelativeUp", 1, kFuncStateEdit, "C:\\Data\\book.xlsx", "..\\Data\\book.xlsx"},
+        LinkPathCase{"RelativeOtherDriveIsFull", 1, kFuncStateCreate, "Z:\\tmp\\book.xlsx", "Z:\\tmp\\book.xlsx"},
+        LinkPathCase{"NameOnly", 2, kFuncStateCreate, "C:\\Data\\book.xlsx", "book.xlsx"},
+        LinkPathCase{"UpdateKeepsRelative", 1, kFuncStateUpdate, "..\\Data\\book.xlsx", "..\\Data\\book.xlsx"},
+        LinkPathCase{"UpdateKeepsFull", 2, kFuncStateUpdate, "C:\\Data\\book.xlsx", "C:\\Data\\book.xlsx"},
+        LinkPathCase{"UpdateStoresEmpty", 0, kFuncStateUpdate, "", ""},
+        LinkPathCase{"EmptyOutsideUpdate", 0, kFuncStateCreate, "", nullptr}),
     [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 struct ResolveCase {

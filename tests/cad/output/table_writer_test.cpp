@@ -301,7 +301,7 @@ TEST_F(WriterTest, ACellOfNoAreaDrawsNoFillNorHatch) {
   }
 }
 
-struct HatchCase {
+struct WrittenHatchCase {
   const char* name;
   const char* hatchName;
   std::size_t hatches;
@@ -309,15 +309,15 @@ struct HatchCase {
   Int32 style;
 };
 
-const HatchCase kHatchCases[] = {
+const WrittenHatchCase kWrittenHatchCases[] = {
     {"dots", "DOTS", 2, 0, 1},  {"line", "line", 1, 0, 0}, {"plast", "PLAST", 1, 2, 0},
     {"net", "Net", 2, 0, 0},    {"other", "GRID", 0, 0, 0},
 };
 
-class HatchTest : public WriterTest, public ::testing::WithParamInterface<HatchCase> {};
+class HatchTest : public WriterTest, public ::testing::WithParamInterface<WrittenHatchCase> {};
 
 TEST_P(HatchTest, HatchNameChoosesTheHatch) {
-  const HatchCase& c = GetParam();
+  const WrittenHatchCase& c = GetParam();
   LevelID level = 0;
   ASSERT_EQ(mdlLevel_create(&level, nullptr, u"Pattern", LEVEL_NULL_ID), SUCCESS);
   setup_.patternLevel = "Pattern";
@@ -339,7 +339,7 @@ TEST_P(HatchTest, HatchNameChoosesTheHatch) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, HatchTest, ::testing::ValuesIn(kHatchCases));
+INSTANTIATE_TEST_SUITE_P(Cases, HatchTest, ::testing::ValuesIn(kWrittenHatchCases));
 
 TEST_F(WriterTest, CrossedHatchesRunAtRightAngles) {
   CGrdCell cell = GridCell(0, 0);

@@ -17,17 +17,14 @@
 #include "platform/cad/linkages.h"
 #include "platform/cad/text.h"
 #include "platform/cad/transform.h"
+#include "tests/platform/cad/new_descr.h"
 #include "tests/support/machine_fixture.h"
 
 namespace {
 
 class ComponentListTest : public gridora::testing::MachineTest {};
 
-MSElementDescrPtr NewDescr(const MSElement& el) {
-  MSElementDescr* descr = nullptr;
-  EXPECT_EQ(mdlElmdscr_new(&descr, nullptr, &el), SUCCESS);
-  return MSElementDescrPtr(descr);
-}
+using gridora::testing::NewDescr;
 
 // Parts of every kind, with the fields few elements use (-0.0, reserved
 // text parameter bytes, a linkage, an XAttribute, an element ID).

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr const char* kDrawing = "C:\\Drawings\\table.dgn";
+constexpr const char* kTableDrawing = "C:\\Drawings\\table.dgn";
 
 class DesignFileTest : public gridora::testing::MachineTest {
  protected:
@@ -92,13 +92,13 @@ TEST_F(DesignFileTest, FreshMachineHasAnEmptyUntitledFile) {
 
 TEST_F(DesignFileTest, PositionsAndIdsSurviveSaveAndOpen) {
   BuildModel();
-  ASSERT_EQ(plat::cad::SaveDesignFileAs(kDrawing), SUCCESS);
+  ASSERT_EQ(plat::cad::SaveDesignFileAs(kTableDrawing), SUCCESS);
   MSElementDescr* before = nullptr;
   ASSERT_NE(mdlElmdscr_read(&before, cellPos_, nullptr, FALSE, nullptr), 0u);
 
   ASSERT_EQ(plat::cad::NewDesignFile("C:\\Drawings\\other.dgn"), SUCCESS);
   ASSERT_TRUE(plat::cad::ElementPositions().empty());
-  ASSERT_EQ(plat::cad::OpenDesignFile(kDrawing), SUCCESS);
+  ASSERT_EQ(plat::cad::OpenDesignFile(kTableDrawing), SUCCESS);
 
   EXPECT_EQ(plat::cad::ElementPositions(), (std::vector<UInt32>{linePos_, cellPos_}));
   MSElement read;
@@ -125,7 +125,7 @@ TEST_F(DesignFileTest, PositionsAndIdsSurviveSaveAndOpen) {
 
 TEST_F(DesignFileTest, DamagedFilesAreRefusedAndNothingIsLoaded) {
   BuildModel();
-  ASSERT_EQ(plat::cad::SaveDesignFileAs(kDrawing), SUCCESS);
+  ASSERT_EQ(plat::cad::SaveDesignFileAs(kTableDrawing), SUCCESS);
   std::ifstream saved(HostFile(), std::ios::binary);
   const std::vector<char> good((std::istreambuf_iterator<char>(saved)),
                                std::istreambuf_iterator<char>());
@@ -148,7 +148,7 @@ TEST_F(DesignFileTest, DamagedFilesAreRefusedAndNothingIsLoaded) {
     const UInt32 keptPos = mdlElement_add(&kept);
     std::ofstream(HostFile(), std::ios::binary | std::ios::trunc)
         .write(c.bytes.data(), std::streamsize(c.bytes.size()));
-    EXPECT_EQ(plat::cad::OpenDesignFile(kDrawing), DGNFILE_ERROR_DAMAGED) << c.what;
+    EXPECT_EQ(plat::cad::OpenDesignFile(kTableDrawing), DGNFILE_ERROR_DAMAGED) << c.what;
     EXPECT_NE(plat::cad::LastDesignFileError().find("damaged"), std::string::npos) << c.what;
     EXPECT_EQ(plat::cad::ActiveDesignFilePath(), "C:\\Drawings\\kept.dgn") << c.what;
     EXPECT_EQ(plat::cad::ElementPositions(), std::vector<UInt32>{keptPos}) << c.what;
@@ -194,7 +194,7 @@ TEST_F(DesignFileTest, ModelFieldsAreCheckedAsTheirFormatVersionSays) {
   };
   for (const Case& c : cases) {
     ASSERT_EQ(plat::cad::NewDesignFile("C:\\Drawings\\other.dgn"), SUCCESS);
-    EXPECT_EQ(plat::cad::LoadDesignFileImage(c.bytes, kDrawing), c.result) << c.what;
+    EXPECT_EQ(plat::cad::LoadDesignFileImage(c.bytes, kTableDrawing), c.result) << c.what;
     EXPECT_EQ(plat::cad::ElementPositions(), c.result == SUCCESS ? positions : std::vector<UInt32>{})
         << c.what;
   }
@@ -222,7 +222,7 @@ TEST_F(DesignFileTest, ACellOfManyPartsSavesAndOpensWhole) {
   MSElementDescrPtr saved(before);
 
   ASSERT_EQ(plat::cad::NewDesignFile("C:\\Drawings\\other.dgn"), SUCCESS);
-  ASSERT_EQ(plat::cad::LoadDesignFileImage(image, kDrawing), SUCCESS);
+  ASSERT_EQ(plat::cad::LoadDesignFileImage(image, kTableDrawing), SUCCESS);
   MSElementDescr* after = nullptr;
   ASSERT_NE(mdlElmdscr_read(&after, position, nullptr, FALSE, nullptr), 0u);
   MSElementDescrPtr opened(after);
@@ -244,7 +244,7 @@ TEST_F(DesignFileTest, OpenAndSaveReportPathErrors) {
 
 TEST_F(DesignFileTest, PathsAreFoundWithoutRegardToCase) {
   BuildModel();
-  ASSERT_EQ(plat::cad::SaveDesignFileAs(kDrawing), SUCCESS);
+  ASSERT_EQ(plat::cad::SaveDesignFileAs(kTableDrawing), SUCCESS);
   ASSERT_EQ(plat::cad::NewDesignFile("C:\\Drawings\\other.dgn"), SUCCESS);
   ASSERT_EQ(plat::cad::OpenDesignFile("c:\\DRAWINGS\\Table.DGN"), SUCCESS);
   EXPECT_EQ(plat::cad::ElementPositions().size(), 2u);
@@ -252,14 +252,14 @@ TEST_F(DesignFileTest, PathsAreFoundWithoutRegardToCase) {
 
 TEST_F(DesignFileTest, SaveReplacesTheFileAndLeavesNoTemporaryFile) {
   BuildModel();
-  ASSERT_EQ(plat::cad::SaveDesignFileAs(kDrawing), SUCCESS);
+  ASSERT_EQ(plat::cad::SaveDesignFileAs(kTableDrawing), SUCCESS);
   MSElement extra = line_;
   mdlElement_add(&extra);
   ASSERT_EQ(plat::cad::SaveDesignFile(), SUCCESS);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(DriveC() / "Drawings"),
                           std::filesystem::directory_iterator()),
             1);
-  ASSERT_EQ(plat::cad::OpenDesignFile(kDrawing), SUCCESS);
+  ASSERT_EQ(plat::cad::OpenDesignFile(kTableDrawing), SUCCESS);
   EXPECT_EQ(plat::cad::ElementPositions().size(), 3u);
 }
 
@@ -269,7 +269,7 @@ TEST_F(DesignFileTest, SaveReplacesTheFileAndLeavesNoTemporaryFile) {
 TEST_F(DesignFileTest, ALargeDrawingIsSavedInPiecesAsItsImageOrNotAtAll) {
   namespace fs = std::filesystem;
   BuildModel();
-  ASSERT_EQ(plat::cad::SaveDesignFileAs(kDrawing), SUCCESS);
+  ASSERT_EQ(plat::cad::SaveDesignFileAs(kTableDrawing), SUCCESS);
   const std::string old = FileBytes(HostFile());
   ASSERT_NE(gridora::testing::AddLineCell(60000), 0u);
   const std::vector<std::uint8_t> image = plat::cad::SaveDesignFileImage();
@@ -285,7 +285,7 @@ TEST_F(DesignFileTest, ALargeDrawingIsSavedInPiecesAsItsImageOrNotAtAll) {
 
   ASSERT_EQ(plat::cad::SaveDesignFile(), SUCCESS);
   EXPECT_EQ(FileBytes(HostFile()), std::string(image.begin(), image.end()));
-  ASSERT_EQ(plat::cad::OpenDesignFile(kDrawing), SUCCESS);
+  ASSERT_EQ(plat::cad::OpenDesignFile(kTableDrawing), SUCCESS);
   EXPECT_EQ(plat::cad::ElementPositions().size(), 3u);
 }
 
@@ -294,7 +294,7 @@ TEST_F(DesignFileTest, ALargeDrawingIsSavedInPiecesAsItsImageOrNotAtAll) {
 TEST_F(DesignFileTest, SaveGoesThroughALinkAndRefusesWhatItMayNotReplace) {
   namespace fs = std::filesystem;
   BuildModel();
-  ASSERT_EQ(plat::cad::SaveDesignFileAs(kDrawing), SUCCESS);
+  ASSERT_EQ(plat::cad::SaveDesignFileAs(kTableDrawing), SUCCESS);
   ASSERT_EQ(chmod(HostFile().c_str(), 0600), 0);
   fs::create_symlink("table.dgn", DriveC() / "Drawings" / "link.dgn");
   MSElement extra = line_;
@@ -302,7 +302,7 @@ TEST_F(DesignFileTest, SaveGoesThroughALinkAndRefusesWhatItMayNotReplace) {
   ASSERT_EQ(plat::cad::SaveDesignFileAs("C:\\Drawings\\link.dgn"), SUCCESS);
   EXPECT_TRUE(fs::is_symlink(DriveC() / "Drawings" / "link.dgn"));
   EXPECT_EQ(fs::status(HostFile()).permissions(), fs::perms::owner_read | fs::perms::owner_write);
-  ASSERT_EQ(plat::cad::OpenDesignFile(kDrawing), SUCCESS);
+  ASSERT_EQ(plat::cad::OpenDesignFile(kTableDrawing), SUCCESS);
   EXPECT_EQ(plat::cad::ElementPositions().size(), 3u);
 
   ASSERT_EQ(chmod(HostFile().c_str(), 0444), 0);
@@ -400,16 +400,16 @@ TEST_F(DesignFileTest, RegisteredChunksTravelWithTheFileAllOrNothing) {
       [] { second.clear(); });
   first = {1, 2, 3};
   second = {4};
-  ASSERT_EQ(plat::cad::SaveDesignFileAs(kDrawing), SUCCESS);
+  ASSERT_EQ(plat::cad::SaveDesignFileAs(kTableDrawing), SUCCESS);
   ASSERT_EQ(plat::cad::NewDesignFile("C:\\Drawings\\new.dgn"), SUCCESS);
   EXPECT_TRUE(first.empty());
-  ASSERT_EQ(plat::cad::OpenDesignFile(kDrawing), SUCCESS);
+  ASSERT_EQ(plat::cad::OpenDesignFile(kTableDrawing), SUCCESS);
   EXPECT_EQ(first, (std::vector<std::uint8_t>{1, 2, 3}));
   EXPECT_EQ(second, std::vector<std::uint8_t>{4});
 
   first = {9};
   refuseSecond = true;
-  EXPECT_EQ(plat::cad::OpenDesignFile(kDrawing), DGNFILE_ERROR_DAMAGED);
+  EXPECT_EQ(plat::cad::OpenDesignFile(kTableDrawing), DGNFILE_ERROR_DAMAGED);
   EXPECT_EQ(first, std::vector<std::uint8_t>{9});  // put back after the refusal
   refuseSecond = false;
 }

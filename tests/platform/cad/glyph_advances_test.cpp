@@ -9,7 +9,7 @@ namespace {
 using plat::cad::FaceStyle;
 using plat::cad::TextAdvanceEms;
 
-constexpr double kEps = 1e-12;
+constexpr double kAdvanceEps = 1e-12;
 
 // "Total" in the metric-compatible faces tools/setup.sh installs, from the
 // fonts' own advance tables (font units over the em size): Carlito's match
@@ -32,7 +32,7 @@ TEST(GlyphAdvancesTest, AKnownStringMeasuresByTheFontsOwnAdvances) {
     SCOPED_TRACE(c.family);
     const std::optional<double> ems = TextAdvanceEms(c.family, c.style, u"Total");
     ASSERT_TRUE(ems.has_value());
-    EXPECT_NEAR(*ems, c.ems, kEps);
+    EXPECT_NEAR(*ems, c.ems, kAdvanceEps);
   }
 }
 
@@ -53,7 +53,7 @@ TEST(GlyphAdvancesTest, MarksControlsPairsAndMissingGlyphs) {
   for (const Case& c : cases) {
     const std::optional<double> ems = TextAdvanceEms("Calibri", {}, c.text);
     ASSERT_TRUE(ems.has_value());
-    EXPECT_NEAR(*ems, c.ems, kEps) << plat::cad::FontFamilyList("Calibri");
+    EXPECT_NEAR(*ems, c.ems, kAdvanceEps) << plat::cad::FontFamilyList("Calibri");
   }
 }
 

@@ -38,7 +38,7 @@ bool Inside(const DPoint3d& p, const Polygon& polygon) {
   return inside;
 }
 
-double Area(const Polygon& polygon) {
+double PolygonArea(const Polygon& polygon) {
   double twice = 0;
   for (std::size_t i = 0; i + 1 < polygon.size(); ++i)
     twice += polygon[i].x * polygon[i + 1].y - polygon[i + 1].x * polygon[i].y;
@@ -98,7 +98,7 @@ TEST_F(HatchTest, HatchLinesLieInsideTheirBoundaryAndCoverIt) {
         length += std::hypot(b.x - a.x, b.y - a.y);
       }
       // Lines `spacing` apart cover the area up to a strip along the boundary.
-      EXPECT_NEAR(length * spacing, Area(closed), Perimeter(closed) * spacing);
+      EXPECT_NEAR(length * spacing, PolygonArea(closed), Perimeter(closed) * spacing);
       mdlElmdscr_freeAll(&hatch);
       mdlElmdscr_freeAll(&boundary);
     }

@@ -15,19 +15,16 @@
 #include "platform/cad/model_svg.h"
 #include "platform/cad/text.h"
 #include "platform/cad/xattributes.h"
+#include "tests/platform/cad/new_descr.h"
 #include "tests/support/machine_fixture.h"
 
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-constexpr const char* kDrawing = "C:\\Drawings\\kept.dgn";
+constexpr const char* kKeptDrawing = "C:\\Drawings\\kept.dgn";
 
-MSElementDescrPtr NewDescr(const MSElement& el) {
-  MSElementDescr* descr = nullptr;
-  EXPECT_EQ(mdlElmdscr_new(&descr, nullptr, &el), SUCCESS);
-  return MSElementDescrPtr(descr);
-}
+using gridora::testing::NewDescr;
 
 void Append(MSElementDescr* descr, MSElement el) { EXPECT_EQ(mdlElmdscr_appendElement(descr, &el), SUCCESS); }
 
@@ -38,7 +35,7 @@ MSElement Line(double x) {
   return line;
 }
 
-MSElement Cell(const char16_t* name) {
+MSElement NamedCell(const char16_t* name) {
   MSElement cell;
   EXPECT_EQ(mdlCell_create(&cell, name, nullptr, FALSE), SUCCESS);
   return cell;
@@ -64,7 +61,7 @@ MSElement RareText() {
 // A cell of every kind of part: lines, a filled shape, an arc, a nested cell
 // with a name and scale, a text node with texts, and a text with rare fields.
 MSElementDescrPtr EveryKindOfPart() {
-  MSElementDescrPtr cell = NewDescr(Cell(u"Outer"));
+  MSElementDescrPtr cell = NewDescr(NamedCell(u"Outer"));
   Append(cell.get(), Line(1));
   const DPoint3d square[4] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
   MSElement shape;
@@ -74,7 +71,7 @@ MSElementDescrPtr EveryKindOfPart() {
   MSElement arc;
   EXPECT_EQ(mdlArc_create(&arc, nullptr, &centre, 2, 1, nullptr, 0.25, 1.5), SUCCESS);
   mdlElmdscr_appendElement(cell.get(), &arc);
-  MSElement innerHeader = Cell(u"Inner");
+  MSElement innerHeader = NamedCell(u"Inner");
   innerHeader.scale = DPoint3d{2, 2, 1};
   MSElementDescrPtr inner = NewDescr(innerHeader);
   Append(inner.get(), Line(7));
@@ -103,12 +100,12 @@ MSElementDescrPtr Read(UInt32 filePos) {
 }
 
 // The same elements in the same shape, each linked to its parent.
-void ExpectSameTree(const MSElementDescr& actual, const MSElementDescr& expected, const std::string& where) {
+void ExpectSameLinkedTree(const MSElementDescr& actual, const MSElementDescr& expected, const std::string& where) {
   EXPECT_EQ(actual.el, expected.el) << where;
   ASSERT_EQ(actual.components.size(), expected.components.size()) << where;
   for (std::size_t i = 0; i < actual.components.size(); ++i) {
     EXPECT_EQ(actual.components[i]->parent, &actual) << where << "/" << i;
-    ExpectSameTree(*actual.components[i], *expected.components[i], where + "/" + std::to_string(i));
+    ExpectSameLinkedTree(*actual.components[i], *expected.components[i], where + "/" + std::to_string(i));
   }
 }
 
@@ -144,7 +141,7 @@ TEST_F(KeptComponentsTest, AnAddedTreeReadsBackAsGivenAndItsCallerHasTheIds) {
       {"a part with a file position", [](MSElementDescr& tree) { tree.components[1]->filePos = 12; }},
   };
   for (const Case& c : cases) {
-    ASSERT_EQ(plat::cad::NewDesignFile(kDrawing), SUCCESS);
+    ASSERT_EQ(plat::cad::NewDesignFile(kKeptDrawing), SUCCESS);
     MSElement first = Line(0);
     mdlElement_add(&first);  // IDs and positions do not start at the first
     MSElementDescrPtr given = EveryKindOfPart();
@@ -157,22 +154,22 @@ TEST_F(KeptComponentsTest, AnAddedTreeReadsBackAsGivenAndItsCallerHasTheIds) {
     const MSElementDescrPtr expected = Duplicate(*given);
     given.reset();
 
-    ExpectSameTree(*Read(filePos), *expected, c.what);
-    ExpectSameTree(*Read(filePos), *expected, std::string(c.what) + ", read again");
+    ExpectSameLinkedTree(*Read(filePos), *expected, c.what);
+    ExpectSameLinkedTree(*Read(filePos), *expected, std::string(c.what) + ", read again");
     MSElement root;
     ASSERT_EQ(mdlElement_read(&root, nullptr, filePos), SUCCESS);
     EXPECT_EQ(root, expected->el) << c.what;
     EXPECT_EQ(elementRef_getFilePos(dgnCache_findElemByID(mdlModelRef_getCache(nullptr), ids[0])), filePos)
         << c.what;
     DecodeEverything();
-    ExpectSameTree(*Read(filePos), *expected, std::string(c.what) + ", decoded");
+    ExpectSameLinkedTree(*Read(filePos), *expected, std::string(c.what) + ", decoded");
   }
 }
 
 // The model opened from `image` holds every tree decoded; saved, it gives
 // `image` back.
 void ExpectSavedAsDecoded(const Bytes& image, const std::string& what) {
-  ASSERT_EQ(plat::cad::LoadDesignFileImage(image, kDrawing), SUCCESS) << what;
+  ASSERT_EQ(plat::cad::LoadDesignFileImage(image, kKeptDrawing), SUCCESS) << what;
   EXPECT_EQ(plat::cad::SaveDesignFileImage(), image) << what;
 }
 
@@ -212,7 +209,7 @@ TEST_F(KeptComponentsTest, ChangesOfAnUnreadTreeAndTheirUndo) {
        }},
   };
   for (const Case& c : cases) {
-    ASSERT_EQ(plat::cad::NewDesignFile(kDrawing), SUCCESS);
+    ASSERT_EQ(plat::cad::NewDesignFile(kKeptDrawing), SUCCESS);
     MSElementDescrPtr given = EveryKindOfPart();
     const UInt32 filePos = mdlElmdscr_add(given.get());
     const MSElementDescrPtr added = Duplicate(*given);
@@ -221,10 +218,10 @@ TEST_F(KeptComponentsTest, ChangesOfAnUnreadTreeAndTheirUndo) {
 
     ASSERT_TRUE(c.change(filePos, *expected)) << c.what;
     EXPECT_EQ(plat::cad::UndoLog().back().action, plat::cad::UndoAction::Modify) << c.what;
-    ExpectSameTree(*Read(filePos), *expected, std::string(c.what) + ", changed");
+    ExpectSameLinkedTree(*Read(filePos), *expected, std::string(c.what) + ", changed");
     const Bytes changed = plat::cad::SaveDesignFileImage();
     ASSERT_EQ(plat::cad::UndoLastChange(), SUCCESS) << c.what;
-    ExpectSameTree(*Read(filePos), *added, std::string(c.what) + ", undone");
+    ExpectSameLinkedTree(*Read(filePos), *added, std::string(c.what) + ", undone");
     const Bytes undone = plat::cad::SaveDesignFileImage();
     ExpectSavedAsDecoded(changed, std::string(c.what) + ", changed");
     ExpectSavedAsDecoded(undone, std::string(c.what) + ", undone");
@@ -235,16 +232,16 @@ TEST_F(KeptComponentsTest, ChangesOfAnUnreadTreeAndTheirUndo) {
 // deleted ones, single elements, file positions whose low byte is zero:
 // packed, decoded and mixed, the saved bytes are those of the decoded model.
 TEST_F(KeptComponentsTest, SavedBytesAreThoseOfTheDecodedModel) {
-  ASSERT_EQ(plat::cad::NewDesignFile(kDrawing), SUCCESS);
+  ASSERT_EQ(plat::cad::NewDesignFile(kKeptDrawing), SUCCESS);
   std::vector<UInt32> positions;
   for (int i = 0; i < 300; ++i) {
-    MSElementDescrPtr cell = NewDescr(Cell(u"Small"));
+    MSElementDescrPtr cell = NewDescr(NamedCell(u"Small"));
     for (int part = 0; part <= i % 3; ++part) Append(cell.get(), Line(i + part));
     positions.push_back(mdlElmdscr_add(cell.get()));
     MSElement single = Line(-i);
     if (i % 50 == 7) mdlElement_add(&single);
   }
-  MSElementDescrPtr table = NewDescr(Cell(u"Table"));
+  MSElementDescrPtr table = NewDescr(NamedCell(u"Table"));
   for (int part = 0; part < 1000; ++part) Append(table.get(), Line(part * 0.5));
   const UInt32 tablePos = mdlElmdscr_add(table.get());
   ASSERT_EQ(mdlElmdscr_undoableDelete(nullptr, positions[20], FALSE), SUCCESS);
@@ -256,7 +253,7 @@ TEST_F(KeptComponentsTest, SavedBytesAreThoseOfTheDecodedModel) {
 
   // Opened elements are decoded; the ones added to them are packed.
   mdlElmdscr_add(table.get());
-  MSElementDescrPtr cell = NewDescr(Cell(u"Late"));
+  MSElementDescrPtr cell = NewDescr(NamedCell(u"Late"));
   Append(cell.get(), RareText());
   mdlElmdscr_add(cell.get());
   const Bytes mixed = plat::cad::SaveDesignFileImage();
@@ -274,10 +271,10 @@ TEST_F(KeptComponentsTest, SavedBytesAreThoseOfTheDecodedModel) {
 TEST_F(KeptComponentsTest, ABlockEndingWithATreeEndsWhereItWouldForTheDecodedTree) {
   constexpr UInt32 kLowByteZero = 256;
   for (int parts = 1; parts < 260; ++parts) {
-    ASSERT_EQ(plat::cad::NewDesignFile(kDrawing), SUCCESS);
+    ASSERT_EQ(plat::cad::NewDesignFile(kKeptDrawing), SUCCESS);
     MSElement single = Line(0);
     while (mdlElement_getFilePos(FILEPOS_EOF, nullptr) < kLowByteZero - 1) mdlElement_add(&single);
-    MSElementDescrPtr cell = NewDescr(Cell(u"Last"));
+    MSElementDescrPtr cell = NewDescr(NamedCell(u"Last"));
     for (int part = 0; part < parts; ++part) Append(cell.get(), Line(part));
     ASSERT_EQ(mdlElmdscr_add(cell.get()), kLowByteZero - 1);
     ASSERT_EQ(mdlElement_add(&single), kLowByteZero);
@@ -288,7 +285,7 @@ TEST_F(KeptComponentsTest, ABlockEndingWithATreeEndsWhereItWouldForTheDecodedTre
 // The picture walks a kept tree a component at a time without decoding it
 // into the model: it draws what the decoded tree draws.
 TEST_F(KeptComponentsTest, ThePictureOfAKeptTreeIsThatOfTheDecodedTree) {
-  ASSERT_EQ(plat::cad::NewDesignFile(kDrawing), SUCCESS);
+  ASSERT_EQ(plat::cad::NewDesignFile(kKeptDrawing), SUCCESS);
   MSElementDescrPtr cell = EveryKindOfPart();
   mdlElmdscr_add(cell.get());
   MSElement single = Line(-3);

@@ -13,12 +13,12 @@
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr double kTolerance = 1e-12;
+constexpr double kMathsTolerance = 1e-12;
 
 void ExpectPoint(const DPoint3d& actual, const DPoint3d& expected) {
-  EXPECT_NEAR(actual.x, expected.x, kTolerance);
-  EXPECT_NEAR(actual.y, expected.y, kTolerance);
-  EXPECT_NEAR(actual.z, expected.z, kTolerance);
+  EXPECT_NEAR(actual.x, expected.x, kMathsTolerance);
+  EXPECT_NEAR(actual.y, expected.y, kMathsTolerance);
+  EXPECT_NEAR(actual.z, expected.z, kMathsTolerance);
 }
 
 TEST(CadRotMatrix, FromAngleRotatesCounterClockwiseAndToAngleReadsItBack) {
@@ -49,14 +49,14 @@ TEST(CadRotMatrix, MultiplyComposesAnglesAndInvertUndoes) {
   mdlRMatrix_fromAngle(&a, 0.3);
   mdlRMatrix_fromAngle(&b, 0.5);
   mdlRMatrix_multiply(&ab, &a, &b);
-  EXPECT_NEAR(mdlRMatrix_toAngle(&ab), 0.8, kTolerance);
+  EXPECT_NEAR(mdlRMatrix_toAngle(&ab), 0.8, kMathsTolerance);
   mdlRMatrix_multiply(&a, &a, &b);  // output may alias an input
-  EXPECT_NEAR(mdlRMatrix_toAngle(&a), 0.8, kTolerance);
+  EXPECT_NEAR(mdlRMatrix_toAngle(&a), 0.8, kMathsTolerance);
   ASSERT_EQ(mdlRMatrix_invert(&inverse, &ab), SUCCESS);
   mdlRMatrix_multiply(&check, &inverse, &ab);
   mdlRMatrix_getIdentity(&identity);
   for (int r = 0; r < 3; ++r)
-    for (int c = 0; c < 3; ++c) EXPECT_NEAR(check.form3d[r][c], identity.form3d[r][c], kTolerance);
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(check.form3d[r][c], identity.form3d[r][c], kMathsTolerance);
   RotMatrix singular{{{1, 0, 0}, {2, 0, 0}, {0, 0, 1}}};
   RotMatrix untouched{{{7, 7, 7}, {7, 7, 7}, {7, 7, 7}}};
   EXPECT_EQ(mdlRMatrix_invert(&untouched, &singular), ERROR);
@@ -138,7 +138,7 @@ TEST_F(CadViewsTest, ViewRotationIsReadForOpenViewsOnly) {
   mdlRMatrix_fromAngle(&rotated, 0.25);
   ASSERT_EQ(mdlView_rotateToRMatrix(&rotated, 0), SUCCESS);
   ASSERT_EQ(mdlRMatrix_fromView(&m, 0, true), SUCCESS);
-  EXPECT_NEAR(mdlRMatrix_toAngle(&m), 0.25, kTolerance);
+  EXPECT_NEAR(mdlRMatrix_toAngle(&m), 0.25, kMathsTolerance);
   RotMatrix untouched{{{9, 9, 9}, {9, 9, 9}, {9, 9, 9}}};
   for (int view : {-1, 3, 8}) EXPECT_EQ(mdlRMatrix_fromView(&untouched, view, true), ERROR);
   EXPECT_EQ(untouched.form3d[0][0], 9);

@@ -271,17 +271,17 @@ std::vector<unsigned char> Le(std::uint32_t v, int bytes) {
 
 // A raster's own size comes from its file's header.
 TEST_F(CadRasterSizeTest, ReadsThePixelSizeOfEachFormat) {
-  using Bytes = std::vector<unsigned char>;
-  auto cat = [](std::initializer_list<Bytes> parts) {
-    Bytes out;
+  using HeaderBytes = std::vector<unsigned char>;
+  auto cat = [](std::initializer_list<HeaderBytes> parts) {
+    HeaderBytes out;
     for (const auto& part : parts) out.insert(out.end(), part.begin(), part.end());
     out.resize(std::max<std::size_t>(out.size(), 64), 0);
     return out;
   };
-  const Bytes bmpHeader = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 40, 0, 0, 0};
+  const HeaderBytes bmpHeader = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 40, 0, 0, 0};
   struct Case {
     const char* name;
-    Bytes bytes;
+    HeaderBytes bytes;
     std::uint32_t width, height;
   } cases[] = {
       {"a.gif", cat({{'G', 'I', 'F', '8', '9', 'a'}, Le(320, 2), Le(200, 2)}), 320, 200},

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr double kEps = 1e-12;
+constexpr double kTextEps = 1e-12;
 
 struct Box {
   double x0, y0, x1, y1;
@@ -23,8 +23,8 @@ void ExpectShape(const DPoint3d shape[5], const Box& b) {
   const DPoint3d expected[5] = {{b.x0, b.y0, 0}, {b.x1, b.y0, 0}, {b.x1, b.y1, 0},
                                 {b.x0, b.y1, 0}, {b.x0, b.y0, 0}};
   for (int i = 0; i < 5; ++i) {
-    EXPECT_NEAR(shape[i].x, expected[i].x, kEps) << "point " << i;
-    EXPECT_NEAR(shape[i].y, expected[i].y, kEps) << "point " << i;
+    EXPECT_NEAR(shape[i].x, expected[i].x, kTextEps) << "point " << i;
+    EXPECT_NEAR(shape[i].y, expected[i].y, kTextEps) << "point " << i;
   }
 }
 
@@ -76,14 +76,14 @@ TEST_F(TextTest, TrueTypeTextsMeasureByTheirFacesAdvances) {
               SUCCESS);
     DPoint3d shape[5];
     ASSERT_EQ(mdlText_extractShape(shape, nullptr, &text, FALSE, 0), SUCCESS);
-    EXPECT_NEAR(shape[1].x - shape[0].x, c.width, kEps);
+    EXPECT_NEAR(shape[1].x - shape[0].x, c.width, kTextEps);
     const MSWChar* lines[] = {u"Total", u"To"};
     MSElementDescr* node = nullptr;
     ASSERT_EQ(mdlTextNode_createWithStringsWide(&node, nullptr, lines, 2, &origin, nullptr, &size_,
                                                 &params, nullptr),
               SUCCESS);
     ASSERT_EQ(mdlTextNode_extractShape(shape, nullptr, node, 0), SUCCESS);
-    EXPECT_NEAR(shape[1].x - shape[0].x, c.width, kEps);  // as wide as its widest line
+    EXPECT_NEAR(shape[1].x - shape[0].x, c.width, kTextEps);  // as wide as its widest line
     mdlElmdscr_freeAll(&node);
   }
 }
@@ -124,9 +124,9 @@ TEST_F(TextTest, RangeShapeFollowsJustificationAndRotation) {
   ASSERT_EQ(mdlText_createWide(&text, nullptr, u"AB", &origin, &up, &size_, &params, nullptr), SUCCESS);
   DPoint3d shape[5];
   mdlText_extractShape(shape, nullptr, &text, FALSE, 0);
-  EXPECT_NEAR(shape[0].x, 13, kEps);  // left-top: the box lies to the right of the baseline
-  EXPECT_NEAR(shape[1].y - shape[0].y, 4, kEps);
-  EXPECT_NEAR(shape[1].x - shape[0].x, 0, kEps);
+  EXPECT_NEAR(shape[0].x, 13, kTextEps);  // left-top: the box lies to the right of the baseline
+  EXPECT_NEAR(shape[1].y - shape[0].y, 4, kTextEps);
+  EXPECT_NEAR(shape[1].x - shape[0].x, 0, kTextEps);
 }
 
 TEST_F(TextTest, NodeStacksLinesByHeightAndSpacing) {
@@ -155,8 +155,8 @@ TEST_F(TextTest, NodeStacksLinesByHeightAndSpacing) {
     ASSERT_EQ(node->el.type, TEXT_NODE_ELM);
     ASSERT_EQ(node->components.size(), 2u);
     EXPECT_EQ(node->components[1]->el.text, u"A");
-    EXPECT_NEAR(node->components[1]->el.origin.x, c.secondOrigin.x, kEps);
-    EXPECT_NEAR(node->components[1]->el.origin.y, c.secondOrigin.y, kEps);
+    EXPECT_NEAR(node->components[1]->el.origin.x, c.secondOrigin.x, kTextEps);
+    EXPECT_NEAR(node->components[1]->el.origin.y, c.secondOrigin.y, kTextEps);
     DPoint3d shape[5];
     ASSERT_EQ(mdlTextNode_extractShape(shape, nullptr, node, 0), SUCCESS);
     ExpectShape(shape, c.block);
@@ -210,8 +210,8 @@ TEST_F(TextTest, NodeComponentsReadAsTextElementsOfTheNode) {
       EXPECT_EQ(line.el.text, texts[i]);
       EXPECT_EQ(line.parent, node);
       EXPECT_TRUE(line.components.empty());
-      EXPECT_NEAR(line.el.origin.x, origin.x, kEps);
-      EXPECT_NEAR(line.el.origin.y, origin.y - 4.0 * double(i), kEps);  // height 3, spacing 1
+      EXPECT_NEAR(line.el.origin.x, origin.x, kTextEps);
+      EXPECT_NEAR(line.el.origin.y, origin.y - 4.0 * double(i), kTextEps);  // height 3, spacing 1
     }
     EXPECT_EQ(node->components.KeptCount(), 0u);
     MSElementDescr* first = node->components.front().get();
@@ -220,7 +220,7 @@ TEST_F(TextTest, NodeComponentsReadAsTextElementsOfTheNode) {
     ASSERT_EQ(mdlTextNode_extractShape(shape, nullptr, node, 0), SUCCESS);
     EXPECT_EQ(node->components.front().get(), first);
     EXPECT_EQ(first->el.text, u"ABCDEF");
-    EXPECT_NEAR(shape[1].x - shape[0].x, c.widthAfter, kEps);
+    EXPECT_NEAR(shape[1].x - shape[0].x, c.widthAfter, kTextEps);
     mdlElmdscr_freeAll(&cell);
   }
 }

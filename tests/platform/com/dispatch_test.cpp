@@ -19,12 +19,12 @@ constexpr IID kExtensibility = {0xB65AD801, 0xABAF, 0x11D0, {0xBB, 0x8B, 0x00, 0
 
 // An object with a method, a read-write property, a failing member and a
 // method with an [out] BSTR.
-class Sheet final : public plat::DispatchObject {
+class SheetObject final : public plat::DispatchObject {
  public:
   std::string name = "Sheet1";
   std::vector<std::string> order;  // argument texts as the handler saw them
 
-  Sheet() {
+  SheetObject() {
     AddInterface(kExtensibility);
     AddMember(kJoin, "Join", DISPATCH_METHOD, [](plat::DispatchCall& call) {
       std::string joined;
@@ -58,7 +58,7 @@ class Sheet final : public plat::DispatchObject {
 class Dispatch : public ::testing::Test {
  protected:
   void TearDown() override { sheet->Release(); }
-  Sheet* sheet = new Sheet;
+  SheetObject* sheet = new SheetObject;
 };
 
 TEST_F(Dispatch, UnknownInterfaceGivesNoInterfaceAndANullPointer) {

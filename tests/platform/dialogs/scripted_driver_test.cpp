@@ -162,7 +162,7 @@ TEST_F(ScriptedDriverTest, WhatDoesNotGoAsExpectedFailsLoudly) {
   }
 }
 
-int CALLBACK_StartIn(HWND hwnd, UINT msg, LPARAM, LPARAM data) {
+int CALLBACK_StartInWhenGiven(HWND hwnd, UINT msg, LPARAM, LPARAM data) {
   if (msg == BFFM_INITIALIZED && data) SendMessage(hwnd, BFFM_SETSELECTION, TRUE, data);
   return 0;
 }
@@ -178,7 +178,7 @@ std::string ShowStartingAt(const plat::Expectation& expectation, const char* fol
     return chosen;
   }
   BROWSEINFO info;
-  info.lpfn = CALLBACK_StartIn;
+  info.lpfn = CALLBACK_StartInWhenGiven;
   info.lParam = reinterpret_cast<LPARAM>(folder);
   if (PIDLIST_ABSOLUTE list = SHBrowseForFolder(&info)) {
     char path[MAX_PATH] = {};

@@ -29,7 +29,7 @@ struct ProbeModules {
 
 namespace {
 
-const std::string kProbe = std::string(GRIDORA_BIN_DIR) + "/cad_app_probe.so";
+const std::string kAppProbe = std::string(GRIDORA_BIN_DIR) + "/cad_app_probe.so";
 
 using ProbeModulesFn = void (*)(ProbeModules*);
 
@@ -46,7 +46,7 @@ class WinAppTest : public gridora::testing::MachineTest {
     RegCloseKey(key);
   }
 
-  const std::string probePath_ = plat::WindowsPathFromHost(kProbe);
+  const std::string probePath_ = plat::WindowsPathFromHost(kAppProbe);
 };
 
 TEST_F(WinAppTest, ApplicationStartsAfterLoadAndEndsBeforeTheLastFree) {

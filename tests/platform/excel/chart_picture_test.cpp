@@ -23,12 +23,12 @@ using Values = std::vector<std::optional<double>>;
 using gridora::testing::TextArg;
 namespace id = excel_dispid;
 
-constexpr char kOpen[] =
+constexpr char kChartOpen[] =
     "<c:chartSpace xmlns:c=\"http://schemas.openxmlformats.org/drawingml/2006/chart\" "
     "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\"><c:chart>";
-constexpr char kClose[] = "</c:chart></c:chartSpace>";
+constexpr char kChartClose[] = "</c:chart></c:chartSpace>";
 
-std::string Chart(const std::string& inside) { return kOpen + inside + kClose; }
+std::string Chart(const std::string& inside) { return kChartOpen + inside + kChartClose; }
 
 std::string NumberCache(const std::string& points, int count) {
   return "<c:numCache><c:ptCount val=\"" + std::to_string(count) + "\"/>" + points + "</c:numCache>";

@@ -15,7 +15,7 @@ plat::xl::ConditionalFormat Format(const std::string& sqref) {
   return format;
 }
 
-plat::xl::CellRange Area(const std::string& ref) {
+plat::xl::CellRange CellRangeOf(const std::string& ref) {
   plat::xl::CellRange range;
   EXPECT_EQ(plat::xl::ParseRangeRef(ref, range), plat::xl::RefStatus::Ok) << ref;
   return range;
@@ -47,7 +47,7 @@ TEST(ConditionIndexTest, FindsTheFormatsMeetingAnArea) {
       {"CU60:CW61", {5}},
       {"P1:Q2", {6}},
   };
-  for (const auto& c : cases) EXPECT_EQ(index.Meeting(formats, Area(c.area)), c.expected) << c.area;
+  for (const auto& c : cases) EXPECT_EQ(index.Meeting(formats, CellRangeOf(c.area)), c.expected) << c.area;
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ class ExcelApplicationTest : public gridora::testing::ExcelTest {
 };
 
 // A user who answers message boxes and file dialogs from a script.
-class ScriptedUser : public plat::UserDriver {
+class ScriptedExcelUser : public plat::UserDriver {
  public:
   std::deque<int> boxAnswers;
   std::deque<std::string> chosenFiles;  // "" cancels; none left: cancel
@@ -181,7 +181,7 @@ TEST_F(ExcelApplicationTest, ActiveWindowZoomKeepsItsPercentAndRefusesOthers) {
 // its folder: a name without extension gets ".xlsx", an existing file is
 // replaced only after a Yes, and Cancel saves nothing.
 TEST_F(ExcelApplicationTest, SaveWorkbookDialogIsAFileDialogOfTheUser) {
-  auto user = std::make_shared<ScriptedUser>();
+  auto user = std::make_shared<ScriptedExcelUser>();
   plat::SetUserDriver(user);
   COleDispatchDriver app;
   ASSERT_TRUE(app.CreateDispatch(kExcelApplicationProgId));
@@ -257,7 +257,7 @@ TEST_F(ExcelApplicationTest, QuitAsksAboutChangedBooksWithDisplayAlerts) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     plat::ClearMessageBoxes();
-    auto user = std::make_shared<ScriptedUser>();
+    auto user = std::make_shared<ScriptedExcelUser>();
     user->boxAnswers = c.answers;
     plat::SetUserDriver(user);
     COleDispatchDriver app;

@@ -26,12 +26,12 @@ struct Step {
   std::vector<std::variant<LONG, std::string>> args = {};
 };
 
-using Expected = std::variant<LONG, float, double, bool, std::string>;
+using ShapeValue = std::variant<LONG, float, double, bool, std::string>;
 
 struct Case {
   const char* shape;  // Shapes.Item(name)
   std::vector<Step> path;
-  Expected expected;
+  ShapeValue expected;
 };
 
 // A sheet of shapes the sample does not have, on default columns (48
@@ -163,7 +163,7 @@ class ExcelShapesTest : public gridora::testing::WorkbookViewsTest {
     return {};
   }
 
-  static void Expect(VARIANT value, const Expected& expected, const std::string& where) {
+  static void Expect(VARIANT value, const ShapeValue& expected, const std::string& where) {
     if (const auto* number = std::get_if<LONG>(&expected)) {
       ASSERT_EQ(value.vt, VT_I4) << where;
       EXPECT_EQ(value.lVal, *number) << where;

@@ -94,13 +94,13 @@ struct Null {};
 struct Failing {
   SCODE code;
 };
-using Expected = std::variant<LONG, std::string, bool, Null, Failing>;
+using ConditionValue = std::variant<LONG, std::string, bool, Null, Failing>;
 
-struct Case {
+struct ConditionCase {
   const char* cell;
   LONG condition;  // Item index
   std::vector<std::pair<DISPID, LONG>> path;  // members (with an argument, or 0), the last one read
-  Expected expected;
+  ConditionValue expected;
 };
 
 class FormatConditionsTest : public gridora::testing::WorkbookViewsTest {
@@ -124,7 +124,7 @@ class FormatConditionsTest : public gridora::testing::WorkbookViewsTest {
     return Child(range, id::kFormatConditions);
   }
 
-  static VARIANT Read(COleDispatchDriver& sheet, const Case& c) {
+  static VARIANT Read(COleDispatchDriver& sheet, const ConditionCase& c) {
     COleDispatchDriver conditions = Conditions(sheet, c.cell);
     COleDispatchDriver object = Item(conditions, plat::MakeVariantI4(c.condition));
     for (std::size_t i = 0; i < c.path.size(); ++i) {
@@ -143,8 +143,8 @@ class FormatConditionsTest : public gridora::testing::WorkbookViewsTest {
     return {};
   }
 
-  static void Check(COleDispatchDriver& sheet, const std::vector<Case>& cases) {
-    for (const Case& c : cases) {
+  static void Check(COleDispatchDriver& sheet, const std::vector<ConditionCase>& cases) {
+    for (const ConditionCase& c : cases) {
       SCOPED_TRACE(std::string(c.cell) + " #" + std::to_string(c.condition) + " member " +
                    std::to_string(c.path.back().first));
       VARIANT value;

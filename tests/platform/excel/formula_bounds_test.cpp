@@ -7,17 +7,14 @@
 #include <string>
 
 #include "platform/excel/formula_evaluator.h"
+#include "tests/platform/excel/repeated_text.h"
 
 namespace {
 
 using plat::xl::CellError;
 using plat::xl::FormulaValue;
 
-std::string Repeated(const std::string& part, std::size_t times) {
-  std::string out;
-  for (std::size_t i = 0; i < times; ++i) out += part;
-  return out;
-}
+using gridora::testing::Repeated;
 
 // "1+1+…+1" of `terms` ones.
 std::string Sum(std::size_t terms) { return "1" + Repeated("+1", terms - 1); }

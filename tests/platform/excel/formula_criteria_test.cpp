@@ -77,13 +77,13 @@ TEST_F(FormulaCriteriaTest, ACriterionPicksCellsOfEveryKind) {
   }
 }
 
-struct Case {
+struct CriterionCase {
   const char* formula;
   FormulaValue expected;
 };
 
 TEST_F(FormulaCriteriaTest, SumsAndAveragesOfThePickedCells) {
-  const Case cases[] = {
+  const CriterionCase cases[] = {
       {"SUMIF(A1:A10,\">0\")", 5.0},         // the summed cells are the criteria cells
       {"SUMIF(A1:A10,\"<>#N/A\",B1)", 959.0},  // B1 stands for B1:B10
       {"SUMIF(A:A,\"\",B:B)", 264.0},          // blank rows past the stored ones add nothing
@@ -94,7 +94,7 @@ TEST_F(FormulaCriteriaTest, SumsAndAveragesOfThePickedCells) {
       {"AVERAGEIF(B1:B10,\">=256\")", 384.0},
       {"AVERAGEIF(A1:A10,\"abc\")", CellError::Div0},
   };
-  for (const Case& c : cases) EXPECT_EQ(Evaluate(c.formula), c.expected) << c.formula;
+  for (const CriterionCase& c : cases) EXPECT_EQ(Evaluate(c.formula), c.expected) << c.formula;
 }
 
 // The values of an area are gathered once for all criteria over it, and
@@ -114,7 +114,7 @@ TEST_F(FormulaCriteriaTest, CountsFollowPutValues) {
 }
 
 TEST_F(FormulaCriteriaTest, MatchFindsValuesOfTheirOwnKind) {
-  const Case cases[] = {
+  const CriterionCase cases[] = {
       {"MATCH(5,A1:A10,0)", 1.0},
       {"MATCH(\"5\",A1:A10,0)", 2.0},
       {"MATCH(\"A?C\",A1:A10,0)", 3.0},
@@ -133,7 +133,7 @@ TEST_F(FormulaCriteriaTest, MatchFindsValuesOfTheirOwnKind) {
       {"MATCH(5,A1:B2,0)", CellError::NA},  // neither one row nor one column
       {"MATCH(5,5,0)", 1.0},
   };
-  for (const Case& c : cases) EXPECT_EQ(Evaluate(c.formula), c.expected) << c.formula;
+  for (const CriterionCase& c : cases) EXPECT_EQ(Evaluate(c.formula), c.expected) << c.formula;
 }
 
 }  // namespace

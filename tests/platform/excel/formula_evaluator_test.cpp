@@ -54,14 +54,14 @@ struct Array {
   std::uint32_t rows, columns;
   std::vector<FormulaScalar> items;
 };
-using Expected = std::variant<double, std::string, bool, CellError, Area, Array>;
+using FormulaExpected = std::variant<double, std::string, bool, CellError, Area, Array>;
 
-struct Case {
+struct FormulaCase {
   const char* formula;
-  Expected expected;
+  FormulaExpected expected;
 };
 
-void ExpectResult(const FormulaValue& value, const Expected& expected, const std::string& formula) {
+void ExpectResult(const FormulaValue& value, const FormulaExpected& expected, const std::string& formula) {
   SCOPED_TRACE(formula);
   if (const auto* area = std::get_if<Area>(&expected)) {
     const auto* got = std::get_if<SheetArea>(&value);
@@ -86,9 +86,10 @@ void ExpectResult(const FormulaValue& value, const Expected& expected, const std
 
 class FormulaEvaluatorTest : public ::testing::Test {
  protected:
-  void Check(const std::vector<Case>& cases) {
+  void Check(const std::vector<FormulaCase>& cases) {
     plat::xl::FormulaContext context{&book_, kData, {4, 3}};
-    for (const Case& c : cases) ExpectResult(plat::xl::EvaluateFormula(c.formula, context), c.expected, c.formula);
+    for (const FormulaCase& c : cases)
+      ExpectResult(plat::xl::EvaluateFormula(c.formula, context), c.expected, c.formula);
   }
 
   plat::xl::Workbook book_ = SmallBook();
@@ -268,14 +269,14 @@ TEST_F(FormulaEvaluatorTest, NumberAndListFunctions) {
   });
 }
 
-struct Move {
+struct MoveCase {
   const char* formula;
   std::int64_t rows, columns;
   const char* expected;
 };
 
 TEST(MoveFormulaTest, RelativePartsMoveAndTheRestStays) {
-  const Move moves[] = {
+  const MoveCase moves[] = {
       {"=$B1>5", 3, 0, "=$B4>5"},
       {"=B$1>5", 3, 2, "=D$1>5"},
       {"=A1=B1", 1, 1, "=B2=C2"},
@@ -290,14 +291,15 @@ TEST(MoveFormulaTest, RelativePartsMoveAndTheRestStays) {
       {"=\"open A1", 1, 1, "=\"open A1"},
       {"=1.5F2+B2", -1, -1, "=1.5F2+B2"},  // no number, and nothing after it moves (E1 would be its exponent)
   };
-  for (const Move& m : moves) EXPECT_EQ(plat::xl::MoveFormula(m.formula, m.rows, m.columns), m.expected) << m.formula;
+  for (const MoveCase& m : moves)
+    EXPECT_EQ(plat::xl::MoveFormula(m.formula, m.rows, m.columns), m.expected) << m.formula;
 }
 
 }  // namespace
 
 namespace {
 
-plat::xl::Workbook OneSheet() {
+plat::xl::Workbook OneSheetBook() {
   plat::xl::Workbook book;
   book.sheets.resize(1);
   book.sheets[0].name = "Data";
@@ -307,7 +309,7 @@ plat::xl::Workbook OneSheet() {
 // Step0 is 1; each Stepk adds Step(k-1) four times: 4^13 uses of Step0
 // behind Step13.
 TEST(FormulaNamesTest, NamesReferringToNamesGiveTheirValue) {
-  plat::xl::Workbook book = OneSheet();
+  plat::xl::Workbook book = OneSheetBook();
   book.names.push_back({"Step0", "1", std::nullopt, false});
   for (int k = 1; k <= 13; ++k) {
     const std::string before = "Step" + std::to_string(k - 1);
@@ -321,9 +323,9 @@ TEST(FormulaNamesTest, NamesReferringToNamesGiveTheirValue) {
 
 // A1 holds 10,000 a, then "bcd", then ten a.
 TEST(FormulaTextTest, SearchWithWildcardsInALongText) {
-  plat::xl::Workbook book = OneSheet();
+  plat::xl::Workbook book = OneSheetBook();
   book.PutValue(0, {1, 1}, std::string(10000, 'a') + "bcd" + std::string(10, 'a'));
-  const std::vector<Case> cases = {
+  const std::vector<FormulaCase> cases = {
       {"SEARCH(\"a*b?d\",A1)", 1.0},
       {"SEARCH(\"B*D\",A1)", 10001.0},
       {"SEARCH(\"?c\",A1)", 10001.0},
@@ -333,7 +335,8 @@ TEST(FormulaTextTest, SearchWithWildcardsInALongText) {
       {"SEARCH(\"*\",A1,10014)", 10014.0},  // one past the end finds the empty rest
       {"SEARCH(\"ab\",A1,10002)", CellError::Value},
   };
-  for (const Case& c : cases) ExpectResult(plat::xl::EvaluateFormula(c.formula, {&book, 0, {1, 1}}), c.expected, c.formula);
+  for (const FormulaCase& c : cases)
+    ExpectResult(plat::xl::EvaluateFormula(c.formula, {&book, 0, {1, 1}}), c.expected, c.formula);
 }
 
 }  // namespace

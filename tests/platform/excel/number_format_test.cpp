@@ -17,14 +17,14 @@ namespace {
 using plat::xl::FormatNumber;
 using plat::xl::NumberFormat;
 
-struct Case {
+struct FormatCase {
   const char* code;
   double value;
   const char* text;
 };
 
-void ExpectTexts(const std::vector<Case>& cases, bool date1904 = false) {
-  for (const Case& c : cases) {
+void ExpectTexts(const std::vector<FormatCase>& cases, bool date1904 = false) {
+  for (const FormatCase& c : cases) {
     EXPECT_EQ(FormatNumber(c.value, c.code, date1904).text, c.text) << "code " << c.code << ", value " << c.value;
   }
 }

@@ -16,13 +16,13 @@ namespace id = excel_dispid;
 
 constexpr LONG xlNone = -4142;
 constexpr LONG xlAutomatic = -4105;
-struct Null {};
-using Expected = std::variant<double, std::string, bool, Null>;
+struct NullValue {};
+using RangeValue = std::variant<double, std::string, bool, NullValue>;
 
-struct Case {
+struct RangeCase {
   const char* range;
   std::vector<DISPID> path;  // properties, the last one read
-  Expected expected;
+  RangeValue expected;
 };
 
 class RangeViewsTest : public gridora::testing::WorkbookViewsTest {
@@ -39,7 +39,7 @@ class RangeViewsTest : public gridora::testing::WorkbookViewsTest {
     return Raw(object, path.back());
   }
 
-  static void ExpectValue(VARIANT value, const Expected& expected, const std::string& where) {
+  static void ExpectValue(VARIANT value, const RangeValue& expected, const std::string& where) {
     if (const auto* number = std::get_if<double>(&expected)) {
       VARIANT converted;
       VariantInit(&converted);
@@ -57,8 +57,8 @@ class RangeViewsTest : public gridora::testing::WorkbookViewsTest {
     VariantClear(&value);
   }
 
-  void Check(const std::vector<Case>& cases) {
-    for (const Case& c : cases) {
+  void Check(const std::vector<RangeCase>& cases) {
+    for (const RangeCase& c : cases) {
       std::string where = c.range;
       for (DISPID member : c.path) where += " " + std::to_string(member);
       ExpectValue(Read(c.range, c.path), c.expected, where);
@@ -96,7 +96,7 @@ TEST_F(RangeViewsTest, AddressesAreasCountsAndNames) {
       {"B6", {id::kMergeArea, id::kAddress}, std::string("$A$5:$C$6")},
       {"A5:B6", {id::kMergeCells}, true},
       {"A1", {id::kMergeCells}, false},
-      {"A4:A5", {id::kMergeCells}, Null{}},
+      {"A4:A5", {id::kMergeCells}, NullValue{}},
   });
   COleDispatchDriver range = RangeOf(sheet_, "A1:B2,D4");
   std::string relative;
@@ -153,7 +153,7 @@ TEST_F(RangeViewsTest, ValuesTextsAndComments) {
       {"D1", {id::kValue}, 85.0},
       {"A3", {id::kText}, std::string("Inline ✓")},
       {"B1", {id::kComment, id::kCommentText}, std::string(gridora::testing::kSampleComment)},
-      {"A1:A2", {id::kText}, Null{}},
+      {"A1:A2", {id::kText}, NullValue{}},
       {"F9:XFD1048576", {id::kText}, std::string("")},
   });
   VARIANT empty = Read("F9", {id::kValue});
@@ -193,9 +193,9 @@ TEST_F(RangeViewsTest, FormatsOfTheStyledCell) {
       {"B1", {id::kWrapText}, true},
       {"B1", {id::kOrientation}, 45.0},
       {"A1", {id::kOrientation}, -4128.0},
-      {"A1:B1", {id::kWrapText}, Null{}},
-      {"A1:B1", {id::kOrientation}, Null{}},  // an alignment differing between the cells
-      {"A1:B1", {id::kIndentLevel}, Null{}},
+      {"A1:B1", {id::kWrapText}, NullValue{}},
+      {"A1:B1", {id::kOrientation}, NullValue{}},  // an alignment differing between the cells
+      {"A1:B1", {id::kIndentLevel}, NullValue{}},
       {"A5:A6", {id::kIndentLevel}, 0.0},  // cells not stored: the default format
       {"B1", {id::kInterior, id::kPattern}, 15.0},
       {"B1", {id::kInterior, id::kColor}, 255.0},
@@ -212,8 +212,8 @@ TEST_F(RangeViewsTest, FormatsOfTheStyledCell) {
       {"B1", {id::kFont, id::kColor}, double(0x353795)},  // accent2 C0504D darkened by 25%
       {"B1", {id::kFont, id::kColorIndex}, 18.0},         // the nearest palette entry
       {"A1", {id::kFont, id::kColorIndex}, 1.0},          // theme text 1: black
-      {"A1:B1", {id::kFont, id::kBold}, Null{}},
-      {"A2", {id::kFont, id::kSubscript}, Null{}},
+      {"A1:B1", {id::kFont, id::kBold}, NullValue{}},
+      {"A2", {id::kFont, id::kSubscript}, NullValue{}},
       {"F9", {id::kFont, id::kName}, std::string("Calibri")},  // one cell not stored: its style's font
       {"F9", {id::kFont, id::kBold}, false},
   });
@@ -292,10 +292,10 @@ TEST_F(RangeViewsTest, CharactersCountUtf16AndTakeTheFontOfTheirRuns) {
     LONG start, length;
     const char* text;
     double count;
-    Expected subscript;
+    RangeValue subscript;
   };
   for (const Slice& s : {Slice{"A2", 2, 1, "2", 1, true}, Slice{"A2", 1, 1, "H", 1, false},
-                         Slice{"A2", 1, 3, "H2O", 3, Null{}}, Slice{"B1", 8, 4, "€ 東京", 4, false},
+                         Slice{"A2", 1, 3, "H2O", 3, NullValue{}}, Slice{"B1", 8, 4, "€ 東京", 4, false},
                          Slice{"B1", 1, 100, "Zürich € 東京", 11, false}}) {
     COleDispatchDriver cell = RangeOf(sheet_, s.cell);
     IDispatch* made = nullptr;
@@ -407,10 +407,10 @@ TEST_F(RangeViewsTest, CellsNotStoredTakeTheirRowsOrColumnsFormat) {
   Check({
       {"A2", {id::kFont, id::kBold}, true},
       {"A2:B2", {id::kFont, id::kBold}, true},
-      {"A1:A2", {id::kFont, id::kBold}, Null{}},
+      {"A1:A2", {id::kFont, id::kBold}, NullValue{}},
       {"C5", {id::kFont, id::kItalic}, true},
       {"C2", {id::kFont, id::kItalic}, false},  // the row's format wins
-      {"C1:C3", {id::kFont, id::kItalic}, Null{}},
+      {"C1:C3", {id::kFont, id::kItalic}, NullValue{}},
       {"B2", {id::kInterior, id::kColor}, 65535.0},
       {"B3", {id::kInterior, id::kColorIndex}, static_cast<double>(xlNone)},
       {"C2", {id::kCharacters, id::kFont, id::kBold}, true},

@@ -19,12 +19,12 @@ namespace {
 using gridora::testing::TextArg;
 namespace id = excel_dispid;
 
-constexpr std::uint32_t kRed = 0xFF0000;
+constexpr std::uint32_t kRedFill = 0xFF0000;
 
 // A PNG whose header declares 23,000 pixels a side, far more than a picture
 // made here may have; nothing after the header needs to be read.
 std::vector<std::uint8_t> HugePng() {
-  std::vector<std::uint8_t> png = gridora::testing::SolidPng(1, 1, kRed);
+  std::vector<std::uint8_t> png = gridora::testing::SolidPng(1, 1, kRedFill);
   constexpr std::size_t kWidthAt = 16;
   constexpr std::uint8_t kSide[] = {0, 0, 0x59, 0xD8};  // 23,000 big-endian
   std::copy(std::begin(kSide), std::end(kSide), png.begin() + kWidthAt);
@@ -41,10 +41,10 @@ std::vector<std::uint8_t> PicturesWorkbook() {
   lxw_chart* chart = workbook_add_chart(fixture.Book(), LXW_CHART_COLUMN);
   chart_add_series(chart, nullptr, "=Pictures!$A$1:$A$2");
   worksheet_insert_chart(sheet, 4, 4, chart);  // 480 x 288 pixels: 360 x 216 points
-  fixture.AddPicture(1, "Picture 1", gridora::testing::SolidPng(4, 2, kRed), "png", 10, 10, 40, 20);
+  fixture.AddPicture(1, "Picture 1", gridora::testing::SolidPng(4, 2, kRedFill), "png", 10, 10, 40, 20);
   fixture.AddPicture(1, "Picture 2", gridora::testing::TinyJpeg(), "jpeg", 10, 40, 40, 20);
   fixture.AddPicture(1, "Picture 3", gridora::testing::TinyGif(), "gif", 10, 70, 40, 20);
-  fixture.AddPicture(1, "Picture 4", gridora::testing::SolidBmp(2, 2, kRed), "bmp", 10, 100, 40, 20);
+  fixture.AddPicture(1, "Picture 4", gridora::testing::SolidBmp(2, 2, kRedFill), "bmp", 10, 100, 40, 20);
   fixture.AddPicture(1, "Picture 6", HugePng(), "png", 10, 130, 40, 20);
   gridora::testing::ShapeSpec rectangle;
   rectangle.id = 50;
@@ -145,8 +145,8 @@ TEST_F(ShapeCopyTest, APngCoversTheBoxAtTheWindowsZoom) {
     EXPECT_EQ(png->width, c.width) << c.shape << " at " << c.zoom;
     EXPECT_EQ(png->height, c.height) << c.shape << " at " << c.zoom;
     if (c.shape == std::string("Picture 1")) {  // stretched, every pixel covered
-      EXPECT_EQ(png->RgbAt(0, 0), kRed);
-      EXPECT_EQ(png->RgbAt(c.width - 1, c.height - 1), kRed);
+      EXPECT_EQ(png->RgbAt(0, 0), kRedFill);
+      EXPECT_EQ(png->RgbAt(c.width - 1, c.height - 1), kRedFill);
     }
   }
 }

@@ -51,19 +51,19 @@ TEST(ShapeGeometryTest, TurnedBoxesAreTurnedBackAroundTheirCentre) {
 }
 
 TEST(ShapeGeometryTest, MembersMapThroughTheGroupsChildSpace) {
-  Transform group;
+  plat::xl::Transform group;
   group.childX = 1000;
   group.childY = 2000;
   group.childWidth = 400;
   group.childHeight = 100;
-  Transform member;
+  plat::xl::Transform member;
   member.x = 1100;
   member.y = 2050;
   member.width = 200;
   member.height = 50;
   EXPECT_EQ(MemberBox(group, {10, 20, 80, 40}, member), (ShapeBox{30, 40, 40, 20}));
   // Without a child extent the members keep their own EMU sizes.
-  EXPECT_EQ(MemberBox(Transform{}, {10, 20, 80, 40}, Transform{127000, 0, 254000, 12700}),
+  EXPECT_EQ(MemberBox(plat::xl::Transform{}, {10, 20, 80, 40}, plat::xl::Transform{127000, 0, 254000, 12700}),
             (ShapeBox{20, 20, 20, 1}));
 }
 

@@ -10,6 +10,7 @@
 #include "platform/excel/cell_reference.h"
 #include "platform/excel/xlsx_package_parts.h"
 #include "platform/excel/xlsx_reader.h"
+#include "tests/platform/excel/repeated_text.h"
 #include "tests/support/xlsx_fixture.h"
 
 namespace {
@@ -22,11 +23,7 @@ CellValue ValueAt(const Workbook& book, const std::string& ref) {
   return book.ValueAt(0, cell);
 }
 
-std::string Repeated(const std::string& part, std::size_t times) {
-  std::string out;
-  for (std::size_t i = 0; i < times; ++i) out += part;
-  return out;
-}
+using gridora::testing::Repeated;
 
 #define XLSX_MAIN "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\""
 #define XLSX_REL "http://schemas.openxmlformats.org/officeDocument/2006/relationships/"

@@ -88,14 +88,14 @@ std::vector<std::uint8_t> WithCapitalShadow(const std::string& part) {
   return bytes;
 }
 
-std::string Repeated(const std::string& markup, std::uint64_t count) {
+std::string RepeatedMarkup(const std::string& markup, std::uint64_t count) {
   std::string text = markup;
   text.reserve(count * markup.size());
   while (text.size() < count * markup.size()) text += text.substr(0, count * markup.size() - text.size());
   return text;
 }
 
-std::string EmptyElements(std::uint64_t count) { return Repeated("<x/>", count); }
+std::string EmptyElements(std::uint64_t count) { return RepeatedMarkup("<x/>", count); }
 
 std::vector<std::uint8_t> Truncated() {
   std::vector<std::uint8_t> bytes = gridora::testing::SampleWorkbook();
@@ -103,14 +103,14 @@ std::vector<std::uint8_t> Truncated() {
   return bytes;
 }
 
-struct Case {
+struct DamageCase {
   const char* name;
   std::vector<std::uint8_t> (*package)();
   XlsxErrorKind kind;
   const char* text;  // part of the error text
 };
 
-const Case kCases[] = {
+const DamageCase kCases[] = {
     {"truncated zip", Truncated, XlsxErrorKind::Damaged, "not a valid workbook package"},
     {"binary workbook", [] { return std::vector<std::uint8_t>{0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1, 0}; },
      XlsxErrorKind::NotXlsx, ".xls"},
@@ -161,14 +161,14 @@ const Case kCases[] = {
      XlsxErrorKind::Damaged, "more XML nodes than the limit"},
     // A '>' in a value does not end the tag: the attributes after it count.
     {"attributes after a '>' in a value",
-     [] { return StoredWithMarkup("<x v=\">\"" + Repeated(" a=\"\"", plat::xl::kMaxXmlNodes) + "/>"); },
+     [] { return StoredWithMarkup("<x v=\">\"" + RepeatedMarkup(" a=\"\"", plat::xl::kMaxXmlNodes) + "/>"); },
      XlsxErrorKind::Damaged, "more XML nodes than the limit"},
     {"names the same ignoring case", [] { return WithCapitalShadow("xl/worksheets/sheet1.xml"); },
      XlsxErrorKind::Damaged, "names are the same ignoring case"},
 };
 
 TEST(XlsxDamagedTest, EachDamageGivesItsErrorAndNoBook) {
-  for (const Case& c : kCases) {
+  for (const DamageCase& c : kCases) {
     try {
       plat::xl::ReadWorkbookFromBytes(c.package(), "C:\\damaged.xlsx");
       ADD_FAILURE() << c.name << ": read without error";

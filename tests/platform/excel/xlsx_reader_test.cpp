@@ -82,7 +82,7 @@ TEST(XlsxReaderTest, CellFormatResolvesFontFillBorderAlignmentAndNumberFormat) {
   const auto book = Sample();
   const Styles& styles = book->styles;
   const CellFormat& format = styles.cellFormats[At(book->sheets[0], "B1").style];
-  const Font& font = styles.fonts[format.font];
+  const plat::xl::Font& font = styles.fonts[format.font];
   EXPECT_TRUE(font.bold);
   EXPECT_TRUE(font.italic);
   EXPECT_EQ(font.name, "Calibri");

@@ -38,7 +38,7 @@ class SecretsTest : public gridora::testing::StoreTest {
   }
 };
 
-mode_t ModeOf(const fs::path& path) {
+mode_t PermissionsOf(const fs::path& path) {
   struct stat info {};
   EXPECT_EQ(lstat(path.c_str(), &info), 0) << path;
   return info.st_mode & 07777;
@@ -50,13 +50,13 @@ TEST_F(SecretsTest, TheStoresFilesAndFoldersAreTheOwnersOnly) {
   WCHAR path[260] = {};
   ASSERT_TRUE(aaApi_GUIDCheckOutDocument(&deck_, nullptr, path, 260));
   ASSERT_TRUE(aaApi_GUIDCheckInDocument(&deck_));
-  EXPECT_EQ(ModeOf(StoreFolder()), 0700u);
-  EXPECT_EQ(ModeOf(StoreFolder() / "store.sqlite"), 0600u);
-  EXPECT_EQ(ModeOf(StoreFolder() / "machine.key"), 0600u);
+  EXPECT_EQ(PermissionsOf(StoreFolder()), 0700u);
+  EXPECT_EQ(PermissionsOf(StoreFolder() / "store.sqlite"), 0600u);
+  EXPECT_EQ(PermissionsOf(StoreFolder() / "machine.key"), 0600u);
   // The rest: the vault's folders and the deck's server copy.
   for (const auto& entry : fs::recursive_directory_iterator(StoreFolder())) {
     SCOPED_TRACE(entry.path().string());
-    EXPECT_EQ(ModeOf(entry.path()), entry.is_directory() ? 0700u : 0600u);
+    EXPECT_EQ(PermissionsOf(entry.path()), entry.is_directory() ? 0700u : 0600u);
   }
 }
 

@@ -14,13 +14,14 @@
 #include "platform/win/last_error.h"
 #include "platform/win/messages.h"
 #include "platform/win/windows.h"
+#include "tests/platform/win/last_error_marker.h"
 #include "tests/support/machine_fixture.h"
 
 namespace {
 
-constexpr DWORD kMarker = 0xdeadbeef;
+using gridora::testing::kMarker;
 
-HANDLE BlockOf(const std::string& bytes) {
+HANDLE HandleBlockOf(const std::string& bytes) {
   HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
   std::memcpy(GlobalLock(block), bytes.data(), bytes.size());
   GlobalUnlock(block);
@@ -83,12 +84,12 @@ TEST_F(ClipboardTest, FormatsKeepTheirOrderAndANewDataReplacesInPlace) {
   const UINT png = RegisterClipboardFormat("PNG");
   ASSERT_TRUE(OpenClipboard(nullptr));
   ASSERT_TRUE(EmptyClipboard());
-  SetClipboardData(descriptor, BlockOf("od"));
-  SetClipboardData(png, BlockOf("old"));
+  SetClipboardData(descriptor, HandleBlockOf("od"));
+  SetClipboardData(png, HandleBlockOf("old"));
   SetLastError(kMarker);
   EXPECT_EQ(SetClipboardData(CF_ENHMETAFILE, nullptr), nullptr);
   EXPECT_EQ(GetLastError(), ERROR_SUCCESS);
-  const HANDLE replaced = SetClipboardData(png, BlockOf("new"));
+  const HANDLE replaced = SetClipboardData(png, HandleBlockOf("new"));
 
   EXPECT_EQ(Formats(), (std::vector<UINT>{descriptor, png, CF_ENHMETAFILE}));
   EXPECT_EQ(CountClipboardFormats(), 3);
@@ -105,7 +106,7 @@ TEST_F(ClipboardTest, CallsOnAClosedClipboardFailWithNotOpen) {
   const std::vector<std::pair<const char*, std::function<bool()>>> calls = {
       {"CloseClipboard", [] { return CloseClipboard() != FALSE; }},
       {"EmptyClipboard", [] { return EmptyClipboard() != FALSE; }},
-      {"SetClipboardData", [] { return SetClipboardData(CF_TEXT, BlockOf("x")) != nullptr; }},
+      {"SetClipboardData", [] { return SetClipboardData(CF_TEXT, HandleBlockOf("x")) != nullptr; }},
       {"GetClipboardData", [] { return GetClipboardData(CF_TEXT) != nullptr; }},
       {"EnumClipboardFormats", [] { return EnumClipboardFormats(0) != 0; }},
   };
@@ -143,7 +144,7 @@ TEST_F(ClipboardTest, ADelayedFormatIsRenderedByItsOwnerOnceWhenAskedFor) {
                                             [&asked](HWND h, UINT m, WPARAM w, LPARAM l) -> LRESULT {
                                               if (m != WM_RENDERFORMAT) return DefWindowProc(h, m, w, l);
                                               asked.push_back(w);
-                                              SetClipboardData(static_cast<UINT>(w), BlockOf("rendered"));
+                                              SetClipboardData(static_cast<UINT>(w), HandleBlockOf("rendered"));
                                               return 0;
                                             });
   ASSERT_TRUE(OpenClipboard(owner));
@@ -177,7 +178,7 @@ TEST_F(ClipboardTest, EmptyingFreesTheDataAndTellsTheOldOwner) {
   });
   ASSERT_TRUE(OpenClipboard(old));
   ASSERT_TRUE(EmptyClipboard());
-  const auto block = reinterpret_cast<HGLOBAL>(SetClipboardData(CF_TEXT, BlockOf("text")));
+  const auto block = reinterpret_cast<HGLOBAL>(SetClipboardData(CF_TEXT, HandleBlockOf("text")));
   ASSERT_TRUE(CloseClipboard());
   seen.clear();
 

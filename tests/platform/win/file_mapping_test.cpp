@@ -11,12 +11,12 @@
 
 namespace {
 
-constexpr const char* kName = "GridoraTestMapping";
+constexpr const char* kMappingName = "GridoraTestMapping";
 constexpr DWORD kProtect = PAGE_READWRITE | SEC_COMMIT;
 
 using FileMappingTest = gridora::testing::MachineTest;
 
-HANDLE Create(DWORD size, const char* name = kName) {
+HANDLE Create(DWORD size, const char* name = kMappingName) {
   return CreateFileMapping(INVALID_HANDLE_VALUE, nullptr, kProtect, 0, size, name);
 }
 
@@ -57,12 +57,12 @@ TEST_F(FileMappingTest, GoneWithTheLastHandleOrViewOrProcess) {
   HANDLE first = Create(8);
   void* view = MapViewOfFile(first, FILE_MAP_WRITE, 0, 0, 0);
   ASSERT_TRUE(CloseHandle(first));
-  HANDLE opened = OpenFileMapping(FILE_MAP_READ, FALSE, kName);  // the view keeps it
+  HANDLE opened = OpenFileMapping(FILE_MAP_READ, FALSE, kMappingName);  // the view keeps it
   ASSERT_NE(opened, nullptr);
   ASSERT_TRUE(CloseHandle(opened));
   ASSERT_TRUE(UnmapViewOfFile(view));
   EXPECT_EQ(plat::LiveFileMappingCount(), 0);
-  EXPECT_EQ(OpenFileMapping(FILE_MAP_READ, FALSE, kName), nullptr);
+  EXPECT_EQ(OpenFileMapping(FILE_MAP_READ, FALSE, kMappingName), nullptr);
   EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
 
   plat::ProcessId excel = plat::CreateProcess("EXCEL.EXE");
@@ -73,7 +73,7 @@ TEST_F(FileMappingTest, GoneWithTheLastHandleOrViewOrProcess) {
   EXPECT_EQ(plat::LiveFileMappingCount(), 1);
   ASSERT_TRUE(plat::EndProcess(excel));
   EXPECT_EQ(plat::LiveFileMappingCount(), 0);
-  EXPECT_EQ(OpenFileMapping(FILE_MAP_READ, FALSE, kName), nullptr);
+  EXPECT_EQ(OpenFileMapping(FILE_MAP_READ, FALSE, kMappingName), nullptr);
 }
 
 TEST_F(FileMappingTest, RefusalsAndSeams) {
@@ -91,7 +91,7 @@ TEST_F(FileMappingTest, RefusalsAndSeams) {
       {"empty", INVALID_HANDLE_VALUE, kProtect, 0, ERROR_INVALID_PARAMETER},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(CreateFileMapping(c.file, nullptr, c.protect, 0, c.size, kName), nullptr) << c.name;
+    EXPECT_EQ(CreateFileMapping(c.file, nullptr, c.protect, 0, c.size, kMappingName), nullptr) << c.name;
     EXPECT_EQ(GetLastError(), c.error) << c.name;
   }
   HANDLE mapping = Create(8);

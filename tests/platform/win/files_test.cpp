@@ -12,11 +12,12 @@
 #include "platform/win/format_message.h"
 #include "platform/win/last_error.h"
 #include "platform/win/shell_folders.h"
+#include "tests/platform/win/last_error_marker.h"
 #include "tests/support/machine_fixture.h"
 
 namespace {
 
-constexpr DWORD kMarker = 0xdeadbeef;
+using gridora::testing::kMarker;
 namespace fs = std::filesystem;
 
 class FilesTest : public gridora::testing::MachineTest {

@@ -8,13 +8,14 @@
 #include "platform/win/messages.h"
 #include "platform/win/modules.h"
 #include "platform/win/windows.h"
+#include "tests/platform/win/last_error_marker.h"
 #include "tests/support/machine_fixture.h"
 
 namespace {
 
 constexpr char kIconName[] = "80FC60A5-3AEE-4f5e-8501-7463BDBE22FB";
 constexpr char kCursorName[] = "6FEDA74C-74A1-423A-ABC8-4A7CDA89E154";
-constexpr DWORD kMarker = 0xdeadbeef;
+using gridora::testing::kMarker;
 
 void Anchor() {}
 

@@ -11,18 +11,19 @@
 #include "platform/win/messages.h"
 #include "platform/win/processes.h"
 #include "platform/win/windows.h"
+#include "tests/platform/win/last_error_marker.h"
 #include "tests/support/machine_fixture.h"
 
 namespace {
 
 constexpr UINT WM_PING = WM_USER + 101;
 constexpr UINT WM_PONG = WM_USER + 102;
-constexpr DWORD kMarker = 0xdeadbeef;
+using gridora::testing::kMarker;
 
-struct Seen {
+struct SeenMessage {
   UINT msg;
   WPARAM wParam;
-  bool operator==(const Seen&) const = default;
+  bool operator==(const SeenMessage&) const = default;
 };
 
 // A window that records every message it is given and answers by a callback.
@@ -38,18 +39,18 @@ class RecordingWindow {
                                    });
   }
   HWND hwnd() const { return hwnd_; }
-  std::vector<Seen> Messages(UINT from = WM_USER) const {
-    std::vector<Seen> filtered;
-    for (const Seen& s : seen_)
+  std::vector<SeenMessage> Messages(UINT from = WM_USER) const {
+    std::vector<SeenMessage> filtered;
+    for (const SeenMessage& s : seen_)
       if (s.msg >= from) filtered.push_back(s);
     return filtered;
   }
-  const std::vector<Seen>& All() const { return seen_; }
+  const std::vector<SeenMessage>& All() const { return seen_; }
   void SetAnswer(Answer answer) { answer_ = std::move(answer); }
 
  private:
   Answer answer_;
-  std::vector<Seen> seen_;
+  std::vector<SeenMessage> seen_;
   HWND hwnd_ = nullptr;
 };
 
@@ -60,8 +61,8 @@ TEST_F(MessagesTest, SameMessageNumberReachesOnlyTheTargetWindow) {
   RecordingWindow b("B", [](HWND, UINT, WPARAM w, LPARAM) -> LRESULT { return 200 + w; });
   EXPECT_EQ(SendMessage(a.hwnd(), WM_PING, 1, 0), 101);
   EXPECT_EQ(SendMessage(b.hwnd(), WM_PING, 2, 0), 202);
-  EXPECT_EQ(a.Messages(), (std::vector<Seen>{{WM_PING, 1}}));
-  EXPECT_EQ(b.Messages(), (std::vector<Seen>{{WM_PING, 2}}));
+  EXPECT_EQ(a.Messages(), (std::vector<SeenMessage>{{WM_PING, 1}}));
+  EXPECT_EQ(b.Messages(), (std::vector<SeenMessage>{{WM_PING, 2}}));
 }
 
 TEST_F(MessagesTest, HandlerMaySendReentrantlyWhileItsCallerWaits) {
@@ -78,7 +79,7 @@ TEST_F(MessagesTest, HandlerMaySendReentrantlyWhileItsCallerWaits) {
     return 0;
   });
   EXPECT_EQ(SendMessage(cad.hwnd(), WM_PING, 0, 0), 7);
-  const std::vector<Seen> expected = {{WM_PING, 0}, {WM_PONG, 1}, {WM_PONG, 2}};
+  const std::vector<SeenMessage> expected = {{WM_PING, 0}, {WM_PONG, 1}, {WM_PONG, 2}};
   EXPECT_EQ(cad.Messages(), expected);
 }
 
@@ -93,11 +94,11 @@ TEST_F(MessagesTest, PostedMessagesArriveInOrderAfterTheCurrentDispatch) {
   });
   SendMessage(window.hwnd(), WM_PING, 10, 0);
   SendMessage(window.hwnd(), WM_PING, 20, 0);
-  EXPECT_EQ(window.Messages(), (std::vector<Seen>{{WM_PING, 10}, {WM_PING, 20}}));
+  EXPECT_EQ(window.Messages(), (std::vector<SeenMessage>{{WM_PING, 10}, {WM_PING, 20}}));
   EXPECT_EQ(plat::PendingMessageCount(), 4);
 
   EXPECT_EQ(plat::PumpMessages(), 4);
-  const std::vector<Seen> expected = {
+  const std::vector<SeenMessage> expected = {
       {WM_PING, 10}, {WM_PING, 20}, {WM_PONG, 10}, {WM_PONG, 11}, {WM_PONG, 20}, {WM_PONG, 21}};
   EXPECT_EQ(window.Messages(), expected);
   EXPECT_EQ(plat::PendingMessageCount(), 0);
@@ -111,7 +112,7 @@ TEST_F(MessagesTest, PumpDeliversMessagesPostedWhileItRuns) {
   });
   PostMessage(window.hwnd(), WM_PING, 0, 0);
   EXPECT_EQ(plat::PumpMessages(), 3);
-  EXPECT_EQ(window.Messages(), (std::vector<Seen>{{WM_PING, 0}, {WM_PING, 1}, {WM_PING, 2}}));
+  EXPECT_EQ(window.Messages(), (std::vector<SeenMessage>{{WM_PING, 0}, {WM_PING, 1}, {WM_PING, 2}}));
 }
 
 TEST_F(MessagesTest, PeekMessageFiltersByWindowAndRange) {
@@ -202,7 +203,7 @@ TEST_F(MessagesTest, WindowDestroyedInsideItsOwnHandlerFinishesTheDispatch) {
   HWND hwnd = window.hwnd();
   EXPECT_EQ(SendMessage(hwnd, WM_PING, 0, 0), 5);
   EXPECT_EQ(answeredAfterDestroy, 1);
-  const std::vector<Seen> expected = {{WM_CREATE, 0}, {WM_PING, 0}, {WM_DESTROY, 0}, {WM_NCDESTROY, 0}};
+  const std::vector<SeenMessage> expected = {{WM_CREATE, 0}, {WM_PING, 0}, {WM_DESTROY, 0}, {WM_NCDESTROY, 0}};
   EXPECT_EQ(window.All(), expected);
   // The message posted before the destruction is dropped with the window.
   EXPECT_EQ(plat::PumpMessages(), 0);

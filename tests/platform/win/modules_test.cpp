@@ -9,18 +9,19 @@
 #include "platform/win/drives.h"
 #include "platform/win/last_error.h"
 #include "platform/win/processes.h"
+#include "tests/platform/win/last_error_marker.h"
 #include "tests/support/machine_fixture.h"
 
 namespace {
 
-constexpr DWORD kMarker = 0xdeadbeef;
+using gridora::testing::kMarker;
 HMODULE const kBogus = reinterpret_cast<HMODULE>(static_cast<std::uintptr_t>(0x5a5a0));
-const std::string kProbe = std::string(GRIDORA_BIN_DIR) + "/module_probe.so";
+const std::string kModuleProbe = std::string(GRIDORA_BIN_DIR) + "/module_probe.so";
 
 using ModulesTest = gridora::testing::MachineTest;
 
 std::string ProbeWindowsPath(const char* extension) {
-  std::string path = plat::WindowsPathFromHost(kProbe);
+  std::string path = plat::WindowsPathFromHost(kModuleProbe);
   return path.substr(0, path.size() - 3) + extension;
 }
 
@@ -49,7 +50,7 @@ TEST_F(ModulesTest, LoadsByWindowsPathAndFindsExports) {
 
   char name[512];
   const DWORD length = GetModuleFileName(module, name, sizeof name);
-  EXPECT_EQ(std::string(name, length), plat::WindowsPathFromHost(kProbe));
+  EXPECT_EQ(std::string(name, length), plat::WindowsPathFromHost(kModuleProbe));
   EXPECT_EQ(std::string(name).substr(0, 3), "Z:\\");
   EXPECT_TRUE(FreeLibrary(module));
 }

@@ -11,9 +11,9 @@ namespace {
 using MessageBoxTest = gridora::testing::MachineTest;
 
 // Presses the scripted buttons in turn.
-class ScriptedUser : public plat::UserDriver {
+class ScriptedBoxUser : public plat::UserDriver {
  public:
-  explicit ScriptedUser(std::deque<int> answers) : answers_(std::move(answers)) {}
+  explicit ScriptedBoxUser(std::deque<int> answers) : answers_(std::move(answers)) {}
   int AnswerMessageBox(const plat::MessageBoxRecord& box) override {
     seen.push_back(box.text);
     const int answer = answers_.front();
@@ -68,7 +68,7 @@ TEST_F(MessageBoxTest, RecordsEveryBox) {
 }
 
 TEST_F(MessageBoxTest, AnInstalledDriverAnswersUntilReset) {
-  auto user = std::make_shared<ScriptedUser>(std::deque<int>{IDNO, IDRETRY});
+  auto user = std::make_shared<ScriptedBoxUser>(std::deque<int>{IDNO, IDRETRY});
   plat::SetUserDriver(user);
   EXPECT_EQ(MessageBox(nullptr, "Save?", "c", MB_YESNO), IDNO);
   // A button the box does not have: the default button instead, never a bogus answer.

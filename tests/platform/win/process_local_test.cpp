@@ -13,16 +13,16 @@ namespace {
 using ProcessLocalTest = gridora::testing::MachineTest;
 
 // Counts the values alive, so a test sees them dropped.
-struct Counted {
+struct CountedText {
   static inline int alive = 0;
   std::string text;
-  Counted() { ++alive; }
-  Counted(const Counted&) = delete;
-  ~Counted() { --alive; }
+  CountedText() { ++alive; }
+  CountedText(const CountedText&) = delete;
+  ~CountedText() { --alive; }
 };
 
 TEST_F(ProcessLocalTest, EachRunOfAProcessHasItsOwnValue) {
-  plat::ProcessLocal<Counted> state;
+  plat::ProcessLocal<CountedText> state;
   const plat::ProcessId excel = plat::CreateProcess("EXCEL.EXE");
   const plat::ProcessId cad = plat::CreateProcess("ustation.exe");
   {
@@ -36,14 +36,14 @@ TEST_F(ProcessLocalTest, EachRunOfAProcessHasItsOwnValue) {
     EXPECT_EQ(state->text, "");
     state->text = "cad";
   }
-  EXPECT_EQ(Counted::alive, 2);
+  EXPECT_EQ(CountedText::alive, 2);
   ASSERT_TRUE(plat::EndProcess(excel));
   const plat::ProcessId again = plat::CreateProcess("EXCEL.EXE");
   {
     plat::ProcessScope scope(again);
     EXPECT_EQ(state->text, "");  // a new run starts empty; the ended one's value is gone
   }
-  EXPECT_EQ(Counted::alive, 2);
+  EXPECT_EQ(CountedText::alive, 2);
   {
     plat::ProcessScope scope(cad);
     EXPECT_EQ(state->text, "cad");
@@ -51,7 +51,7 @@ TEST_F(ProcessLocalTest, EachRunOfAProcessHasItsOwnValue) {
   // After a reset process ids start over, but not the runs they name.
   plat::ResetMachine(plat::CurrentMachine());
   EXPECT_EQ(state->text, "");
-  EXPECT_EQ(Counted::alive, 1);
+  EXPECT_EQ(CountedText::alive, 1);
 }
 
 }  // namespace

@@ -11,12 +11,13 @@
 
 #include "platform/core/file_save.h"
 #include "platform/win/processes.h"
+#include "tests/platform/win/last_error_marker.h"
 #include "tests/support/machine_fixture.h"
 
 namespace {
 
-constexpr DWORD kMarker = 0xdeadbeef;
-constexpr BYTE kCanary = 0xAB;
+using gridora::testing::kMarker;
+constexpr BYTE kValueCanary = 0xAB;
 HKEY const kMarkerKey = reinterpret_cast<HKEY>(static_cast<std::uintptr_t>(0xdeadbeef));
 
 class RegistryTest : public gridora::testing::MachineTest {
@@ -74,7 +75,7 @@ TEST_F(RegistryTest, QueryFollowsTheSizeProtocol) {
   EXPECT_EQ(size, 6u);  // the terminator counts
 
   BYTE small[5];
-  std::memset(small, kCanary, sizeof small);
+  std::memset(small, kValueCanary, sizeof small);
   size = 3;
   type = kMarker;
   EXPECT_EQ(RegQueryValueEx(key, "Text", nullptr, &type, small, &size), ERROR_MORE_DATA);
@@ -82,11 +83,11 @@ TEST_F(RegistryTest, QueryFollowsTheSizeProtocol) {
   EXPECT_EQ(type, REG_SZ);
 
   BYTE exact[7];
-  std::memset(exact, kCanary, sizeof exact);
+  std::memset(exact, kValueCanary, sizeof exact);
   size = 6;
   EXPECT_EQ(RegQueryValueEx(key, "Text", nullptr, nullptr, exact, &size), ERROR_SUCCESS);
   EXPECT_STREQ(reinterpret_cast<char*>(exact), "hello");
-  EXPECT_EQ(exact[6], kCanary);
+  EXPECT_EQ(exact[6], kValueCanary);
 
   EXPECT_EQ(RegQueryValueEx(key, "Text", nullptr, nullptr, exact, nullptr), ERROR_INVALID_PARAMETER);
   size = kMarker;

@@ -7,18 +7,19 @@
 #include "platform/win/drives.h"
 #include "platform/win/last_error.h"
 #include "platform/win/modules.h"
+#include "tests/platform/win/last_error_marker.h"
 #include "tests/support/machine_fixture.h"
 
 namespace {
 
-constexpr DWORD kMarker = 0xdeadbeef;
+using gridora::testing::kMarker;
 constexpr WORD kImageId = 210;
 
-void Anchor() {}
+void ResourceAnchor() {}
 
 // The test program's own resource, registered as a library's static would.
 const bool kProgramResource = [] {
-  plat::RegisterResource(reinterpret_cast<const void*>(&Anchor), "Text", 7, {'h', 'i'});
+  plat::RegisterResource(reinterpret_cast<const void*>(&ResourceAnchor), "Text", 7, {'h', 'i'});
   return true;
 }();
 

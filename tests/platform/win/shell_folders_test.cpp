@@ -14,7 +14,7 @@ namespace {
 using ShellFoldersTest = gridora::testing::MachineTest;
 
 constexpr int kUnknownFolder = 0x0077;
-LPITEMIDLIST const kMarker = reinterpret_cast<LPITEMIDLIST>(0xdeadbeef);
+LPITEMIDLIST const kNoItemList = reinterpret_cast<LPITEMIDLIST>(0xdeadbeef);
 
 TEST_F(ShellFoldersTest, DocumentsFolderThroughAnItemIdListIsMadeAndFreed) {
   LPITEMIDLIST list = nullptr;
@@ -50,7 +50,7 @@ TEST_F(ShellFoldersTest, AFolderThatCannotBeResolvedGivesNoList) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     plat::SetShellFolderFailure(c.failing);
-    LPITEMIDLIST list = kMarker;
+    LPITEMIDLIST list = kNoItemList;
     EXPECT_EQ(SHGetSpecialFolderLocation(nullptr, c.asked, &list), c.expected);
     EXPECT_EQ(list, nullptr);
     char path[MAX_PATH] = "marker";

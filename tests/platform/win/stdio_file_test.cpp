@@ -13,12 +13,12 @@ using StdioFileTest = gridora::testing::MachineTest;
 
 constexpr const char* kPath = "C:\\list.txt";
 
-std::string Bytes(const char* path) {
+std::string FileBytes(const char* path) {
   const std::vector<BYTE> bytes = plat::LoadFile(path);
   return {bytes.begin(), bytes.end()};
 }
 
-std::vector<std::string> Lines(const char* path, UINT type) {
+std::vector<std::string> FileLines(const char* path, UINT type) {
   CStdioFile file(path, CFile::modeRead | type);
   std::vector<std::string> lines;
   for (std::string line; file.ReadString(line);) lines.push_back(line);
@@ -32,9 +32,9 @@ TEST_F(StdioFileTest, TextModeWritesCrLfAndReadsLinesWithoutIt) {
     file.WriteString("second\nlast");
     file.Close();
   }
-  EXPECT_EQ(Bytes(kPath), "first\r\r\nsecond\r\nlast");
-  EXPECT_EQ(Lines(kPath, CFile::typeText), (std::vector<std::string>{"first\r", "second", "last"}));
-  EXPECT_EQ(Lines(kPath, CFile::typeBinary), (std::vector<std::string>{"first\r\r", "second\r", "last"}));
+  EXPECT_EQ(FileBytes(kPath), "first\r\r\nsecond\r\nlast");
+  EXPECT_EQ(FileLines(kPath, CFile::typeText), (std::vector<std::string>{"first\r", "second", "last"}));
+  EXPECT_EQ(FileLines(kPath, CFile::typeBinary), (std::vector<std::string>{"first\r\r", "second\r", "last"}));
 }
 
 TEST_F(StdioFileTest, BinaryModeKeepsBytesAndLongLinesCrossTheBuffer) {
@@ -43,17 +43,17 @@ TEST_F(StdioFileTest, BinaryModeKeepsBytesAndLongLinesCrossTheBuffer) {
     CStdioFile file(kPath, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary);
     file.WriteString((longLine + "\n\nend\n").c_str());
   }
-  EXPECT_EQ(Bytes(kPath), longLine + "\n\nend\n");
-  EXPECT_EQ(Lines(kPath, CFile::typeText), (std::vector<std::string>{longLine, "", "end"}));
+  EXPECT_EQ(FileBytes(kPath), longLine + "\n\nend\n");
+  EXPECT_EQ(FileLines(kPath, CFile::typeText), (std::vector<std::string>{longLine, "", "end"}));
 }
 
 TEST_F(StdioFileTest, CreateEmptiesAnOldFileUnlessNoTruncate) {
   const char old[] = "old\r\n";
   ASSERT_TRUE(plat::WriteWholeFile(kPath, old, sizeof old - 1));
   { CStdioFile file(kPath, CFile::modeCreate | CFile::modeNoTruncate | CFile::modeRead); }
-  EXPECT_EQ(Bytes(kPath), "old\r\n");
+  EXPECT_EQ(FileBytes(kPath), "old\r\n");
   { CStdioFile file(kPath, CFile::modeCreate | CFile::modeWrite); }
-  EXPECT_EQ(Bytes(kPath), "");
+  EXPECT_EQ(FileBytes(kPath), "");
 }
 
 TEST_F(StdioFileTest, FailuresAreFileExceptionsWithTheWin32Code) {

@@ -128,9 +128,9 @@ TEST_F(TimeTest, ParseAcceptsCommonFormsAndRejectsOthers) {
     EXPECT_TRUE(value.ParseDateTime(c.text)) << c.text;
     EXPECT_EQ(value, c.expected) << c.text << " gave " << value.Format("%Y-%m-%d %H:%M:%S");
   }
-  const char* rejected[] = {"", "hello", "2/30/2026", "13/1/2026", "1/2/3/4", "25:00", "12/14/2026 10:00 xx",
+  const char* rejectedTexts[] = {"", "hello", "2/30/2026", "13/1/2026", "1/2/3/4", "25:00", "12/14/2026 10:00 xx",
                             "1;2;2026"};
-  for (const char* text : rejected) {
+  for (const char* text : rejectedTexts) {
     COleDateTime value(2026, 1, 1, 0, 0, 0);
     EXPECT_FALSE(value.ParseDateTime(text)) << text;
     EXPECT_EQ(value.GetStatus(), COleDateTime::invalid) << text;

@@ -13,13 +13,14 @@
 
 #include "platform/win/files.h"
 #include "platform/win/last_error.h"
+#include "tests/platform/win/last_error_marker.h"
 #include "tests/support/machine_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using plat::WholeFileStatus;
-constexpr DWORD kMarker = 0xdeadbeef;
+using gridora::testing::kMarker;
 
 class WholeFileTest : public gridora::testing::MachineTest {};
 

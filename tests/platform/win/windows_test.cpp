@@ -10,11 +10,12 @@
 #include "platform/win/messages.h"
 #include "platform/win/processes.h"
 #include "platform/win/windows.h"
+#include "tests/platform/win/last_error_marker.h"
 #include "tests/support/machine_fixture.h"
 
 namespace {
 
-constexpr DWORD kMarker = 0xdeadbeef;
+using gridora::testing::kMarker;
 
 struct Event {
   std::string window;

@@ -44,18 +44,18 @@ TEST(RegistryRealsTest, FixedFormIsPercentF) {
   }
 }
 
-struct ParseCase {
+struct RealParseCase {
   const char* text;
   double value;
 };
 
-const ParseCase kParseCases[] = {
+const RealParseCase kParseCases[] = {
     {"2.5", 2.5},   {"  7", 7.0},   {"1e+06", 1e6}, {"-0.25", -0.25}, {"+3", 3.0},
     {"", 0.0},      {"abc", 0.0},   {"12abc", 12.0}, {"2,5", 2.0},   {"+-1", 0.0},
 };
 
 TEST(RegistryRealsTest, ParsesAsStrtodInTheCLocale) {
-  for (const ParseCase& c : kParseCases) EXPECT_EQ(ParseRegistryReal(c.text), c.value) << c.text;
+  for (const RealParseCase& c : kParseCases) EXPECT_EQ(ParseRegistryReal(c.text), c.value) << c.text;
 }
 
 using gridora::testing::DecimalCommaLocale;

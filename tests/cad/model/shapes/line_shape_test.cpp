@@ -20,25 +20,25 @@ using gridora::testing::ExpectPoints;
 using gridora::testing::ShapeTest;
 using gridora::testing::XY;
 
-struct FlipCase {
+struct LineFlipCase {
   int vertical, horizontal;
   XY start, end;
 };
 
-class LineFlipTest : public ::testing::TestWithParam<FlipCase> {};
+class LineFlipTest : public ::testing::TestWithParam<LineFlipCase> {};
 
 TEST_P(LineFlipTest, FlipsChooseTheCornersTheLineJoins) {
-  const FlipCase& c = GetParam();
+  const LineFlipCase& c = GetParam();
   const CLineShape line(10, 20, 100, 50, 0, c.vertical, c.horizontal);
   ExpectPoint(line.startPoint, c.start.x, c.start.y);
   ExpectPoint(line.endPoint, c.end.x, c.end.y);
 }
 
 INSTANTIATE_TEST_SUITE_P(Box, LineFlipTest,
-                         ::testing::Values(FlipCase{0, 0, {10, -20}, {110, -70}},
-                                           FlipCase{-1, 0, {10, -70}, {110, -20}},
-                                           FlipCase{0, -1, {110, -20}, {10, -70}},
-                                           FlipCase{-1, -1, {110, -70}, {10, -20}}));
+                         ::testing::Values(LineFlipCase{0, 0, {10, -20}, {110, -70}},
+                                           LineFlipCase{-1, 0, {10, -70}, {110, -20}},
+                                           LineFlipCase{0, -1, {110, -20}, {10, -70}},
+                                           LineFlipCase{-1, -1, {110, -70}, {10, -20}}));
 
 class LineOutputTest : public ShapeTest {
  protected:

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -51,6 +52,11 @@ class ShapeTest : public MachineTest {
  private:
   MSElementDescrPtr cell_;
 };
+
+// Shape records read as version 14 of the spreadsheet writes them; msoTrue in
+// their flags.
+inline constexpr int kExcel14 = 14;
+inline constexpr std::int32_t kMsoTrue = -1;
 
 // Points compared within rounding of the trigonometry.
 inline constexpr double kNear = 1e-9;

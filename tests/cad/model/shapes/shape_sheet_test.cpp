@@ -22,9 +22,9 @@ namespace {
 using gridora::testing::FileText;
 
 constexpr char kGolden[] = GRIDORA_SOURCE_DIR "/docs/sample-shapes.svg";
-constexpr int kExcel14 = 14;
-constexpr std::int32_t kMsoTrue = -1;
-constexpr std::int32_t kRed = 0x0000FF, kGreen = 0x00C000, kBlue = 0xFF0000;
+using gridora::testing::kExcel14;
+using gridora::testing::kMsoTrue;
+constexpr std::int32_t kRedBgr = 0x0000FF, kGreenBgr = 0x00C000, kBlueBgr = 0xFF0000;
 constexpr std::int32_t kYellow = 0x00FFFF, kWhite = 0xFFFFFF;
 
 ShapeTransferRecord Box(std::int32_t type, std::int32_t autoShape, double left, double top,
@@ -33,7 +33,7 @@ ShapeTransferRecord Box(std::int32_t type, std::int32_t autoShape, double left, 
   r.left = left, r.top = top, r.width = width, r.height = height;
   r.type = type, r.autoShapeType = autoShape;
   r.lineVisible = kMsoTrue, r.lineColor = kYellow, r.lineWeight = 0.75, r.lineDashStyle = 1;
-  r.fillVisible = kMsoTrue, r.fillColor = kBlue;
+  r.fillVisible = kMsoTrue, r.fillColor = kBlueBgr;
   r.beginArrowheadStyle = r.endArrowheadStyle = 1;
   r.beginArrowheadLength = r.beginArrowheadWidth = 2;
   r.endArrowheadLength = r.endArrowheadWidth = 2;
@@ -54,7 +54,7 @@ ShapeTransferRecord Connector(double top, int kind, double adjustment) {
   r.connectorType = kind;
   r.adjustment1 = adjustment;
   r.endArrowheadStyle = 2;
-  r.lineColor = kGreen;
+  r.lineColor = kGreenBgr;
   return r;
 }
 
@@ -73,7 +73,7 @@ std::vector<ShapeTransferRecord> SheetRecords() {
   records.push_back(Line(260, 20, 100, 0, 5, 6));
   ShapeTransferRecord dashed = Line(380, 20, 100, 40, 1, 2);
   dashed.lineDashStyle = 4, dashed.lineWeight = 2.25, dashed.negatedRotation = -30;
-  dashed.lineColor = kRed;
+  dashed.lineColor = kRedBgr;
   records.push_back(dashed);
   // Row 2: connectors, straight, elbow and curved.
   records.push_back(Connector(90, 1, 0.5));
@@ -89,12 +89,12 @@ std::vector<ShapeTransferRecord> SheetRecords() {
   white.fillColor = kWhite;
   records.push_back(white);
   ShapeTransferRecord turned = Box(1, 9, 220, 160, 80, 40);
-  turned.negatedRotation = -45, turned.fillColor = kGreen;
+  turned.negatedRotation = -45, turned.fillColor = kGreenBgr;
   records.push_back(turned);
   records.push_back(Adjusted(1, 25, 320, 160, 60, 50, -90, 0));
   records.push_back(Adjusted(1, 25, 400, 160, 80, 50, 180, 0));
   ShapeTransferRecord flipped = Adjusted(1, 25, 400, 160, 80, 50, 30, 150);
-  flipped.verticalFlip = kMsoTrue, flipped.lineColor = kRed;
+  flipped.verticalFlip = kMsoTrue, flipped.lineColor = kRedBgr;
   records.push_back(flipped);
   // Row 4: outlines.
   records.push_back(Box(1, 1, 20, 240, 70, 45));
@@ -111,7 +111,7 @@ std::vector<ShapeTransferRecord> SheetRecords() {
   records.push_back(Adjusted(1, 35, 240, 310, 40, 70, 0.5, 0.5));
   records.push_back(Adjusted(1, 36, 300, 310, 40, 70, 0.5, 0.5));
   ShapeTransferRecord old = Adjusted(1, 33, 360, 310, 90, 40, 0.5, 0.25);
-  old.fillColor = kRed;
+  old.fillColor = kRedBgr;
   records.push_back(old);
   // A picture's frame.
   ShapeTransferRecord picture = Box(13, 1, 20, 400, 80, 50);

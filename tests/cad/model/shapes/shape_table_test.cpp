@@ -12,10 +12,10 @@
 
 namespace {
 
-constexpr int kExcel14 = 14;
-constexpr std::int32_t kMsoTrue = -1;
+using gridora::testing::kExcel14;
+using gridora::testing::kMsoTrue;
 
-ShapeTransferRecord Record(std::int32_t type, std::int32_t autoShape) {
+ShapeTransferRecord TableShapeRecord(std::int32_t type, std::int32_t autoShape) {
   ShapeTransferRecord r;
   r.left = 10, r.top = 20, r.width = 80, r.height = 50;
   r.type = type, r.autoShapeType = autoShape;
@@ -36,10 +36,10 @@ class ShapeTableTest : public gridora::testing::ShapeTest {
 };
 
 TEST_F(ShapeTableTest, ShapesAndTheirTextsGoIntoTheCellPicturesDoNot) {
-  ShapeTransferRecord rectangle = Record(1, 1);
+  ShapeTransferRecord rectangle = TableShapeRecord(1, 1);
   rectangle.text = u"Label";
   Read(rectangle);
-  ShapeTransferRecord picture = Record(13, 1);
+  ShapeTransferRecord picture = TableShapeRecord(13, 1);
   picture.imagePath = "C:\\Drawings\\Gridora Pictures\\Picture 1.png";
   Read(picture);
   CZQUtiMStation::OutputShapes(table, Cell());
@@ -58,7 +58,7 @@ TEST_F(ShapeTableTest, ShapesAndTheirTextsGoIntoTheCellPicturesDoNot) {
 
 TEST_F(ShapeTableTest, PlacedTableAttachesAndTagsItsPicture) {
   gridora::testing::WritePng(DriveC() / "Drawings" / "Gridora Pictures" / "Picture 1.png", 80, 50);
-  ShapeTransferRecord picture = Record(13, 1);
+  ShapeTransferRecord picture = TableShapeRecord(13, 1);
   picture.imagePath = "C:\\Drawings\\Gridora Pictures\\Picture 1.png";
   Read(picture);
   ASSERT_EQ(gridora::output::PlaceTable(table, TakeCell(), {0, 0, 0}), 1);

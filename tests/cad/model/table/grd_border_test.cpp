@@ -49,13 +49,13 @@ TEST(UpdateDgnStyleTest, NoStyleOnAFreshBorderStaysEmpty) {
   EXPECT_FALSE(border.HasStyle());
 }
 
-struct WeightCase {
+struct BorderWeightCase {
   std::int32_t weight;
   std::int32_t withSetup;     // thin 1, medium 5, thick 7 in the setup
   std::int32_t withoutSetup;  // the Reset values 0, 2, 4
 };
 
-const WeightCase kWeightCases[] = {
+const BorderWeightCase kWeightCases[] = {
     {xlThin, 1, 0}, {xlMedium, 5, 2}, {xlThick, 7, 4}, {xlHairline, 0, 0}, {99, 0, 0},
 };
 
@@ -70,7 +70,7 @@ TEST_F(UpdateDgnWeightTest, WeightsComeFromTheCurrentSetup) {
   setup.borderMediumWeight = 5;
   setup.borderThickWeight = 7;
   SetCurrentSetup(&setup);
-  for (const WeightCase& c : kWeightCases) {
+  for (const BorderWeightCase& c : kWeightCases) {
     CGrdBorder border = MarkedBorder(xlContinuous, c.weight);
     border.dgnWeight = 33;
     border.UpdateDgnStyle();
@@ -80,7 +80,7 @@ TEST_F(UpdateDgnWeightTest, WeightsComeFromTheCurrentSetup) {
 
 TEST_F(UpdateDgnWeightTest, WithoutACurrentSetupTheResetWeightsApply) {
   ASSERT_EQ(GetCurrentSetup(), nullptr);
-  for (const WeightCase& c : kWeightCases) {
+  for (const BorderWeightCase& c : kWeightCases) {
     CGrdBorder border = MarkedBorder(xlContinuous, c.weight);
     border.UpdateDgnStyle();
     EXPECT_EQ(border.dgnWeight, c.withoutSetup) << c.weight;

@@ -162,14 +162,14 @@ TEST(CellCopyTest, CopyCarriesEveryField) {
 // Addresses and merge areas on both sides of what a cell holds in place (14
 // bytes), the merge area empty, the address itself or a range, set before or
 // after the address.
-struct AddressCase {
+struct CellAddressCase {
   const char* name;
   std::string address;
   std::string mergeArea;
   bool mergeAreaFirst;
 };
 
-const AddressCase kAddressCases[] = {
+const CellAddressCase kCellAddressCases[] = {
     {"short, merged", "$B$2", "$B$2:$C$3", false},
     {"short, no merged area", "$B$2", "$B$2", false},
     {"no merge area", "$B$2", "", false},
@@ -184,7 +184,7 @@ const AddressCase kAddressCases[] = {
 };
 
 TEST(CellAddressTest, AddressAndMergeAreaReadBackAsSetAndCopy) {
-  for (const AddressCase& c : kAddressCases) {
+  for (const CellAddressCase& c : kCellAddressCases) {
     CGrdCell cell;
     if (c.mergeAreaFirst) cell.SetMergeArea(c.mergeArea);
     cell.SetAddress(c.address);

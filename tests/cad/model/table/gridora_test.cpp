@@ -256,12 +256,12 @@ TEST_F(GridoraArchiveTest, LyingRowCountIsRefused) {
 }
 
 // Byte for byte, in the field order of each class.
-class Bytes {
+class RecordBytes {
  public:
-  Bytes& I32(std::int32_t v) { return Raw(&v, 4); }
-  Bytes& F64(double v) { return Raw(&v, 8); }
-  Bytes& U16(std::uint16_t v) { return Raw(&v, 2); }
-  Bytes& Str(const std::string& s) {
+  RecordBytes& I32(std::int32_t v) { return Raw(&v, 4); }
+  RecordBytes& F64(double v) { return Raw(&v, 8); }
+  RecordBytes& U16(std::uint16_t v) { return Raw(&v, 2); }
+  RecordBytes& Str(const std::string& s) {
     bytes.push_back(static_cast<BYTE>(s.size()));
     bytes.insert(bytes.end(), s.begin(), s.end());
     return *this;
@@ -269,7 +269,7 @@ class Bytes {
   std::vector<BYTE> bytes;
 
  private:
-  Bytes& Raw(const void* p, std::size_t n) {
+  RecordBytes& Raw(const void* p, std::size_t n) {
     const BYTE* b = static_cast<const BYTE*>(p);
     bytes.insert(bytes.end(), b, b + n);  // the build machine is little-endian
     return *this;
@@ -299,7 +299,7 @@ TEST_F(GridoraArchiveTest, CellIsWrittenInItsFieldOrder) {
   cell.EditLook().Font().color = 0x11;
   cell.EditLook().Interior().SetColor(4, 0x22);
 
-  Bytes want;
+  RecordBytes want;
   want.U16(1).U16(1);  // one row of one cell
   for (int i = 0; i < kBorderCount; ++i) want.I32(i).I32(xlContinuous).I32(xlThin);
   want.I32(0).I32(0).I32(0).F64(10000.0).F64(-1.0).I32(0x11).Str("Arial");
@@ -312,7 +312,7 @@ TEST_F(GridoraArchiveTest, CellIsWrittenInItsFieldOrder) {
 }
 
 TEST_F(GridoraArchiveTest, InteriorWithoutAColourIndexLoadsColourZero) {
-  Bytes stored;
+  RecordBytes stored;
   stored.I32(0x123456).I32(xlColorIndexNone);
   CGrdInterior interior;
   CArchive in(stored.bytes, CArchive::load);
@@ -320,7 +320,7 @@ TEST_F(GridoraArchiveTest, InteriorWithoutAColourIndexLoadsColourZero) {
   EXPECT_EQ(interior.color, 0);
   EXPECT_EQ(interior.colorIndex, xlColorIndexNone);
 
-  Bytes automatic;
+  RecordBytes automatic;
   automatic.I32(0x123456).I32(xlColorIndexAutomatic);
   CArchive in2(automatic.bytes, CArchive::load);
   interior.Serialize(in2);

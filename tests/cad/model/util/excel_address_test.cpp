@@ -51,12 +51,12 @@ TEST(ExcelAddress, BuilderAndParsersAgreeOnEveryColumn) {
   }
 }
 
-struct ParseCase {
+struct AddressParseCase {
   std::string text;
   int result, row, column;
 };
 
-void ExpectParses(int (*parse)(const std::string&, int&, int&), const ParseCase& c) {
+void ExpectParses(int (*parse)(const std::string&, int&, int&), const AddressParseCase& c) {
   int row = -1, column = -1;
   EXPECT_EQ(parse(c.text, row, column), c.result) << c.text;
   EXPECT_EQ(row, c.row) << c.text;
@@ -64,7 +64,7 @@ void ExpectParses(int (*parse)(const std::string&, int&, int&), const ParseCase&
 }
 
 TEST(ExcelAddress, ParseRangeStartCell) {
-  const ParseCase cases[] = {
+  const AddressParseCase cases[] = {
       {"$B$3:$D$9", 1, 3, 2},
       {"$AB$12:$AC$20", 1, 12, 28},
       {"Sheet1!$C$4", 1, 4, 3},
@@ -88,7 +88,7 @@ TEST(ExcelAddress, ParseRangeStartCell) {
 }
 
 TEST(ExcelAddress, ParseRangeEndCell) {
-  const ParseCase cases[] = {
+  const AddressParseCase cases[] = {
       {"$B$3:$D$9", 1, 9, 4},
       {"$AB$12:$AC$20", 1, 20, 29},
       {"$B$3", 0, -1, -1},     // no colon
@@ -107,7 +107,7 @@ TEST(ExcelAddress, ParseCellAddress) {
   const auto parse = [](const std::string& text, int& row, int& column) {
     return ExcelUtils::ParseCellAddress(text, row, column);
   };
-  const ParseCase cases[] = {
+  const AddressParseCase cases[] = {
       {"$b$4", 1, 4, 2},       // upper-cased first
       {"$ab$12", 1, 12, 28},
       {"$ZZ$1", 1, 1, 702},
