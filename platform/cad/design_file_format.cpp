@@ -19,12 +19,15 @@
 // Other parts of the CAD stand-in add chunks of their own (RegisterFileChunk);
 // chunks nobody knows are skipped. str16 is a u32 length and UTF-16 units.
 // The save refuses a model past the limits the reader keeps to
-// (design_file_limits.h); the reader is design_file_read.cpp.
+// (design_file_limits.h). The open walks the chunks in order, reading each a
+// piece at a time (ChunkWalk below, design_file_input.h); the model's reader
+// is design_file_read.cpp.
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 
+#include "platform/cad/design_file_input.h"
 #include "platform/cad/design_file_io.h"
 #include "platform/cad/design_file_limits.h"
 #include "platform/cad/design_file_read.h"
@@ -42,6 +45,8 @@ namespace {
 constexpr std::uint8_t kMagic[8] = {'G', 'R', 'D', 'G', 'N', 0x1A, 0x0D, 0x0A};
 constexpr std::uint32_t kFormatVersion = 2;
 constexpr const char* kModelChunk = "model";
+// A chunk's name length, payload length and checksum.
+constexpr std::size_t kMinChunkBytes = sizeof(std::uint16_t) + sizeof(std::uint64_t) + sizeof(std::uint32_t);
 // The model's fields are packed in blocks of about this size.
 constexpr std::size_t kFieldBlockBytes = std::size_t{64} << 10;
 
@@ -251,32 +256,91 @@ std::size_t FieldsSizeBound(const DgnModelRefStruct& model) {
   return bytes;
 }
 
-using ChunkMap = std::vector<std::pair<std::string, std::span<const std::uint8_t>>>;
+// The payloads of the chunks other parts load, the first of each name.
+using ChunkMap = std::vector<std::pair<std::string, std::vector<std::uint8_t>>>;
 
-// The chunks of a design file image and its format version; 0 when damaged.
-std::uint32_t ReadChunks(std::span<const std::uint8_t> bytes, ChunkMap& chunks) {
-  le::Reader in(bytes);
-  const auto magic = in.Raw(sizeof kMagic);
-  if (!in.Ok() || !std::equal(magic.begin(), magic.end(), kMagic)) return 0;
-  const std::uint32_t version = in.U32();
-  if (version < 1 || version > kFormatVersion) return 0;
-  const std::uint32_t count = in.Count(14);
-  for (std::uint32_t i = 0; i < count && in.Ok(); ++i) {
-    const auto name = in.Raw(in.U16());
-    const std::uint64_t length = in.U64();
-    const std::uint32_t crc = in.U32();
-    if (!in.Ok() || length > in.Remaining()) return 0;
-    const auto payload = in.Raw(std::size_t(length));
-    if (detail::Crc32(payload) != crc) return 0;
-    chunks.emplace_back(std::string(name.begin(), name.end()), payload);
-  }
-  return in.Ok() && in.AtEnd() ? version : 0;
-}
-
-const std::span<const std::uint8_t>* FindChunk(const ChunkMap& chunks, const std::string& name) {
+const std::vector<std::uint8_t>* FindChunk(const ChunkMap& chunks, const std::string& name) {
   for (const auto& [n, payload] : chunks)
     if (n == name) return &payload;
   return nullptr;
+}
+
+bool Registered(const std::string& name) {
+  return std::any_of(Handlers().begin(), Handlers().end(), [&](const ChunkHandler& h) { return h.name == name; });
+}
+
+// Reads a payload through, whole into `kept` when given one; whether it is
+// sound.
+bool ReadPayload(detail::PayloadReader& payload, std::uint32_t crc, std::vector<std::uint8_t>* kept) {
+  if (kept) kept->reserve(std::size_t(payload.Length()));
+  while (payload.Left() > 0) {
+    const std::span<const std::uint8_t> piece = payload.Next(detail::kFilePieceBytes);
+    if (piece.empty()) return false;
+    if (kept) kept->insert(kept->end(), piece.begin(), piece.end());
+  }
+  return payload.Sound(crc);
+}
+
+// A design file read chunk by chunk, in order: the model from the first
+// "model" chunk as its payload is read, the payloads other parts load, and
+// the checksum of each, so that the file is held one piece at a time.
+class ChunkWalk {
+ public:
+  explicit ChunkWalk(detail::DesignFileInput& input) : input_(input) {}
+  // The model, with the other parts' chunks in `chunks`; null when the file
+  // is damaged.
+  std::unique_ptr<DgnModelRefStruct> Read(ChunkMap& chunks);
+
+ private:
+  // The next `count` bytes; false when the file ends before them.
+  bool Take(std::size_t count, le::Reader& out) {
+    if (count > input_.Size() - std::min(at_, input_.Size())) return false;
+    out = le::Reader(input_.Read(at_, count));
+    at_ += count;
+    return out.Remaining() == count;
+  }
+  bool ReadChunk(std::uint32_t version, std::unique_ptr<DgnModelRefStruct>& model, ChunkMap& chunks);
+
+  detail::DesignFileInput& input_;
+  std::uint64_t at_ = 0;
+};
+
+std::unique_ptr<DgnModelRefStruct> ChunkWalk::Read(ChunkMap& chunks) {
+  le::Reader head({});
+  if (!Take(sizeof kMagic + 2 * sizeof(std::uint32_t), head)) return nullptr;
+  const auto magic = head.Raw(sizeof kMagic);
+  if (!std::equal(magic.begin(), magic.end(), kMagic)) return nullptr;
+  const std::uint32_t version = head.U32();
+  if (version < 1 || version > kFormatVersion) return nullptr;
+  const std::uint32_t count = head.U32();
+  if (count > (input_.Size() - at_) / kMinChunkBytes) return nullptr;
+  std::unique_ptr<DgnModelRefStruct> model;
+  for (std::uint32_t i = 0; i < count; ++i)
+    if (!ReadChunk(version, model, chunks)) return nullptr;
+  // The file ends where its chunks do, also when it grew while read.
+  if (at_ != input_.Size() || !input_.Read(at_, 1).empty() || input_.Failed()) return nullptr;
+  return model;
+}
+
+bool ChunkWalk::ReadChunk(std::uint32_t version, std::unique_ptr<DgnModelRefStruct>& model, ChunkMap& chunks) {
+  le::Reader in({});
+  if (!Take(sizeof(std::uint16_t), in)) return false;
+  const std::size_t nameLength = in.U16();
+  if (!Take(nameLength + sizeof(std::uint64_t) + sizeof(std::uint32_t), in)) return false;
+  const auto nameBytes = in.Raw(nameLength);
+  const std::string name(nameBytes.begin(), nameBytes.end());
+  const std::uint64_t length = in.U64();
+  const std::uint32_t crc = in.U32();
+  if (length > input_.Size() - at_) return false;
+  detail::PayloadReader payload(input_, at_, length);
+  at_ += length;
+  if (name == kModelChunk && !model) {
+    model = detail::DecodeModel(payload, version);
+    return model && payload.Sound(crc);
+  }
+  const bool kept = Registered(name) && !FindChunk(chunks, name);
+  if (kept) chunks.emplace_back(name, std::vector<std::uint8_t>());
+  return ReadPayload(payload, crc, kept ? &chunks.back().second : nullptr);
 }
 
 // Loads the other parts' chunks all or nothing: what was loaded is put back
@@ -371,6 +435,22 @@ std::string TooLargeText(const std::string& windowsPath) {
          Bytes(ActiveDesignFileLimits().fileBytes) + " a design file may have.";
 }
 
+// Reads the file's model and chunks, then puts them in place of the active
+// ones; a damaged file (checksums included) changes nothing.
+int LoadDesignFile(detail::DesignFileInput& input, const std::string& windowsPath) {
+  ChunkMap chunks;
+  auto model = ChunkWalk(input).Read(chunks);
+  if (input.Failed()) return Fail(DGNFILE_ERROR_NOT_FOUND, "Cannot read the design file " + windowsPath + ".");
+  if (!model || !LoadRegisteredChunks(chunks))
+    return Fail(DGNFILE_ERROR_DAMAGED, "The design file " + windowsPath + " is damaged.");
+  detail::DesignFileState& state = detail::FileState();
+  state.model = std::move(model);
+  state.path = windowsPath;
+  state.currentFilePos = 0;
+  state.lastError.clear();
+  return SUCCESS;
+}
+
 void ResetRegisteredChunks() {
   for (const ChunkHandler& handler : Handlers()) handler.reset();
 }
@@ -394,19 +474,8 @@ std::vector<std::uint8_t> SaveDesignFileImage() {
 
 int LoadDesignFileImage(std::span<const std::uint8_t> bytes, const std::string& windowsPath) {
   if (bytes.size() > ActiveDesignFileLimits().fileBytes) return Fail(DGNFILE_ERROR_DAMAGED, TooLargeText(windowsPath));
-  ChunkMap chunks;
-  const std::uint32_t version = ReadChunks(bytes, chunks);
-  if (!version) return Fail(DGNFILE_ERROR_DAMAGED, "The design file " + windowsPath + " is damaged.");
-  const auto* modelChunk = FindChunk(chunks, kModelChunk);
-  auto model = modelChunk ? detail::DecodeModel(*modelChunk, version) : nullptr;
-  if (!model || !LoadRegisteredChunks(chunks))
-    return Fail(DGNFILE_ERROR_DAMAGED, "The design file " + windowsPath + " is damaged.");
-  detail::DesignFileState& state = detail::FileState();
-  state.model = std::move(model);
-  state.path = windowsPath;
-  state.currentFilePos = 0;
-  state.lastError.clear();
-  return SUCCESS;
+  detail::ImageInput input(bytes);
+  return LoadDesignFile(input, windowsPath);
 }
 
 bool ComponentsKeptPacked(UInt32 filePos) {
@@ -428,9 +497,12 @@ int OpenDesignFile(const std::string& path) {
   const std::string windowsPath = FullWindowsPath(path);
   const std::string host = detail::HostPath(windowsPath);
   if (host.empty()) return Fail(DGNFILE_ERROR_BAD_PATH, "Cannot map the path " + windowsPath + ".");
-  std::vector<std::uint8_t> bytes;
-  switch (const WholeFileStatus status = ReadRegularFile(host, bytes, ActiveDesignFileLimits().fileBytes)) {
-    case WholeFileStatus::Ok: return LoadDesignFileImage(bytes, windowsPath);
+  RegularFile file;
+  switch (const WholeFileStatus status = file.Open(host, ActiveDesignFileLimits().fileBytes)) {
+    case WholeFileStatus::Ok: {
+      detail::FileInput input(file);
+      return LoadDesignFile(input, windowsPath);
+    }
     case WholeFileStatus::CannotOpen:
       return Fail(DGNFILE_ERROR_NOT_FOUND, "Cannot find the design file " + windowsPath + ".");
     case WholeFileStatus::NotRegular:

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -237,26 +238,29 @@ std::unique_ptr<DgnModelRefStruct> DecodeFields(FieldStream& in, std::uint64_t f
 
 }  // namespace
 
-std::unique_ptr<DgnModelRefStruct> DecodeModel(std::span<const std::uint8_t> payload, std::uint32_t version) {
+std::unique_ptr<DgnModelRefStruct> DecodeModel(PayloadReader& payload, std::uint32_t version) {
   const DesignFileLimits& limits = ActiveDesignFileLimits();
   const bool packed = version >= kPackedModelVersion;
-  std::uint64_t size = payload.size();
-  if (packed) {
-    le::Reader in(payload);
-    size = in.U64();
-    if (!in.Ok()) return nullptr;
-    payload = payload.subspan(sizeof(std::uint64_t));
-  }
-  if (size > limits.fieldBytes) return nullptr;
+  // The fields' size: the count before their zero runs, or the payload's.
+  const auto start = [&]() -> std::optional<std::uint64_t> {
+    payload.Restart();
+    if (!packed) return payload.Length();
+    le::Reader in(payload.Next(sizeof(std::uint64_t)));
+    const std::uint64_t size = in.U64();
+    return in.Ok() ? std::optional(size) : std::nullopt;
+  };
+  const std::optional<std::uint64_t> size = start();
+  if (!size || *size > limits.fieldBytes) return nullptr;
   // An element with a component too large to keep packed is read again as
   // descriptors (never for what the system writes: its tables' records are
   // small).
   std::set<std::uint32_t> asTrees;
   for (;;) {
     const std::size_t before = asTrees.size();
-    FieldStream in(payload, size, packed, std::size_t(limits.recordBytes) + kEntryHeadBytes);
-    auto model = DecodeFields(in, payload.size(), asTrees);
+    FieldStream in(payload, *size, packed, std::size_t(limits.recordBytes) + kEntryHeadBytes);
+    auto model = DecodeFields(in, payload.Left(), asTrees);
     if (!model || asTrees.size() == before) return model;
+    start();
   }
 }
 

@@ -5,14 +5,15 @@
 // an open holds about what the file does.
 #include <cstdint>
 #include <memory>
-#include <span>
 
+#include "platform/cad/design_file_input.h"
 #include "platform/cad/design_model.h"
 
 namespace plat::cad::detail {
 
-// The model the chunk's payload holds, written by format `version`; null
+// The model the chunk's payload holds, written by format `version`, read from
+// its first byte to its last (its checksum is the caller's to check); null
 // when it is damaged or past the limits (design_file_limits.h).
-std::unique_ptr<DgnModelRefStruct> DecodeModel(std::span<const std::uint8_t> payload, std::uint32_t version);
+std::unique_ptr<DgnModelRefStruct> DecodeModel(PayloadReader& payload, std::uint32_t version);
 
 }  // namespace plat::cad::detail

@@ -12,12 +12,8 @@ constexpr std::size_t kWindowBytes = std::size_t{64} << 10;
 
 }  // namespace
 
-FieldStream::FieldStream(std::span<const std::uint8_t> bytes, std::uint64_t size, bool packed,
-                         std::size_t maxUnit)
-    : unpacker_(packed ? bytes : std::span<const std::uint8_t>()),
-      raw_(packed ? std::span<const std::uint8_t>() : bytes),
-      size_(size),
-      maxUnit_(maxUnit) {}
+FieldStream::FieldStream(PayloadReader& payload, std::uint64_t size, bool packed, std::size_t maxUnit)
+    : payload_(payload), packed_(packed), size_(size), maxUnit_(maxUnit) {}
 
 std::span<const std::uint8_t> FieldStream::Next(const std::function<bool(le::Reader&)>& parse) {
   for (;;) {
@@ -45,15 +41,29 @@ void FieldStream::Fill(std::size_t want) {
   end_ = ahead;
   if (window_.size() < want) window_.resize(want);
   const std::size_t room = std::size_t(std::min<std::uint64_t>(window_.size() - end_, size_ - unpacked_));
-  std::size_t got = room;
-  if (raw_.empty()) {
-    got = unpacker_.Take(window_.data() + end_, room);
-  } else if (room > 0) {
-    std::memcpy(window_.data() + end_, raw_.data() + unpacked_, room);
-  }
+  const std::size_t got = Take(window_.data() + end_, room);
   end_ += got;
   unpacked_ += got;
   if (got < room) failed_ = true;  // the form ends early or is damaged
+}
+
+std::size_t FieldStream::Take(std::uint8_t* out, std::size_t room) {
+  std::size_t got = 0;
+  while (got < room) {
+    if (!packed_) {
+      const std::span<const std::uint8_t> piece = payload_.Next(room - got);
+      if (piece.empty()) break;
+      std::memcpy(out + got, piece.data(), piece.size());
+      got += piece.size();
+      continue;
+    }
+    got += unpacker_.Take(out + got, room - got);
+    if (!unpacker_.Hungry()) break;
+    // Only the end of the payload, or a read that failed, gives no bytes.
+    const std::span<const std::uint8_t> piece = payload_.Next(kFilePieceBytes);
+    unpacker_.Feed(piece, piece.empty() || payload_.Left() == 0);
+  }
+  return got;
 }
 
 }  // namespace plat::cad::detail

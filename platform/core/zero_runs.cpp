@@ -234,6 +234,20 @@ bool UnpackInto(std::span<const std::uint8_t> packed, std::size_t size, std::vec
   return to == end;
 }
 
+void Unpacker::Feed(std::span<const std::uint8_t> piece, bool last) {
+  packed_ = piece;
+  at_ = 0;
+  last_ = last;
+  if (!countNext_ || piece.empty()) {
+    damaged_ = damaged_ || (countNext_ && last);
+    return;
+  }
+  countNext_ = false;
+  damaged_ = piece[0] == 0;
+  zeros_ = damaged_ ? 0 : piece[0];
+  at_ = 1;
+}
+
 std::size_t Unpacker::Take(std::uint8_t* out, std::size_t room) {
   std::size_t written = 0;
   while (written < room && !damaged_) {
@@ -247,6 +261,11 @@ std::size_t Unpacker::Take(std::uint8_t* out, std::size_t room) {
     if (at_ == packed_.size()) break;
     const std::uint8_t* const at = packed_.data() + at_;
     if (*at == 0) {
+      if (at_ + 1 == packed_.size() && !last_) {
+        countNext_ = true;
+        ++at_;
+        break;
+      }
       damaged_ = at_ + 1 == packed_.size() || at[1] == 0;
       zeros_ = damaged_ ? 0 : at[1];
       at_ += 2;

@@ -58,21 +58,32 @@ PLATFORM_API bool UnpackInto(std::span<const std::uint8_t> packed, std::size_t s
                              std::vector<std::uint8_t>& out);
 
 // The bytes a compact form stands for, a piece at a time, for a reader that
-// walks a long form without holding what it stands for whole.
+// walks a long form without holding what it stands for whole. The form itself
+// may come whole or in pieces cut anywhere (a reader of a file, which holds
+// one piece of it at a time): given the empty form, it waits for Feed.
 class PLATFORM_API Unpacker {
  public:
-  explicit Unpacker(std::span<const std::uint8_t> packed) : packed_(packed) {}
+  explicit Unpacker(std::span<const std::uint8_t> packed) : packed_(packed), last_(true) {}
+  Unpacker() = default;
+  // The next piece of the form, once Take has used the one before (Hungry);
+  // `last` when no more follow.
+  void Feed(std::span<const std::uint8_t> piece, bool last);
   // Writes up to `room` of the next bytes at `out`; the count written (less
-  // than `room` only at the end of the form or where it is damaged).
+  // than `room` only at the end of the form, where it is damaged, or where
+  // it is Hungry).
   std::size_t Take(std::uint8_t* out, std::size_t room);
   bool Damaged() const { return damaged_; }
+  // Whether the piece given is used up and more of the form is to come.
+  bool Hungry() const { return !last_ && !damaged_ && at_ == packed_.size() && zeros_ == 0; }
   // Whether every byte the form stands for was taken.
-  bool AtEnd() const { return at_ == packed_.size() && zeros_ == 0; }
+  bool AtEnd() const { return last_ && !countNext_ && at_ == packed_.size() && zeros_ == 0; }
 
  private:
   std::span<const std::uint8_t> packed_;
   std::size_t at_ = 0;
   std::size_t zeros_ = 0;  // of a run partly taken
+  bool last_ = false;
+  bool countNext_ = false;  // a piece ended with a zero, its count in the next
   bool damaged_ = false;
 };
 

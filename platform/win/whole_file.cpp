@@ -12,20 +12,6 @@ namespace {
 
 constexpr std::size_t kReadChunk = 64 * 1024;
 
-class Descriptor {
- public:
-  explicit Descriptor(int descriptor) : descriptor_(descriptor) {}
-  ~Descriptor() {
-    if (descriptor_ >= 0) close(descriptor_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return descriptor_; }
-
- private:
-  int descriptor_;
-};
-
 // Why a file of this kind is not read, or Ok for a regular file.
 WholeFileStatus KindStatus(const struct stat& info, int* error) {
   if (S_ISDIR(info.st_mode)) {
@@ -72,9 +58,11 @@ WholeFileStatus ReadAll(int descriptor, std::size_t limit, std::vector<BYTE>& da
 
 }  // namespace
 
-WholeFileStatus ReadRegularFile(const std::string& hostPath, std::vector<BYTE>& data, std::size_t limit,
-                                int* error) {
-  std::vector<BYTE>().swap(data);  // room for the file, not what the buffer had
+RegularFile::~RegularFile() {
+  if (descriptor_ >= 0) close(descriptor_);
+}
+
+WholeFileStatus RegularFile::Open(const std::string& hostPath, std::uint64_t limit, int* error) {
   struct stat info;
   // Looked at before opening, so no device is ever opened; looked at again
   // through the descriptor, in case the name changed in between.
@@ -83,19 +71,28 @@ WholeFileStatus ReadRegularFile(const std::string& hostPath, std::vector<BYTE>& 
     return WholeFileStatus::CannotOpen;
   }
   if (const WholeFileStatus kind = KindStatus(info, error); kind != WholeFileStatus::Ok) return kind;
-  const Descriptor file(open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-  if (file.get() < 0) {
+  descriptor_ = open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (descriptor_ < 0) {
     if (error) *error = errno;
     return WholeFileStatus::CannotOpen;
   }
-  if (fstat(file.get(), &info) != 0) {
+  if (fstat(descriptor_, &info) != 0) {
     if (error) *error = errno;
     return WholeFileStatus::ReadFailed;
   }
   if (const WholeFileStatus kind = KindStatus(info, error); kind != WholeFileStatus::Ok) return kind;
-  if (static_cast<std::uintmax_t>(info.st_size) > limit) return WholeFileStatus::TooLarge;
-  data.reserve(static_cast<std::size_t>(info.st_size));
-  const WholeFileStatus status = ReadAll(file.get(), limit, data, error);
+  size_ = static_cast<std::uint64_t>(info.st_size);
+  return size_ > limit ? WholeFileStatus::TooLarge : WholeFileStatus::Ok;
+}
+
+WholeFileStatus ReadRegularFile(const std::string& hostPath, std::vector<BYTE>& data, std::size_t limit,
+                                int* error) {
+  std::vector<BYTE>().swap(data);  // room for the file, not what the buffer had
+  RegularFile file;
+  if (const WholeFileStatus opened = file.Open(hostPath, limit, error); opened != WholeFileStatus::Ok)
+    return opened;
+  data.reserve(static_cast<std::size_t>(file.Size()));
+  const WholeFileStatus status = ReadAll(file.Descriptor(), limit, data, error);
   if (status != WholeFileStatus::Ok) {
     data.clear();
     data.shrink_to_fit();

@@ -5,6 +5,7 @@
 // The read stops at its limit while reading, so a file that grows while it is
 // read cannot pass it either.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,26 @@ enum class WholeFileStatus {
   NotRegular,  // a device, a pipe or a socket: refused before a byte is read
   TooLarge,    // more than the limit
   ReadFailed,
+};
+
+// A regular file opened for reading, by the checks ReadRegularFile makes, for
+// a reader that takes it a piece at a time instead of whole.
+class PLATFORM_API RegularFile {
+ public:
+  RegularFile() = default;
+  ~RegularFile();
+  RegularFile(const RegularFile&) = delete;
+  RegularFile& operator=(const RegularFile&) = delete;
+  // Ok, or why the file was not opened: CannotOpen, NotRegular, TooLarge (its
+  // size past `limit`), ReadFailed; `error` as ReadRegularFile's.
+  WholeFileStatus Open(const std::string& hostPath, std::uint64_t limit, int* error = nullptr);
+  int Descriptor() const { return descriptor_; }
+  // The size it had when opened.
+  std::uint64_t Size() const { return size_; }
+
+ private:
+  int descriptor_ = -1;
+  std::uint64_t size_ = 0;
 };
 
 // Reads the whole file at `hostPath` into `data` (empty unless Ok). `error`

@@ -154,4 +154,30 @@ TEST_F(DesignFileReadTest, ZeroRunsAreRefusedWithoutTheMemoryTheySay) {
   EXPECT_LT(PeakKib() - before, 64 << 10);
 }
 
+// The open reads its file a piece at a time: a chunk nobody loads, of 32 MiB
+// with a wrong checksum, is summed and refused without being held.
+TEST_F(DesignFileReadTest, AFileIsReadAPieceAtATime) {
+  using namespace gridora::testing::chunk_frame;
+  gridora::testing::AddLineCell(10);
+  {
+    Bytes image = plat::cad::SaveDesignFileImage();
+    const std::uint64_t chunks = plat::le::GetUInt(image, kFileHeader - sizeof(std::uint32_t), sizeof(std::uint32_t));
+    plat::le::PutUInt(image, kFileHeader - sizeof(std::uint32_t), chunks + 1, sizeof(std::uint32_t));
+    const std::string name = "test.unknown";
+    plat::le::Writer chunk;
+    chunk.U16(std::uint16_t(name.size()));
+    chunk.Raw({reinterpret_cast<const std::uint8_t*>(name.data()), name.size()});
+    const Bytes payload(std::size_t{32} << 20, 0x5A);
+    chunk.U64(payload.size());
+    chunk.U32(0);
+    std::ofstream out(HostFile(), std::ios::binary | std::ios::trunc);
+    for (const auto part : {std::span<const std::uint8_t>(image), chunk.View(), std::span<const std::uint8_t>(payload)})
+      out.write(reinterpret_cast<const char*>(part.data()), std::streamsize(part.size()));
+  }
+  std::ofstream("/proc/self/clear_refs") << "5";
+  const long before = PeakKib();
+  EXPECT_EQ(plat::cad::OpenDesignFile(kDrawing), DGNFILE_ERROR_DAMAGED);
+  EXPECT_LT(PeakKib() - before, 4 << 10);
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "platform/cad/cells.h"
+#include "platform/cad/design_file_input.h"
 #include "platform/cad/geometry.h"
 #include "platform/cad/levels.h"
 #include "platform/cad/linkages.h"
@@ -287,6 +288,68 @@ TEST_F(DesignFileTest, ALargeDrawingIsSavedInPiecesAsItsImageOrNotAtAll) {
   EXPECT_EQ(FileBytes(HostFile()), std::string(image.begin(), image.end()));
   ASSERT_EQ(plat::cad::OpenDesignFile(kTableDrawing), SUCCESS);
   EXPECT_EQ(plat::cad::ElementPositions().size(), 3u);
+}
+
+// The open reads its file a piece at a time, the model as its chunk is read:
+// a drawing of several pieces opens to the bytes it was saved from, and damage
+// anywhere in it (in a piece after those the model was read from, in the
+// chunk after the model) refuses it before anything is replaced.
+TEST_F(DesignFileTest, ADrawingOfSeveralPiecesOpensFromItsFileOrNotAtAll) {
+  static std::vector<std::uint8_t> after;
+  static const bool registered = [] {
+    plat::cad::RegisterFileChunk(
+        "test.after", [] { return after; },
+        [](std::span<const std::uint8_t> b) { after.assign(b.begin(), b.end()); return true; },
+        [] { after.clear(); });
+    return true;
+  }();
+  ASSERT_TRUE(registered);
+  ASSERT_NE(gridora::testing::AddLineCell(12000), 0u);
+  after = {1, 2, 3, 4, 5, 6, 7, 8};
+  const std::vector<std::uint8_t> image = plat::cad::SaveDesignFileImage();
+  const std::vector<UInt32> positions = plat::cad::ElementPositions();
+  const auto model = gridora::testing::FindChunk(image, "model");
+  const auto next = gridora::testing::FindChunk(image, "test.after");
+  ASSERT_TRUE(model && next);
+  ASSERT_GT(model->length, 2 * plat::cad::detail::kFilePieceBytes);
+  const auto flipped = [&](std::size_t at) {
+    std::vector<std::uint8_t> bytes = image;
+    bytes[at] ^= 0x10;
+    return bytes;
+  };
+  const auto cut = [&](std::size_t size) { return std::vector<std::uint8_t>(image.begin(), image.begin() + long(size)); };
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+  };
+  const std::vector<Case> cases = {
+      {"as saved", image},
+      {"a bit flipped in the model's last piece", flipped(model->payloadAt + model->length - 7)},
+      {"a bit flipped in a chunk after the model", flipped(next->payloadAt + 3)},
+      {"cut in the model's second piece", cut(model->payloadAt + plat::cad::detail::kFilePieceBytes + 100)},
+      {"cut where the model ends", cut(model->payloadAt + model->length)},
+  };
+  for (const Case& c : cases) {
+    const bool sound = &c == &cases.front();
+    ASSERT_EQ(plat::cad::NewDesignFile("C:\\Drawings\\kept.dgn"), SUCCESS);
+    MSElement kept;
+    const DPoint3d ends[2] = {{0, 0, 0}, {1, 1, 0}};
+    ASSERT_EQ(mdlLine_create(&kept, nullptr, ends), SUCCESS);
+    const UInt32 keptPos = mdlElement_add(&kept);
+    after = {9};
+    std::ofstream(HostFile(), std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(c.bytes.data()), std::streamsize(c.bytes.size()));
+    EXPECT_EQ(plat::cad::OpenDesignFile(kDrawing), sound ? SUCCESS : DGNFILE_ERROR_DAMAGED) << c.what;
+    if (sound) {
+      EXPECT_EQ(plat::cad::ElementPositions(), positions);
+      EXPECT_EQ(plat::cad::SaveDesignFileImage(), image);
+      continue;
+    }
+    EXPECT_EQ(plat::cad::LastDesignFileError(), "The design file C:\\Drawings\\table.dgn is damaged.") << c.what;
+    EXPECT_EQ(plat::cad::ActiveDesignFilePath(), "C:\\Drawings\\kept.dgn") << c.what;
+    EXPECT_EQ(plat::cad::ElementPositions(), std::vector<UInt32>{keptPos}) << c.what;
+    EXPECT_EQ(after, std::vector<std::uint8_t>{9}) << c.what;
+  }
 }
 
 // The save replaces the file behind the path: through a link to its target,

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -35,13 +37,21 @@ std::optional<Bytes> UnpackedInto(const Bytes& packed, std::size_t size, bool st
 }
 
 // The Unpacker's pieces of `piece` bytes, joined: the bytes when they are
-// exactly `size` and the form ends there.
-std::optional<Bytes> UnpackedInPieces(const Bytes& packed, std::size_t size, std::size_t piece) {
-  plat::zero_runs::Unpacker unpacker(packed);
+// exactly `size` and the form ends there. The form is given whole when `fed`
+// is 0, else cut into pieces of `fed` bytes, fed as the Unpacker asks.
+std::optional<Bytes> UnpackedInPieces(const Bytes& packed, std::size_t size, std::size_t piece, std::size_t fed = 0) {
+  plat::zero_runs::Unpacker unpacker = fed ? plat::zero_runs::Unpacker() : plat::zero_runs::Unpacker(packed);
+  std::size_t given = 0;
   Bytes all;
   for (;;) {
     Bytes part(piece, 0xEE);
-    const std::size_t taken = unpacker.Take(part.data(), piece);
+    std::size_t taken = unpacker.Take(part.data(), piece);
+    while (taken < piece && unpacker.Hungry()) {
+      const std::size_t next = std::min(fed, packed.size() - given);
+      unpacker.Feed(std::span(packed).subspan(given, next), given + next == packed.size());
+      given += next;
+      taken += unpacker.Take(part.data() + taken, piece - taken);
+    }
     all.insert(all.end(), part.begin(), part.begin() + std::ptrdiff_t(taken));
     if (taken < piece || unpacker.Damaged() || all.size() > size) break;
   }
@@ -76,7 +86,9 @@ TEST(ZeroRunsTest, PacksRunsOfZerosAndKeepsOtherBytes) {
     EXPECT_EQ(Packed(c.data), c.packed) << c.what;
     EXPECT_EQ(plat::zero_runs::Unpack(c.packed, c.data.size()), c.data) << c.what;
     for (const bool stale : {false, true}) EXPECT_EQ(UnpackedInto(c.packed, c.data.size(), stale), c.data) << c.what;
-    for (const std::size_t piece : {1, 3, 300}) EXPECT_EQ(UnpackedInPieces(c.packed, c.data.size(), piece), c.data) << c.what;
+    for (const std::size_t piece : {1, 3, 300})
+      for (const std::size_t fed : {0, 1, 2, 5})
+        EXPECT_EQ(UnpackedInPieces(c.packed, c.data.size(), piece, fed), c.data) << c.what << ", fed " << fed;
   }
 }
 
@@ -203,7 +215,9 @@ TEST(ZeroRunsTest, DamagedFormsAreRefused) {
   for (const Case& c : cases) {
     EXPECT_FALSE(plat::zero_runs::Unpack(c.packed, c.size).has_value()) << c.what;
     EXPECT_FALSE(UnpackedInto(c.packed, c.size, true).has_value()) << c.what;
-    for (const std::size_t piece : {1, 3, 300}) EXPECT_FALSE(UnpackedInPieces(c.packed, c.size, piece).has_value()) << c.what;
+    for (const std::size_t piece : {1, 3, 300})
+      for (const std::size_t fed : {0, 1, 2, 5})
+        EXPECT_FALSE(UnpackedInPieces(c.packed, c.size, piece, fed).has_value()) << c.what << ", fed " << fed;
   }
 }
 
