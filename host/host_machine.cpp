@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <system_error>
+#include <vector>
 
 #include "host/host_error.h"
 #include "host/machine_lock.h"
@@ -51,8 +52,16 @@ bool SameContent(const fs::path& source, const fs::path& installed) {
   if (fs::file_size(source, error) != fs::file_size(installed, error) || error) return false;
   std::ifstream a(source, std::ios::binary);
   std::ifstream b(installed, std::ios::binary);
-  return std::equal(std::istreambuf_iterator<char>(a), std::istreambuf_iterator<char>(),
-                    std::istreambuf_iterator<char>(b), std::istreambuf_iterator<char>());
+  // A block at a time: byte by byte through stream iterators, comparing the
+  // add-in (tens of megabytes in the sanitizer build) was half of each start.
+  std::vector<char> blockA(64 * 1024), blockB(64 * 1024);
+  while (a && b) {
+    a.read(blockA.data(), static_cast<std::streamsize>(blockA.size()));
+    b.read(blockB.data(), static_cast<std::streamsize>(blockB.size()));
+    if (a.gcount() != b.gcount() || !std::equal(blockA.begin(), blockA.begin() + a.gcount(), blockB.begin()))
+      return false;
+  }
+  return a.eof() && b.eof();
 }
 
 }  // namespace
