@@ -10,7 +10,7 @@
 #include "platform/excel/xlsx_error.h"
 #include "platform/excel/xlsx_names.h"
 #include "platform/excel/xlsx_read_parts.h"
-#include "platform/excel/xlsx_reader.h"
+#include "platform/excel/xlsx_read_limits.h"
 #include "platform/excel/xlsx_sheet_rows.h"
 #include "platform/excel/xlsx_xml.h"
 
@@ -31,10 +31,11 @@ struct Cursor {
 
 // Counts `count` more cells (or runs of a cell's text) against the book's limit.
 void HoldCells(ReadContext& context, std::uint64_t count) {
+  const std::uint64_t limit = ActiveXlsxReadLimits().cells;
   context.cells += count;
-  if (context.cells > kMaxCells)
+  if (context.cells > limit)
     throw XlsxError(XlsxErrorKind::TooLarge,
-                    "the workbook holds more cells than the limit of " + std::to_string(kMaxCells));
+                    "the workbook holds more cells than the limit of " + std::to_string(limit));
 }
 
 std::uint32_t AddString(Workbook& book, RichText text) {

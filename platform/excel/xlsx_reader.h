@@ -17,7 +17,8 @@
 
 namespace plat::xl {
 
-// Limits, checked before anything is inflated.
+// Limits, checked before anything is inflated. Tests may lower the node and
+// cell limits (xlsx_read_limits.h).
 inline constexpr std::uint64_t kMaxPackageBytes = 1ull << 30;  // the file
 inline constexpr std::uint64_t kMaxPartBytes = 256ull << 20;   // one part, inflated
 inline constexpr std::uint64_t kMaxTotalBytes = 1ull << 30;    // all parts read, inflated

@@ -8,7 +8,7 @@
 
 #include "platform/core/textconv.h"
 #include "platform/excel/xlsx_error.h"
-#include "platform/excel/xlsx_reader.h"
+#include "platform/excel/xlsx_read_limits.h"
 
 namespace plat::xl::detail {
 namespace {
@@ -194,8 +194,9 @@ void RequireParsed(const pugi::xml_parse_result& result, std::size_t at, const s
 
 // Before a parse: `what` names the bytes in the error ("the part ...").
 void RequireNodeBound(std::string_view bytes, const std::string& what) {
-  if (NodeBound(bytes) > kMaxXmlNodes)
-    ThrowDamaged(what + " holds more XML nodes than the limit of " + std::to_string(kMaxXmlNodes));
+  const std::uint64_t limit = ActiveXlsxReadLimits().xmlNodes;
+  if (NodeBound(bytes) > limit)
+    ThrowDamaged(what + " holds more XML nodes than the limit of " + std::to_string(limit));
 }
 
 void Parse(pugi::xml_document& doc, const std::string& bytes, const std::string& part, unsigned options) {

@@ -145,7 +145,9 @@ TEST_F(DesignFileReadTest, ZeroRunsAreRefusedWithoutTheMemoryTheySay) {
   ASSERT_TRUE(fields && payload);
   constexpr std::size_t kRuns = 4'200'000;
   plat::le::PutUInt(*payload, 0, fields->size() + kRuns * 255, sizeof(std::uint64_t));
-  for (std::size_t i = 0; i < kRuns; ++i) payload->insert(payload->end(), {0, 255});
+  std::vector<std::uint8_t> runs(2 * kRuns, 0);  // each a zero and its count
+  for (std::size_t at = 1; at < runs.size(); at += 2) runs[at] = 255;
+  payload->insert(payload->end(), runs.begin(), runs.end());
   const auto damaged = gridora::testing::WithChunkPayload(image, "model", payload->data(), payload->size());
   ASSERT_TRUE(damaged);
   std::ofstream("/proc/self/clear_refs") << "5";

@@ -12,6 +12,7 @@
 #include "platform/core/textconv.h"
 #include "platform/excel/xlsx_error.h"
 #include "platform/excel/xlsx_package_parts.h"
+#include "platform/excel/xlsx_read_limits.h"
 #include "platform/excel/xlsx_reader.h"
 #include "tests/platform/excel/sample_workbook.h"
 #include "tests/support/machine_fixture.h"
@@ -97,6 +98,10 @@ std::string RepeatedMarkup(const std::string& markup, std::uint64_t count) {
 
 std::string EmptyElements(std::uint64_t count) { return RepeatedMarkup("<x/>", count); }
 
+// The node limit in force: the tests below lower it, so that a part past it
+// is kilobytes rather than the default's 64 MiB.
+std::uint64_t NodeLimit() { return plat::xl::ActiveXlsxReadLimits().xmlNodes; }
+
 std::vector<std::uint8_t> Truncated() {
   std::vector<std::uint8_t> bytes = gridora::testing::SampleWorkbook();
   bytes.resize(bytes.size() / 2);
@@ -154,20 +159,29 @@ const DamageCase kCases[] = {
     {"inflates too far", [] { return Edited("xl/worksheets/sheet1.xml", "<sheetData>", "<!--" + std::string(4 << 20, ' ') + "--><sheetData>"); },
      XlsxErrorKind::TooLarge, "compression ratio"},
     // Each node costs the parsed tree far more than its four bytes of markup.
-    {"a part of empty elements", [] { return StoredWithMarkup(EmptyElements(plat::xl::kMaxXmlNodes)); },
+    {"a part of empty elements", [] { return StoredWithMarkup(EmptyElements(NodeLimit())); },
      XlsxErrorKind::Damaged, "xl/worksheets/sheet1.xml holds more XML nodes than the limit"},
     {"nodes after a quote in a comment",
-     [] { return StoredWithMarkup("<!-- ' -->" + EmptyElements(plat::xl::kMaxXmlNodes)); },
+     [] { return StoredWithMarkup("<!-- ' -->" + EmptyElements(NodeLimit())); },
      XlsxErrorKind::Damaged, "more XML nodes than the limit"},
     // A '>' in a value does not end the tag: the attributes after it count.
     {"attributes after a '>' in a value",
-     [] { return StoredWithMarkup("<x v=\">\"" + RepeatedMarkup(" a=\"\"", plat::xl::kMaxXmlNodes) + "/>"); },
+     [] { return StoredWithMarkup("<x v=\">\"" + RepeatedMarkup(" a=\"\"", NodeLimit()) + "/>"); },
      XlsxErrorKind::Damaged, "more XML nodes than the limit"},
     {"names the same ignoring case", [] { return WithCapitalShadow("xl/worksheets/sheet1.xml"); },
      XlsxErrorKind::Damaged, "names are the same ignoring case"},
 };
 
-TEST(XlsxDamagedTest, EachDamageGivesItsErrorAndNoBook) {
+// The machine reset between tests puts back the limits a test lowered.
+class XlsxDamagedTest : public gridora::testing::MachineTest {
+ protected:
+  void SetUp() override {
+    MachineTest::SetUp();
+    plat::xl::SetXlsxReadLimits({std::uint64_t{1} << 16, plat::xl::kMaxCells});
+  }
+};
+
+TEST_F(XlsxDamagedTest, EachDamageGivesItsErrorAndNoBook) {
   for (const DamageCase& c : kCases) {
     try {
       plat::xl::ReadWorkbookFromBytes(c.package(), "C:\\damaged.xlsx");
@@ -181,8 +195,8 @@ TEST(XlsxDamagedTest, EachDamageGivesItsErrorAndNoBook) {
 
 // Only markup makes nodes: a '=' in a text, a comment or a quoted value is
 // no attribute, so a long one does not meet the node limit.
-TEST(XlsxDamagedTest, TheNodeLimitCountsMarkupOnly) {
-  const std::string equals(plat::xl::kMaxXmlNodes + 1, '=');
+TEST_F(XlsxDamagedTest, TheNodeLimitCountsMarkupOnly) {
+  const std::string equals(NodeLimit() + 1, '=');
   const std::pair<const char*, std::string> cases[] = {
       {"a text", "<x>" + equals + "</x>"},
       {"a comment", "<!--" + equals + "-->"},

@@ -10,7 +10,9 @@
 #include "common/table_size_limit.h"
 #include "platform/excel/xlsx_error.h"
 #include "platform/excel/xlsx_package_parts.h"
+#include "platform/excel/xlsx_read_limits.h"
 #include "platform/excel/xlsx_reader.h"
+#include "tests/support/machine_fixture.h"
 #include "tests/support/xlsx_fixture.h"
 
 namespace {
@@ -20,7 +22,10 @@ using plat::xl::detail::SheetRows;
 
 constexpr const char* kMain = "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">";
 
-TEST(XlsxSheetRowsTest, FindsTheRowsOfTheFirstSheetDataBelowTheRoot) {
+// The machine reset between tests puts back the limits a test lowered.
+class XlsxSheetRowsTest : public gridora::testing::MachineTest {};
+
+TEST_F(XlsxSheetRowsTest, FindsTheRowsOfTheFirstSheetDataBelowTheRoot) {
   struct Case {
     const char* name;
     std::string xml;
@@ -50,7 +55,7 @@ TEST(XlsxSheetRowsTest, FindsTheRowsOfTheFirstSheetDataBelowTheRoot) {
   }
 }
 
-TEST(XlsxSheetRowsTest, LeavesToTheParserWhatItDoesNotKnow) {
+TEST_F(XlsxSheetRowsTest, LeavesToTheParserWhatItDoesNotKnow) {
   const std::pair<const char*, std::string> cases[] = {
       {"no sheetData", "<worksheet><cols/></worksheet>"},
       {"empty sheetData", "<worksheet><sheetData/></worksheet>"},
@@ -71,7 +76,7 @@ TEST(XlsxSheetRowsTest, LeavesToTheParserWhatItDoesNotKnow) {
   for (const auto& [name, xml] : cases) EXPECT_FALSE(FindSheetRows(xml, 1 << 16)) << name;
 }
 
-TEST(XlsxSheetRowsTest, CutsWholeRowsOfAtLeastThePieceSize) {
+TEST_F(XlsxSheetRowsTest, CutsWholeRowsOfAtLeastThePieceSize) {
   const std::string row = "<row><c><v>1</v></c></row>";  // 26 bytes
   std::string xml = "<worksheet><sheetData>";
   for (int i = 0; i < 5; ++i) xml += row;
@@ -137,7 +142,7 @@ std::string Repeated(std::string_view before, std::string_view markup, std::uint
 
 constexpr int kRows = 1500, kColumns = 8;  // some 190 KB: several pieces
 
-TEST(XlsxSheetRowsTest, RowsReadInPiecesAreEveryCellInItsPlace) {
+TEST_F(XlsxSheetRowsTest, RowsReadInPiecesAreEveryCellInItsPlace) {
   const std::string xml = NumbersSheet(kRows, kColumns);
   ASSERT_GT(FindSheetRows(xml, 1 << 16)->pieces.size(), 2u);
   const auto book = plat::xl::ReadWorkbookFromBytes(BookWithSheet(xml), "C:\\pieces.xlsx");
@@ -152,7 +157,7 @@ TEST(XlsxSheetRowsTest, RowsReadInPiecesAreEveryCellInItsPlace) {
   ASSERT_EQ(sheet.merges.size(), 1u);  // the rest of the part is read too
 }
 
-TEST(XlsxSheetRowsTest, DamageInALaterPieceIsFoundAndPlacedInThePart) {
+TEST_F(XlsxSheetRowsTest, DamageInALaterPieceIsFoundAndPlacedInThePart) {
   const std::string xml = NumbersSheet(kRows, kColumns);
   const std::size_t late = xml.find("<row r=\"1400\">");
   struct Case {
@@ -186,15 +191,18 @@ TEST(XlsxSheetRowsTest, DamageInALaterPieceIsFoundAndPlacedInThePart) {
 }
 
 // Each piece of rows is parsed alone, so the node limit holds for each, not
-// for all the rows: those cost what the book holds of them, its cells.
-TEST(XlsxSheetRowsTest, TheNodeLimitHoldsForEachPieceOfRows) {
+// for all the rows: those cost what the book holds of them, its cells. The
+// limit is lowered to some four pieces of rows (a piece is 64 KiB of markup).
+TEST_F(XlsxSheetRowsTest, TheNodeLimitHoldsForEachPieceOfRows) {
+  const std::uint64_t limit = std::uint64_t{1} << 16;
+  plat::xl::SetXlsxReadLimits({limit, plat::xl::kMaxCells});
   const std::string head = std::string(kMain) + "<sheetData>";
   const std::string tail = "<row r=\"2\"><c r=\"B2\"><v>7</v></c></row></sheetData></worksheet>";
   // Elements the reader passes over, between rows and then within one.
-  const std::string between = Repeated(head, "<x/>", plat::xl::kMaxXmlNodes, tail);
+  const std::string between = Repeated(head, "<x/>", limit, tail);
   const auto book = plat::xl::ReadWorkbookFromBytes(StoredBookWithSheet(between), "C:\\nodes.xlsx");
   EXPECT_EQ(std::get<double>(book->ValueAt(0, {2, 2})), 7.0);
-  const std::string within = Repeated(head + "<row>", "<x/>", plat::xl::kMaxXmlNodes, "</row>" + tail);
+  const std::string within = Repeated(head + "<row>", "<x/>", limit, "</row>" + tail);
   try {
     plat::xl::ReadWorkbookFromBytes(StoredBookWithSheet(within), "C:\\row.xlsx");
     ADD_FAILURE() << "a row past the node limit was read";
@@ -204,23 +212,27 @@ TEST(XlsxSheetRowsTest, TheNodeLimitHoldsForEachPieceOfRows) {
   }
 }
 
-TEST(XlsxSheetRowsTest, ABookHoldsNoMoreCellsThanTheLimit) {
+TEST_F(XlsxSheetRowsTest, ABookHoldsNoMoreCellsThanTheLimit) {
   static_assert(plat::xl::kMaxCells >= gridora::kMaxTableCells, "a sheet holding the largest table must open");
+  EXPECT_EQ(plat::xl::ActiveXlsxReadLimits().cells, plat::xl::kMaxCells) << "the default after a reset";
+  // The limit lowered to four full rows: a sheet of 256 KiB, not of 32 MiB.
+  const std::uint64_t limit = std::uint64_t{4} * plat::xl::kMaxColumns;
+  plat::xl::SetXlsxReadLimits({plat::xl::kMaxXmlNodes, limit});
   // Full rows of cells without references, then one cell past the limit.
   const std::string row = Repeated("<row>", "<c/>", plat::xl::kMaxColumns, "</row>");
-  const std::string xml = Repeated(std::string(kMain) + "<sheetData>", row, plat::xl::kMaxCells / plat::xl::kMaxColumns,
+  const std::string xml = Repeated(std::string(kMain) + "<sheetData>", row, limit / plat::xl::kMaxColumns,
                                    "<row><c/></row></sheetData></worksheet>");
   try {
     plat::xl::ReadWorkbookFromBytes(StoredBookWithSheet(xml), "C:\\cells.xlsx");
     ADD_FAILURE() << "a book past the cell limit was read";
   } catch (const plat::xl::XlsxError& error) {
     EXPECT_EQ(error.kind(), plat::xl::XlsxErrorKind::TooLarge) << error.what();
-    EXPECT_NE(std::string(error.what()).find("more cells than the limit of 8388608"), std::string::npos)
+    EXPECT_NE(std::string(error.what()).find("more cells than the limit of " + std::to_string(limit)), std::string::npos)
         << error.what();
   }
 }
 
-TEST(XlsxSheetRowsTest, APartInAnotherEncodingIsReadWhole) {
+TEST_F(XlsxSheetRowsTest, APartInAnotherEncodingIsReadWhole) {
   const std::string xml = std::string("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>") + kMain +
                           "<sheetData><row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>Z\xFCrich</t></is></c></row>"
                           "</sheetData></worksheet>";
