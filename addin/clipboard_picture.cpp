@@ -19,7 +19,7 @@ constexpr char kSaveFailure[] = "Failed to save the picture file: %s. Error Code
 // A format offered but not rendered yet: the time left to its owner.
 constexpr DWORD kRenderWaitMs = 1000;
 constexpr int kFormatNameSize = 256;
-constexpr std::size_t kMessageSize = 1024;
+constexpr std::size_t kClipboardMessageSize = 1024;
 
 struct PictureFormat {
   std::string_view name;
@@ -37,7 +37,7 @@ std::string_view ExtensionOf(CLIPFORMAT format) {
 }
 
 void ShowSaveFailure(const std::string& path, DWORD code) {
-  char message[kMessageSize];
+  char message[kClipboardMessageSize];
   std::snprintf(message, sizeof message, kSaveFailure, path.c_str(), static_cast<int>(code));
   AfxMessageBox(message);
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "common/install_path.h"
 #include "platform/com/bstr.h"
 #include "platform/core/textconv.h"
 #include "platform/win/files.h"
@@ -13,7 +14,6 @@
 
 namespace {
 
-constexpr char kMachineProductKey[] = "SOFTWARE\\Velmora\\VelmoraQNV8i\\Gridora";
 constexpr char kComponentPathValue[] = "GridoraPWPath";
 constexpr char kInitializeExport[] = "InitializePW";
 constexpr char kOpenExport[] = "OpenWorkbookFromPWDatasource2";

@@ -12,7 +12,6 @@ namespace {
 
 constexpr char kLineEnd[] = "\n";
 constexpr char kFieldSeparator[] = "|";
-constexpr char kActiveLevelMark = '*';
 constexpr COLORREF kColourMask = 0x00FFFFFF;
 
 // The text after "<key>" and the one separator character when the line

@@ -11,9 +11,9 @@
 
 namespace {
 
-constexpr char kDollar = '$';
-constexpr char kAreaSeparator = ',';
-constexpr char kRangeSeparator = ':';
+using gridora::kDollar;
+constexpr char kFormulaAreaSeparator = ',';
+using gridora::kRangeSeparator;
 constexpr char kTextQuote = '"';
 constexpr char kSheetQuote = '\'';
 // A name followed by one of these is a function or a sheet, never a cell.
@@ -24,10 +24,10 @@ constexpr std::size_t kMaxRowDigits = 7;
 constexpr const char* kNotPositiveMessage = "The row index and column index should be a positive number.";
 constexpr const char* kMoveFailedFormat = "Failed to get the absolute address: %d, %d.";
 
-bool IsLetter(char ch) { return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z'); }
+using gridora::IsAsciiLetter;
 bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
 // Characters of a reference or of a name it could be mistaken in.
-bool IsNameCharacter(char ch) { return IsLetter(ch) || IsDigit(ch) || ch == kDollar || ch == '_' || ch == '.'; }
+bool IsNameCharacter(char ch) { return IsAsciiLetter(ch) || IsDigit(ch) || ch == kDollar || ch == '_' || ch == '.'; }
 char Upper(char ch) { return ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch; }
 
 struct Reference {
@@ -44,7 +44,7 @@ std::optional<Reference> ReadReference(std::string_view token) {
   reference.columnAbsolute = at < token.size() && token[at] == kDollar;
   if (reference.columnAbsolute) ++at;
   std::string letters;
-  for (; at < token.size() && IsLetter(token[at]) && letters.size() <= gridora::kMaxColumnLetters; ++at)
+  for (; at < token.size() && IsAsciiLetter(token[at]) && letters.size() <= gridora::kMaxColumnLetters; ++at)
     letters += Upper(token[at]);
   reference.column = gridora::ColumnNumber(letters);
   if (reference.column == 0) return std::nullopt;
@@ -140,7 +140,7 @@ std::string MakeAbsoluteReference(std::string_view reference, int cellRow, int c
 std::optional<CellPosition> AppliesToOrigin(std::string_view appliesTo) {
   std::optional<CellPosition> origin;
   while (!appliesTo.empty()) {
-    const std::size_t comma = appliesTo.find(kAreaSeparator);
+    const std::size_t comma = appliesTo.find(kFormulaAreaSeparator);
     const std::string_view piece = Trimmed(appliesTo.substr(0, comma));
     if (!piece.empty()) TakePiece(piece, origin);
     appliesTo = comma == std::string_view::npos ? std::string_view{} : appliesTo.substr(comma + 1);

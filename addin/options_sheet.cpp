@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr char kActivePageIndex[] = "ActivePageIndex";
+constexpr char kActivePageValue[] = "ActivePageIndex";
 constexpr char kTemplateCaption[] = "Template";
 constexpr int kTemplateButtonExtraLeft = 40;
 
@@ -52,7 +52,7 @@ COptionPage* COptionsSheet::OptionPage(int index) const { return dynamic_cast<CO
 
 BOOL COptionsSheet::OnInitDialog() {
   CPropertySheet::OnInitDialog();
-  const int stored = CRegistry::GetInt(kMainSection, kActivePageIndex, 0);
+  const int stored = CRegistry::GetInt(kMainSection, kActivePageValue, 0);
   for (int page = 0; page < GetPageCount(); ++page) SetActivePage(page);
   SetActivePage(stored < 0 ? 0 : stored);
   CreateTemplateButton();

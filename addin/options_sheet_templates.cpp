@@ -34,12 +34,12 @@ constexpr char kComponentLibrary[] = "GridoraPW.dll";
 constexpr char kComponentExport[] = "OpenDocumentFromProjectWiseServer";
 constexpr int kComponentOpenMode = 2;
 constexpr std::size_t kComponentPathUnits = 260;
-constexpr std::size_t kMessageSize = 3 * MAX_PATH;
+constexpr std::size_t kTemplateMessageSize = 3 * MAX_PATH;
 
 using OpenFromServer = int (*)(HWND owner, int mode, char16_t* buffer, int size);
 
 std::string Formatted(const char* format, const std::string& first, const std::string& second = {}) {
-  char text[kMessageSize];
+  char text[kTemplateMessageSize];
   std::snprintf(text, sizeof text, format, first.c_str(), second.c_str());
   return text;
 }

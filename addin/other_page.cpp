@@ -15,7 +15,6 @@
 namespace {
 
 constexpr const char* kLinkPathTypes[] = {"Full path", "Relative path", "No path"};
-constexpr char kPicturesSubfolder[] = "Gridora Pictures\\";
 constexpr char kBrowseTitle[] = "Pick a Directory";
 constexpr UINT kBrowseNotBelowDomain = 0x0002;  // BIF_DONTGOBELOWDOMAIN
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "addin/option_keys.h"
+#include "addin/pictures_folder.h"
 #include "addin/uti_func.h"
 #include "common/office_shape_kinds.h"
 #include "common/registry.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr char kPicturesSubfolder[] = "Gridora Pictures\\";
 constexpr char kPicturesFolderValue[] = "PicturesFolder";
 constexpr char kDrawingFolderValue[] = "CurDrawingFolder";
 constexpr char kPictureWord[] = "Picture";

@@ -12,10 +12,9 @@
 namespace {
 
 constexpr char kCurDrawingFolder[] = "CurDrawingFolder";
-constexpr char kPicturesSubfolder[] = "Gridora Pictures\\";
 constexpr char kInvalidPath[] = "Please enter a valid path.";
 constexpr char kCreateFailed[] = "Failed to create %s.";
-constexpr std::size_t kMessageSize = MAX_PATH + 64;
+constexpr std::size_t kFolderMessageSize = MAX_PATH + 64;
 
 std::string DrawingFolder() { return CRegistry::GetString(kMainSection, kCurDrawingFolder, ""); }
 
@@ -31,7 +30,7 @@ bool AbsoluteFolder(const std::string& drawingFolder, const std::string& folder,
 }
 
 void ShowCreateFailed(const std::string& absolute) {
-  char message[kMessageSize];
+  char message[kFolderMessageSize];
   std::snprintf(message, sizeof message, kCreateFailed, absolute.c_str());
   AfxMessageBox(message);
 }

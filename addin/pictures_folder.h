@@ -2,6 +2,9 @@
 // The folder for linked pictures as the Other page accepts it on OK.
 #include <string>
 
+// The pictures' folder below the documents folder when none is chosen.
+inline constexpr char kPicturesSubfolder[] = "Gridora Pictures\\";
+
 // The text typed must be a path of fewer than 260 characters. With a drawing
 // folder (CurDrawingFolder), a relative folder is taken from it (the current
 // directory is not changed) and the folder's parent must exist, else

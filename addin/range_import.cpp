@@ -27,7 +27,7 @@ constexpr int kImportAutoShapes = 0x10;
 constexpr int kImportPictures = 0x20;
 constexpr int kImportCharts = 0x40;
 constexpr std::size_t kMaxSheetName = 127;
-constexpr std::size_t kMessageSize = 1024;
+constexpr std::size_t kImportMessageSize = 1024;
 
 // Limits of a whole-worksheet import and the margin kept after the last value.
 constexpr long kRowLimit = 300;
@@ -44,7 +44,7 @@ constexpr int kCheckTrimmedRange = 6;
 constexpr int kCheckTableSize = 7;
 
 void ShowCheck(const char* format, HRESULT hr, int check) {
-  char message[kMessageSize];
+  char message[kImportMessageSize];
   std::snprintf(message, sizeof message, format, static_cast<unsigned>(hr), check);
   AfxMessageBox(message);
 }
@@ -117,7 +117,7 @@ int CXZQAddin::ImportRange(int selectedRange) {
       } catch (...) {
       }
     }
-    char message[kMessageSize];
+    char message[kImportMessageSize];
     std::snprintf(message, sizeof message, "Velmora Gridora Error: %s, %d, %d, %d, %d", text.c_str(), step_, -1, 0, 0);
     AfxMessageBox(message);
     return step_;
@@ -249,7 +249,7 @@ CRange CXZQAddin::WholeWorksheetRange(CWorksheet& worksheet, const char* optionS
     CRange last = cells.GetItem(rows, columns);
     return worksheet.GetRange(first, last);
   } catch (...) {
-    char message[kMessageSize];
+    char message[kImportMessageSize];
     std::snprintf(message, sizeof message, "Invalid range: %ld, %ld", rows, columns);
     AfxMessageBox(message);
     check = kCheckTrimmedRange;

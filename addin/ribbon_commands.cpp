@@ -23,7 +23,7 @@
 namespace {
 
 constexpr char kFuncState[] = "FuncState";
-constexpr char kOptionsTitle[] = "Options";
+constexpr char kNewOptionsTitle[] = "Options";
 constexpr char kCurrentOptionsTitle[] = "Current Gridora Options";
 constexpr int kWholeWorksheet = 0;
 constexpr int kSelectedRange = 1;
@@ -85,7 +85,7 @@ HRESULT CXZQAddin::OnRibbonRangeImport(IDispatch*) {
 HRESULT CXZQAddin::OnRibbonOptions(IDispatch*) {
   try {
     const int funcState = CRegistry::GetInt(kMainSection, kFuncState, 0);
-    COptionsSheet sheet(option_sections::IsEditMode(funcState) ? kCurrentOptionsTitle : kOptionsTitle, nullptr);
+    COptionsSheet sheet(option_sections::IsEditMode(funcState) ? kCurrentOptionsTitle : kNewOptionsTitle, nullptr);
     sheet.mode = funcState;
     sheet.DoModal();
   } catch (...) {

@@ -9,7 +9,7 @@
 namespace {
 
 // The window's template, carried by the library as a resource would be.
-const bool kTemplateRegistered = [] {
+const bool kSenderTemplateRegistered = [] {
   plat::RegisterDialogTemplate({kSignalDialogTemplate, kSenderWindowCaption, false});
   return true;
 }();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "addin/uti_func.h"
+#include "common/dgn_context_mapping.h"
 #include "common/registry.h"
 #include "platform/core/textconv.h"
 #include "platform/dialogs/combo_box.h"
@@ -16,7 +17,6 @@ namespace {
 constexpr const char* kInvalidLevelCharacters = "<>/\":?*|,=`";
 constexpr const char* kInvalidLevelMessage =
     "Invalid characters in layer name.\n\nThe following characters are not valid in layer names:\n";
-constexpr char kActiveLevelMark = '*';
 
 // -1 for "ByLevel" in any case or a negative number, else atoi of the text.
 int WeightOfText(const std::string& text) {

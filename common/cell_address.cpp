@@ -8,13 +8,8 @@
 
 namespace {
 
-constexpr char kDollar = '$';
-constexpr char kRangeSeparator = ':';
-
 constexpr long long kDecimal = 10;
 constexpr long long kBeyondInt = static_cast<long long>(INT_MAX) + 1;
-
-bool IsLetter(char ch) { return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z'); }
 
 // What isspace takes for a blank in the C locale.
 bool IsCBlank(char ch) { return ch == ' ' || (ch >= '\t' && ch <= '\r'); }
@@ -54,7 +49,7 @@ int ParseAbsoluteColumnRow(std::string_view text, std::size_t dollar, int& row, 
   const std::size_t first = dollar + 1;
   std::size_t end = first;
   // One letter more than a column has is enough to know the form is wrong.
-  while (end < text.size() && end - first <= kMaxColumnLetters && IsLetter(text[end])) ++end;
+  while (end < text.size() && end - first <= kMaxColumnLetters && IsAsciiLetter(text[end])) ++end;
   if (end >= text.size() || text[end] != kDollar) return 0;
   const int letters = ColumnNumber(text.substr(first, end - first));
   if (letters == 0) return 0;

@@ -11,6 +11,14 @@ namespace gridora {
 // The last row of a worksheet.
 inline constexpr int kMaxSheetRow = 1048576;
 
+// Marks of an address: before an absolute column or row ("$B$3"), and
+// between the two cells of a range ("B3:C4").
+inline constexpr char kDollar = '$';
+inline constexpr char kRangeSeparator = ':';
+
+// 'A' to 'Z' or 'a' to 'z', whatever the locale.
+inline bool IsAsciiLetter(char ch) { return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z'); }
+
 // "$A$5", "$AA$5", "$XFD$5"; an empty text when the row is not positive or
 // the column is outside A to XFD.
 std::string AbsoluteCellAddress(int row, int column);

@@ -6,7 +6,6 @@
 
 namespace {
 
-constexpr const char* kMachineProductKey = "SOFTWARE\\Velmora\\VelmoraQNV8i\\Gridora";
 constexpr const char* kPathValue = "Path";
 constexpr DWORD kPathBufferSize = 260;
 

@@ -6,3 +6,6 @@
 // bytes) with a trailing backslash; empty when the key or the value cannot be
 // read.
 std::string GetInstallPath();
+
+// The machine's key of the product, below HKLM.
+inline constexpr char kMachineProductKey[] = "SOFTWARE\\Velmora\\VelmoraQNV8i\\Gridora";

@@ -4,12 +4,12 @@
 
 namespace {
 
-constexpr char kCaption[] = "Gridora for ProjectWise";
+constexpr char kConfirmCaption[] = "Gridora for ProjectWise";
 constexpr int kButtonStyle = 0;
 
 // The template as each library carries it: 420 x 67 dialog units.
 DialogTemplate ConfirmTemplate() {
-  DialogTemplate made{plat::NumberedTemplateName(IDD_PW_CONFIRM), kCaption, false};
+  DialogTemplate made{plat::NumberedTemplateName(IDD_PW_CONFIRM), kConfirmCaption, false};
   made.width = 420;
   made.height = 67;
   made.fontName = "Microsoft Sans Serif";
@@ -24,7 +24,7 @@ DialogTemplate ConfirmTemplate() {
   return made;
 }
 
-const bool kTemplateRegistered = [] {
+const bool kConfirmTemplateRegistered = [] {
   plat::RegisterDialogTemplate(ConfirmTemplate(), reinterpret_cast<const void*>(&ConfirmTemplate));
   return true;
 }();

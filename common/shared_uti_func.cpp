@@ -5,12 +5,6 @@
 
 #include "common/cell_address.h"
 
-namespace {
-
-constexpr char kRangeSeparator = ':';
-
-}  // namespace
-
 namespace gridora {
 
 int SharedUtiFunc::IsEqual(double a, double b) { return std::fabs(a - b) < kTolerance ? 1 : 0; }

@@ -23,7 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kProductKey = "SOFTWARE\\Velmora\\VelmoraQNV8i\\Gridora";
+constexpr const char* kInstalledProductKey = "SOFTWARE\\Velmora\\VelmoraQNV8i\\Gridora";
 constexpr const char* kPathValue = "Path";
 constexpr const char* kAddinFolder = "C:\\ProgramData\\Microsoft\\AddIns";
 constexpr const char* kAddinLibrary = "qnGridoraV8i.so";
@@ -112,7 +112,7 @@ void InstallAddin() {
 void RecordInstallPath() {
   HKEY key = nullptr;
   const std::string folder = InstallFolder();
-  LSTATUS status = RegCreateKeyEx(HKEY_LOCAL_MACHINE, kProductKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr);
+  LSTATUS status = RegCreateKeyEx(HKEY_LOCAL_MACHINE, kInstalledProductKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr);
   if (status == ERROR_SUCCESS) {
     status = RegSetValueEx(key, kPathValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(folder.c_str()),
                            static_cast<DWORD>(folder.size() + 1));

@@ -17,7 +17,7 @@
 namespace {
 
 constexpr char kCaption[] = "Gridora for ProjectWise Component";
-constexpr LONG kNameLength = 256;
+constexpr LONG kPickedNameLength = 256;
 constexpr int kExportMode = 2;
 
 void ShowInfo(HWND owner, const char* text) { MessageBox(owner, text, kCaption, MB_OK | MB_ICONINFORMATION); }
@@ -26,16 +26,16 @@ void ShowInfo(HWND owner, const char* text) { MessageBox(owner, text, kCaption, 
 // silently when the login is cancelled, after a box when the name is unknown.
 bool ActiveDatasourceName(HWND owner, std::string& name) {
   if (!EnsureClientStarted()) return false;
-  WCHAR datasource[kNameLength + 1] = {};
+  WCHAR datasource[kPickedNameLength + 1] = {};
   if (HDSOURCE active = aaApi_GetActiveDatasource()) {
-    if (!aaApi_GetDatasourceNameByHandle(active, datasource, kNameLength)) {
+    if (!aaApi_GetDatasourceNameByHandle(active, datasource, kPickedNameLength)) {
       ShowInfo(owner, "Cannot get the datasource name.");
       return false;
     }
   } else {
-    WCHAR user[kNameLength + 1] = {};
-    WCHAR password[kNameLength + 1] = {};
-    if (aaApi_LoginDlgExt(owner, 0, 0, datasource, kNameLength, user, password, nullptr) != 1) return false;
+    WCHAR user[kPickedNameLength + 1] = {};
+    WCHAR password[kPickedNameLength + 1] = {};
+    if (aaApi_LoginDlgExt(owner, 0, 0, datasource, kPickedNameLength, user, password, nullptr) != 1) return false;
   }
   name = plat::Utf16ToUtf8(datasource);
   return true;

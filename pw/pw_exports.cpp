@@ -9,10 +9,10 @@
 #include "pw/component_state.h"
 #include "pw/document_operations.h"
 #include "pw/excel_access.h"
+#include "pw/wide_text.h"
 
 namespace {
 
-std::string Narrow(const WCHAR* text) { return text ? plat::Utf16ToUtf8(text) : std::string(); }
 
 DocumentState& Exports() { return ThisProcess().exports; }
 

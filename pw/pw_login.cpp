@@ -2,6 +2,7 @@
 
 #include "platform/core/textconv.h"
 #include "platform/win/msgbox.h"
+#include "pw/wide_text.h"
 
 namespace {
 
@@ -11,7 +12,6 @@ constexpr char16_t kOfficeApplication[] = u"MicrosoftOffice";
 constexpr LONG kOfficePreferenceKind = 3;
 
 std::u16string Wide(const std::string& text) { return plat::Utf8ToUtf16(text); }
-std::string Narrow(const WCHAR* text) { return text ? plat::Utf16ToUtf8(text) : std::string(); }
 
 // Activates this process's open session to the datasource, if it has one.
 bool ActivateOpenSession(const std::string& name) {

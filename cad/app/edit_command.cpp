@@ -28,11 +28,11 @@ namespace {
 
 constexpr char kAcceptName[] = "CAcadFunc::EditGridora_Accept";
 constexpr char kAcceptError[] = "Error raise in Gridora_Edit_Accept";
-constexpr char kCallBackName[] = "CAcadFunc::EditGridora_CallBack";
-constexpr char kCallBackError[] = "Unknown error raise in Gridora_Edit_CallBack";
+constexpr char kEditCallBackName[] = "CAcadFunc::EditGridora_CallBack";
+constexpr char kEditCallBackError[] = "Unknown error raise in Gridora_Edit_CallBack";
 using gridora::kProductTitle;
 using gridora::kInitFailed;
-constexpr char kCannotFindFormat[] = "Unable to update. Cannot find %s.\n";
+using gridora::kCannotUpdateFormat;
 constexpr std::int32_t kEditCommand = 1;
 
 void Advise(const std::string& text) {
@@ -67,7 +67,7 @@ void EditLocatedTable() {
   CZQUtiMStation::ReadTableLinkData(&cell, &link, true);
   if (WorkbookMissing(link.workbookPath)) {
     char text[2048];
-    std::snprintf(text, sizeof text, kCannotFindFormat, link.workbookPath.c_str());
+    std::snprintf(text, sizeof text, kCannotUpdateFormat, link.workbookPath.c_str());
     Advise(text);
     return;
   }
@@ -94,4 +94,4 @@ void CAcadFunc::EditGridora_Accept(const DPoint3d*, int view) {
   });
 }
 
-void CAcadFunc::EditGridora_CallBack() { GuardOperation(kCallBackName, kCallBackError, EditLocatedTable); }
+void CAcadFunc::EditGridora_CallBack() { GuardOperation(kEditCallBackName, kEditCallBackError, EditLocatedTable); }

@@ -25,8 +25,8 @@ namespace {
 
 constexpr char kIdentifyPrompt[] = "Identify an Gridora:";
 constexpr char kManageLinkError[] = "Error raise in ManageLink";
-constexpr char kAcceptError[] = "Error raise in ManageLink_Accept";
-constexpr char kSelectedError[] = "Error raise in ManageLink_Selected";
+constexpr char kManageAcceptError[] = "Error raise in ManageLink_Accept";
+constexpr char kManageSelectedError[] = "Error raise in ManageLink_Selected";
 constexpr char kPathNull[] = "The path is NULL.";
 constexpr char kPathEmpty[] = "The path is empty.";
 constexpr char kPathInvalid[] = "Invalid path.";
@@ -114,7 +114,7 @@ void CAcadFunc::ManageLink_CallBack() {
 
 int CAcadFunc::ManageLink_Accept(const DPoint3d*, int) {
   AFX_MANAGE_STATE(AfxGetStaticModuleState());
-  const bool done = GuardOperation("CAcadFunc::ManageLink_Accept", kAcceptError, [] {
+  const bool done = GuardOperation("CAcadFunc::ManageLink_Accept", kManageAcceptError, [] {
     DgnModelRefP model = nullptr;
     const UInt32 filePos = mdlElement_getFilePos(FILEPOS_CURRENT, &model);
     CXlsLinkMan links;
@@ -131,7 +131,7 @@ int CAcadFunc::ManageLink_Accept(const DPoint3d*, int) {
 }
 
 void CAcadFunc::ManageLink_Selected() {
-  GuardOperation("CAcadFunc::ManageLink_Selected", kSelectedError, [] {
+  GuardOperation("CAcadFunc::ManageLink_Selected", kManageSelectedError, [] {
     CXlsLinkMan links;
     CollectSelectedLinks(links);
     mdlSelect_freeAll();

@@ -29,14 +29,14 @@
 
 namespace {
 
-constexpr char kStartName[] = "CAcadFunc::ImportMultiTables_Start";
-constexpr char kStartError[] = "Error raised in ImportMultiTables_Start";
-constexpr char kCallBackName[] = "CAcadFunc::ImportMultiTables_CallBack";
-constexpr char kCallBackError[] = "Error raised in ImportMultiTables_CallBack";
+constexpr char kImportStartName[] = "CAcadFunc::ImportMultiTables_Start";
+constexpr char kImportStartError[] = "Error raised in ImportMultiTables_Start";
+constexpr char kImportCallBackName[] = "CAcadFunc::ImportMultiTables_CallBack";
+constexpr char kImportCallBackError[] = "Error raised in ImportMultiTables_CallBack";
 constexpr char kImportingFormat[] = "Importing %s[%s] ...";
 constexpr char kImportingRangeFormat[] = "Importing %s[%s]:%s ...";
 constexpr int kMultiImport = 1;
-constexpr int kMainScreen = 0;
+constexpr int kImportDialogScreen = 0;
 
 void EndSession() {
   ReleaseEnvironment();
@@ -115,15 +115,15 @@ int CAcadFunc::ImportMultiTables_Start() {
     ImportMultiTables_CallBack();
     return 1;
   } catch (win_seh_exception& e) {
-    ShowCrashReport(e, kStartName);
+    ShowCrashReport(e, kImportStartName);
   } catch (...) {
-    ShowOperationError(kStartError);
+    ShowOperationError(kImportStartError);
   }
   return 0;
 }
 
 void CAcadFunc::ImportMultiTables_CallBack() {
-  CImportMultiTablesDialog dialog(CWnd::FromHandle(mdlNativeWindow_getMainHandle(kMainScreen)));
+  CImportMultiTablesDialog dialog(CWnd::FromHandle(mdlNativeWindow_getMainHandle(kImportDialogScreen)));
   try {
     if (dialog.DoModal() != IDOK) {
       mdlState_startDefaultCommand();
@@ -132,12 +132,12 @@ void CAcadFunc::ImportMultiTables_CallBack() {
     ImportItems(dialog.items);
   } catch (win_seh_exception& e) {
     EndSession();
-    ShowCrashReport(e, kCallBackName);
+    ShowCrashReport(e, kImportCallBackName);
   } catch (const _com_error& e) {
     EndSession();
     ShowOperationError(e.ErrorMessage());
   } catch (...) {
     EndSession();
-    ShowOperationError(kCallBackError);
+    ShowOperationError(kImportCallBackError);
   }
 }

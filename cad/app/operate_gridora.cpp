@@ -17,6 +17,7 @@
 #include "cad/model/table/gridora.h"
 #include "cad/model/table/xls_link_info.h"
 #include "cad/model/util/format_text.h"
+#include "cad/model/util/product_texts.h"
 #include "cad/output/writer_state.h"
 #include "cad/output/zq_uti_mstation.h"
 #include "platform/cad/cells.h"
@@ -33,7 +34,7 @@ namespace {
 
 namespace id = excel_dispid;
 
-constexpr char kCannotFindFormat[] = "Unable to update. Cannot find %s.\n";
+using gridora::kCannotUpdateFormat;
 constexpr char kImportCannotFindFormat[] = "Cannot find %s.";
 constexpr char kUpToDateFormat[] = "This Gridora object is up to date. Bypass file %s.";
 constexpr char kSheetMissingFormat[] = "Unable to update. Cannot find %s[%s].\n";
@@ -240,7 +241,7 @@ int WriteReplacement(CGridora& table, const xlslinkinfo& link, const DPoint3d& o
 bool LocalWorkbookReady(const std::string& stored, const std::string& resolved, const xlslinkinfo& link,
                         int skipUnchanged, CFileStatus& status) {
   if (!CFile::GetStatus(resolved.c_str(), status)) {
-    mdlOutput_printf(MSG_MESSAGE, kCannotFindFormat, stored.c_str());
+    mdlOutput_printf(MSG_MESSAGE, kCannotUpdateFormat, stored.c_str());
     return false;
   }
   SYSTEMTIME local{};

@@ -29,14 +29,14 @@
 namespace {
 
 constexpr char kSelectedPrompt[] = "Updating the selected Gridoras...";
-constexpr char kIdentifyPrompt[] = "Identify an Gridora:";
+constexpr char kIdentifyUpdatePrompt[] = "Identify an Gridora:";
 constexpr char kSelectAllFailed[] = "Failed to select all elements.";
 constexpr char kGetElementFailed[] = "Failed to mdlSelect_getElement in UpdateGridora_Selected: %d";
-constexpr char kAutoUpdateValue[] = "AutoUpdateAll";
+constexpr char kAutoUpdateAllValue[] = "AutoUpdateAll";
 constexpr char kAutoUpdateOn[] = "Auto-Update is enabled.";
 constexpr char kAutoUpdateOff[] = "Auto-Update is disabled.";
 constexpr char kSelectedError[] = "Error raise in UpdateGridora_Selected";
-constexpr int kMainScreen = 0;
+constexpr int kUpdateWindowScreen = 0;
 
 // The catch-all of the update operations without automation errors of their
 // own: a crash gives its report, anything else the operation's error text.
@@ -88,7 +88,7 @@ void UpdateSelection(int skipUnchanged) {
   mdlView_updateSingle(DataPointView);
   if (updated < 1) mdlOutput_printf(MSG_MESSAGE, "%s", kUpdateDone);
   mdlSelect_freeAll();
-  SetActiveWindow(mdlNativeWindow_getMainHandle(kMainScreen));
+  SetActiveWindow(mdlNativeWindow_getMainHandle(kUpdateWindowScreen));
   ReleaseEnvironment();
   mdlState_startDefaultCommand();
 }
@@ -135,7 +135,7 @@ void CAcadFunc::UpdateGridora_CallBack() {
     return;
   }
   mdlState_startModifyCommand(OnCommandReset, UpdateGridora_Accept, nullptr, nullptr, nullptr, 0, 0, 0, 0);
-  mdlOutput_prompt(kIdentifyPrompt);
+  mdlOutput_prompt(kIdentifyUpdatePrompt);
   ArmLinkedTableLocate();
 }
 
@@ -177,8 +177,8 @@ int CAcadFunc::UpdateGridora_Accept(const DPoint3d* point, int view) {
 
 void CAcadFunc::TurnAutoUpdate() {
   SetOptionsRegistryRoot();
-  const int value = CRegistry::GetInt(kProductSection, kAutoUpdateValue, 0) == 0 ? 1 : 0;
-  CRegistry::SetInt(kProductSection, kAutoUpdateValue, value);
+  const int value = CRegistry::GetInt(kProductSection, kAutoUpdateAllValue, 0) == 0 ? 1 : 0;
+  CRegistry::SetInt(kProductSection, kAutoUpdateAllValue, value);
   mdlDialog_openMessageBox(DIALOGID_MsgBoxGeneric, value == 1 ? kAutoUpdateOn : kAutoUpdateOff,
                            MSGBOX_ICON_INFORMATION);
 }

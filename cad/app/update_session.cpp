@@ -6,6 +6,7 @@
 #include "cad/excel/excel_environment.h"
 #include "cad/excel/excel_session_open.h"
 #include "cad/excel/excel_wrappers.h"
+#include "cad/excel/projectwise_workbook.h"
 #include "cad/excel/table_receiver.h"
 #include "cad/model/table/xls_link_info.h"
 #include "cad/output/zq_uti_mstation.h"
@@ -22,8 +23,7 @@ namespace id = excel_dispid;
 using gridora::kProductTitle;
 using gridora::kInitFailed;
 constexpr char kPreparing[] = "Preparing for table update...";
-constexpr char kCannotFindFormat[] = "Unable to update. Cannot find %s.\n";
-constexpr char kDocumentMark = '*';
+using gridora::kCannotUpdateFormat;
 constexpr char kWebMark[] = "https://";
 
 bool StartReceiverExcel() {
@@ -37,7 +37,7 @@ bool StartReceiverExcel() {
 }  // namespace
 
 WorkbookPathForm FormOfWorkbookPath(const std::string& stored) {
-  if (stored.find(kDocumentMark) != std::string::npos) return WorkbookPathForm::kDocumentStore;
+  if (IsProjectWisePath(stored)) return WorkbookPathForm::kDocumentStore;
   if (stored.find(kWebMark) != std::string::npos) return WorkbookPathForm::kWeb;
   return WorkbookPathForm::kLocal;
 }
@@ -82,8 +82,8 @@ bool LocatedWorkbookExists(UInt32 filePos) {
   if (FormOfWorkbookPath(link.workbookPath) != WorkbookPathForm::kLocal) return true;
   CFileStatus status;
   if (CFile::GetStatus(CZQUtiMStation::ResolveWorkbookPath(link.workbookPath).c_str(), status)) return true;
-  char text[sizeof kCannotFindFormat + 1024];
-  std::snprintf(text, sizeof text, kCannotFindFormat, link.workbookPath.c_str());
+  char text[sizeof kCannotUpdateFormat + 1024];
+  std::snprintf(text, sizeof text, kCannotUpdateFormat, link.workbookPath.c_str());
   mdlDialog_openAdvisoryBox(DIALOGID_MsgBoxGeneric, kProductTitle, text, MSGBOX_ICON_CRITICAL);
   return false;
 }

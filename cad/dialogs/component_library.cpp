@@ -11,12 +11,12 @@
 
 namespace {
 
-constexpr char kMachineKeyFormat[] = "SOFTWARE\\%s\\%s";
+constexpr char kLibraryKeyFormat[] = "SOFTWARE\\%s\\%s";
 constexpr char kCompanyPath[] = "Velmora\\VelmoraQNV8i";
-constexpr char kProductKey[] = "Gridora";
+constexpr char kLibraryProductName[] = "Gridora";
 constexpr char kComponentPathValue[] = "GridoraPWPath";
 constexpr char kComponentFileName[] = "GridoraPW.dll";
-constexpr char kMessageCaption[] = "Gridora";
+constexpr char kLibraryMessageCaption[] = "Gridora";
 constexpr char kFailedLoadFormat[] = "Failed to Load %s: %d.";
 // Room for the error number in the failed-load text.
 constexpr std::size_t kNumberChars = 16;
@@ -24,7 +24,7 @@ constexpr std::size_t kNumberChars = 16;
 // GridoraPWPath (up to 260 bytes); empty when the key or the value is missing.
 std::string ComponentPathValue() {
   char keyPath[MAX_PATH];
-  std::snprintf(keyPath, sizeof keyPath, kMachineKeyFormat, kCompanyPath, kProductKey);
+  std::snprintf(keyPath, sizeof keyPath, kLibraryKeyFormat, kCompanyPath, kLibraryProductName);
   HKEY key = nullptr;
   if (RegOpenKeyEx(HKEY_LOCAL_MACHINE, keyPath, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) return {};
   char value[MAX_PATH] = {};
@@ -49,14 +49,14 @@ std::string ComponentLibraryPath() {
 
 HMODULE LoadComponentLibrary(HWND owner, const std::string& path) {
   if (!PathFileExists(path.c_str())) {
-    fontmap_dialogs::ShowCannotFind(owner, path, kMessageCaption, MB_ICONINFORMATION);
+    fontmap_dialogs::ShowCannotFind(owner, path, kLibraryMessageCaption, MB_ICONINFORMATION);
     return nullptr;
   }
   const HMODULE component = LoadLibrary(path.c_str());
   if (!component) {
     std::vector<char> text(sizeof kFailedLoadFormat + path.size() + kNumberChars);
     std::snprintf(text.data(), text.size(), kFailedLoadFormat, path.c_str(), static_cast<int>(GetLastError()));
-    MessageBox(owner, text.data(), kMessageCaption, MB_ICONINFORMATION);
+    MessageBox(owner, text.data(), kLibraryMessageCaption, MB_ICONINFORMATION);
   }
   return component;
 }

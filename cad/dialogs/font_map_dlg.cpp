@@ -41,7 +41,7 @@ DialogTemplate FontMapTemplate() {
   return dialog;
 }
 
-const bool kTemplateRegistered = [] {
+const bool kFontMapTemplateRegistered = [] {
   plat::RegisterDialogTemplate(FontMapTemplate());
   return true;
 }();

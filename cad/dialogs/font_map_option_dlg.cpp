@@ -18,7 +18,7 @@ using namespace fontmap_dialogs;
 
 namespace {
 
-constexpr int kLastColumnWidth = 220;
+constexpr int kOptionLastColumnWidth = 220;
 constexpr char kDefaultFace[] = "Arial";
 constexpr const char* kStyles[] = {kStyleRegular, kStyleItalic, kStyleBold, kStyleBoldItalic};
 constexpr char kInvalidFontName[] = "Invalid font name.";
@@ -58,7 +58,7 @@ DialogTemplate FontMapOptionTemplate() {
   return dialog;
 }
 
-const bool kTemplateRegistered = [] {
+const bool kFontOptionTemplateRegistered = [] {
   plat::RegisterDialogTemplate(FontMapOptionTemplate());
   return true;
 }();
@@ -105,7 +105,7 @@ void CFontMapOptionDlg::DoDataExchange(CDataExchange* dx) {
 BOOL CFontMapOptionDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   SetOptionsRegistryRoot();
-  AddMapColumns(m_list, kLastColumnWidth);
+  AddMapColumns(m_list, kOptionLastColumnWidth);
   FillFontLists();
   LoadSettings();
   return TRUE;

@@ -26,13 +26,13 @@ namespace {
 
 namespace id = excel_dispid;
 
-constexpr char kCaption[] = "Import Multiple Ranges";
-constexpr char kCannotFindFormat[] = "Cannot find %s.";
-constexpr char kInvalidWorkbook[] = "Invalid workbook.";
+constexpr char kMultiImportCaption[] = "Import Multiple Ranges";
+constexpr char kMissingWorkbookFormat[] = "Cannot find %s.";
+constexpr char kInvalidListWorkbook[] = "Invalid workbook.";
 constexpr char kInvalidWorksheet[] = "Invalid worksheet.";
 constexpr char kInvalidRange[] = "Invalid Range.";
 constexpr char kDuplicateItem[] = "There is already an item with the same workbook, worksheet and range in the list.";
-constexpr char kRemoveQuestion[] = "Are you sure you want to remove the selected item(s) from the list?";
+constexpr char kRemoveItemsQuestion[] = "Are you sure you want to remove the selected item(s) from the list?";
 constexpr char kListExtension[] = ".zqxls";
 constexpr char kListFilter[] = "Excel File List (*.zqxls)|*.zqxls|All Files (*.*)|*.*||";
 constexpr DWORD kFileDialogFlags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
@@ -48,7 +48,7 @@ constexpr Column kColumns[] = {{"Workbook", 200}, {"Worksheet", 120}, {"Range", 
 
 DialogTemplate ImportMultiTablesTemplate() {
   const DWORD tab = WS_TABSTOP;
-  DialogTemplate dialog{plat::NumberedTemplateName(kImportMultiTablesDialogId), kCaption, false, 287, 218,
+  DialogTemplate dialog{plat::NumberedTemplateName(kImportMultiTablesDialogId), kMultiImportCaption, false, 287, 218,
                         "Microsoft Sans Serif", 8};
   dialog.controls = {
       {-1, "Static", "Workbook:", 0, 7, 9, 40, 8},
@@ -70,7 +70,7 @@ DialogTemplate ImportMultiTablesTemplate() {
   return dialog;
 }
 
-const bool kTemplateRegistered = [] {
+const bool kMultiImportTemplateRegistered = [] {
   plat::RegisterDialogTemplate(ImportMultiTablesTemplate());
   return true;
 }();
@@ -78,8 +78,8 @@ const bool kTemplateRegistered = [] {
 bool HasStar(const std::string& text) { return text.find('*') != std::string::npos; }
 
 std::string CannotFind(const std::string& workbook) {
-  std::string text(sizeof kCannotFindFormat + workbook.size(), '\0');
-  text.resize(static_cast<std::size_t>(std::snprintf(text.data(), text.size(), kCannotFindFormat, workbook.c_str())));
+  std::string text(sizeof kMissingWorkbookFormat + workbook.size(), '\0');
+  text.resize(static_cast<std::size_t>(std::snprintf(text.data(), text.size(), kMissingWorkbookFormat, workbook.c_str())));
   return text;
 }
 
@@ -276,7 +276,7 @@ void CImportMultiTablesDialog::OnAdd() {
 }
 
 void CImportMultiTablesDialog::OnRemove() {
-  if (Message(kRemoveQuestion, MB_YESNO) != IDYES) return;
+  if (Message(kRemoveItemsQuestion, MB_YESNO) != IDYES) return;
   for (int row = m_list.GetItemCount() - 1; row >= 0; --row) {
     if ((m_list.GetItemState(row, LVIS_SELECTED) & LVIS_SELECTED) == 0) continue;
     ForgetItem(RowItem(row));
@@ -295,7 +295,7 @@ LRESULT CImportMultiTablesDialog::OnSubItemEdited(WPARAM item, LPARAM) {
   const std::string* remembered[] = {&m_editedItem.workbook, &m_editedItem.worksheet, &m_editedItem.range};
   int column = 0;
   if (edited.workbook.empty()) {
-    Message(kInvalidWorkbook);
+    Message(kInvalidListWorkbook);
   } else if (edited.worksheet.empty()) {
     column = kWorksheetColumn;
     Message(kInvalidWorksheet);

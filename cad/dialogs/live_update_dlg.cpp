@@ -52,7 +52,7 @@ ServerAddress UpdateServer() {
   return {setting.substr(0, colon), valid ? static_cast<INTERNET_PORT>(port) : INTERNET_INVALID_PORT_NUMBER};
 }
 
-const bool kRegistered = [] {
+const bool kLiveUpdateRegistered = [] {
   plat::RegisterDialogTemplate(LiveUpdateTemplate());
   RegisterImageGroup(reinterpret_cast<const void*>(&UpdateServer), kResourceTypeGroupCursor, kLinkCursorResource);
   return true;

@@ -12,7 +12,7 @@ namespace {
 
 constexpr char kSeparatorText[] = "*";
 // Written in text mode, so the file holds CR CR LF after each item.
-constexpr char kLineEnd[] = "\r\n";
+constexpr char kListLineEnd[] = "\r\n";
 
 }  // namespace
 
@@ -64,5 +64,5 @@ std::vector<std::string> ReadListFile(const std::string& path) {
 }
 
 void WriteListFile(CStdioFile& file, const std::vector<MultiImportItem>& items) {
-  for (const MultiImportItem& item : items) file.WriteString((ItemText(item) + kLineEnd).c_str());
+  for (const MultiImportItem& item : items) file.WriteString((ItemText(item) + kListLineEnd).c_str());
 }

@@ -29,7 +29,7 @@
 
 namespace {
 
-enum Column { kFileColumn, kSheetColumn, kRangeColumn, kFolderColumn };
+enum LinkListColumn { kLinkFileColumn, kLinkSheetColumn, kLinkRangeColumn, kLinkFolderColumn };
 constexpr int kNameColumnWidth = 80;
 constexpr int kFolderColumnWidth = 160;
 
@@ -104,7 +104,7 @@ DialogTemplate LinkManagerTemplate() {
   return dialog;
 }
 
-const bool kTemplateRegistered = [] {
+const bool kLinkManagerTemplateRegistered = [] {
   plat::RegisterDialogTemplate(LinkManagerTemplate());
   return true;
 }();
@@ -145,10 +145,10 @@ void CXlsLinkManDlg::DoDataExchange(CDataExchange* dx) {
 
 BOOL CXlsLinkManDlg::OnInitDialog() {
   CDialog::OnInitDialog();
-  m_list.InsertColumn(kFileColumn, "Workbook", LVCFMT_LEFT, kNameColumnWidth);
-  m_list.InsertColumn(kSheetColumn, "Worksheet", LVCFMT_LEFT, kNameColumnWidth);
-  m_list.InsertColumn(kRangeColumn, "Selection", LVCFMT_LEFT, kNameColumnWidth);
-  m_list.InsertColumn(kFolderColumn, "Folder", LVCFMT_LEFT, kFolderColumnWidth);
+  m_list.InsertColumn(kLinkFileColumn, "Workbook", LVCFMT_LEFT, kNameColumnWidth);
+  m_list.InsertColumn(kLinkSheetColumn, "Worksheet", LVCFMT_LEFT, kNameColumnWidth);
+  m_list.InsertColumn(kLinkRangeColumn, "Selection", LVCFMT_LEFT, kNameColumnWidth);
+  m_list.InsertColumn(kLinkFolderColumn, "Folder", LVCFMT_LEFT, kFolderColumnWidth);
   RefreshLinkList();
   m_list.SetExtendedStyle(m_list.GetExtendedStyle() | LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
   return TRUE;
@@ -164,9 +164,9 @@ void CXlsLinkManDlg::InsertLinkRow(const xlslinkinfo& link, int index) {
   std::string drive, folder;
   SplitDriveFolder(link.workbookPath, drive, folder);
   const int row = m_list.InsertItem(index, PathFindFileName(link.workbookPath.c_str()));
-  m_list.SetItemText(row, kSheetColumn, link.sheet.c_str());
-  m_list.SetItemText(row, kRangeColumn, link.range.c_str());
-  m_list.SetItemText(row, kFolderColumn, (drive + folder).c_str());
+  m_list.SetItemText(row, kLinkSheetColumn, link.sheet.c_str());
+  m_list.SetItemText(row, kLinkRangeColumn, link.range.c_str());
+  m_list.SetItemText(row, kLinkFolderColumn, (drive + folder).c_str());
   m_list.SetItemData(row, m_rowLinks.size());
   m_rowLinks.push_back(link);
 }

@@ -20,7 +20,6 @@
 namespace {
 
 constexpr char kFieldSeparator = '|';
-constexpr char kActiveLevelMark = '*';
 constexpr char kLineEnd = '\n';
 // Level names are read and written at most this long (units, then bytes).
 constexpr std::size_t kMaxLevelName = 259;

@@ -22,7 +22,7 @@ namespace {
 
 namespace id = excel_dispid;
 
-constexpr std::int32_t kExcel2007 = 12;
+constexpr std::int32_t kExcel2007Version = 12;
 constexpr char kSameNameOpen[] =
     "A document with the name '%s' is already open. You cannot open two documents with the same name, even if "
     "the documents are in different folders.\nTo open the second document, either close the document that's "
@@ -90,7 +90,7 @@ void ShowStartedExcel() {
       if (xl::GetBool(ExcelUtils::App, id::kVisible)) return;
       xl::SetBool(ExcelUtils::App, id::kVisible, true);
       ExcelUtils::Version = xl::MajorVersionOf(xl::GetText(ExcelUtils::App, id::kVersion));
-      if (ExcelUtils::Version < kExcel2007) return;
+      if (ExcelUtils::Version < kExcel2007Version) return;
       const LONG window = xl::GetLong(ExcelUtils::App, id::kHwnd);
       if (window != 0) SetForegroundWindow(reinterpret_cast<HWND>(static_cast<std::intptr_t>(window)));
     });

@@ -42,12 +42,9 @@ constexpr char kSplitPrompt[] = "Identify the top left corner of the first colum
 constexpr char kEditNotWrittenText[] = "The received table is empty or could not be placed; the old table is kept.";
 constexpr char kSplitValue[] = "SplitRowsToColumns";
 constexpr char kUseGlobalValue[] = "UseGlobalOption";
-constexpr char kDocumentMark = '*';
 constexpr char kLocalCopyMark = '?';
 constexpr int kButtonOk = 1;
 constexpr std::int32_t kNoEditedTable = -1;
-constexpr std::int32_t kEditCommand = 1;
-constexpr std::int32_t kCreateCommand = 0;
 
 // Records where the output step is, for the crash report and the error boxes.
 void Trace(int line) {
@@ -64,7 +61,7 @@ std::string Format(const char* format, Args... args) {
 
 void ReadSplitOption(GridoraSetup& setup) {
   SetOptionsRegistryRoot();
-  const bool ownOptions = FuncState == kEditCommand && CRegistry::GetInt(kMainSection, kUseGlobalValue, 0) == 0;
+  const bool ownOptions = FuncState == kFuncStateEdit && CRegistry::GetInt(kMainSection, kUseGlobalValue, 0) == 0;
   setup.splitRowsToColumns = CRegistry::GetInt(ownOptions ? kCurrentOptionsSection : kMainSection, kSplitValue, 0);
 }
 
@@ -155,7 +152,7 @@ void OutputReceivedTable(CSignalDlg& window) {
   BringHostToFront();
   TakeWorkbookFileTime(window.pendingLink);
   Trace(__LINE__);
-  MSElementDescrPtr cell = NewLinkedTableCell(window.pendingLink, !(FuncState == kCreateCommand && split));
+  MSElementDescrPtr cell = NewLinkedTableCell(window.pendingLink, !(FuncState == kFuncStateCreate && split));
   if (setup.editedTablePosition != kNoEditedTable) {
     ReplaceEditedTable(setup, std::move(cell));
   } else if (split) {
@@ -228,7 +225,7 @@ LRESULT CSignalDlg::OnRestoreHost(WPARAM, LPARAM) {
 
 std::string LinkedWorkbookPath(std::string stored, const std::string& fullName, bool& deleteLocalCopy) {
   deleteLocalCopy = false;
-  if (stored.find(kDocumentMark) == std::string::npos) return fullName;
+  if (!IsProjectWisePath(stored)) return fullName;
   if (stored.find(kLocalCopyMark, 1) != std::string::npos) {
     deleteLocalCopy = true;
     while (!stored.empty() && stored.back() == kLocalCopyMark) stored.pop_back();

@@ -42,9 +42,8 @@ constexpr char kInvisibleExcelEnd[] = ". The screenshot will help troubleshootin
 constexpr std::int32_t kExcel2007 = 12;
 constexpr std::int32_t kExcel2013 = 15;
 constexpr DWORD kWindowsVista = 6;
-constexpr char kDocumentMark = '*';
 // Workbooks.Open's arguments after Filename, all omitted here.
-constexpr int kOpenOmittedArguments = 12;
+constexpr int kReceiverOmittedArguments = 12;
 
 // The completion bar of the start, closed on every way out.
 class StartBar {
@@ -117,13 +116,13 @@ void ShowLinkedRange(COleDispatchDriver& excel, COleDispatchDriver& book, const 
 
 // The link's workbook; no dispatch when the document store refused it.
 COleDispatchDriver OpenLinkedBook(COleDispatchDriver& excel, const std::string& stored) {
-  if (stored.find(kDocumentMark) != std::string::npos) {
+  if (IsProjectWisePath(stored)) {
     if (!CAcadFunc::OpenWorkbookOnProjectWise(excel, stored, kFetchCheckOut)) return {};
     return xl::GetObject(excel, id::kActiveWorkbook);
   }
   const xl::TextArg path(CZQUtiMStation::ResolveWorkbookPath(stored));
   std::vector<VARIANT> args = {path};
-  args.insert(args.end(), kOpenOmittedArguments, vtMissing);
+  args.insert(args.end(), kReceiverOmittedArguments, vtMissing);
   COleDispatchDriver books = xl::GetObject(excel, id::kWorkbooks);
   IDispatch* opened = nullptr;
   books.InvokeHelper(id::kOpen, DISPATCH_METHOD, VT_DISPATCH, &opened, std::span<const VARIANT>(args));

@@ -18,7 +18,7 @@ constexpr char kScheduleFailedFormat[] = "Failed to ScheduleWriteXAttribute: %ld
 constexpr char kReplaceFailedFormat[] = "Can't modify the path of the Excel file: %ld.";
 constexpr std::size_t kMessageChars = 128;
 
-const XAttributeHandlerId kHandler(kTableXAttributeMajor, kTableXAttributeMinor);
+const XAttributeHandlerId kLinkXAttributeHandler(kTableXAttributeMajor, kTableXAttributeMinor);
 
 void ShowNumbered(const char* format, long long number) {
   char text[kMessageChars];
@@ -38,7 +38,7 @@ ElementRef TableRefAt(UInt32 filePos, ElementID* id = nullptr) {
 
 // An empty attribute carries no link (the readers take the linkages then).
 bool HasLinkRecord(ElementRef element) {
-  const XAttributeHandle handle(element, kHandler, kTableLinkXAttributeId);
+  const XAttributeHandle handle(element, kLinkXAttributeHandler, kTableLinkXAttributeId);
   return handle.IsValid() && handle.GetSize() > 0;
 }
 
@@ -70,7 +70,7 @@ bool LinkTextsFit(StoredLinkForm form, std::initializer_list<const std::string*>
 LinkWrite RewriteLinkRecord(UInt32 filePos, const std::function<void(TableLinkRecord&)>& change) {
   ElementID id = 0;
   const ElementRef element = TableRefAt(filePos, &id);
-  const XAttributeHandle handle(element, kHandler, kTableLinkXAttributeId);
+  const XAttributeHandle handle(element, kLinkXAttributeHandler, kTableLinkXAttributeId);
   const auto* bytes = static_cast<const std::uint8_t*>(handle.PeekData());
   auto record = DecodeTableLinkRecord({bytes, handle.GetSize()});
   if (!record) {
@@ -81,7 +81,7 @@ LinkWrite RewriteLinkRecord(UInt32 filePos, const std::function<void(TableLinkRe
   const std::vector<std::uint8_t> encoded = EncodeTableLinkRecord(*record);
   EditElemHandle edit(element, mdlModelRef_getActive());
   StatusInt status =
-      edit.ScheduleWriteXAttribute(kHandler, kTableLinkXAttributeId, static_cast<UInt32>(encoded.size()), encoded.data());
+      edit.ScheduleWriteXAttribute(kLinkXAttributeHandler, kTableLinkXAttributeId, static_cast<UInt32>(encoded.size()), encoded.data());
   if (status != SUCCESS) {
     ShowNumbered(kScheduleFailedFormat, status);
     return LinkWrite::Failed;

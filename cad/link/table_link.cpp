@@ -19,7 +19,7 @@ constexpr char kSaveFunction[] = "CZQUtiMStation::SaveXlsInfoToLinkage";
 // Range and sheet are stored at most this long.
 constexpr std::size_t kMaxStoredNameChars = 511;
 
-int MainSectionInt(const char* name) {
+int LinkOptionInt(const char* name) {
   SetOptionsRegistryRoot();
   return CRegistry::GetInt(kMainSection, name, 0);
 }
@@ -33,7 +33,7 @@ std::string ActiveDesignFile() {
 
 // Key 4 by LinkPathType: relative to the drawing, the name alone, or whole.
 std::string StoredWorkbookPath(const std::string& path) {
-  switch (MainSectionInt("LinkPathType")) {
+  switch (LinkOptionInt("LinkPathType")) {
     case kLinkPathRelative: {
       char relative[_MAX_PATH] = {};
       const std::string drawing = ActiveDesignFile();
@@ -73,7 +73,7 @@ int CZQUtiMStation::SaveXlsInfoToLinkage(MSElement* cell, const xlslinkinfo* lin
     AppendTextLinkage(cell, table_link_key::kWorkbookPath, StoredWorkbookPath(path));
   }
   if (saveOptions) SaveSetupToLinkage(cell);
-  if (MainSectionInt("SaveFontMapToCell") != 0) WriteFontMapLinkage(cell);
+  if (LinkOptionInt("SaveFontMapToCell") != 0) WriteFontMapLinkage(cell);
   return 1;
 }
 
@@ -99,7 +99,7 @@ int CZQUtiMStation::ReadXlsInfoFromLinkage(const MSElement* cell, xlslinkinfo* l
     if (applyOptions) ApplySetupLinkage(key, text);
   }
   // Once per table, after the options that decide whether it is used.
-  if (applyOptions && MainSectionInt("SaveFontMapToCell") != 0) ReadFontMapLinkage(cell);
+  if (applyOptions && LinkOptionInt("SaveFontMapToCell") != 0) ReadFontMapLinkage(cell);
   if (!link->lastSaveTime.ParseDateTime(timeText.c_str())) link->lastSaveTime.SetStatus(COleDateTime::invalid);
   return link->workbookPath.empty() ? 0 : 1;
 }

@@ -40,31 +40,31 @@ constexpr OptionKey List(UInt16 key, std::string GridoraSetup::*m) {
   return {key, Form::kList, nullptr, nullptr, m};
 }
 
-using S = GridoraSetup;
+using Setup = GridoraSetup;
 // Keys 51 to 88 in the order they are written.
 constexpr OptionKey kOptionKeys[] = {
-    Real(51, &S::textWFactor),       Int(52, &S::cellScaleOpt),
-    Int(53, &S::cellScaleIndex),     Real(54, &S::cellDrawingUnits),
-    Real(55, &S::cellExcelPoints),   Int(56, &S::fontScaleOpt),
-    Int(57, &S::fontScaleIndex),     Real(58, &S::fontDrawingUnits),
-    Real(59, &S::fontExcelPoints),   Int(60, &S::lineClrOpt),
-    Int(61, &S::textClrOpt),         Int(62, &S::thinColorIndex),
-    Int(63, &S::thickColorIndex),    Int(64, &S::regularColorIndex),
-    Int(65, &S::boldColorIndex),     Int(66, &S::useFontOpt),
-    Int(67, &S::importObj),          Name(68, &S::borderLayer, &S::borderLevelId),
-    Name(69, &S::textLayer, &S::textLevelId),
-    Name(70, &S::autoShapeLayer, &S::autoShapeLevelId),
-    Name(71, &S::patternLevel, &S::patternLevelId),
-    Int(72, &S::borderThinWeight),   Int(73, &S::borderMediumWeight),
-    Int(74, &S::borderThickWeight),  Int(75, &S::onlyPrintArea),
-    Int(76, &S::borderOnOneLevel),   Name(77, &S::borderLayer, &S::borderLevelId),
-    Name(78, &S::mediumBorderLevel, &S::mediumBorderLevelId),
-    Name(79, &S::thickBorderLevel, &S::thickBorderLevelId),
-    Int(80, &S::textOnOneLevel),     Name(81, &S::boldTextLevel, &S::boldTextLevelId),
-    Name(82, &S::italicTextLevel, &S::italicTextLevelId),
-    Int(83, &S::defaultTextWeight),  Int(84, &S::boldLineWeight),
-    Int(85, &S::mediumColorIndex),   List(86, &S::fontSizes),
-    List(87, &S::columnWidths),      List(88, &S::rowHeights),
+    Real(51, &Setup::textWFactor),       Int(52, &Setup::cellScaleOpt),
+    Int(53, &Setup::cellScaleIndex),     Real(54, &Setup::cellDrawingUnits),
+    Real(55, &Setup::cellExcelPoints),   Int(56, &Setup::fontScaleOpt),
+    Int(57, &Setup::fontScaleIndex),     Real(58, &Setup::fontDrawingUnits),
+    Real(59, &Setup::fontExcelPoints),   Int(60, &Setup::lineClrOpt),
+    Int(61, &Setup::textClrOpt),         Int(62, &Setup::thinColorIndex),
+    Int(63, &Setup::thickColorIndex),    Int(64, &Setup::regularColorIndex),
+    Int(65, &Setup::boldColorIndex),     Int(66, &Setup::useFontOpt),
+    Int(67, &Setup::importObj),          Name(68, &Setup::borderLayer, &Setup::borderLevelId),
+    Name(69, &Setup::textLayer, &Setup::textLevelId),
+    Name(70, &Setup::autoShapeLayer, &Setup::autoShapeLevelId),
+    Name(71, &Setup::patternLevel, &Setup::patternLevelId),
+    Int(72, &Setup::borderThinWeight),   Int(73, &Setup::borderMediumWeight),
+    Int(74, &Setup::borderThickWeight),  Int(75, &Setup::onlyPrintArea),
+    Int(76, &Setup::borderOnOneLevel),   Name(77, &Setup::borderLayer, &Setup::borderLevelId),
+    Name(78, &Setup::mediumBorderLevel, &Setup::mediumBorderLevelId),
+    Name(79, &Setup::thickBorderLevel, &Setup::thickBorderLevelId),
+    Int(80, &Setup::textOnOneLevel),     Name(81, &Setup::boldTextLevel, &Setup::boldTextLevelId),
+    Name(82, &Setup::italicTextLevel, &Setup::italicTextLevelId),
+    Int(83, &Setup::defaultTextWeight),  Int(84, &Setup::boldLineWeight),
+    Int(85, &Setup::mediumColorIndex),   List(86, &Setup::fontSizes),
+    List(87, &Setup::columnWidths),      List(88, &Setup::rowHeights),
 };
 
 // Reals in the C locale, as every stored number (registry_reals.h): a reader

@@ -28,11 +28,11 @@
 
 namespace {
 
-constexpr char kTraceName[] = "CZQUtiMStation::DrawGrdCellText";
+constexpr char kCellTextTraceName[] = "CZQUtiMStation::DrawGrdCellText";
 constexpr double kUnderlineSpacingRatio = 0.2;
 // Multi-line texts lose only blanks at their line ends; tabs and carriage
 // returns stay.
-constexpr char16_t kBlank = u' ';
+constexpr char16_t kTrimmedBlank = u' ';
 
 struct TextLook {
   UInt32 color = COLOR_BYLEVEL;
@@ -107,9 +107,9 @@ int AppendText(MSElementDescrPtr text, MSElementDescr* cell, const TextLook& loo
 }
 
 std::u16string TrimBlanks(std::u16string_view line) {
-  const std::size_t first = line.find_first_not_of(kBlank);
+  const std::size_t first = line.find_first_not_of(kTrimmedBlank);
   if (first == std::u16string_view::npos) return {};
-  return std::u16string(line.substr(first, line.find_last_not_of(kBlank) - first + 1));
+  return std::u16string(line.substr(first, line.find_last_not_of(kTrimmedBlank) - first + 1));
 }
 
 struct PlainText {
@@ -170,7 +170,7 @@ bool TooSmall(const CGrdCell& cell, const GridoraSetup& setup) {
 }  // namespace
 
 int CZQUtiMStation::DrawGrdCellText(const CGrdCell& cell, MSElementDescr* descr) {
-  SetTracePoint(kTraceName, __LINE__);
+  SetTracePoint(kCellTextTraceName, __LINE__);
   const GridoraSetup& setup = CurrentSetupOrReset();
   const CGrdFont& font = cell.GetFont();
   TextLook look;
@@ -181,7 +181,7 @@ int CZQUtiMStation::DrawGrdCellText(const CGrdCell& cell, MSElementDescr* descr)
   DPoint3d origin{cell.GetLeft(), -cell.GetTop(), 0};
   if (TooSmall(cell, setup)) return 0;
 
-  SetTracePoint(kTraceName, __LINE__);
+  SetTracePoint(kCellTextTraceName, __LINE__);
   const TextSizeParam size = TextSizeOf(font, setup);
   TextParamWide params = TextParamsOf(cell, size.size.y);
   const double shift = TextShift(cell, setup.GetScaleFactor());
@@ -196,12 +196,12 @@ int CZQUtiMStation::DrawGrdCellText(const CGrdCell& cell, MSElementDescr* descr)
   look.weight = TextWeight(font, setup);
   look.level = GetTextLevel(font.bold != 0, font.italic != 0);
 
-  SetTracePoint(kTraceName, __LINE__);
+  SetTracePoint(kCellTextTraceName, __LINE__);
   const PlainText text{cell, size, params, origin, rotation, look};
   const bool hasLineFeed = cell.GetBareText().find(u'\n') != std::u16string_view::npos;
   if (!cell.GetRuns().IsEmpty() && !hasLineFeed && WriteRunNode(text, descr, setup.leftMargin)) return 1;
 
-  SetTracePoint(kTraceName, __LINE__);
+  SetTracePoint(kCellTextTraceName, __LINE__);
   std::vector<std::u16string> lines;
   const int count = BreakCellText(lines, size, params, cell, vertical);
   if (count == 0) return 0;

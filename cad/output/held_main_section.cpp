@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr DWORD kDwordSize = sizeof(DWORD);
+constexpr DWORD kHeldDwordSize = sizeof(DWORD);
 
 // The innermost HeldMainSection; null when none.
 constinit HeldMainSection* held = nullptr;
@@ -36,10 +36,10 @@ int MainSectionInt(const char* name, int defaultValue) {
     return CRegistry::GetInt(kMainSection, name, defaultValue);
   }
   DWORD value = 0;
-  DWORD size = kDwordSize;
+  DWORD size = kHeldDwordSize;
   DWORD type = REG_NONE;
   if (RegQueryValueEx(key, name, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) != ERROR_SUCCESS ||
-      size != kDwordSize)
+      size != kHeldDwordSize)
     return defaultValue;
   return static_cast<int>(value);
 }

@@ -13,7 +13,7 @@
 namespace {
 
 constexpr char16_t kLineFeed = u'\n';
-constexpr char16_t kBlank = u' ';
+constexpr char16_t kBreakBlank = u' ';
 
 // The length a line may take in the cell.
 double AvailableLength(const CGrdCell& cell, bool vertical) {
@@ -36,7 +36,7 @@ std::vector<std::u16string> SplitAtLineFeeds(std::u16string_view text) {
   }
   std::u16string rest(text.substr(start));
   for (char16_t& unit : rest)
-    if (unit == kLineFeed) unit = kBlank;
+    if (unit == kLineFeed) unit = kBreakBlank;
   lines.push_back(std::move(rest));
   return lines;
 }
@@ -53,7 +53,7 @@ class LineBreaker {
     const std::size_t n = line.size();
     std::size_t d = 0, e = 0, f = 1;
     while (static_cast<int>(out_.size()) < kMaxBrokenLines) {
-      if (f < n && (line[f] == kBlank || (line[d] == kByteOrderMark && f == d + 1))) {
+      if (f < n && (line[f] == kBreakBlank || (line[d] == kByteOrderMark && f == d + 1))) {
         ++f;
         continue;
       }
@@ -62,7 +62,7 @@ class LineBreaker {
           Take(line, d, n);
           return;
         }
-        if (line[f - 1] == kBlank) e = f;
+        if (line[f - 1] == kBreakBlank) e = f;
         ++f;
         continue;
       }

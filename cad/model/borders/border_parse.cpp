@@ -12,10 +12,10 @@
 
 namespace {
 
-constexpr long long kFullPercent = 100;
+constexpr long long kParseFullPercent = 100;
 
 constexpr char kParsingText[] = "Parsing the borders:";
-constexpr char kProcessingText[] = "Processing the borders:";
+constexpr char kParseProgressText[] = "Processing the borders:";
 
 // A column of zero-width cells after each row: their left edges are the
 // table's right edge. A full row grows by exactly one cell: doubling a row of
@@ -134,14 +134,14 @@ int CGridora::ParseBorders(BorderGrid grid, MSDialogP bar, const std::function<v
       const BorderCell upper = r > 0 ? CellAt(grid, r - 1, c) : none;
       BuildBorderSegments(rowSegments, rowVertical, static_cast<int>(r), static_cast<int>(c), grid.At(r, c),
                           left, CellAt(grid, r, c + 1), upper, CellAt(grid, r + 1, c));
-      progress.Show(++done * kFullPercent / total);
+      progress.Show(++done * kParseFullPercent / total);
     }
     rowJoins.AddRun(rowSegments);
     columnJoins.Add(rowVertical);
   }
   // Nothing after the segments reads the cells.
   grid = BorderGrid();
-  if (bar) mdlDialog_updateCompletionBar(bar, kProcessingText, 0);
+  if (bar) mdlDialog_updateCompletionBar(bar, kParseProgressText, 0);
   gridora::borders::FinishJoin(rowJoins, columnJoins, bar, start, take);
   return 1;
 }

@@ -8,11 +8,12 @@
 #include "cad/model/util/excel_address.h"
 #include "cad/model/table/gridora.h"
 #include "cad/model/util/uti_func.h"
+#include "common/cell_address.h"
 #include "platform/core/textconv.h"
 
 namespace {
 
-constexpr char kRangeSeparator = ':';
+using gridora::kRangeSeparator;
 
 // --- centre across selection ---
 

@@ -2,13 +2,13 @@
 
 #include "cad/app/trace.h"
 #include "cad/model/table/gridora.h"
+#include "common/cell_address.h"
 #include "common/tokenizer.h"
 #include "platform/core/textconv.h"
 
 namespace {
 
 constexpr char kListSeparator[] = ";";
-constexpr char kRangeSeparator = ':';
 
 }  // namespace
 

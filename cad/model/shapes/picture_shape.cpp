@@ -28,7 +28,7 @@ std::string DesignFileFullName() {
   return plat::Utf16ToUtf8(name);
 }
 
-double ToUors(double masterUnits) {
+double ToActiveModelUors(double masterUnits) {
   double uors = 0;
   mdlCnv_masterUnitsToUors(&uors, masterUnits, mdlModelRef_getActive());
   return uors;
@@ -87,9 +87,9 @@ void CPictureShape::PlaceAtBox() const {
   RasterGeoReferenceInfo geo;
   if (mdlRaster_geoReferenceInfoGet(rasterHandle, &geo) != SUCCESS) return;
   const GridoraSetup& setup = CurrentSetupOrReset();
-  geo.origin.x = ToUors(setup.GetScaleFactor() * left * setup.scale.x);
-  geo.origin.y = ToUors(setup.GetScaleFactor() * (top - height) * setup.scale.y);
-  geo.extent.x = ToUors(0);
-  geo.extent.y = ToUors(0);
+  geo.origin.x = ToActiveModelUors(setup.GetScaleFactor() * left * setup.scale.x);
+  geo.origin.y = ToActiveModelUors(setup.GetScaleFactor() * (top - height) * setup.scale.y);
+  geo.extent.x = ToActiveModelUors(0);
+  geo.extent.y = ToActiveModelUors(0);
   mdlRaster_geoReferenceInfoSet(rasterHandle, &geo, kRasterRedraw);
 }

@@ -10,9 +10,9 @@ namespace {
 
 constexpr std::size_t kRoundedRectanglePoints = 9;
 constexpr std::size_t kMinOutlinePoints = 4;
-constexpr std::int32_t kWhiteRgb = 0xFFFFFF;
+constexpr std::int32_t kPolygonWhiteRgb = 0xFFFFFF;
 
-DPoint3d At(double x, double y) { return {x, y, 0}; }
+DPoint3d PlanePoint(double x, double y) { return {x, y, 0}; }
 
 }  // namespace
 
@@ -39,10 +39,10 @@ int CPolygonShape::OutputRoundedRectangle(MSElementDescr* descriptor) const {
   const auto& p = points;
   // Each arc runs from the side it starts at about the corner's centre to
   // the end of the previous side.
-  const DPoint3d arcs[4][3] = {{p[2], At(p[1].x, p[2].y), p[1]},
-                               {p[4], At(p[4].x, p[3].y), p[3]},
-                               {p[6], At(p[5].x, p[6].y), p[5]},
-                               {p[8], At(p[8].x, p[7].y), p[7]}};
+  const DPoint3d arcs[4][3] = {{p[2], PlanePoint(p[1].x, p[2].y), p[1]},
+                               {p[4], PlanePoint(p[4].x, p[3].y), p[3]},
+                               {p[6], PlanePoint(p[5].x, p[6].y), p[5]},
+                               {p[8], PlanePoint(p[8].x, p[7].y), p[7]}};
   int result = 1;
   auto write = [&](MSElement& element, bool made) {
     if (!made) {  // a corner of radius 0 has no arc; its sides are still drawn
@@ -68,7 +68,7 @@ int CPolygonShape::OutputOutline(MSElementDescr* descriptor) const {
   const int count = static_cast<int>(points.size());
   int result = 1;
   if (CUtiFunc::IsEqual(fillTransparency, 0.0) && fillVisible != 0 &&
-      (fillColor & kWhiteRgb) != kWhiteRgb) {
+      (fillColor & kPolygonWhiteRgb) != kPolygonWhiteRgb) {
     MSElement fill;
     if (mdlShape_create(&fill, nullptr, points.data(), count, FILL_SOLID) != SUCCESS) return 0;
     shape_output::Dress(fill, shape_output::ColorOf(fillColor), &weight, nullptr);

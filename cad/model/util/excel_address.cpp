@@ -1,11 +1,12 @@
 #include "cad/model/util/excel_address.h"
 
+#include "common/cell_address.h"
 #include "platform/cad/message_box.h"
 
 namespace {
 
-constexpr char kDollar = '$';
-constexpr char kRangeSeparator = ':';
+using gridora::kDollar;
+using gridora::kRangeSeparator;
 
 bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
 

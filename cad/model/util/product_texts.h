@@ -11,5 +11,7 @@ inline constexpr char kProductVersion[] = "5.69";
 inline constexpr char kProductEdition[] = "for Power Products V8i";
 // What a command says when its Excel session cannot be set up.
 inline constexpr char kInitFailed[] = "Failed to initialize environment.";
+// What an edit or update says when the linked workbook is gone.
+inline constexpr char kCannotUpdateFormat[] = "Unable to update. Cannot find %s.\n";
 
 }  // namespace gridora

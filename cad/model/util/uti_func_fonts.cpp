@@ -7,17 +7,17 @@
 
 namespace {
 
-constexpr std::size_t kMaxNameUnits = 259;  // MAX_PATH - 1
+constexpr std::size_t kMaxFontNameUnits = 259;  // MAX_PATH - 1
 constexpr std::size_t kMaxNameBytes = 259;
 constexpr int kNoFont = -1;
 
 std::u16string WideName(const std::string& name) {
   std::u16string wide = plat::Utf8ToUtf16(name);
-  wide.resize(plat::Utf16PrefixLength(wide, kMaxNameUnits));
+  wide.resize(plat::Utf16PrefixLength(wide, kMaxFontNameUnits));
   return wide;
 }
 
-const void* ActiveDesignFile() { return FontManager::GetMSDgnFileP(mdlModelRef_getActive()); }
+const void* ActiveDgnFile() { return FontManager::GetMSDgnFileP(mdlModelRef_getActive()); }
 
 // The first known font of the kind and name whose number the file can give.
 int FindInKnownFonts(const FontNumMap& map, const std::u16string& name, int kind) {
@@ -41,7 +41,7 @@ int FindInKnownFonts(const FontNumMap& map, const std::u16string& name, int kind
 }  // namespace
 
 int CUtiFunc::GetFontNumber(const std::string& name, int kind) {
-  const FontNumMap* map = FontManager::GetFontMap(ActiveDesignFile());
+  const FontNumMap* map = FontManager::GetFontMap(ActiveDgnFile());
   if (map == nullptr) return kNoFont;
   const std::u16string wide = WideName(name);
   // A font of that name of any kind is taken as it is.
@@ -53,7 +53,7 @@ int CUtiFunc::GetFontNumber(const std::string& name, int kind) {
 
 int CUtiFunc::GetFontNameAndType(int number, std::string& name, int& kind) {
   if (number < 0) return 0;
-  const Font* font = FontManager::GetFontByNumber(static_cast<UInt32>(number), ActiveDesignFile());
+  const Font* font = FontManager::GetFontByNumber(static_cast<UInt32>(number), ActiveDgnFile());
   if (font == nullptr) return 0;
   std::string text = plat::Utf16ToUtf8(font->GetName());
   text.resize(plat::Utf8PrefixLength(text, kMaxNameBytes));

@@ -14,7 +14,7 @@ namespace {
 
 constexpr const char* kProductOptionsKey = "SYSTEM\\CurrentControlSet\\Control\\ProductOptions";
 constexpr DWORD kProductTypeChars = 80;
-constexpr const char* kFontMapCfgVar = "VELMORA_ZQ_GFM";
+constexpr const char* kFontMapVariable = "VELMORA_ZQ_GFM";
 
 // The platform's names of the old version numbers.
 std::string SystemName(const OSVERSIONINFOEX& v) {
@@ -114,7 +114,7 @@ int CUtiFunc::GetSpecialFolder(std::string& path, int csidl) {
 
 void CUtiFunc::GetAutoFontMapFile(int& autoLoad, std::string& path) {
   autoLoad = CRegistry::GetInt("Gridora", "AutoLoadFontMap", 0);
-  if (char* value = mdlSystem_getExpandedCfgVar(kFontMapCfgVar)) {
+  if (char* value = mdlSystem_getExpandedCfgVar(kFontMapVariable)) {
     path = value;
     mdlSystem_freeCfgVarBuffer(value);
   }
