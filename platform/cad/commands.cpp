@@ -19,7 +19,7 @@ Recorded& Record() {
   return recorded;
 }
 
-const int registered = [] {
+const int commandsRegistered = [] {
   RegisterResetHook([](const MachineOptions&) {
     Command() = CommandState{};
     Record() = Recorded{};

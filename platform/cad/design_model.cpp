@@ -25,7 +25,7 @@ void SetLabel(UnitDefinition& unit, const char16_t* label) {
   unit.label[n] = 0;
 }
 
-const bool kRegistered = [] {
+const bool kDesignModelRegistered = [] {
   RegisterResetHook([](const MachineOptions&) {
     std::error_code ignored;
     std::filesystem::create_directories(std::filesystem::path(CDriveFolder()) / "Drawings",

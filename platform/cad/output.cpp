@@ -19,7 +19,7 @@ std::array<std::string, kFieldCount>& Fields() {
   return fields;
 }
 
-const int registered = [] {
+const int outputRegistered = [] {
   plat::RegisterResetHook([](const plat::MachineOptions&) { Fields().fill({}); });
   return 0;
 }();

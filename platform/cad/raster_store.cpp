@@ -147,7 +147,7 @@ std::string Draw(const plat::cad::SvgFrame& frame, const plat::cad::SvgOptions& 
   return svg.str();
 }
 
-const int registered = [] {
+const int rasterStoreRegistered = [] {
   plat::cad::RegisterFileChunk(kChunkName, Save, Load, plat::cad::detail::ForgetRasters);
   plat::cad::RegisterSvgOverlay(kChunkName, {Extend, Draw});
   return 0;

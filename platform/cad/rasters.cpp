@@ -36,7 +36,7 @@ namespace {
 using plat::cad::RasterState;
 using plat::cad::detail::Rasters;
 
-const int registered = [] {
+const int rastersRegistered = [] {
   plat::RegisterResetHook(
       [](const plat::MachineOptions&) { Rasters() = plat::cad::detail::RasterStore{}; });
   return 0;

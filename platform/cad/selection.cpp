@@ -35,13 +35,13 @@ struct SelectionState {
   std::optional<Stamp> prunedAt;  // the entries were all live then
 };
 
-SelectionState& State() {
+SelectionState& SelectionSet() {
   static SelectionState state;
   return state;
 }
 
-const int registered = [] {
-  RegisterResetHook([](const MachineOptions&) { State() = SelectionState{}; });
+const int selectionRegistered = [] {
+  RegisterResetHook([](const MachineOptions&) { SelectionSet() = SelectionState{}; });
   return 0;
 }();
 
@@ -62,7 +62,7 @@ Stamp Now() {
 // Drops entries whose element was deleted or whose model is no longer open.
 // Only after a change: callers walk the set by index, one call per element.
 std::vector<Entry>& Live() {
-  SelectionState& state = State();
+  SelectionState& state = SelectionSet();
   const Stamp now = Now();
   if (state.prunedAt == now) return state.entries;
   std::erase_if(state.entries, [](const Entry& entry) {
@@ -102,7 +102,7 @@ std::vector<UInt32> HighlightedElements() {
   return lit;
 }
 
-void SetSelectAllFails(bool fails) { State().selectAllFails = fails; }
+void SetSelectAllFails(bool fails) { SelectionSet().selectAllFails = fails; }
 
 }  // namespace plat::cad
 
@@ -120,12 +120,12 @@ int mdlSelect_getElement(int index, ElementRef* element, DgnModelRefP* model) {
 }
 
 int mdlSelect_freeAll() {
-  plat::cad::State().entries.clear();
+  plat::cad::SelectionSet().entries.clear();
   return SUCCESS;
 }
 
 int mdlSelect_allElements() {
-  if (plat::cad::State().selectAllFails) return ERROR;
+  if (plat::cad::SelectionSet().selectAllFails) return ERROR;
   DgnModelRefStruct& active = plat::cad::detail::Active();
   auto& entries = plat::cad::Live();
   std::unordered_set<UInt32> selected;

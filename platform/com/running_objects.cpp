@@ -27,7 +27,7 @@ Table& Running() {
 
 // A reset forgets the entries without releasing them: their objects belong to
 // the machine that is gone, and their code may be unloaded already.
-const bool kRegistered = [] {
+const bool kRunningObjectsRegistered = [] {
   plat::RegisterResetHook([](const plat::MachineOptions&) { Running() = Table{}; });
   return true;
 }();

@@ -30,7 +30,7 @@ DcTable& Table() {
   return table;
 }
 
-const bool kRegistered = [] {
+const bool kDcRegistered = [] {
   plat::RegisterResetHook([](const plat::MachineOptions&) { Table() = DcTable{}; });
   return true;
 }();

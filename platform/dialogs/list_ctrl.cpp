@@ -359,7 +359,7 @@ LRESULT Handle(ListState& state, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
   }
 }
 
-const bool kRegistered = [] {
+const bool kListCtrlRegistered = [] {
   plat::RegisterControlClass(WC_LISTVIEW, plat::StatefulControlProcedure<ListState, Handle>);
   return true;
 }();

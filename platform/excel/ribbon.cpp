@@ -17,7 +17,7 @@ std::vector<RibbonError>& Errors() {
   return errors;
 }
 
-const bool kRegistered = [] {
+const bool kRibbonRegistered = [] {
   RegisterResetHook([](const MachineOptions&) { Errors().clear(); });
   return true;
 }();

@@ -36,7 +36,7 @@ void FreeAll() {
   Outstanding().clear();
 }
 
-const bool registered = [] {
+const bool clientStateRegistered = [] {
   RegisterResetHook([](const MachineOptions&) {
     States().clear();
     FreeAll();

@@ -54,7 +54,7 @@ std::map<std::string, LONG>& Injected() {
   return failures;
 }
 
-const bool registered = [] {
+const bool storeRegistered = [] {
   RegisterResetHook([](const MachineOptions&) {
     OpenDb().reset();
     Injected().clear();

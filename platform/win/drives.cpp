@@ -25,7 +25,7 @@ std::string& CurrentDirectory() {
   return current;
 }
 
-const bool registered = [] {
+const bool drivesRegistered = [] {
   // A fresh machine starts in the root of its own drive, never in the host's
   // working folder: relative writes (a crash dump without an installation
   // folder) must stay inside the simulated machine.

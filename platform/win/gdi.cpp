@@ -19,13 +19,13 @@ struct GdiState {
   std::uintptr_t next = kBrushBase;
 };
 
-GdiState& State() {
+GdiState& Gdi() {
   static GdiState state;
   return state;
 }
 
-const bool kRegistered = [] {
-  plat::RegisterResetHook([](const plat::MachineOptions&) { State() = GdiState{}; });
+const bool kGdiRegistered = [] {
+  plat::RegisterResetHook([](const plat::MachineOptions&) { Gdi() = GdiState{}; });
   return true;
 }();
 
@@ -73,7 +73,7 @@ HGDIOBJ GetStockObject(int index) {
 }
 
 HBRUSH CreateSolidBrush(COLORREF colour) {
-  GdiState& state = State();
+  GdiState& state = Gdi();
   const std::uintptr_t key = state.next++;
   state.brushes[key] = colour & 0x00FFFFFF;
   return reinterpret_cast<HBRUSH>(key);
@@ -81,7 +81,7 @@ HBRUSH CreateSolidBrush(COLORREF colour) {
 
 BOOL DeleteObject(HGDIOBJ object) {
   // Stock objects are never deleted, and deleting them is harmless.
-  return State().brushes.erase(Key(object)) > 0 || (Key(object) >= kStockBase && Key(object) < kStockBase + kStockCount)
+  return Gdi().brushes.erase(Key(object)) > 0 || (Key(object) >= kStockBase && Key(object) < kStockBase + kStockCount)
              ? TRUE
              : FALSE;
 }
@@ -91,7 +91,7 @@ namespace plat {
 bool BrushColour(HBRUSH brush, COLORREF* colour) {
   COLORREF found = 0;
   const std::uintptr_t key = Key(brush);
-  if (auto it = State().brushes.find(key); it != State().brushes.end()) found = it->second;
+  if (auto it = Gdi().brushes.find(key); it != Gdi().brushes.end()) found = it->second;
   else if (!StockBrushColour(key, &found)) return false;
   if (colour) *colour = found;
   return true;

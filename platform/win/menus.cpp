@@ -43,7 +43,7 @@ std::map<std::string, MenuTemplate>& Templates() {
   return templates;
 }
 
-const bool kRegistered = [] {
+const bool kMenusRegistered = [] {
   plat::RegisterResetHook([](const plat::MachineOptions&) { Table() = MenuTable{}; });
   return true;
 }();

@@ -14,7 +14,7 @@ std::vector<plat::ShellRequest>& Requests() {
   return requests;
 }
 
-const bool kRegistered = [] {
+const bool kShellExecuteRegistered = [] {
   plat::RegisterResetHook([](const plat::MachineOptions&) { Requests().clear(); });
   return true;
 }();

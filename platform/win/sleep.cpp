@@ -9,7 +9,7 @@ std::vector<DWORD>& Requests() {
   return requests;
 }
 
-const int registered = [] {
+const int sleepRegistered = [] {
   plat::RegisterResetHook([](const plat::MachineOptions&) { Requests().clear(); });
   return 0;
 }();

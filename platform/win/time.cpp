@@ -28,24 +28,24 @@ struct Clock {
   std::string time = kDefaultTime;
 };
 
-Clock& State() {
+Clock& SystemClock() {
   static Clock clock;
   return clock;
 }
 
-const bool registered = [] {
-  plat::RegisterResetHook([](const plat::MachineOptions&) { State() = Clock{}; });
+const bool timeRegistered = [] {
+  plat::RegisterResetHook([](const plat::MachineOptions&) { SystemClock() = Clock{}; });
   return true;
 }();
 
 std::int64_t NowUtcTicks() {
-  if (State().fixedUtcTicks) return *State().fixedUtcTicks;
+  if (SystemClock().fixedUtcTicks) return *SystemClock().fixedUtcTicks;
   const auto since1970 = std::chrono::duration_cast<std::chrono::microseconds>(
       std::chrono::system_clock::now().time_since_epoch());
   return kFileTimeEpochDays * cal::kSecondsPerDay * kTicksPerSecond + since1970.count() * 10;
 }
 
-std::int64_t OffsetTicks() { return static_cast<std::int64_t>(State().offsetMinutes) * kTicksPerMinute; }
+std::int64_t OffsetTicks() { return static_cast<std::int64_t>(SystemClock().offsetMinutes) * kTicksPerMinute; }
 
 bool ToTicks(const SYSTEMTIME& time, std::int64_t& ticks) {
   if (time.wYear < 1601 || time.wYear > kMaxYear || time.wMonth < 1 || time.wMonth > 12 || time.wDay < 1 ||
@@ -122,26 +122,26 @@ namespace plat {
 
 void SetFixedTime(const SYSTEMTIME& local) {
   std::int64_t ticks = 0;
-  if (ToTicks(local, ticks)) State().fixedUtcTicks = ticks - OffsetTicks();
+  if (ToTicks(local, ticks)) SystemClock().fixedUtcTicks = ticks - OffsetTicks();
 }
 
-void ClearFixedTime() { State().fixedUtcTicks.reset(); }
+void ClearFixedTime() { SystemClock().fixedUtcTicks.reset(); }
 
 void SetUtcOffsetMinutes(int minutes) {
   // A fixed clock keeps its local time.
-  if (State().fixedUtcTicks) *State().fixedUtcTicks += OffsetTicks() - minutes * kTicksPerMinute;
-  State().offsetMinutes = minutes;
+  if (SystemClock().fixedUtcTicks) *SystemClock().fixedUtcTicks += OffsetTicks() - minutes * kTicksPerMinute;
+  SystemClock().offsetMinutes = minutes;
 }
 
-int UtcOffsetMinutes() { return State().offsetMinutes; }
+int UtcOffsetMinutes() { return SystemClock().offsetMinutes; }
 
 void SetUserDateTimeFormat(const char* shortDate, const char* time) {
-  State().shortDate = shortDate ? shortDate : kDefaultShortDate;
-  State().time = time ? time : kDefaultTime;
+  SystemClock().shortDate = shortDate ? shortDate : kDefaultShortDate;
+  SystemClock().time = time ? time : kDefaultTime;
 }
 
-std::string UserShortDateFormat() { return State().shortDate; }
+std::string UserShortDateFormat() { return SystemClock().shortDate; }
 
-std::string UserTimeFormat() { return State().time; }
+std::string UserTimeFormat() { return SystemClock().time; }
 
 }  // namespace plat

@@ -40,7 +40,7 @@ std::uintptr_t& NextHandle() {
 
 std::uintptr_t Key(HWND hwnd) { return reinterpret_cast<std::uintptr_t>(hwnd); }
 
-const bool kRegistered = [] {
+const bool kWindowsRegistered = [] {
   RegisterResetHook([](const MachineOptions&) { Table() = WindowTable{}; });
   return true;
 }();
