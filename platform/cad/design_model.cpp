@@ -38,6 +38,12 @@ const bool kDesignModelRegistered = [] {
 
 }  // namespace
 
+void CopyCut(const std::u16string& text, MSWChar* out, int bufferSize) {
+  const std::size_t n = plat::Utf16PrefixLength(text, std::size_t(bufferSize - 1));
+  std::copy_n(text.data(), n, out);
+  out[n] = 0;
+}
+
 DesignFileState& FileState() {
   static DesignFileState state;
   return state;

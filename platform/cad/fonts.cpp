@@ -20,17 +20,17 @@ struct FontState {
   std::vector<std::string> names;
 };
 
-const std::vector<plat::cad::FontEntry>& DefaultFonts();
+const std::vector<plat::cad::FontEntry>& DefaultCadFonts();
 FontState MakeState(const std::vector<plat::cad::FontEntry>& entries);
 
 // Holds the default set from the start, so a host that has not reset the
 // machine yet still sees fonts.
 FontState& FontCatalog() {
-  static FontState state = MakeState(DefaultFonts());
+  static FontState state = MakeState(DefaultCadFonts());
   return state;
 }
 
-const std::vector<plat::cad::FontEntry>& DefaultFonts() {
+const std::vector<plat::cad::FontEntry>& DefaultCadFonts() {
   static const std::vector<plat::cad::FontEntry> fonts = {
       {0, "STANDARD", FONTTYPE_RSC},         {1, "WORKING", FONTTYPE_RSC},
       {2, "FANCY", FONTTYPE_RSC},            {3, "ENGINEERING", FONTTYPE_RSC},
@@ -59,7 +59,7 @@ int FilterBit(int type) {
   }
 }
 
-char16_t FoldAscii(char16_t c) { return (c >= u'A' && c <= u'Z') ? c + (u'a' - u'A') : c; }
+using plat::FoldAscii;
 
 std::u16string FoldedAscii(std::u16string_view name) {
   std::u16string folded(name);
@@ -119,7 +119,7 @@ std::string FontName(UInt32 number) {
 }
 
 void Reset() {
-  Install(DefaultFonts());
+  Install(DefaultCadFonts());
   // Texts in the model's picture name their font, whatever the last machine
   // was told.
   plat::cad::SetSvgFontNameProvider(FontName);

@@ -29,7 +29,7 @@ const bool kGdiRegistered = [] {
   return true;
 }();
 
-std::uintptr_t Key(HGDIOBJ object) { return reinterpret_cast<std::uintptr_t>(object); }
+std::uintptr_t ObjectKey(HGDIOBJ object) { return reinterpret_cast<std::uintptr_t>(object); }
 
 bool StockBrushColour(std::uintptr_t key, COLORREF* colour) {
   switch (static_cast<int>(key - kStockBase)) {
@@ -81,7 +81,7 @@ HBRUSH CreateSolidBrush(COLORREF colour) {
 
 BOOL DeleteObject(HGDIOBJ object) {
   // Stock objects are never deleted, and deleting them is harmless.
-  return Gdi().brushes.erase(Key(object)) > 0 || (Key(object) >= kStockBase && Key(object) < kStockBase + kStockCount)
+  return Gdi().brushes.erase(ObjectKey(object)) > 0 || (ObjectKey(object) >= kStockBase && ObjectKey(object) < kStockBase + kStockCount)
              ? TRUE
              : FALSE;
 }
@@ -90,7 +90,7 @@ namespace plat {
 
 bool BrushColour(HBRUSH brush, COLORREF* colour) {
   COLORREF found = 0;
-  const std::uintptr_t key = Key(brush);
+  const std::uintptr_t key = ObjectKey(brush);
   if (auto it = Gdi().brushes.find(key); it != Gdi().brushes.end()) found = it->second;
   else if (!StockBrushColour(key, &found)) return false;
   if (colour) *colour = found;

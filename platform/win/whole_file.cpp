@@ -12,14 +12,14 @@ namespace {
 
 constexpr std::size_t kReadChunk = 64 * 1024;
 
-class Descriptor {
+class ClosingDescriptor {
  public:
-  explicit Descriptor(int descriptor) : descriptor_(descriptor) {}
-  ~Descriptor() {
+  explicit ClosingDescriptor(int descriptor) : descriptor_(descriptor) {}
+  ~ClosingDescriptor() {
     if (descriptor_ >= 0) close(descriptor_);
   }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
+  ClosingDescriptor(const ClosingDescriptor&) = delete;
+  ClosingDescriptor& operator=(const ClosingDescriptor&) = delete;
   int get() const { return descriptor_; }
 
  private:
@@ -83,7 +83,7 @@ WholeFileStatus ReadRegularFile(const std::string& hostPath, std::vector<BYTE>& 
     return WholeFileStatus::CannotOpen;
   }
   if (const WholeFileStatus kind = KindStatus(info, error); kind != WholeFileStatus::Ok) return kind;
-  const Descriptor file(open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  const ClosingDescriptor file(open(hostPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
   if (file.get() < 0) {
     if (error) *error = errno;
     return WholeFileStatus::CannotOpen;
