@@ -15,7 +15,7 @@
 namespace plat::xl::detail {
 
 // Limits and sizes the part readers share.
-inline constexpr std::size_t kRgbDigits = 6;              // "RRGGBB"
+inline constexpr std::size_t kRgbDigits = 6;             // "RRGGBB"
 inline constexpr std::int64_t kMaxLineWidth = 20116800;  // EMU: 1584 points
 inline constexpr std::uint32_t kMaxOutlineLevel = 7;
 
