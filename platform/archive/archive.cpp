@@ -29,7 +29,7 @@ constexpr std::size_t kWordCountLimit = 0xFFFF;   // counts below it take a WORD
 constexpr std::size_t kDwordLimit = std::numeric_limits<DWORD>::max();
 constexpr std::size_t kUtf16UnitSize = 2;
 
-constexpr mode_t kNewFileMode = 0644;
+constexpr mode_t kNewArchiveMode = 0644;
 
 const char* ArchiveCauseText(int cause) {
   switch (cause) {
@@ -104,7 +104,7 @@ CFileException WriteFailure(DWORD error, const std::string& windowsPath) {
 // that name, no rights), as opening it for storing does, without touching an
 // old file: its content changes only when the whole new one is written.
 void ProbeWritable(const std::string& windowsPath, const std::string& hostPath) {
-  int descriptor = open(hostPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
+  int descriptor = open(hostPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewArchiveMode);
   const bool created = descriptor >= 0;
   if (!created && errno == EEXIST) descriptor = open(hostPath.c_str(), O_WRONLY | O_CLOEXEC);
   if (descriptor < 0) throw OpenFailure(errno, windowsPath, hostPath);

@@ -29,7 +29,7 @@ const char* CauseText(int cause) {
   }
 }
 
-const char* ArchiveCauseText(int cause) {
+const char* ArchiveCauseMessage(int cause) {
   switch (cause) {
     case CArchiveException::readOnly: return "Attempted to write to %1 while it was open for reading.";
     case CArchiveException::endOfFile: return "Attempted to read past the end of %1 while loading.";
@@ -56,7 +56,7 @@ BOOL CFileException::GetErrorMessage(std::string& text) const {
 }
 
 BOOL CArchiveException::GetErrorMessage(std::string& text) const {
-  text = WithFile(ArchiveCauseText(m_cause), m_strFileName);
+  text = WithFile(ArchiveCauseMessage(m_cause), m_strFileName);
   return TRUE;
 }
 

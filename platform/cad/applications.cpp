@@ -29,15 +29,15 @@ struct ApplicationState {
   std::map<std::string, Keyin> keyins;  // by normalised words
 };
 
-ApplicationState& State() {
+ApplicationState& AppTable() {
   static ApplicationState state;
   return state;
 }
 
 // Libraries stay loaded across a reset (the loader's reference counts are not
 // the machine's state); only the bookkeeping starts afresh.
-const int registered = [] {
-  RegisterResetHook([](const MachineOptions&) { State() = ApplicationState{}; });
+const int applicationsRegistered = [] {
+  RegisterResetHook([](const MachineOptions&) { AppTable() = ApplicationState{}; });
   return 0;
 }();
 
@@ -58,7 +58,7 @@ std::string Normalised(const std::string& text) {
 }
 
 bool IsLoaded(HMODULE module) {
-  const auto& loaded = State().loaded;
+  const auto& loaded = AppTable().loaded;
   return module && std::find(loaded.begin(), loaded.end(), module) != loaded.end();
 }
 
@@ -73,7 +73,7 @@ HMODULE LoadApplication(const std::string& windowsPath) {
     FreeLibrary(module);
     return nullptr;
   }
-  State().loaded.push_back(module);
+  AppTable().loaded.push_back(module);
   init();
   return module;
 }
@@ -83,8 +83,8 @@ bool UnloadApplication(HMODULE module) {
   ProcessScope inHost(StartCadHost());
   mdlState_startDefaultCommand();
   if (EntryPoint unload = Entry(module, kUnloadEntry)) unload();
-  std::erase_if(State().keyins, [&](const auto& keyin) { return keyin.second.module == module; });
-  std::erase(State().loaded, module);
+  std::erase_if(AppTable().keyins, [&](const auto& keyin) { return keyin.second.module == module; });
+  std::erase(AppTable().loaded, module);
   FreeLibrary(module);
   return true;
 }
@@ -93,14 +93,14 @@ bool DefineKeyin(const std::string& words, HMODULE module, const std::string& ex
   EntryPoint entry = IsLoaded(module) ? Entry(module, exportName.c_str()) : nullptr;
   std::string key = Normalised(words);
   if (!entry || key.empty()) return false;
-  State().keyins[key] = {module, entry};
+  AppTable().keyins[key] = {module, entry};
   return true;
 }
 
 int SendKeyin(const std::string& text) {
   OpenUndoGroup();
-  auto found = State().keyins.find(Normalised(text));
-  if (found == State().keyins.end()) {
+  auto found = AppTable().keyins.find(Normalised(text));
+  if (found == AppTable().keyins.end()) {
     mdlOutput_error(("Unknown key-in: " + text).c_str());
     return -1;
   }

@@ -14,23 +14,23 @@ struct HostState {
   HWND mainWindow = nullptr;
 };
 
-HostState& State() {
+HostState& HostRecord() {
   static HostState state;
   return state;
 }
 
-const int registered = [] {
-  RegisterResetHook([](const MachineOptions&) { State() = HostState{}; });
+const int cadHostRegistered = [] {
+  RegisterResetHook([](const MachineOptions&) { HostRecord() = HostState{}; });
   return 0;
 }();
 
-bool Running() { return State().process != 0 && ProcessExists(State().process); }
+bool Running() { return HostRecord().process != 0 && ProcessExists(HostRecord().process); }
 
 }  // namespace
 
 ProcessId StartCadHost() {
-  if (Running()) return State().process;
-  HostState& state = State();
+  if (Running()) return HostRecord().process;
+  HostState& state = HostRecord();
   state.process = CreateProcess(kCadHostImage);
   ProcessScope inHost(state.process);
   state.mainWindow = CreateProcWindow(kMainWindowClass, kMainWindowCaption, nullptr, DefWindowProc);
@@ -38,10 +38,10 @@ ProcessId StartCadHost() {
   return state.process;
 }
 
-ProcessId CadHostProcess() { return Running() ? State().process : 0; }
+ProcessId CadHostProcess() { return Running() ? HostRecord().process : 0; }
 
 }  // namespace plat::cad
 
 HWND mdlNativeWindow_getMainHandle(int) {
-  return plat::cad::CadHostProcess() ? plat::cad::State().mainWindow : nullptr;
+  return plat::cad::CadHostProcess() ? plat::cad::HostRecord().mainWindow : nullptr;
 }

@@ -11,7 +11,7 @@ std::set<int>& Disabled() {
   return disabled;
 }
 
-const int registered = [] {
+const int capabilitiesRegistered = [] {
   plat::RegisterResetHook([](const plat::MachineOptions&) { Disabled().clear(); });
   return 0;
 }();

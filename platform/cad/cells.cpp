@@ -7,11 +7,7 @@
 
 namespace {
 
-void CopyCut(const std::u16string& text, MSWChar* out, int bufferSize) {
-  const std::size_t n = plat::Utf16PrefixLength(text, std::size_t(bufferSize - 1));
-  std::copy_n(text.data(), n, out);
-  out[n] = 0;
-}
+using plat::cad::detail::CopyCut;
 
 // The cell's range rectangle when it is a live element of the active model.
 bool ModelRange(const MSElement& cell, DRange3d& range) {

@@ -20,7 +20,7 @@ std::map<std::string, std::string>& Variables() {
   return variables;
 }
 
-const int registered = [] {
+const int cfgvarRegistered = [] {
   plat::RegisterResetHook([](const plat::MachineOptions&) { Variables().clear(); });
   return 0;
 }();

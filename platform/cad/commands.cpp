@@ -19,7 +19,7 @@ Recorded& Record() {
   return recorded;
 }
 
-const int registered = [] {
+const int commandsRegistered = [] {
   RegisterResetHook([](const MachineOptions&) {
     Command() = CommandState{};
     Record() = Recorded{};
@@ -104,7 +104,7 @@ void mdlAutoLocate_enable(int enable, int, int) {
 
 namespace plat::cad {
 
-CommandKind RunningCommand() { return Command().kind; }
+CommandKind RunningCommand() { return detail::Command().kind; }
 int CleanupCount() { return detail::Record().cleanups; }
 bool AccuSnapEnabled() { return detail::Record().accuSnap; }
 bool AutoLocateEnabled() { return detail::Record().autoLocate; }

@@ -19,7 +19,7 @@ std::map<MSDialogP, std::unique_ptr<MSDialog>>& Bars() {
   return bars;
 }
 
-const int registered = [] {
+const int completionBarRegistered = [] {
   plat::RegisterResetHook([](const plat::MachineOptions&) { Bars().clear(); });
   return 0;
 }();

@@ -12,34 +12,34 @@ struct CurrTransState {
   std::vector<Transform> saved;
 };
 
-CurrTransState& State() {
+CurrTransState& TransformStack() {
   static CurrTransState state;
   return state;
 }
 
-const int registered = [] {
-  plat::RegisterResetHook([](const plat::MachineOptions&) { State() = CurrTransState{}; });
+const int currtransRegistered = [] {
+  plat::RegisterResetHook([](const plat::MachineOptions&) { TransformStack() = CurrTransState{}; });
   return 0;
 }();
 
 void ApplyFirst(const Transform& step) {
-  Transform& current = State().current;
+  Transform& current = TransformStack().current;
   mdlTMatrix_multiply(&current, &current, &step);
 }
 
 }  // namespace
 
-void mdlCurrTrans_begin() { State().saved.push_back(State().current); }
+void mdlCurrTrans_begin() { TransformStack().saved.push_back(TransformStack().current); }
 
 void mdlCurrTrans_end() {
-  auto& saved = State().saved;
+  auto& saved = TransformStack().saved;
   if (saved.empty()) return;
-  State().current = saved.back();
+  TransformStack().current = saved.back();
   saved.pop_back();
 }
 
 void mdlCurrTrans_masterUnitsIdentity(int /*useGlobalOrigin*/) {
-  mdlTMatrix_getIdentity(&State().current);
+  mdlTMatrix_getIdentity(&TransformStack().current);
 }
 
 void mdlCurrTrans_translateOrigin(const DPoint3d* origin) {
@@ -63,14 +63,14 @@ void mdlCurrTrans_scale(double scale) {
 void mdlCurrTrans_transformPointArray(DPoint3d* out, const DPoint3d* in, int count) {
   for (int i = 0; i < count; ++i) {
     DPoint3d p = in[i];
-    mdlTMatrix_transformPoint(&p, &State().current);
+    mdlTMatrix_transformPoint(&p, &TransformStack().current);
     out[i] = p;
   }
 }
 
 namespace plat::cad {
 
-Transform CurrentTransform() { return State().current; }
-int CurrTransDepth() { return static_cast<int>(State().saved.size()); }
+Transform CurrentTransform() { return TransformStack().current; }
+int CurrTransDepth() { return static_cast<int>(TransformStack().saved.size()); }
 
 }  // namespace plat::cad

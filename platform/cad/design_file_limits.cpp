@@ -10,7 +10,7 @@ DesignFileLimits& Limits() {
   return limits;
 }
 
-const bool kRegistered = [] {
+const bool kDesignFileLimitsRegistered = [] {
   RegisterResetHook([](const MachineOptions&) { Limits() = kDesignFileLimits; });
   return true;
 }();

@@ -121,14 +121,14 @@ class IdSet {
 };
 
 // One record: its element and count of components (which follow it).
-struct Record {
+struct FileRecord {
   MSElement el;
   std::uint32_t components = 0;
 };
 
 // Reads one record; false when it is damaged, its ID is not a new one below
 // the model's next, or the fields cannot hold its components.
-bool ReadRecordUnit(FieldStream& in, IdSet& ids, Record& record, std::span<const std::uint8_t>& raw) {
+bool ReadRecordUnit(FieldStream& in, IdSet& ids, FileRecord& record, std::span<const std::uint8_t>& raw) {
   raw = in.Next([&](le::Reader& r) {
     record.el = MSElement{};
     return ReadRecord(r, record.el, record.components);
@@ -139,13 +139,13 @@ bool ReadRecordUnit(FieldStream& in, IdSet& ids, Record& record, std::span<const
 
 // What becomes of an element's components as they are read: each record is
 // handed over with its nesting below the element (1 for its own components).
-using TakeComponent = std::function<void(std::span<const std::uint8_t> raw, Record& record, int depth)>;
+using TakeComponent = std::function<void(std::span<const std::uint8_t> raw, FileRecord& record, int depth)>;
 
 // Reads the `count` components of an element, depth first as the file holds
 // them.
 bool ReadComponents(FieldStream& in, IdSet& ids, std::uint32_t count, const TakeComponent& take) {
   std::vector<std::uint32_t> left{count};  // components still to read at each depth
-  Record record;
+  FileRecord record;
   while (!left.empty()) {
     if (left.back() == 0) {
       left.pop_back();
@@ -165,7 +165,7 @@ bool ReadComponents(FieldStream& in, IdSet& ids, std::uint32_t count, const Take
 // packed (one is too large).
 TakeComponent IntoTree(MSElementDescr& root) {
   auto parents = std::make_shared<std::vector<MSElementDescr*>>(1, &root);
-  return [parents](std::span<const std::uint8_t>, Record& record, int depth) {
+  return [parents](std::span<const std::uint8_t>, FileRecord& record, int depth) {
     parents->resize(std::size_t(depth));
     MSElementDescr* parent = parents->back();
     auto node = std::make_unique<MSElementDescr>();
@@ -191,7 +191,7 @@ struct ModelReader {
 bool ModelReader::ReadEntry(std::uint32_t index) {
   auto ref = std::make_unique<ElementRefStruct>();
   auto head = std::make_unique<MSElementDescr>();
-  Record root;
+  FileRecord root;
   const std::size_t unit = in.Next([&](le::Reader& r) {
     ref->filePos = r.U32();
     ref->deleted = r.U8() != 0;
@@ -206,7 +206,7 @@ bool ModelReader::ReadEntry(std::uint32_t index) {
   const bool tree = asTrees.count(index) != 0;
   std::shared_ptr<PackedComponents> packed = tree ? nullptr : PackedComponents::ForRecords(root.components);
   bool fits = true;
-  const TakeComponent take = tree ? IntoTree(*head) : TakeComponent([&](std::span<const std::uint8_t> raw, Record&, int) {
+  const TakeComponent take = tree ? IntoTree(*head) : TakeComponent([&](std::span<const std::uint8_t> raw, FileRecord&, int) {
     fits = fits && packed->AppendRecord(raw);
   });
   if (root.components && !ReadComponents(in, ids, root.components, take)) return false;

@@ -25,7 +25,7 @@ void SetLabel(UnitDefinition& unit, const char16_t* label) {
   unit.label[n] = 0;
 }
 
-const bool kRegistered = [] {
+const bool kDesignModelRegistered = [] {
   RegisterResetHook([](const MachineOptions&) {
     std::error_code ignored;
     std::filesystem::create_directories(std::filesystem::path(CDriveFolder()) / "Drawings",
@@ -37,6 +37,12 @@ const bool kRegistered = [] {
 }();
 
 }  // namespace
+
+void CopyCut(const std::u16string& text, MSWChar* out, int bufferSize) {
+  const std::size_t n = plat::Utf16PrefixLength(text, std::size_t(bufferSize - 1));
+  std::copy_n(text.data(), n, out);
+  out[n] = 0;
+}
 
 DesignFileState& FileState() {
   static DesignFileState state;

@@ -194,6 +194,14 @@ void TextCorners(const MSElement& text, DPoint3d corners[4]);
 // The range of a tree's geometry in the x-y plane; false when it has none.
 bool TreeRange(const MSElementDescr& tree, DRange3d& range);
 
+// Highest colour index and line weight of an element's symbology.
+inline constexpr UInt32 kMaxColor = 255;
+inline constexpr UInt32 kMaxWeight = 31;
+
+// Copies `text` into `out`, a buffer of `bufferSize` units, cut to fit with its
+// terminator.
+void CopyCut(const std::u16string& text, MSWChar* out, int bufferSize);
+
 // Geometry helpers.
 DPoint3d Rotate(const RotMatrix& m, const DPoint3d& v);
 DPoint3d RotateInverse(const RotMatrix& m, const DPoint3d& v);

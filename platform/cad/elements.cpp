@@ -6,8 +6,8 @@
 
 namespace {
 
-constexpr UInt32 kMaxColor = 255;
-constexpr UInt32 kMaxWeight = 31;
+using plat::cad::detail::kMaxColor;
+using plat::cad::detail::kMaxWeight;
 
 bool ValidColor(UInt32 color) { return color <= kMaxColor || color == COLOR_BYLEVEL; }
 bool ValidWeight(UInt32 weight) { return weight <= kMaxWeight || weight == WEIGHT_BYLEVEL; }

@@ -6,26 +6,26 @@
 namespace plat::cad {
 namespace {
 
-struct Entry {
+struct SubstituteEntry {
   std::string_view family;
   FontSubstitute substitute;
 };
 
 // The families workbooks name most, with Debian's metric-compatible fonts.
 constexpr std::array kEntries = {
-    Entry{"Calibri", {"Carlito", GenericFamily::kSans}},
-    Entry{"Cambria", {"Caladea", GenericFamily::kSerif}},
-    Entry{"Arial", {"Liberation Sans", GenericFamily::kSans}},
-    Entry{"Helvetica", {"Liberation Sans", GenericFamily::kSans}},
-    Entry{"Times New Roman", {"Liberation Serif", GenericFamily::kSerif}},
-    Entry{"Times", {"Liberation Serif", GenericFamily::kSerif}},
-    Entry{"Courier New", {"Liberation Mono", GenericFamily::kMono}},
-    Entry{"Courier", {"Liberation Mono", GenericFamily::kMono}},
-    Entry{"Consolas", {"", GenericFamily::kMono}},
-    Entry{"Georgia", {"", GenericFamily::kSerif}},
-    Entry{"Garamond", {"", GenericFamily::kSerif}},
-    Entry{"Book Antiqua", {"", GenericFamily::kSerif}},
-    Entry{"Dutch 801 Roman BT", {"", GenericFamily::kSerif}},
+    SubstituteEntry{"Calibri", {"Carlito", GenericFamily::kSans}},
+    SubstituteEntry{"Cambria", {"Caladea", GenericFamily::kSerif}},
+    SubstituteEntry{"Arial", {"Liberation Sans", GenericFamily::kSans}},
+    SubstituteEntry{"Helvetica", {"Liberation Sans", GenericFamily::kSans}},
+    SubstituteEntry{"Times New Roman", {"Liberation Serif", GenericFamily::kSerif}},
+    SubstituteEntry{"Times", {"Liberation Serif", GenericFamily::kSerif}},
+    SubstituteEntry{"Courier New", {"Liberation Mono", GenericFamily::kMono}},
+    SubstituteEntry{"Courier", {"Liberation Mono", GenericFamily::kMono}},
+    SubstituteEntry{"Consolas", {"", GenericFamily::kMono}},
+    SubstituteEntry{"Georgia", {"", GenericFamily::kSerif}},
+    SubstituteEntry{"Garamond", {"", GenericFamily::kSerif}},
+    SubstituteEntry{"Book Antiqua", {"", GenericFamily::kSerif}},
+    SubstituteEntry{"Dutch 801 Roman BT", {"", GenericFamily::kSerif}},
 };
 
 char Folded(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
@@ -46,7 +46,7 @@ void AppendName(std::string& list, std::string_view name) {
 }  // namespace
 
 FontSubstitute SubstituteFor(std::string_view family) {
-  for (const Entry& e : kEntries)
+  for (const SubstituteEntry& e : kEntries)
     if (SameName(e.family, family)) return e.substitute;
   return {};
 }

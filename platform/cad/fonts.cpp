@@ -20,17 +20,17 @@ struct FontState {
   std::vector<std::string> names;
 };
 
-const std::vector<plat::cad::FontEntry>& DefaultFonts();
+const std::vector<plat::cad::FontEntry>& DefaultCadFonts();
 FontState MakeState(const std::vector<plat::cad::FontEntry>& entries);
 
 // Holds the default set from the start, so a host that has not reset the
 // machine yet still sees fonts.
-FontState& State() {
-  static FontState state = MakeState(DefaultFonts());
+FontState& FontCatalog() {
+  static FontState state = MakeState(DefaultCadFonts());
   return state;
 }
 
-const std::vector<plat::cad::FontEntry>& DefaultFonts() {
+const std::vector<plat::cad::FontEntry>& DefaultCadFonts() {
   static const std::vector<plat::cad::FontEntry> fonts = {
       {0, "STANDARD", FONTTYPE_RSC},         {1, "WORKING", FONTTYPE_RSC},
       {2, "FANCY", FONTTYPE_RSC},            {3, "ENGINEERING", FONTTYPE_RSC},
@@ -59,7 +59,7 @@ int FilterBit(int type) {
   }
 }
 
-char16_t FoldAscii(char16_t c) { return (c >= u'A' && c <= u'Z') ? c + (u'a' - u'A') : c; }
+using plat::FoldAscii;
 
 std::u16string FoldedAscii(std::u16string_view name) {
   std::u16string folded(name);
@@ -105,7 +105,7 @@ FontState MakeState(const std::vector<plat::cad::FontEntry>& entries) {
   return state;
 }
 
-void Install(const std::vector<plat::cad::FontEntry>& entries) { State() = MakeState(entries); }
+void Install(const std::vector<plat::cad::FontEntry>& entries) { FontCatalog() = MakeState(entries); }
 
 const FontNumMap& TheFontMap() {
   static const FontNumMap map;
@@ -119,13 +119,13 @@ std::string FontName(UInt32 number) {
 }
 
 void Reset() {
-  Install(DefaultFonts());
+  Install(DefaultCadFonts());
   // Texts in the model's picture name their font, whatever the last machine
   // was told.
   plat::cad::SetSvgFontNameProvider(FontName);
 }
 
-const int registered = [] {
+const int fontsRegistered = [] {
   plat::RegisterResetHook([](const plat::MachineOptions&) { Reset(); });
   Reset();
   return 0;
@@ -157,7 +157,7 @@ const Font* FontNumMap::FindFontByName(const MSWChar* name, int filter) const {
   // The name's length taken once, compared with each font's folded name
   // (sizes first): the first font in number order, as a case-blind walk.
   const std::u16string_view wanted(name);
-  const FontState& state = State();
+  const FontState& state = FontCatalog();
   for (std::size_t i = 0; i < state.fonts.size(); ++i)
     if (EqualsFolded(wanted, state.foldedNames[i]) && (FilterBit(state.fonts[i]->GetType()) & filter))
       return state.fonts[i].get();
@@ -165,7 +165,7 @@ const Font* FontNumMap::FindFontByName(const MSWChar* name, int filter) const {
 }
 
 int FontNumMap::GetFontNumber(UInt32& number, const Font& font, bool /*addIfMissing*/) const {
-  for (const auto& known : State().fonts) {
+  for (const auto& known : FontCatalog().fonts) {
     if (known.get() == &font) {
       number = font.GetNumber();
       return SUCCESS;
@@ -185,20 +185,20 @@ const FontNumMap* FontManager::GetFontMap(const void* file) {
 
 const Font* FontManager::GetFontByNumber(UInt32 number, const void* file) {
   if (file == nullptr) return nullptr;
-  for (const auto& font : State().fonts)
+  for (const auto& font : FontCatalog().fonts)
     if (font->GetNumber() == number) return font.get();
   return nullptr;
 }
 
 FontList* FontManager::CreateKnownFontList(const void* /*file*/, int filter) {
   std::vector<const Font*> entries;
-  for (const auto& font : State().fonts)
+  for (const auto& font : FontCatalog().fonts)
     if (FilterBit(font->GetType()) & filter) entries.push_back(font.get());
   return new FontList(std::move(entries));
 }
 
 bool mdlFontMgr_isTrueTypeFont(UInt32 fontNumber) {
-  for (const auto& font : State().fonts)
+  for (const auto& font : FontCatalog().fonts)
     if (font->GetNumber() == fontNumber) return font->GetType() == FONTTYPE_TRUETYPE;
   return false;
 }
@@ -207,7 +207,7 @@ namespace plat::cad {
 
 std::vector<FontEntry> FontTable() {
   std::vector<FontEntry> table;
-  for (const auto& font : State().fonts)
+  for (const auto& font : FontCatalog().fonts)
     table.push_back({font->GetNumber(), Utf16ToUtf8(font->GetName()), font->GetType(),
                      font->IsValid()});
   return table;
@@ -226,7 +226,7 @@ bool SetFontTable(const std::vector<FontEntry>& fonts) {
 }
 
 std::string_view TrueTypeFontName(UInt32 number) {
-  const FontState& state = State();
+  const FontState& state = FontCatalog();
   for (std::size_t i = 0; i < state.fonts.size(); ++i)
     if (state.fonts[i]->GetNumber() == number)
       return state.fonts[i]->GetType() == FONTTYPE_TRUETYPE ? std::string_view(state.names[i]) : "";

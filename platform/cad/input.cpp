@@ -14,15 +14,15 @@ struct Frame {
   bool running = false;  // the dynamics are running now
 };
 
-Frame& State() {
+Frame& InputFrame() {
   static Frame frame;
   return frame;
 }
 
-const int registered = [] {
+const int inputRegistered = [] {
   RegisterResetHook([](const MachineOptions&) {
-    State().copies.clear();
-    State().running = false;
+    InputFrame().copies.clear();
+    InputFrame().running = false;
   });
   return 0;
 }();
@@ -32,7 +32,7 @@ const int registered = [] {
 namespace detail {
 
 void RecordDisplay(const MSElementDescr& tree, int drawMode) {
-  if (State().running && drawMode == TEMPDRAW) State().copies.push_back(CloneTree(tree));
+  if (InputFrame().running && drawMode == TEMPDRAW) InputFrame().copies.push_back(CloneTree(tree));
 }
 
 }  // namespace detail
@@ -50,12 +50,12 @@ void SendDataPoint(const DPoint3d& point, int view) {
 void MoveCursor(const DPoint3d& point, int view) {
   OpenUndoGroup();
   SetCurrentView(view);
-  State().copies.clear();
+  InputFrame().copies.clear();
   MdlDynamicsFunc dynamics = detail::Command().dynamics;
   if (!dynamics) return;
-  State().running = true;
+  InputFrame().running = true;
   dynamics(&point, view, TEMPDRAW);
-  State().running = false;
+  InputFrame().running = false;
 }
 
 void SendReset() {
@@ -67,6 +67,6 @@ void SendReset() {
     detail::LocateReset();
 }
 
-const std::vector<std::unique_ptr<MSElementDescr>>& DynamicsFrame() { return State().copies; }
+const std::vector<std::unique_ptr<MSElementDescr>>& DynamicsFrame() { return InputFrame().copies; }
 
 }  // namespace plat::cad

@@ -16,14 +16,9 @@ using plat::cad::detail::FindLevelById;
 using plat::cad::detail::FindLevelByName;
 using plat::cad::detail::Level;
 
-constexpr UInt32 kMaxColor = 255;
-constexpr UInt32 kMaxWeight = 31;
-
-void CopyCut(const std::u16string& text, MSWChar* out, int maxChars) {
-  const std::size_t n = plat::Utf16PrefixLength(text, std::size_t(maxChars - 1));
-  std::copy_n(text.data(), n, out);
-  out[n] = 0;
-}
+using plat::cad::detail::CopyCut;
+using plat::cad::detail::kMaxColor;
+using plat::cad::detail::kMaxWeight;
 
 int CreateIn(DgnModelRefStruct& model, const std::u16string& name, LevelID firstId, LevelID* id) {
   if (name.empty() || name.size() > std::size_t(MAX_LEVEL_NAME_LENGTH))

@@ -6,7 +6,7 @@
 
 namespace {
 
-void CopyCut(const std::u16string& text, MSWChar* out, int maxChars) {
+void CopyLinkageText(const std::u16string& text, MSWChar* out, int maxChars) {
   const std::size_t n = plat::Utf16PrefixLength(text, std::size_t(maxChars));
   std::copy_n(text.data(), n, out);
   out[n] = 0;
@@ -34,7 +34,7 @@ int mdlLinkage_extractStringLinkageByIndex(UInt16* key, MSWChar* text, int maxCh
     return ERROR;
   const StringLinkage& l = element->stringLinkages[std::size_t(index)];
   if (key) *key = l.key;
-  CopyCut(l.text, text, maxChars);
+  CopyLinkageText(l.text, text, maxChars);
   return SUCCESS;
 }
 
@@ -44,7 +44,7 @@ int mdlLinkage_extractNamedStringLinkageByIndex(MSWChar* text, int maxChars,
   if (!element || !text || maxChars < 0 || index < 0) return ERROR;
   const StringLinkage* l = FindKeyed(const_cast<MSElement&>(*element), key, index);
   if (!l) return ERROR;
-  CopyCut(l->text, text, maxChars);
+  CopyLinkageText(l->text, text, maxChars);
   return SUCCESS;
 }
 

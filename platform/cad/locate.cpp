@@ -18,13 +18,13 @@ struct LocateState {
   UInt32 located = 0;
 };
 
-LocateState& State() {
+LocateState& Locator() {
   static LocateState state;
   return state;
 }
 
-const int registered = [] {
-  RegisterResetHook([](const MachineOptions&) { State() = LocateState{}; });
+const int locateRegistered = [] {
+  RegisterResetHook([](const MachineOptions&) { Locator() = LocateState{}; });
   return 0;
 }();
 
@@ -40,7 +40,7 @@ std::vector<UInt32> CandidatesAt(const DPoint3d& uors) {
   for (auto it = model.elements.rbegin(); it != model.elements.rend(); ++it) {
     DRange3d range;
     const ElementRefStruct& ref = *it->second;
-    if (!ref.deleted && TreeRange(ref.Tree(), range) && Holds(range, point, State().tolerance))
+    if (!ref.deleted && TreeRange(ref.Tree(), range) && Holds(range, point, Locator().tolerance))
       found.push_back(ref.filePos);
   }
   return found;
@@ -48,7 +48,7 @@ std::vector<UInt32> CandidatesAt(const DPoint3d& uors) {
 
 // Locates the next accepted candidate; false when none is left.
 bool LocateNext() {
-  LocateState& state = State();
+  LocateState& state = Locator();
   state.located = 0;
   while (state.next < state.candidates.size()) {
     UInt32 filePos = state.candidates[state.next++];
@@ -63,7 +63,7 @@ bool LocateNext() {
 }  // namespace
 
 void ResetLocate() {
-  LocateState& state = State();
+  LocateState& state = Locator();
   state.filter = nullptr;
   state.noElement = nullptr;
   state.candidates.clear();
@@ -72,7 +72,7 @@ void ResetLocate() {
 }
 
 void LocateDataPoint(const DPoint3d& point, int view) {
-  LocateState& state = State();
+  LocateState& state = Locator();
   if (state.located) {
     state.located = 0;
     state.candidates.clear();
@@ -85,7 +85,7 @@ void LocateDataPoint(const DPoint3d& point, int view) {
 }
 
 void LocateReset() {
-  if (State().located) {
+  if (Locator().located) {
     LocateNext();
     return;
   }
@@ -94,33 +94,33 @@ void LocateReset() {
 
 }  // namespace plat::cad::detail
 
-using plat::cad::detail::State;
+using plat::cad::detail::Locator;
 
 void mdlLocate_normal() {}
 
 void mdlLocate_init() {
-  State().candidates.clear();
-  State().next = 0;
-  State().located = 0;
+  Locator().candidates.clear();
+  Locator().next = 0;
+  Locator().located = 0;
 }
 
 int mdlLocate_setFunction(int type, MdlLocateFilterFunc function) {
   if (type != LOCATE_FILTER) return plat::cad::detail::RejectedFunctionType("mdlLocate_setFunction", type);
-  State().filter = function;
+  Locator().filter = function;
   return SUCCESS;
 }
 
 int mdlLocate_setFunction(int type, MdlNoElementFunc function) {
   if (type != LOCATE_NOELEMENT) return plat::cad::detail::RejectedFunctionType("mdlLocate_setFunction", type);
-  State().noElement = function;
+  Locator().noElement = function;
   return SUCCESS;
 }
 
 namespace plat::cad {
 
-void SetLocateTolerance(double masterUnits) { detail::State().tolerance = masterUnits; }
-double LocateTolerance() { return detail::State().tolerance; }
-UInt32 LocatedElement() { return detail::State().located; }
+void SetLocateTolerance(double masterUnits) { detail::Locator().tolerance = masterUnits; }
+double LocateTolerance() { return detail::Locator().tolerance; }
+UInt32 LocatedElement() { return detail::Locator().located; }
 std::vector<UInt32> ElementsAtPoint(const DPoint3d& uors) { return detail::CandidatesAt(uors); }
 
 }  // namespace plat::cad

@@ -14,13 +14,13 @@ namespace {
 
 constexpr int kFieldCount = 6;
 
-std::array<std::string, kFieldCount>& Fields() {
+std::array<std::string, kFieldCount>& OutputFields() {
   static std::array<std::string, kFieldCount> fields;
   return fields;
 }
 
-const int registered = [] {
-  plat::RegisterResetHook([](const plat::MachineOptions&) { Fields().fill({}); });
+const int outputRegistered = [] {
+  plat::RegisterResetHook([](const plat::MachineOptions&) { OutputFields().fill({}); });
   return 0;
 }();
 
@@ -36,7 +36,7 @@ bool ValidField(int field) { return field >= 0 && field < kFieldCount; }
 
 void Show(int field, const char* text) {
   std::string shown = text ? text : "";
-  Fields()[field] = shown;
+  OutputFields()[field] = shown;
   plat::cad::OutputRecord record;
   record.kind = KindOf(field);
   record.text = std::move(shown);
@@ -102,6 +102,6 @@ void mdlOutput_messageCenter(int priority, const char* brief, const char* detail
 
 namespace plat::cad {
 
-std::string FieldText(int field) { return ValidField(field) ? Fields()[field] : std::string(); }
+std::string FieldText(int field) { return ValidField(field) ? OutputFields()[field] : std::string(); }
 
 }  // namespace plat::cad

@@ -71,7 +71,7 @@ bool ReadRaster(plat::le::Reader& in, RasterState& r) {
   return in.Ok() && r.handle > 0 && finite;
 }
 
-std::vector<std::uint8_t> Save() {
+std::vector<std::uint8_t> SaveRasters() {
   plat::le::Writer out;
   out.U32(kChunkVersion);
   out.I32(Rasters().nextHandle);
@@ -97,7 +97,7 @@ std::optional<RasterStore> Parse(std::span<const std::uint8_t> bytes) {
   return store;
 }
 
-bool Load(std::span<const std::uint8_t> bytes) {
+bool LoadRasters(std::span<const std::uint8_t> bytes) {
   auto store = Parse(bytes);
   if (!store) return false;
   // Handles stay unique on this machine: rasters attached before the open
@@ -121,7 +121,7 @@ std::vector<DPoint3d> Corners(const RasterState& r) {
   return corners;
 }
 
-void Extend(DRange3d& range) {
+void ExtendByRasters(DRange3d& range) {
   for (const auto& [handle, raster] : Rasters().rasters)
     for (const auto& p : Corners(raster)) {
       range.low.x = std::min(range.low.x, p.x);
@@ -131,7 +131,7 @@ void Extend(DRange3d& range) {
     }
 }
 
-std::string Draw(const plat::cad::SvgFrame& frame, const plat::cad::SvgOptions& options) {
+std::string DrawRasters(const plat::cad::SvgFrame& frame, const plat::cad::SvgOptions& options) {
   std::ostringstream svg;
   for (const auto& [handle, raster] : Rasters().rasters) {
     if (options.embedRasters) svg << plat::cad::detail::RasterImageSvg(raster, Corners(raster), frame);
@@ -147,9 +147,9 @@ std::string Draw(const plat::cad::SvgFrame& frame, const plat::cad::SvgOptions& 
   return svg.str();
 }
 
-const int registered = [] {
-  plat::cad::RegisterFileChunk(kChunkName, Save, Load, plat::cad::detail::ForgetRasters);
-  plat::cad::RegisterSvgOverlay(kChunkName, {Extend, Draw});
+const int rasterStoreRegistered = [] {
+  plat::cad::RegisterFileChunk(kChunkName, SaveRasters, LoadRasters, plat::cad::detail::ForgetRasters);
+  plat::cad::RegisterSvgOverlay(kChunkName, {ExtendByRasters, DrawRasters});
   return 0;
 }();
 

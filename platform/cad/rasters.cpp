@@ -36,7 +36,7 @@ namespace {
 using plat::cad::RasterState;
 using plat::cad::detail::Rasters;
 
-const int registered = [] {
+const int rastersRegistered = [] {
   plat::RegisterResetHook(
       [](const plat::MachineOptions&) { Rasters() = plat::cad::detail::RasterStore{}; });
   return 0;
@@ -59,7 +59,7 @@ bool ActiveModel(DgnModelRefP model) {
   return model == nullptr || model == mdlModelRef_getActive();
 }
 
-RasterState* Find(RasterHandle raster) {
+RasterState* FindRaster(RasterHandle raster) {
   auto& rasters = Rasters().rasters;
   auto it = rasters.find(raster);
   return it == rasters.end() ? nullptr : &it->second;
@@ -96,42 +96,42 @@ int mdlRaster_fileClose(RasterHandle raster, int /*option*/) {
 int mdlRaster_eventSynchronize(int /*option*/) { return SUCCESS; }
 
 int mdlRaster_renderingInfoGet(RasterHandle raster, RasterRenderingInfo* info) {
-  const RasterState* state = Find(raster);
+  const RasterState* state = FindRaster(raster);
   if (state == nullptr || info == nullptr) return ERROR;
   *info = state->rendering;
   return SUCCESS;
 }
 
 int mdlRaster_renderingInfoSet(RasterHandle raster, const RasterRenderingInfo* info, int) {
-  RasterState* state = Find(raster);
+  RasterState* state = FindRaster(raster);
   if (state == nullptr || info == nullptr) return ERROR;
   state->rendering = *info;
   return SUCCESS;
 }
 
 int mdlRaster_geoReferenceInfoGet(RasterHandle raster, RasterGeoReferenceInfo* info) {
-  const RasterState* state = Find(raster);
+  const RasterState* state = FindRaster(raster);
   if (state == nullptr || info == nullptr) return ERROR;
   *info = state->geo;
   return SUCCESS;
 }
 
 int mdlRaster_geoReferenceInfoSet(RasterHandle raster, const RasterGeoReferenceInfo* info, int) {
-  RasterState* state = Find(raster);
+  RasterState* state = FindRaster(raster);
   if (state == nullptr || info == nullptr) return ERROR;
   state->geo = *info;
   return SUCCESS;
 }
 
 int mdlRaster_extendedInfoGet(RasterHandle raster, RasterExtendedInfo* info) {
-  const RasterState* state = Find(raster);
+  const RasterState* state = FindRaster(raster);
   if (state == nullptr || info == nullptr) return ERROR;
   *info = state->extended;
   return SUCCESS;
 }
 
 int mdlRaster_extendedInfoSet(RasterHandle raster, const RasterExtendedInfo* info, int) {
-  RasterState* state = Find(raster);
+  RasterState* state = FindRaster(raster);
   if (state == nullptr || info == nullptr) return ERROR;
   state->extended = *info;
   return SUCCESS;

@@ -11,11 +11,11 @@
 namespace plat::cad {
 namespace {
 
-struct Entry {
+struct SelectedElement {
   UInt32 filePos;
   DgnModelRefP model;
   UInt64 serial;  // of the model when selected
-  bool operator==(const Entry&) const = default;
+  bool operator==(const SelectedElement&) const = default;
 };
 
 // What the set's liveness depends on: the open models and their deletions.
@@ -30,22 +30,22 @@ struct Stamp {
 };
 
 struct SelectionState {
-  std::vector<Entry> entries;
+  std::vector<SelectedElement> entries;
   bool selectAllFails = false;
   std::optional<Stamp> prunedAt;  // the entries were all live then
 };
 
-SelectionState& State() {
+SelectionState& SelectionSet() {
   static SelectionState state;
   return state;
 }
 
-const int registered = [] {
-  RegisterResetHook([](const MachineOptions&) { State() = SelectionState{}; });
+const int selectionRegistered = [] {
+  RegisterResetHook([](const MachineOptions&) { SelectionSet() = SelectionState{}; });
   return 0;
 }();
 
-bool IsOpen(const Entry& entry) {
+bool IsOpen(const SelectedElement& entry) {
   DgnModelRefStruct& active = detail::Active();
   DgnModelRefStruct* library = active.library.get();
   return (entry.model == &active && entry.serial == active.serial) ||
@@ -61,11 +61,11 @@ Stamp Now() {
 
 // Drops entries whose element was deleted or whose model is no longer open.
 // Only after a change: callers walk the set by index, one call per element.
-std::vector<Entry>& Live() {
-  SelectionState& state = State();
+std::vector<SelectedElement>& Live() {
+  SelectionState& state = SelectionSet();
   const Stamp now = Now();
   if (state.prunedAt == now) return state.entries;
-  std::erase_if(state.entries, [](const Entry& entry) {
+  std::erase_if(state.entries, [](const SelectedElement& entry) {
     return !IsOpen(entry) || !detail::FindLive(*entry.model, entry.filePos);
   });
   state.prunedAt = now;
@@ -75,7 +75,7 @@ std::vector<Entry>& Live() {
 bool Add(UInt32 filePos, DgnModelRefStruct& model) {
   if (!detail::FindLive(model, filePos)) return false;
   auto& entries = Live();
-  Entry entry{filePos, &model, model.serial};
+  SelectedElement entry{filePos, &model, model.serial};
   if (std::find(entries.begin(), entries.end(), entry) == entries.end()) entries.push_back(entry);
   return true;
 }
@@ -88,21 +88,21 @@ bool SelectElement(UInt32 filePos, DgnModelRefP model) {
 
 std::vector<std::pair<UInt32, DgnModelRefP>> SelectedElements() {
   std::vector<std::pair<UInt32, DgnModelRefP>> selected;
-  for (const Entry& entry : Live()) selected.emplace_back(entry.filePos, entry.model);
+  for (const SelectedElement& entry : Live()) selected.emplace_back(entry.filePos, entry.model);
   return selected;
 }
 
 std::vector<UInt32> HighlightedElements() {
   std::vector<UInt32> lit;
   if (LocatedElement()) lit.push_back(LocatedElement());
-  for (const Entry& entry : Live())
+  for (const SelectedElement& entry : Live())
     if (entry.model == &detail::Active() &&
         std::find(lit.begin(), lit.end(), entry.filePos) == lit.end())
       lit.push_back(entry.filePos);
   return lit;
 }
 
-void SetSelectAllFails(bool fails) { State().selectAllFails = fails; }
+void SetSelectAllFails(bool fails) { SelectionSet().selectAllFails = fails; }
 
 }  // namespace plat::cad
 
@@ -120,12 +120,12 @@ int mdlSelect_getElement(int index, ElementRef* element, DgnModelRefP* model) {
 }
 
 int mdlSelect_freeAll() {
-  plat::cad::State().entries.clear();
+  plat::cad::SelectionSet().entries.clear();
   return SUCCESS;
 }
 
 int mdlSelect_allElements() {
-  if (plat::cad::State().selectAllFails) return ERROR;
+  if (plat::cad::SelectionSet().selectAllFails) return ERROR;
   DgnModelRefStruct& active = plat::cad::detail::Active();
   auto& entries = plat::cad::Live();
   std::unordered_set<UInt32> selected;

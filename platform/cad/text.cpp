@@ -74,7 +74,7 @@ MSElement NewText(int type, const MSElement* templ, const DPoint3d& origin,
   return el;
 }
 
-plat::cad::FaceStyle StyleOf(const TextParamWide& params) {
+plat::cad::FaceStyle FaceStyleOf(const TextParamWide& params) {
   return {(params.exFlags & TEXT_EXFLAG_BOLD) != 0, (params.flags & TEXT_FLAG_ITALIC) != 0};
 }
 
@@ -106,7 +106,7 @@ double MeasureTextWidth(std::u16string_view text, double charWidth, UInt32 font,
 }
 
 double MeasureTextWidth(const MSElement& text) {
-  return MeasureTextWidth(text.text, text.textWidth, text.font, StyleOf(text.textParams));
+  return MeasureTextWidth(text.text, text.textWidth, text.font, FaceStyleOf(text.textParams));
 }
 
 namespace detail {
@@ -163,7 +163,7 @@ int mdlTextNode_createWithStringsWide(MSElementDescr** out, const MSElement* tem
   std::vector<double> widths;
   for (int i = 0; i < count; ++i)
     widths.push_back(plat::cad::MeasureTextWidth(lines[i], node.textWidth, node.font,
-                                                 StyleOf(node.textParams)));
+                                                 FaceStyleOf(node.textParams)));
   const double blockWidth = *std::max_element(widths.begin(), widths.end());
   const double pitch = LinePitch(node);
   const double blockHeight = count * node.textHeight + (count - 1) * (pitch - node.textHeight);

@@ -19,7 +19,7 @@ std::shared_ptr<const TranscriptListener>& Listener() {
   return listener;
 }
 
-const int registered = [] {
+const int transcriptRegistered = [] {
   RegisterResetHook([](const MachineOptions&) {
     Records().clear();
     Listener().reset();

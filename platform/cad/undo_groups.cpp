@@ -15,7 +15,7 @@ std::vector<std::size_t>& Starts() {
   return starts;
 }
 
-const int registered = [] {
+const int undoGroupsRegistered = [] {
   RegisterResetHook([](const MachineOptions&) { Starts().clear(); });
   return 0;
 }();

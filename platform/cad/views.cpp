@@ -27,13 +27,13 @@ ViewState FreshViews() {
   return state;
 }
 
-ViewState& State() {
+ViewState& ViewTable() {
   static ViewState state = FreshViews();
   return state;
 }
 
-const int registered = [] {
-  plat::RegisterResetHook([](const plat::MachineOptions&) { State() = FreshViews(); });
+const int viewsRegistered = [] {
+  plat::RegisterResetHook([](const plat::MachineOptions&) { ViewTable() = FreshViews(); });
   return 0;
 }();
 
@@ -58,7 +58,7 @@ void RecordUpdate(int view) {
 
 }  // namespace
 
-bool mdlView_isActive(int view) { return InRange(view) && State().views[view].active; }
+bool mdlView_isActive(int view) { return InRange(view) && ViewTable().views[view].active; }
 
 int mdlView_updateSingle(int view) {
   if (!mdlView_isActive(view)) return ERROR;
@@ -74,29 +74,29 @@ int mdlView_updateMulti(const bool* views, bool /*incremental*/, int /*drawMode*
 
 int mdlView_rotateToRMatrix(const RotMatrix* matrix, int view) {
   if (matrix == nullptr || !mdlView_isActive(view) || !IsRotation(*matrix)) return ERROR;
-  State().views[view].rotation = *matrix;
+  ViewTable().views[view].rotation = *matrix;
   return SUCCESS;
 }
 
-int mdlView_getCurrent() { return State().current; }
+int mdlView_getCurrent() { return ViewTable().current; }
 
 namespace plat::cad {
 
 bool SetViewActive(int view, bool active) {
   if (!InRange(view)) return false;
-  State().views[view].active = active;
+  ViewTable().views[view].active = active;
   return true;
 }
 
 bool SetCurrentView(int view) {
   if (!InRange(view)) return false;
-  State().current = view;
+  ViewTable().current = view;
   return true;
 }
 
 bool GetViewRotation(int view, RotMatrix& rotation) {
   if (!mdlView_isActive(view)) return false;
-  rotation = State().views[view].rotation;
+  rotation = ViewTable().views[view].rotation;
   return true;
 }
 

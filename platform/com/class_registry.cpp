@@ -29,13 +29,13 @@ std::vector<BuiltinClass>& Builtins() {
   return builtins;
 }
 
-ComState& State() {
+ComState& Com() {
   static ComState state;
   return state;
 }
 
-const bool kRegistered = [] {
-  RegisterResetHook([](const MachineOptions&) { State() = ComState{}; });
+const bool kClassRegistryRegistered = [] {
+  RegisterResetHook([](const MachineOptions&) { Com() = ComState{}; });
   return true;
 }();
 
@@ -90,8 +90,8 @@ void DeleteTree(const std::string& path) { RegDeleteTree(HKEY_CLASSES_ROOT, path
 std::string ClassKey(const CLSID& clsid) { return "CLSID\\" + GuidToString(clsid); }
 
 void EnsureBuiltins() {
-  if (State().builtinsInstalled) return;
-  State().builtinsInstalled = true;
+  if (Com().builtinsInstalled) return;
+  Com().builtinsInstalled = true;
   for (const BuiltinClass& builtin : Builtins()) RegisterComClass(builtin.registration);
 }
 
@@ -174,11 +174,11 @@ HRESULT UnregisterComClass(const ComClassRegistration& r) {
 
 void RegisterBuiltinComClass(const ComClassRegistration& registration, ClassObjectProvider provider) {
   Builtins().push_back({registration, std::move(provider)});
-  if (State().builtinsInstalled) RegisterComClass(registration);
+  if (Com().builtinsInstalled) RegisterComClass(registration);
 }
 
 void InstallBuiltinComClasses() {
-  State().builtinsInstalled = false;
+  Com().builtinsInstalled = false;
   EnsureBuiltins();
 }
 
@@ -249,12 +249,12 @@ HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD context, REFIID 
 HRESULT CoInitialize(void* reserved) { return CoInitializeEx(reserved, 0); }
 
 HRESULT CoInitializeEx(void*, DWORD) {
-  int& count = plat::State().initCounts[plat::CurrentProcess()];
+  int& count = plat::Com().initCounts[plat::CurrentProcess()];
   return count++ == 0 ? S_OK : S_FALSE;
 }
 
 void CoUninitialize() {
-  auto& counts = plat::State().initCounts;
+  auto& counts = plat::Com().initCounts;
   auto it = counts.find(plat::CurrentProcess());
   if (it != counts.end() && it->second > 0) --it->second;
 }

@@ -14,7 +14,7 @@ struct KnownText {
 };
 
 // The texts the system gives for the codes automation callers meet.
-constexpr KnownText kTexts[] = {
+constexpr KnownText kHresultTexts[] = {
     {E_NOTIMPL, "Not implemented"},
     {E_NOINTERFACE, "No such interface supported"},
     {E_POINTER, "Invalid pointer"},
@@ -61,7 +61,7 @@ std::string MessageFor(HRESULT hr) {
 namespace plat {
 
 std::string HresultText(HRESULT hr) {
-  for (const KnownText& known : kTexts)
+  for (const KnownText& known : kHresultTexts)
     if (known.hr == hr) return known.text;
   return {};
 }

@@ -21,16 +21,16 @@ struct ProxyState {
   unsigned generation = 0;  // proxies of an earlier machine leave the tables alone
 };
 
-ProxyState& State() {
+ProxyState& Proxies() {
   static ProxyState state;
   return state;
 }
 
-const bool kRegistered = [] {
+const bool kProcessProxyRegistered = [] {
   RegisterResetHook([](const MachineOptions&) {
-    const unsigned next = State().generation + 1;
-    State() = ProxyState{};
-    State().generation = next;
+    const unsigned next = Proxies().generation + 1;
+    Proxies() = ProxyState{};
+    Proxies().generation = next;
   });
   return true;
 }();
@@ -42,10 +42,10 @@ class Proxy final : public RefCounted<IDispatch> {
  public:
   Proxy(IDispatch* target, IUnknown* identity, ProcessId owner, ProcessId client, Proxy* primary)
       : target_(target), identity_(identity), owner_(owner), client_(client), primary_(primary),
-        generation_(State().generation) {
+        generation_(Proxies().generation) {
     if (primary_) primary_->AddRef();
-    else State().primaries[{identity_, client_}] = this;
-    ++State().live[owner_];
+    else Proxies().primaries[{identity_, client_}] = this;
+    ++Proxies().live[owner_];
   }
   Proxy(const Proxy&) = delete;
   Proxy& operator=(const Proxy&) = delete;
@@ -95,19 +95,19 @@ class Proxy final : public RefCounted<IDispatch> {
 
  private:
   ~Proxy() override {
-    const bool current = generation_ == State().generation;
+    const bool current = generation_ == Proxies().generation;
     if (current && !primary_) {
-      auto it = State().primaries.find({identity_, client_});
-      if (it != State().primaries.end() && it->second == this) State().primaries.erase(it);
+      auto it = Proxies().primaries.find({identity_, client_});
+      if (it != Proxies().primaries.end() && it->second == this) Proxies().primaries.erase(it);
     }
     {
       ProcessScope scope(owner_);  // the object's own code runs as its last reference goes
       target_->Release();
     }
     if (primary_) primary_->Release();
-    if (current && --State().live[owner_] == 0) {
-      auto handler = State().handlers.find(owner_);
-      if (handler != State().handlers.end() && handler->second) {
+    if (current && --Proxies().live[owner_] == 0) {
+      auto handler = Proxies().handlers.find(owner_);
+      if (handler != Proxies().handlers.end() && handler->second) {
         std::function<void()> run = handler->second;  // the handler may replace itself
         run();
       }
@@ -213,8 +213,8 @@ HRESULT MarshalToProcess(IUnknown* object, ProcessId owner, ProcessId client, ID
     }
     if (SUCCEEDED(object->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&identity)))) identity->Release();
   }
-  auto known = State().primaries.find({identity, client});
-  if (known != State().primaries.end()) {
+  auto known = Proxies().primaries.find({identity, client});
+  if (known != Proxies().primaries.end()) {
     known->second->AddRef();
     *result = known->second;
     ProcessScope scope(owner);
@@ -231,13 +231,13 @@ IUnknown* ProxiedObject(IUnknown* object) {
 }
 
 std::size_t ExternalReferences(ProcessId owner) {
-  auto it = State().live.find(owner);
-  return it == State().live.end() ? 0 : it->second;
+  auto it = Proxies().live.find(owner);
+  return it == Proxies().live.end() ? 0 : it->second;
 }
 
 void SetLastExternalReleaseHandler(ProcessId owner, std::function<void()> handler) {
-  if (handler) State().handlers[owner] = std::move(handler);
-  else State().handlers.erase(owner);
+  if (handler) Proxies().handlers[owner] = std::move(handler);
+  else Proxies().handlers.erase(owner);
 }
 
 }  // namespace plat

@@ -8,27 +8,27 @@
 
 namespace {
 
-struct Entry {
+struct RunningEntry {
   DWORD cookie;
   CLSID clsid;
   IUnknown* object;
   plat::ProcessId owner;  // the process that registered it
 };
 
-struct Table {
-  std::vector<Entry> entries;
+struct RunningTable {
+  std::vector<RunningEntry> entries;
   DWORD nextCookie = 1;
 };
 
-Table& Running() {
-  static Table table;
+RunningTable& Running() {
+  static RunningTable table;
   return table;
 }
 
 // A reset forgets the entries without releasing them: their objects belong to
 // the machine that is gone, and their code may be unloaded already.
-const bool kRegistered = [] {
-  plat::RegisterResetHook([](const plat::MachineOptions&) { Running() = Table{}; });
+const bool kRunningObjectsRegistered = [] {
+  plat::RegisterResetHook([](const plat::MachineOptions&) { Running() = RunningTable{}; });
   return true;
 }();
 
@@ -36,7 +36,7 @@ const bool kRegistered = [] {
 
 HRESULT RegisterActiveObject(IUnknown* object, REFCLSID clsid, DWORD, DWORD* registration) {
   if (!object || !registration) return E_INVALIDARG;
-  Table& table = Running();
+  RunningTable& table = Running();
   object->AddRef();
   *registration = table.nextCookie++;
   table.entries.push_back({*registration, clsid, object, plat::CurrentProcess()});

@@ -23,5 +23,9 @@ PLATFORM_API std::size_t Utf16PrefixLength(std::u16string_view text, std::size_t
 // system compare this way; other characters compare exactly).
 PLATFORM_API bool EqualsNoCase(std::string_view a, std::string_view b);
 PLATFORM_API std::string ToLowerAscii(std::string_view text);
+// One UTF-16 unit with an ASCII capital letter lowered.
+inline char16_t FoldAscii(char16_t unit) {
+  return unit >= u'A' && unit <= u'Z' ? static_cast<char16_t>(unit - u'A' + u'a') : unit;
+}
 
 }  // namespace plat

@@ -53,7 +53,7 @@ LRESULT Handle(ButtonState& state, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
   }
 }
 
-const bool kRegistered = [] {
+const bool kButtonRegistered = [] {
   plat::RegisterControlClass(WC_BUTTON, plat::StatefulControlProcedure<ButtonState, Handle>);
   return true;
 }();

@@ -157,7 +157,7 @@ LRESULT Handle(ComboState& state, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPa
   }
 }
 
-const bool kRegistered = [] {
+const bool kComboBoxRegistered = [] {
   plat::RegisterControlClass(WC_COMBOBOX, plat::StatefulControlProcedure<ComboState, Handle>);
   return true;
 }();

@@ -25,19 +25,19 @@ struct DcTable {
   std::uintptr_t next = kFirstDc;
 };
 
-DcTable& Table() {
+DcTable& DeviceContexts() {
   static DcTable table;
   return table;
 }
 
-const bool kRegistered = [] {
-  plat::RegisterResetHook([](const plat::MachineOptions&) { Table() = DcTable{}; });
+const bool kDcRegistered = [] {
+  plat::RegisterResetHook([](const plat::MachineOptions&) { DeviceContexts() = DcTable{}; });
   return true;
 }();
 
 Recording* Find(HDC dc) {
-  auto it = Table().contexts.find(reinterpret_cast<std::uintptr_t>(dc));
-  return it == Table().contexts.end() ? nullptr : &it->second;
+  auto it = DeviceContexts().contexts.find(reinterpret_cast<std::uintptr_t>(dc));
+  return it == DeviceContexts().contexts.end() ? nullptr : &it->second;
 }
 
 COLORREF BrushColourOf(CBrush* brush) {
@@ -51,9 +51,9 @@ COLORREF BrushColourOf(CBrush* brush) {
 namespace plat {
 
 HDC CreateRecordingDC() {
-  const std::uintptr_t key = Table().next;
-  Table().next += kDcStep;
-  Table().contexts[key];
+  const std::uintptr_t key = DeviceContexts().next;
+  DeviceContexts().next += kDcStep;
+  DeviceContexts().contexts[key];
   return reinterpret_cast<HDC>(key);
 }
 
@@ -63,7 +63,7 @@ const std::vector<DcCall>& RecordedCalls(HDC dc) {
   return recording ? recording->calls : kNone;
 }
 
-void ReleaseRecordingDC(HDC dc) { Table().contexts.erase(reinterpret_cast<std::uintptr_t>(dc)); }
+void ReleaseRecordingDC(HDC dc) { DeviceContexts().contexts.erase(reinterpret_cast<std::uintptr_t>(dc)); }
 
 }  // namespace plat
 

@@ -19,7 +19,7 @@ void SetTextIfDifferent(HWND control, const std::string& text) {
   if (plat::WindowTextOf(control) != text) SetWindowText(control, text.c_str());
 }
 
-std::string Trimmed(const std::string& text) {
+std::string TrimmedEntry(const std::string& text) {
   const std::size_t first = text.find_first_not_of(kBlanks);
   if (first == std::string::npos) return {};
   return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
@@ -42,7 +42,7 @@ std::string DoubleToDialogText(double value) {
 }
 
 bool DialogTextToDouble(const std::string& text, double* value) {
-  const std::string trimmed = Trimmed(text);
+  const std::string trimmed = TrimmedEntry(text);
   if (trimmed.empty()) return false;
   const char* first = trimmed.data();
   if (*first == '+') ++first;  // from_chars takes no plus sign
@@ -70,7 +70,7 @@ void DDX_Text(CDataExchange* dx, int id, double& value) {
 void DDX_Text(CDataExchange* dx, int id, int& value) {
   HWND control = dx->PrepareEditCtrl(id);
   if (!dx->m_bSaveAndValidate) return SetTextIfDifferent(control, std::to_string(value));
-  const std::string text = Trimmed(plat::WindowTextOf(control));
+  const std::string text = TrimmedEntry(plat::WindowTextOf(control));
   const char* first = text.data() + (!text.empty() && text[0] == '+' ? 1 : 0);
   int parsed = 0;
   const auto result = std::from_chars(first, text.data() + text.size(), parsed);

@@ -19,7 +19,7 @@ struct OwnedTemplate {
 };
 
 // Template names compare without regard to case, as resource names do.
-std::map<std::string, std::vector<OwnedTemplate>>& Templates() {
+std::map<std::string, std::vector<OwnedTemplate>>& DialogTemplates() {
   static std::map<std::string, std::vector<OwnedTemplate>> templates;
   return templates;
 }
@@ -30,8 +30,8 @@ std::string OwnerOf(const CDialog& dialog) {
 }
 
 const DialogTemplate* FindTemplate(const std::string& name, const std::string& owner) {
-  auto it = Templates().find(plat::ToLowerAscii(name));
-  if (it == Templates().end() || it->second.empty()) return nullptr;
+  auto it = DialogTemplates().find(plat::ToLowerAscii(name));
+  if (it == DialogTemplates().end() || it->second.empty()) return nullptr;
   for (const OwnedTemplate& entry : it->second)
     if (entry.owner == owner) return &entry.made;
   return &it->second.back().made;
@@ -43,7 +43,7 @@ namespace plat {
 
 void RegisterDialogTemplate(const DialogTemplate& dialogTemplate, const void* ownerAddress) {
   const std::string owner = HostPathOfAddress(ownerAddress);
-  auto& named = Templates()[ToLowerAscii(dialogTemplate.name)];
+  auto& named = DialogTemplates()[ToLowerAscii(dialogTemplate.name)];
   std::erase_if(named, [&](const OwnedTemplate& entry) { return entry.owner == owner; });
   named.push_back({owner, dialogTemplate});
 }

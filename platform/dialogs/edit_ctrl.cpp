@@ -90,7 +90,7 @@ LRESULT Handle(EditState& state, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
   }
 }
 
-const bool kRegistered = [] {
+const bool kEditCtrlRegistered = [] {
   plat::RegisterControlClass(WC_EDIT, plat::StatefulControlProcedure<EditState, Handle>);
   return true;
 }();

@@ -13,7 +13,7 @@ std::map<HGDIOBJ, std::unique_ptr<T>>& Wrappers() {
   return wrappers;
 }
 
-const bool kRegistered = [] {
+const bool kGdiObjectsRegistered = [] {
   plat::RegisterResetHook([](const plat::MachineOptions&) {
     Wrappers<CFont>().clear();
     Wrappers<CBrush>().clear();

@@ -359,19 +359,19 @@ LRESULT Handle(ListState& state, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
   }
 }
 
-const bool kRegistered = [] {
+const bool kListCtrlRegistered = [] {
   plat::RegisterControlClass(WC_LISTVIEW, plat::StatefulControlProcedure<ListState, Handle>);
   return true;
 }();
 
-LRESULT Send(HWND hwnd, UINT msg, WPARAM wParam = 0, LPARAM lParam = 0) { return ::SendMessage(hwnd, msg, wParam, lParam); }
+LRESULT SendToList(HWND hwnd, UINT msg, WPARAM wParam = 0, LPARAM lParam = 0) { return ::SendMessage(hwnd, msg, wParam, lParam); }
 
 template <class T>
 LPARAM Pointer(T* value) {
   return reinterpret_cast<LPARAM>(value);
 }
 
-WPARAM Index(int index) { return static_cast<WPARAM>(static_cast<std::intptr_t>(index)); }
+WPARAM ItemParam(int index) { return static_cast<WPARAM>(static_cast<std::intptr_t>(index)); }
 
 }  // namespace
 
@@ -393,19 +393,19 @@ int CListCtrl::InsertColumn(int column, const char* heading, int format, int wid
     info.iSubItem = subItem;
   }
   if (column < 0) return -1;
-  return static_cast<int>(Send(m_hWnd, LVM_INSERTCOLUMN, Index(column), Pointer(&info)));
+  return static_cast<int>(SendToList(m_hWnd, LVM_INSERTCOLUMN, ItemParam(column), Pointer(&info)));
 }
 
-BOOL CListCtrl::DeleteColumn(int column) { return column >= 0 && Send(m_hWnd, LVM_DELETECOLUMN, Index(column)) ? TRUE : FALSE; }
-int CListCtrl::GetColumnWidth(int column) const { return column < 0 ? 0 : static_cast<int>(Send(m_hWnd, LVM_GETCOLUMNWIDTH, Index(column))); }
+BOOL CListCtrl::DeleteColumn(int column) { return column >= 0 && SendToList(m_hWnd, LVM_DELETECOLUMN, ItemParam(column)) ? TRUE : FALSE; }
+int CListCtrl::GetColumnWidth(int column) const { return column < 0 ? 0 : static_cast<int>(SendToList(m_hWnd, LVM_GETCOLUMNWIDTH, ItemParam(column))); }
 
 BOOL CListCtrl::SetColumnWidth(int column, int width) {
-  return column >= 0 && Send(m_hWnd, LVM_SETCOLUMNWIDTH, Index(column), MAKELPARAM(static_cast<WORD>(width), 0)) ? TRUE
+  return column >= 0 && SendToList(m_hWnd, LVM_SETCOLUMNWIDTH, ItemParam(column), MAKELPARAM(static_cast<WORD>(width), 0)) ? TRUE
                                                                                                                 : FALSE;
 }
 
 BOOL CListCtrl::GetColumn(int column, LVCOLUMN* info) const {
-  return column >= 0 && Send(m_hWnd, LVM_GETCOLUMN, Index(column), Pointer(info)) ? TRUE : FALSE;
+  return column >= 0 && SendToList(m_hWnd, LVM_GETCOLUMN, ItemParam(column), Pointer(info)) ? TRUE : FALSE;
 }
 
 int CListCtrl::GetColumnCount() const {
@@ -420,18 +420,18 @@ int CListCtrl::InsertItem(int item, const char* label) {
   info.mask = LVIF_TEXT;
   info.iItem = item;
   info.pszText = const_cast<char*>(label ? label : "");
-  return static_cast<int>(Send(m_hWnd, LVM_INSERTITEM, 0, Pointer(&info)));
+  return static_cast<int>(SendToList(m_hWnd, LVM_INSERTITEM, 0, Pointer(&info)));
 }
 
-BOOL CListCtrl::DeleteItem(int item) { return item >= 0 && Send(m_hWnd, LVM_DELETEITEM, Index(item)) ? TRUE : FALSE; }
-BOOL CListCtrl::DeleteAllItems() { return Send(m_hWnd, LVM_DELETEALLITEMS) ? TRUE : FALSE; }
-int CListCtrl::GetItemCount() const { return static_cast<int>(Send(m_hWnd, LVM_GETITEMCOUNT)); }
+BOOL CListCtrl::DeleteItem(int item) { return item >= 0 && SendToList(m_hWnd, LVM_DELETEITEM, ItemParam(item)) ? TRUE : FALSE; }
+BOOL CListCtrl::DeleteAllItems() { return SendToList(m_hWnd, LVM_DELETEALLITEMS) ? TRUE : FALSE; }
+int CListCtrl::GetItemCount() const { return static_cast<int>(SendToList(m_hWnd, LVM_GETITEMCOUNT)); }
 
 BOOL CListCtrl::SetItemText(int item, int subItem, const char* text) {
   LVITEM info;
   info.iSubItem = subItem;
   info.pszText = const_cast<char*>(text ? text : "");
-  return item >= 0 && Send(m_hWnd, LVM_SETITEMTEXT, Index(item), Pointer(&info)) ? TRUE : FALSE;
+  return item >= 0 && SendToList(m_hWnd, LVM_SETITEMTEXT, ItemParam(item), Pointer(&info)) ? TRUE : FALSE;
 }
 
 std::string CListCtrl::GetItemText(int item, int subItem) const {
@@ -442,7 +442,7 @@ std::string CListCtrl::GetItemText(int item, int subItem) const {
     info.iSubItem = subItem;
     info.pszText = text.data();
     info.cchTextMax = static_cast<int>(text.size());
-    const auto copied = static_cast<std::size_t>(item < 0 ? 0 : Send(m_hWnd, LVM_GETITEMTEXT, Index(item), Pointer(&info)));
+    const auto copied = static_cast<std::size_t>(item < 0 ? 0 : SendToList(m_hWnd, LVM_GETITEMTEXT, ItemParam(item), Pointer(&info)));
     if (copied + 1 < text.size()) return text.substr(0, copied);
     text.assign(text.size() * 2, '\0');
   }
@@ -453,14 +453,14 @@ BOOL CListCtrl::SetItemData(int item, DWORD_PTR data) {
   info.mask = LVIF_PARAM;
   info.iItem = item;
   info.lParam = static_cast<LPARAM>(data);
-  return Send(m_hWnd, LVM_SETITEM, 0, Pointer(&info)) ? TRUE : FALSE;
+  return SendToList(m_hWnd, LVM_SETITEM, 0, Pointer(&info)) ? TRUE : FALSE;
 }
 
 DWORD_PTR CListCtrl::GetItemData(int item) const {
   LVITEM info;
   info.mask = LVIF_PARAM;
   info.iItem = item;
-  Send(m_hWnd, LVM_GETITEM, 0, Pointer(&info));
+  SendToList(m_hWnd, LVM_GETITEM, 0, Pointer(&info));
   return static_cast<DWORD_PTR>(info.lParam);
 }
 
@@ -468,18 +468,18 @@ BOOL CListCtrl::SetItemState(int item, UINT state, UINT mask) {
   LVITEM info;
   info.state = state;
   info.stateMask = mask;
-  return Send(m_hWnd, LVM_SETITEMSTATE, Index(item), Pointer(&info)) ? TRUE : FALSE;
+  return SendToList(m_hWnd, LVM_SETITEMSTATE, ItemParam(item), Pointer(&info)) ? TRUE : FALSE;
 }
 
 UINT CListCtrl::GetItemState(int item, UINT mask) const {
-  return item < 0 ? 0 : static_cast<UINT>(Send(m_hWnd, LVM_GETITEMSTATE, Index(item), static_cast<LPARAM>(mask)));
+  return item < 0 ? 0 : static_cast<UINT>(SendToList(m_hWnd, LVM_GETITEMSTATE, ItemParam(item), static_cast<LPARAM>(mask)));
 }
 
 int CListCtrl::GetNextItem(int item, int flags) const {
-  return static_cast<int>(Send(m_hWnd, LVM_GETNEXTITEM, Index(item), flags));
+  return static_cast<int>(SendToList(m_hWnd, LVM_GETNEXTITEM, ItemParam(item), flags));
 }
 
-UINT CListCtrl::GetSelectedCount() const { return static_cast<UINT>(Send(m_hWnd, LVM_GETSELECTEDCOUNT)); }
+UINT CListCtrl::GetSelectedCount() const { return static_cast<UINT>(SendToList(m_hWnd, LVM_GETSELECTEDCOUNT)); }
 
 POSITION CListCtrl::GetFirstSelectedItemPosition() const {
   // The place is the row's index plus one, so that null ends the walk.
@@ -494,32 +494,32 @@ int CListCtrl::GetNextSelectedItem(POSITION& position) const {
   return item;
 }
 
-DWORD CListCtrl::GetExtendedStyle() const { return static_cast<DWORD>(Send(m_hWnd, LVM_GETEXTENDEDLISTVIEWSTYLE)); }
+DWORD CListCtrl::GetExtendedStyle() const { return static_cast<DWORD>(SendToList(m_hWnd, LVM_GETEXTENDEDLISTVIEWSTYLE)); }
 
 DWORD CListCtrl::SetExtendedStyle(DWORD style) {
-  return static_cast<DWORD>(Send(m_hWnd, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, static_cast<LPARAM>(style)));
+  return static_cast<DWORD>(SendToList(m_hWnd, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, static_cast<LPARAM>(style)));
 }
 
 int CListCtrl::HitTest(POINT point, UINT* flags) const {
   LVHITTESTINFO info;
   info.pt = point;
-  const auto item = static_cast<int>(Send(m_hWnd, LVM_HITTEST, 0, Pointer(&info)));
+  const auto item = static_cast<int>(SendToList(m_hWnd, LVM_HITTEST, 0, Pointer(&info)));
   if (flags) *flags = info.flags;
   return item;
 }
 
-int CListCtrl::SubItemHitTest(LVHITTESTINFO* info) { return static_cast<int>(Send(m_hWnd, LVM_SUBITEMHITTEST, 0, Pointer(info))); }
+int CListCtrl::SubItemHitTest(LVHITTESTINFO* info) { return static_cast<int>(SendToList(m_hWnd, LVM_SUBITEMHITTEST, 0, Pointer(info))); }
 
 BOOL CListCtrl::GetSubItemRect(int item, int subItem, int area, RECT& rect) const {
   rect.top = subItem;
   rect.left = area;
-  return item >= 0 && Send(m_hWnd, LVM_GETSUBITEMRECT, Index(item), Pointer(&rect)) ? TRUE : FALSE;
+  return item >= 0 && SendToList(m_hWnd, LVM_GETSUBITEMRECT, ItemParam(item), Pointer(&rect)) ? TRUE : FALSE;
 }
 
 BOOL CListCtrl::GetItemRect(int item, RECT* rect, UINT code) const {
   if (!rect) return FALSE;
   rect->left = static_cast<LONG>(code);
-  return item >= 0 && Send(m_hWnd, LVM_GETITEMRECT, Index(item), Pointer(rect)) ? TRUE : FALSE;
+  return item >= 0 && SendToList(m_hWnd, LVM_GETITEMRECT, ItemParam(item), Pointer(rect)) ? TRUE : FALSE;
 }
 
-BOOL CListCtrl::EnsureVisible(int item, BOOL) { return item >= 0 && Send(m_hWnd, LVM_ENSUREVISIBLE, Index(item)) ? TRUE : FALSE; }
+BOOL CListCtrl::EnsureVisible(int item, BOOL) { return item >= 0 && SendToList(m_hWnd, LVM_ENSUREVISIBLE, ItemParam(item)) ? TRUE : FALSE; }

@@ -13,7 +13,7 @@ std::map<HMENU, std::unique_ptr<CMenu>>& Wrappers() {
   return wrappers;
 }
 
-const bool kRegistered = [] {
+const bool kMenuRegistered = [] {
   plat::RegisterResetHook([](const plat::MachineOptions&) { Wrappers().clear(); });
   return true;
 }();

@@ -72,7 +72,7 @@ LRESULT Handle(ProgressState& state, HWND hwnd, UINT msg, WPARAM wParam, LPARAM 
   }
 }
 
-const bool kRegistered = [] {
+const bool kProgressCtrlRegistered = [] {
   plat::RegisterControlClass(PROGRESS_CLASS, plat::StatefulControlProcedure<ProgressState, Handle>);
   return true;
 }();

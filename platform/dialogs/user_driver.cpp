@@ -16,7 +16,7 @@ std::shared_ptr<UserDriver>& Installed() {
   return driver;
 }
 
-const bool registered = [] {
+const bool userDriverRegistered = [] {
   RegisterResetHook([](const MachineOptions&) { Installed().reset(); });
   return true;
 }();

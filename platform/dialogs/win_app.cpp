@@ -50,7 +50,7 @@ void Detaching(HMODULE module) {
   std::for_each(apps.rbegin(), apps.rend(), [](CWinApp* app) { app->ExitInstance(); });
 }
 
-const bool kRegistered = [] {
+const bool kWinAppRegistered = [] {
   plat::SetModuleLifecycle({Attached, Detaching});
   return true;
 }();

@@ -23,7 +23,7 @@ WndMaps& Maps() {
   return maps;
 }
 
-const bool kRegistered = [] {
+const bool kWndRegistered = [] {
   plat::RegisterResetHook([](const plat::MachineOptions&) { Maps().wrappers.clear(); });
   return true;
 }();

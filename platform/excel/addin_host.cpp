@@ -25,7 +25,7 @@ std::vector<ExcelAddinFailure>& Failures() {
   return failures;
 }
 
-const bool kRegistered = [] {
+const bool kAddinHostRegistered = [] {
   RegisterResetHook([](const MachineOptions&) { Failures().clear(); });
   return true;
 }();

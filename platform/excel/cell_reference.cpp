@@ -5,13 +5,13 @@
 namespace plat::xl {
 namespace {
 
-constexpr std::size_t kMaxColumnLetters = 3;
-constexpr std::size_t kMaxRowDigits = 7;
-constexpr std::uint32_t kLetters = 26;
+using detail::IsDigit;
+using detail::kLetters;
+using detail::kMaxColumnLetters;
+using detail::kMaxRowDigits;
 
 bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
 bool IsLower(char c) { return c >= 'a' && c <= 'z'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Letters then digits, each optionally after "$". Counts beyond Excel's grid
 // are out of range; more letters or digits than any grid reference has are

@@ -2,6 +2,8 @@
 // A1 references of the workbook's files and of callers: "B12", "$B$12",
 // "A1:C3", and sqref lists "A1:B2 D4". Columns are letters A..XFD and rows
 // 1..1048576; a reference past XFD1048576 is told apart from a malformed one.
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +12,16 @@
 #include "platform/excel/workbook_model.h"
 
 namespace plat::xl {
+namespace detail {
+
+// No reference has more column letters or row digits than these.
+inline constexpr std::size_t kMaxColumnLetters = 3;
+inline constexpr std::size_t kMaxRowDigits = 7;
+inline constexpr std::uint32_t kLetters = 26;  // columns count in base 26
+
+inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace detail
 
 enum class RefStatus { Ok, Malformed, OutOfRange };
 

@@ -13,7 +13,7 @@
 namespace plat::xl {
 namespace {
 
-constexpr char kFontFamily[] = "DejaVu Sans";
+constexpr char kChartFont[] = "DejaVu Sans";
 constexpr double kMargin = 7;  // points, as every length below
 constexpr double kTitleSize = 14;
 constexpr double kLabelSize = 9;
@@ -113,7 +113,7 @@ class Painter {
   std::uint32_t PointColor(std::size_t point) const;
   void Font(double points, bool bold) const {
     FontCaches::Used();
-    Cairo().selectFontFace(cr_, kFontFamily, CAIRO_FONT_SLANT_NORMAL,
+    Cairo().selectFontFace(cr_, kChartFont, CAIRO_FONT_SLANT_NORMAL,
                            bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
     Cairo().setFontSize(cr_, Pt(points));
   }

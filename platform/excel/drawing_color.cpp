@@ -12,8 +12,8 @@ namespace {
 
 constexpr double kPercent = 100000.0;  // modifiers are in 1/1000 percent
 constexpr int kChannelMax = 255;
-constexpr std::uint32_t kBlack = 0x000000;
-constexpr std::uint32_t kWhite = 0xFFFFFF;
+constexpr std::uint32_t kDrawingBlack = 0x000000;
+constexpr std::uint32_t kDrawingWhite = 0xFFFFFF;
 
 // Scheme names and their slot in the theme's order (dk1, lt1, dk2, lt2, ...).
 constexpr std::pair<std::string_view, std::size_t> kSchemeSlots[] = {
@@ -34,13 +34,13 @@ std::optional<std::uint32_t> SchemeColor(std::string_view name, const Theme& the
 
 std::uint32_t SystemColor(const DrawingColor& color) {
   if (color.rgb != 0 || color.name == "windowText") return color.rgb;  // lastClr
-  return color.name == "window" ? kWhite : kBlack;
+  return color.name == "window" ? kDrawingWhite : kDrawingBlack;
 }
 
 std::uint32_t PresetColor(std::string_view name) {
   for (const auto& [preset, rgb] : kPresetColors)
     if (preset == name) return rgb;
-  return kBlack;
+  return kDrawingBlack;
 }
 
 // Each channel moved by `channel(value)`.

@@ -16,7 +16,7 @@ std::vector<AddinInstalledPut>& Puts() {
   return puts;
 }
 
-const bool kRegistered = [] {
+const bool kExcelAddinFilesRegistered = [] {
   RegisterResetHook([](const MachineOptions&) { Puts().clear(); });
   return true;
 }();

@@ -161,7 +161,7 @@ HRESULT ProvideClassObject(REFIID iid, void** object) {
                              object);
 }
 
-const bool kRegistered = [] {
+const bool kExcelApplicationRegistered = [] {
   RegisterBuiltinComClass(ExcelRegistration(), ProvideClassObject);
   return true;
 }();

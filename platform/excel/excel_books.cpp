@@ -165,7 +165,7 @@ ExcelBookHooks MakeHooks(ExcelSession& session) {
   return hooks;
 }
 
-const bool kRegistered = [] {
+const bool kExcelBooksRegistered = [] {
   SetExcelBookLayer(MakeHooks);
   return true;
 }();

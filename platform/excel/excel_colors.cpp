@@ -7,8 +7,8 @@
 namespace plat::xl {
 namespace {
 
-constexpr ExcelColor kBlack = 0x000000;
-constexpr ExcelColor kWhite = 0xFFFFFF;
+constexpr ExcelColor kPaletteBlack = 0x000000;
+constexpr ExcelColor kPaletteWhite = 0xFFFFFF;
 constexpr int kFirstPaletteIndexed = 8;  // ColorIndex 1
 
 // The default palette as 0xRRGGBB, indexed 0-63.
@@ -125,8 +125,8 @@ IndexedPalette WorkbookPalette(std::span<const std::uint32_t> fileIndexedArgb) {
 }
 
 std::optional<ExcelColor> ColorOfIndexed(int indexed, const IndexedPalette& palette) {
-  if (indexed == kSystemForegroundIndexed) return kBlack;
-  if (indexed == kSystemBackgroundIndexed) return kWhite;
+  if (indexed == kSystemForegroundIndexed) return kPaletteBlack;
+  if (indexed == kSystemBackgroundIndexed) return kPaletteWhite;
   if (indexed < 0 || indexed >= kIndexedColors) return std::nullopt;
   return palette[static_cast<std::size_t>(indexed)];
 }
@@ -171,7 +171,7 @@ int ColorIndexOf(ExcelColor color, const IndexedPalette& palette) {
 const ThemeColors& OfficeThemeColors() { return kOfficeTheme; }
 
 std::uint32_t ApplyTint(std::uint32_t rgb, double tint) {
-  rgb &= kWhite;
+  rgb &= kPaletteWhite;
   if (!(tint != 0)) return rgb;  // also NaN: no change
   tint = std::clamp(tint, -1.0, 1.0);
   Hls hls = HlsOfRgb(rgb);

@@ -25,14 +25,14 @@ struct FailureState {
   std::map<std::string, HRESULT> failures;  // by lower-cased "class.member"
 };
 
-FailureState& State() {
+FailureState& FailureTable() {
   static FailureState state;
   return state;
 }
 
-const bool kRegistered = [] {
+const bool kExcelErrorsRegistered = [] {
   RegisterResetHook([](const MachineOptions&) {
-    State() = FailureState{};
+    FailureTable() = FailureState{};
     detail::anyExcelFailure = false;
     detail::excelInvokeCount = 0;
   });
@@ -75,14 +75,14 @@ void SetExcelMemberFailure(const std::string& member, HRESULT code) {
   const auto dot = member.find('.');
   const std::string key = dot == std::string::npos ? ToLowerAscii(member)
                                                    : Key(member.substr(0, dot), member.substr(dot + 1));
-  if (code == S_OK) State().failures.erase(key);
-  else State().failures[key] = code;
-  detail::anyExcelFailure = !State().failures.empty();
+  if (code == S_OK) FailureTable().failures.erase(key);
+  else FailureTable().failures[key] = code;
+  detail::anyExcelFailure = !FailureTable().failures.empty();
 }
 
 HRESULT ExcelMemberFailure(std::string_view className, std::string_view member) {
   if (!detail::anyExcelFailure) return S_OK;  // the common case: no string built per call
-  auto& failures = State().failures;
+  auto& failures = FailureTable().failures;
   auto it = failures.find(Key(className, member));
   return it == failures.end() ? S_OK : it->second;
 }

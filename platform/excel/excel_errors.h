@@ -15,6 +15,13 @@
 // Excel's run-time error 1004.
 inline constexpr HRESULT XL_E_METHOD_FAILED = static_cast<HRESULT>(0x800A03ECu);
 
+namespace plat::xl {
+
+// A cell error value as a VT_ERROR code: this plus the error's number.
+inline constexpr HRESULT kCellErrorBase = static_cast<HRESULT>(0x800A0000u);
+
+}  // namespace plat::xl
+
 namespace plat {
 
 // What kind of call failed, for the text.

@@ -30,7 +30,6 @@ namespace {
 // {5E0B7C21-3A4D-4F6E-8B9A-0C1D2E3F4A5B}: asked only within the platform, to
 // find the Range behind an argument.
 constexpr IID kIidRangeObject = {0x5E0B7C21, 0x3A4D, 0x4F6E, {0x8B, 0x9A, 0x0C, 0x1D, 0x2E, 0x3F, 0x4A, 0x5B}};
-constexpr HRESULT kErrorBase = static_cast<HRESULT>(0x800A0000u);
 constexpr LONG xlWhole = 1;
 constexpr std::size_t kFindWhat = 0;
 constexpr std::size_t kFindLookAt = 3;
@@ -247,7 +246,7 @@ VARIANT CellVariant(const xl::Workbook& book, const xl::Cell* cell) {
     case xl::CellKind::Boolean: return MakeVariantBool(cell->boolean);
     case xl::CellKind::Error:
       value.vt = VT_ERROR;
-      value.scode = kErrorBase + static_cast<HRESULT>(cell->error);
+      value.scode = xl::kCellErrorBase + static_cast<HRESULT>(cell->error);
       return value;
     case xl::CellKind::Number: break;
   }

@@ -13,7 +13,7 @@
 namespace plat {
 namespace {
 
-constexpr LONG xlAutomatic = -4105;
+constexpr LONG kAutomaticColorIndex = -4105;
 constexpr char kFallbackFontName[] = "Calibri";
 // xlUnderlineStyle* in Underline's order.
 constexpr LONG kUnderlines[] = {xlUnderlineStyleNone, 2, -4119, 4, 5};
@@ -35,7 +35,7 @@ FontValues FontValuesOf(const xl::Workbook& book, const xl::Font& font) {
   const auto color = ResolveColor(book, font.color);
   values.color = color ? static_cast<LONG>(*color) : 0;
   xl::IndexedPalette scratch;
-  values.colorIndex = color ? xl::ColorIndexOf(*color, PaletteOf(book, scratch)) : xlAutomatic;
+  values.colorIndex = color ? xl::ColorIndexOf(*color, PaletteOf(book, scratch)) : kAutomaticColorIndex;
   return values;
 }
 

@@ -24,7 +24,7 @@ constexpr LONG xlThin = 2;
 constexpr LONG xlMedium = -4138;
 constexpr LONG xlThick = 4;
 constexpr LONG xlHairline = 1;
-constexpr LONG kWhite = 0xFFFFFF;
+constexpr LONG kRangeWhite = 0xFFFFFF;
 constexpr LONG kFirstBorder = 5;  // xlDiagonalDown
 constexpr LONG kLastBorder = 10;  // xlEdgeRight
 
@@ -241,7 +241,7 @@ InteriorValues InteriorOf(const xl::Workbook& book, const xl::Fill& fill, bool d
   InteriorValues values;
   values.pattern = kPatterns[static_cast<std::size_t>(kind)];
   if (kind == xl::PatternType::None || fill.gradient) {
-    values.color = kWhite;
+    values.color = kRangeWhite;
     values.colorIndex = xlNone;
     values.patternColor = 0;
     values.patternColorIndex = xlAutomatic;
@@ -249,7 +249,7 @@ InteriorValues InteriorOf(const xl::Workbook& book, const xl::Fill& fill, bool d
   }
   const bool solid = kind == xl::PatternType::Solid;
   const bool background = !solid || differential;
-  AddColor(values, ResolveColor(book, background ? fill.background : fill.foreground), book, xlAutomatic, kWhite);
+  AddColor(values, ResolveColor(book, background ? fill.background : fill.foreground), book, xlAutomatic, kRangeWhite);
   FormatValues pattern;
   AddColor(pattern, solid ? std::nullopt : ResolveColor(book, fill.foreground), book, xlAutomatic);
   values.patternColor = pattern.color;

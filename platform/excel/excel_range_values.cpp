@@ -5,6 +5,7 @@
 
 #include "platform/com/safearray.h"
 #include "platform/com/variant.h"
+#include "platform/excel/excel_errors.h"
 #include "platform/excel/excel_range_view.h"
 
 namespace plat {
@@ -14,7 +15,6 @@ constexpr LONG kFirstIndex = 1;
 // The most cells one Value gives (24 bytes each); beyond that the caller is
 // out of memory, as it would be with the real table.
 constexpr std::uint64_t kMaxTableCells = 1u << 22;
-constexpr HRESULT kErrorBase = static_cast<HRESULT>(0x800A0000u);
 
 // The array a put VARIANT holds (by value or by reference); null when none.
 SAFEARRAY* ArrayOf(const VARIANT& put) {
@@ -26,7 +26,7 @@ VARIANT NotAvailable() {
   VARIANT value;
   VariantInit(&value);
   value.vt = VT_ERROR;
-  value.scode = kErrorBase + static_cast<HRESULT>(xl::CellError::NA);
+  value.scode = xl::kCellErrorBase + static_cast<HRESULT>(xl::CellError::NA);
   return value;
 }
 

@@ -21,7 +21,7 @@ struct ExcelState {
   std::vector<std::shared_ptr<ExcelSession>> sessions;  // running, oldest first
 };
 
-ExcelState& State() {
+ExcelState& ExcelTable() {
   static ExcelState state;
   return state;
 }
@@ -35,7 +35,7 @@ std::function<ExcelBookHooks(ExcelSession&)>& BookLayer() {
 // events, and the table's reference on each Application is given back (the
 // table forgets its entries without releasing them).
 void AbandonSessions() {
-  auto sessions = std::move(State().sessions);
+  auto sessions = std::move(ExcelTable().sessions);
   for (const auto& session : sessions) {
     session->ended = true;
     session->addins.Abandon();
@@ -45,16 +45,16 @@ void AbandonSessions() {
   }
 }
 
-const bool kRegistered = [] {
+const bool kExcelSessionRegistered = [] {
   RegisterResetHook([](const MachineOptions&) {
     AbandonSessions();
-    State() = ExcelState{};
+    ExcelTable() = ExcelState{};
   });
   return true;
 }();
 
 void Forget(const ExcelSession& session) {
-  auto& list = State().sessions;
+  auto& list = ExcelTable().sessions;
   list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& s) { return s.get() == &session; }),
              list.end());
 }
@@ -93,7 +93,7 @@ int ExcelSession::MajorVersion() const { return static_cast<int>(std::strtod(ver
 std::shared_ptr<ExcelSession> StartExcelSession(bool byUser) {
   auto session = std::make_shared<ExcelSession>();
   session->process = CreateProcess(kExcelImageName);
-  session->version = State().version;
+  session->version = ExcelTable().version;
   session->userControl = byUser;
   session->visible = byUser;
   {
@@ -103,7 +103,7 @@ std::shared_ptr<ExcelSession> StartExcelSession(bool byUser) {
     if (byUser) ShowWindow(session->mainWindow, SW_SHOWNORMAL);
   }
   if (BookLayer()) session->books = BookLayer()(*session);
-  State().sessions.push_back(session);
+  ExcelTable().sessions.push_back(session);
   return session;
 }
 
@@ -143,29 +143,29 @@ void EndExcelSession(ExcelSession& session) {
 }
 
 std::shared_ptr<ExcelSession> FindExcelSession(ProcessId process) {
-  for (const auto& session : State().sessions)
+  for (const auto& session : ExcelTable().sessions)
     if (session->process == process) return session;
   return nullptr;
 }
 
-bool ExcelVisibleStuck() { return State().visibleStuck; }
+bool ExcelVisibleStuck() { return ExcelTable().visibleStuck; }
 
 void SetExcelBookLayer(std::function<ExcelBookHooks(ExcelSession&)> make) { BookLayer() = std::move(make); }
 
-void SetExcelVersion(const std::string& version) { State().version = version; }
+void SetExcelVersion(const std::string& version) { ExcelTable().version = version; }
 
-std::string ExcelVersion() { return State().version; }
+std::string ExcelVersion() { return ExcelTable().version; }
 
-void SetExcelVisibleStuck(bool stuck) { State().visibleStuck = stuck; }
+void SetExcelVisibleStuck(bool stuck) { ExcelTable().visibleStuck = stuck; }
 
 void EndRunningExcels() {
-  const auto sessions = State().sessions;  // EndExcelSession takes each off the list
+  const auto sessions = ExcelTable().sessions;  // EndExcelSession takes each off the list
   for (const auto& session : sessions) EndExcelSession(*session);
 }
 
 std::vector<ProcessId> RunningExcelProcesses() {
   std::vector<ProcessId> processes;
-  for (const auto& session : State().sessions)
+  for (const auto& session : ExcelTable().sessions)
     if (ProcessExists(session->process)) processes.push_back(session->process);
   return processes;
 }

@@ -18,8 +18,8 @@
 namespace plat {
 namespace {
 
-constexpr LONG kBlack = 0x000000;
-constexpr LONG kWhite = 0xFFFFFF;
+constexpr LONG kShapeBlack = 0x000000;
+constexpr LONG kShapeWhite = 0xFFFFFF;
 constexpr float kDefaultLineWeight = 0.75F;  // points
 constexpr LONG msoColorTypeRGB = 1;
 
@@ -29,13 +29,13 @@ struct ColorValues {
 };
 
 struct LineValues {
-  LONG visible = 0, dash = 1, rgb = kBlack;
+  LONG visible = 0, dash = 1, rgb = kShapeBlack;
   float weight = kDefaultLineWeight, transparency = 0;
   LONG beginStyle = 1, beginLength = 2, beginWidth = 2, endStyle = 1, endLength = 2, endWidth = 2;
 };
 
 struct FillValues {
-  LONG visible = 0, rgb = kWhite;
+  LONG visible = 0, rgb = kShapeWhite;
   float transparency = 0;
 };
 
@@ -156,7 +156,7 @@ LineValues LineValuesOf(const xl::Workbook& book, const xl::Shape& shape) {
   const Paint paint = PaintOf(book, line.fill, shape.style.line);
   LineValues values;
   values.visible = TriState(Shows(line.fill, shape.style.line));
-  values.rgb = paint.Rgb(kBlack);
+  values.rgb = paint.Rgb(kShapeBlack);
   values.transparency = paint.Transparency();
   values.weight = LineWeight(book, shape);
   values.dash = xl::DashStyleOf(line.dash);
@@ -232,7 +232,7 @@ IDispatch* NewFillFormat(std::shared_ptr<ExcelSession> session, const xl::Workbo
   const Paint paint = PaintOf(book, shape.fill, shape.style.fill);
   FillValues values;
   values.visible = TriState(Shows(shape.fill, shape.style.fill));
-  values.rgb = paint.Rgb(kWhite);
+  values.rgb = paint.Rgb(kShapeWhite);
   values.transparency = paint.Transparency();
   return new ValuesView<FillValues>(FillFormatTable(), std::move(session), values);
 }

@@ -272,13 +272,13 @@ FormulaValue Match(FunctionArgs& args) {
   return *found;
 }
 
-constexpr std::array<FunctionEntry, 4> kFunctions = {{{"COUNTIF", 2, 2, CountIf},
+constexpr std::array<FunctionEntry, 4> kCriteriaFunctions = {{{"COUNTIF", 2, 2, CountIf},
                                                       {"SUMIF", 2, 3, SumIf},
                                                       {"AVERAGEIF", 2, 3, AverageIf},
                                                       {"MATCH", 2, 3, Match}}};
 
 }  // namespace
 
-std::span<const FunctionEntry> CriteriaFunctions() { return kFunctions; }
+std::span<const FunctionEntry> CriteriaFunctions() { return kCriteriaFunctions; }
 
 }  // namespace plat::xl

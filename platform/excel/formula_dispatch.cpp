@@ -2,20 +2,20 @@
 
 #include "platform/com/safearray.h"
 #include "platform/com/variant.h"
+#include "platform/excel/excel_errors.h"
 #include "platform/excel/excel_object.h"
 #include "platform/excel/formula_evaluator.h"
 
 namespace plat {
 namespace {
 
-constexpr HRESULT kErrorBase = static_cast<HRESULT>(0x800A0000u);
 constexpr LONG kArrayLowerBound = 1;
 
 VARIANT ErrorVariant(xl::CellError error) {
   VARIANT value;
   VariantInit(&value);
   value.vt = VT_ERROR;
-  value.scode = kErrorBase + static_cast<HRESULT>(error);
+  value.scode = xl::kCellErrorBase + static_cast<HRESULT>(error);
   return value;
 }
 

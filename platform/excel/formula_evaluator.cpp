@@ -8,6 +8,7 @@
 #include "platform/core/textconv.h"
 #include "platform/excel/decimal_digits.h"
 #include "platform/excel/formula_functions.h"
+#include "platform/excel/formula_tokens.h"
 #include "platform/excel/text_length.h"
 
 namespace plat::xl {
@@ -22,7 +23,7 @@ constexpr int kMaxNameDepth = 16;
 constexpr int kMaxEvaluationDepth = 800;
 constexpr int kMaxPlainDigits = 15;   // 1E+15 and above show with an exponent
 constexpr int kMinPlainPoint = -8;    // as do values below 1E-9
-constexpr double kPercent = 100.0;
+constexpr double kPercentDivisor = 100.0;
 // The spreadsheet's texts stop at 32,767 characters (UTF-16 units); a longer
 // one is #VALUE!, so doubling a text from cell to cell cannot grow without end.
 constexpr std::size_t kMaxTextLength = 32767;
@@ -30,7 +31,7 @@ constexpr std::size_t kMaxTextLength = 32767;
 // columns: past a sheet column's worth it is #VALUE! rather than gigabytes.
 constexpr std::size_t kMaxArrayItems = 1u << 20;
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+using detail::IsBlank;
 
 std::string_view Trimmed(std::string_view text) {
   while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
@@ -42,7 +43,7 @@ std::optional<double> ReadNumber(std::string_view text) {
   text = Trimmed(text);
   double scale = 1.0;
   if (!text.empty() && text.back() == '%') {
-    scale = 1.0 / kPercent;
+    scale = 1.0 / kPercentDivisor;
     text = Trimmed(text.substr(0, text.size() - 1));
   }
   bool negative = false;
@@ -401,7 +402,7 @@ FormulaValue FormulaEvaluator::Chain(const FormulaNode& top) {
 
 FormulaValue FormulaEvaluator::Unary(const FormulaNode& node, FormulaValue operand) {
   if (node.kind == FormulaNode::Kind::Plus) return operand;
-  const double factor = node.kind == FormulaNode::Kind::Negate ? -1.0 : 1.0 / kPercent;
+  const double factor = node.kind == FormulaNode::Kind::Negate ? -1.0 : 1.0 / kPercentDivisor;
   const auto apply = [factor](const FormulaScalar& value) -> FormulaScalar {
     const auto number = ToNumber(value);
     if (const CellError* error = ErrorIn(number)) return *error;

@@ -126,7 +126,7 @@ FormulaValue Place(FunctionArgs& args, bool row) {
 FormulaValue Row(FunctionArgs& args) { return Place(args, true); }
 FormulaValue Column(FunctionArgs& args) { return Place(args, false); }
 
-constexpr std::array<FunctionEntry, 14> kFunctions = {{{"NOT", 1, 1, Not},
+constexpr std::array<FunctionEntry, 14> kCoreFunctions = {{{"NOT", 1, 1, Not},
                                                        {"IF", 1, 3, If},
                                                        {"IFERROR", 2, 2, IfError},
                                                        {"ISERROR", 1, 1, IsError},
@@ -142,7 +142,7 @@ constexpr std::array<FunctionEntry, 14> kFunctions = {{{"NOT", 1, 1, Not},
                                                        {"COLUMN", 0, 1, Column}}};
 
 const FunctionEntry* FindFunction(const std::string& name) {
-  for (std::span<const FunctionEntry> list : {std::span<const FunctionEntry>(kFunctions), TextFunctions(),
+  for (std::span<const FunctionEntry> list : {std::span<const FunctionEntry>(kCoreFunctions), TextFunctions(),
                                               AggregateFunctions(), CriteriaFunctions()})
     for (const FunctionEntry& entry : list)
       if (name == entry.name) return &entry;

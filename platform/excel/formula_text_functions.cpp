@@ -181,7 +181,7 @@ FormulaValue Value(FunctionArgs& args) {
   return Widen(ToNumber(value));
 }
 
-constexpr std::array<FunctionEntry, 11> kFunctions = {{{"LEN", 1, 1, Len},
+constexpr std::array<FunctionEntry, 11> kTextFunctions = {{{"LEN", 1, 1, Len},
                                                        {"TRIM", 1, 1, Trim},
                                                        {"LEFT", 1, 2, Left},
                                                        {"RIGHT", 1, 2, Right},
@@ -195,7 +195,7 @@ constexpr std::array<FunctionEntry, 11> kFunctions = {{{"LEN", 1, 1, Len},
 
 }  // namespace
 
-std::span<const FunctionEntry> TextFunctions() { return kFunctions; }
+std::span<const FunctionEntry> TextFunctions() { return kTextFunctions; }
 
 // The usual two-pointer match: on a mismatch the last "*" takes one more
 // character, so the time stays near the product of the lengths.

@@ -4,13 +4,15 @@
 #include <charconv>
 
 #include "platform/core/textconv.h"
+#include "platform/excel/cell_reference.h"
 
 namespace plat::xl {
 namespace {
 
-constexpr std::size_t kMaxColumnLetters = 3;
-constexpr std::size_t kMaxRowDigits = 7;
-constexpr std::uint32_t kLetters = 26;
+using detail::IsDigit;
+using detail::kLetters;
+using detail::kMaxColumnLetters;
+using detail::kMaxRowDigits;
 
 struct ErrorName {
   CellError error;
@@ -27,9 +29,8 @@ constexpr std::array<ErrorName, 8> kErrors = {{{CellError::Null, "#NULL!"},
                                                {CellError::NA, "#N/A"},
                                                {CellError::GettingData, "#GETTING_DATA"}}};
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+using detail::IsBlank;
 // Characters of names and unquoted sheet names (non-ASCII letters come as
 // UTF-8 bytes of 0x80 and above).
 bool IsWordChar(char c) {

@@ -54,4 +54,11 @@ std::optional<CellError> ErrorOfLiteral(std::string_view text);
 // The literal of an error ("#DIV/0!").
 std::string ErrorLiteral(CellError error);
 
+namespace detail {
+
+// White space between a formula's tokens.
+inline bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+}  // namespace detail
+
 }  // namespace plat::xl

@@ -31,7 +31,7 @@ constexpr std::uint32_t kPixelsPerMeter = 3780;  // 96 per inch
 constexpr std::uint16_t kBitsPerPixel = 24;
 constexpr std::size_t kBytesPerPixel = 3;
 constexpr std::size_t kRowAlignment = 4;
-constexpr std::uint32_t kWhite = 0xFFFFFF;
+constexpr std::uint32_t kWhitePixel = 0xFFFFFF;
 // PNG: the signature, then the first chunk, which must be the header
 // (length 13, type "IHDR") holding width and height, big-endian.
 constexpr std::uint8_t kPngSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
@@ -73,7 +73,7 @@ std::uint32_t Raster::RgbAt(int x, int y) const {
   std::uint32_t rgb = 0;
   for (const int shift : {16, 8, 0})  // premultiplied: add white for what is missing
     rgb |= std::min<std::uint32_t>(Channel(pixel, shift) + (0xFFu - alpha), 0xFFu) << shift;
-  return rgb & kWhite;
+  return rgb & kWhitePixel;
 }
 
 PixelSize PixelsOfBox(double widthPoints, double heightPoints, double zoom) {

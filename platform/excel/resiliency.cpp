@@ -20,8 +20,6 @@ constexpr std::size_t kHeaderBytes = 12;
 constexpr std::size_t kFieldBytes = 4;
 constexpr unsigned kMaxItemNumber = 0xFFF;
 
-char16_t FoldAscii(char16_t unit) { return unit >= u'A' && unit <= u'Z' ? unit - u'A' + u'a' : unit; }
-
 // Whether `needle` (units of `width` bytes, little-endian) starts at any byte of `data`.
 bool Contains(std::span<const BYTE> data, std::u16string_view needle, std::size_t width) {
   const std::size_t span = needle.size() * width;

@@ -17,12 +17,12 @@ std::vector<RibbonError>& Errors() {
   return errors;
 }
 
-const bool kRegistered = [] {
+const bool kRibbonRegistered = [] {
   RegisterResetHook([](const MachineOptions&) { Errors().clear(); });
   return true;
 }();
 
-std::string HresultText(HRESULT code) {
+std::string HresultHex(HRESULT code) {
   char text[16];
   std::snprintf(text, sizeof text, "0x%08X", static_cast<unsigned>(code));
   return text;
@@ -80,7 +80,7 @@ HRESULT CallAction(ComAddin& entry, const RibbonButton& button) {
   hr = DispidOfName(target, button.onAction, &action);
   if (FAILED(hr)) {
     Errors().push_back({entry.progId, "the callback \"" + button.onAction + "\" of \"" + button.id +
-                                          "\" was not found: " + HresultText(hr)});
+                                          "\" was not found: " + HresultHex(hr)});
   } else {
     VARIANT control = MakeVariantDispatch(nullptr);
     control.pdispVal = new RibbonControl(button.id);
@@ -107,7 +107,7 @@ void LoadRibbon(ComAddin& entry) {
   extensibility->Release();
   VariantClear(&ribbonId);
   if (FAILED(hr) || (text.vt != VT_BSTR && text.vt != VT_EMPTY)) {
-    Errors().push_back({entry.progId, "GetCustomUI failed: " + HresultText(FAILED(hr) ? hr : DISP_E_TYPEMISMATCH)});
+    Errors().push_back({entry.progId, "GetCustomUI failed: " + HresultHex(FAILED(hr) ? hr : DISP_E_TYPEMISMATCH)});
   } else if (text.vt == VT_BSTR && SysStringLen(text.bstrVal) > 0) {
     CustomUiParse parse = ParseCustomUi(BstrToUtf8(text.bstrVal));
     if (parse.ui) entry.ribbon = std::move(parse.ui);

@@ -29,9 +29,9 @@ constexpr std::array<std::string_view, 108> kPresets = {
     "wedgeRoundRectCallout"};
 
 constexpr double kAdjustmentUnit = 100000.0;
-constexpr double kAngleUnit = 60000.0;  // 1/60000 degree
+constexpr double kAngleUnitsPerDegree = 60000.0;  // 1/60000 degree
 constexpr double kHalfTurn = 180.0;
-constexpr double kFullTurn = 360.0;
+constexpr double kDegreesPerTurn = 360.0;
 
 struct DefaultAdjustment {
   std::string_view name;
@@ -69,9 +69,9 @@ constexpr std::pair<std::string_view, std::int32_t> kDashStyles[] = {
     {"lgDash", 7}, {"lgDashDot", 8}, {"lgDashDotDot", 9}, {"sysDashDot", 5}};
 
 float ArcAngle(std::int64_t stored) {
-  double degrees = static_cast<double>(stored) / kAngleUnit;
-  while (degrees > kHalfTurn) degrees -= kFullTurn;
-  while (degrees <= -kHalfTurn) degrees += kFullTurn;
+  double degrees = static_cast<double>(stored) / kAngleUnitsPerDegree;
+  while (degrees > kHalfTurn) degrees -= kDegreesPerTurn;
+  while (degrees <= -kHalfTurn) degrees += kDegreesPerTurn;
   return static_cast<float>(degrees);
 }
 

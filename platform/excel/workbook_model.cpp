@@ -10,7 +10,7 @@ bool Before(const Cell& cell, std::uint32_t row, std::uint32_t column) {
   return cell.row < row || (cell.row == row && cell.column < column);
 }
 
-bool CellOrder(const Cell& a, const Cell& b) { return Before(a, b.row, b.column); }
+bool ByPosition(const Cell& a, const Cell& b) { return Before(a, b.row, b.column); }
 
 // Excel 2007's "Office" colour scheme.
 constexpr std::array<std::uint32_t, kThemeColorCount> kOfficeColors = {
@@ -63,14 +63,14 @@ std::span<const Cell> CellStore::Rows(std::uint32_t first, std::uint32_t last) c
 
 void CellStore::Append(const Cell& cell) {
   MarkChanged();
-  if (!cells_.empty() && !CellOrder(cells_.back(), cell)) sorted_ = false;
+  if (!cells_.empty() && !ByPosition(cells_.back(), cell)) sorted_ = false;
   cells_.push_back(cell);
 }
 
 bool CellStore::Finish() {
   MarkChanged();
   if (!sorted_) {
-    std::stable_sort(cells_.begin(), cells_.end(), CellOrder);
+    std::stable_sort(cells_.begin(), cells_.end(), ByPosition);
     sorted_ = true;
   }
   auto same = [](const Cell& a, const Cell& b) { return a.row == b.row && a.column == b.column; };

@@ -10,10 +10,8 @@ namespace {
 
 constexpr std::int64_t kMaxCoordinate = 1LL << 40;   // EMU, far beyond any sheet
 constexpr std::int64_t kMaxAngle = 21600000;         // 360 degrees in 1/60000
-constexpr std::int64_t kMaxLineWidth = 20116800;     // 1584 points
 constexpr double kHundredthsPerPoint = 100.0;
 constexpr std::int64_t kMaxFontHundredths = 400000;
-constexpr std::size_t kRgbDigits = 6;
 
 std::int64_t Coordinate(const pugi::xml_node& node, std::string_view local) {
   return Int(node, local, 0, -kMaxCoordinate, kMaxCoordinate);

@@ -2,6 +2,7 @@
 // The part readers behind ReadWorkbook (inside the platform only). Each reads
 // one kind of part into the model and throws XlsxError when the part is
 // damaged; the caller discards the whole book then.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -12,6 +13,11 @@
 #include "platform/excel/xlsx_package.h"
 
 namespace plat::xl::detail {
+
+// Limits and sizes the part readers share.
+inline constexpr std::size_t kRgbDigits = 6;             // "RRGGBB"
+inline constexpr std::int64_t kMaxLineWidth = 20116800;  // EMU: 1584 points
+inline constexpr std::uint32_t kMaxOutlineLevel = 7;
 
 // What the part readers share while one book is read.
 struct ReadContext {

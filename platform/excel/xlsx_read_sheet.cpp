@@ -17,7 +17,6 @@
 namespace plat::xl::detail {
 namespace {
 
-constexpr std::uint32_t kMaxOutlineLevel = 7;
 constexpr double kMaxRowHeight = 409.5;
 // Rows parsed at a time: a piece's tree is some ten times its bytes.
 constexpr std::size_t kRowPieceBytes = 64 * 1024;

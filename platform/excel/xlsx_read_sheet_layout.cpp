@@ -14,7 +14,6 @@ namespace {
 constexpr double kMaxColumnWidth = 255.0;
 constexpr std::uint32_t kMinZoom = 10;
 constexpr std::uint32_t kMaxZoom = 400;
-constexpr std::uint32_t kMaxOutlineLevel = 7;
 
 ColumnInfo ReadColumn(const pugi::xml_node& node, const Styles& styles) {
   ColumnInfo info;

@@ -15,7 +15,6 @@ constexpr std::uint32_t kMaxTextRotation = 255;
 constexpr std::uint32_t kOpaque = 0xFF000000u;
 constexpr double kDefaultFontSize = 11.0;
 constexpr std::size_t kArgbDigits = 8;
-constexpr std::size_t kRgbDigits = 6;
 
 // "FF0000" or "FFFF0000" (alpha first).
 std::uint32_t ParseArgb(std::string_view hex) {

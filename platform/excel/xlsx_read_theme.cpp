@@ -12,8 +12,6 @@ namespace {
 constexpr std::array<std::string_view, kThemeColorCount> kSlots = {
     "dk1", "lt1", "dk2", "lt2", "accent1", "accent2", "accent3", "accent4", "accent5", "accent6", "hlink",
     "folHlink"};
-constexpr std::size_t kRgbDigits = 6;
-constexpr std::int64_t kMaxLineWidth = 20116800;  // 1584 points
 
 std::uint32_t ParseRgb(std::string_view hex, const std::string& part) {
   const std::optional<std::uint32_t> value = ParseHex(hex);

@@ -15,7 +15,7 @@ namespace {
 
 constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_ws_pcdata_single;
 constexpr std::size_t kEscapeLength = 7;  // "_x000D_"
-constexpr int kHexBase = 16;
+constexpr int kEscapeHexBase = 16;
 
 std::string_view Trim(std::string_view text) {
   const std::size_t begin = text.find_first_not_of(" \t\r\n");
@@ -40,7 +40,7 @@ long EscapeAt(std::string_view text, std::size_t pos) {
   for (std::size_t i = pos + 2; i < pos + kEscapeLength - 1; ++i) {
     if (!IsHex(text[i])) return -1;
     const char c = text[i];
-    unit = unit * kHexBase + (c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10);
+    unit = unit * kEscapeHexBase + (c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10);
   }
   return unit;
 }
@@ -147,7 +147,7 @@ MarkupNodes Instruction(std::string_view bytes, std::size_t open) {
 }
 
 // Told by the second character, as most markup is a start or end tag.
-MarkupNodes ReadMarkup(std::string_view bytes, std::size_t open) {
+MarkupNodes MeasureMarkup(std::string_view bytes, std::size_t open) {
   const char second = open + 1 < bytes.size() ? bytes[open + 1] : '\0';
   if (second == '/') return {PastFind(bytes, open + 2, ">"), 0};
   if (second == '?') return Instruction(bytes, open);
@@ -172,7 +172,7 @@ std::uint64_t NodeBound(std::string_view bytes) {
     const bool blank = bytes.find_first_not_of(" \t\r\n", at) >= open;
     if (open > at && (!blank || endTag)) ++nodes;
     if (open == bytes.size()) break;
-    const MarkupNodes markup = ReadMarkup(bytes, open);
+    const MarkupNodes markup = MeasureMarkup(bytes, open);
     if (!markup.known) return nodes + CoarseNodeBound(bytes.substr(open));
     nodes += markup.nodes;
     at = markup.end;
@@ -289,7 +289,7 @@ std::optional<std::uint32_t> ParseHex(std::string_view text) {
   constexpr std::size_t kMaxDigits = 8;
   if (text.empty() || text.size() > kMaxDigits) return std::nullopt;
   std::uint32_t value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, kHexBase);
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, kEscapeHexBase);
   if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
   return value;
 }

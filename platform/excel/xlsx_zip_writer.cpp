@@ -19,7 +19,7 @@ constexpr time_t kDosEpoch = 315532800;  // 1980-01-01, the first time a zip ent
                                                   (reason ? reason : "unknown") + ")");
 }
 
-std::string Bare(const std::string& part) { return !part.empty() && part[0] == '/' ? part.substr(1) : part; }
+std::string EntryName(const std::string& part) { return !part.empty() && part[0] == '/' ? part.substr(1) : part; }
 
 }  // namespace
 
@@ -53,11 +53,11 @@ ZipWriter::~ZipWriter() {
 }
 
 bool ZipWriter::Has(const std::string& part) const {
-  return zip_name_locate(zip_, Bare(part).c_str(), ZIP_FL_NOCASE) >= 0;
+  return zip_name_locate(zip_, EntryName(part).c_str(), ZIP_FL_NOCASE) >= 0;
 }
 
 std::string ZipWriter::Read(const std::string& part) const {
-  const zip_int64_t index = zip_name_locate(zip_, Bare(part).c_str(), ZIP_FL_NOCASE);
+  const zip_int64_t index = zip_name_locate(zip_, EntryName(part).c_str(), ZIP_FL_NOCASE);
   zip_stat_t stat;
   zip_stat_init(&stat);
   if (index < 0 || zip_stat_index(zip_, static_cast<zip_uint64_t>(index), 0, &stat) != 0)
@@ -80,12 +80,12 @@ void ZipWriter::Put(const std::string& part, const std::string& data, PartCompre
     std::free(copy);
     Fail(part, zip_strerror(zip_));
   }
-  const zip_int64_t existing = zip_name_locate(zip_, Bare(part).c_str(), ZIP_FL_NOCASE);
+  const zip_int64_t existing = zip_name_locate(zip_, EntryName(part).c_str(), ZIP_FL_NOCASE);
   zip_stat_t stat;
   zip_stat_init(&stat);
   const bool kept = existing >= 0 && zip_stat_index(zip_, static_cast<zip_uint64_t>(existing), 0, &stat) == 0;
   const zip_int64_t index = existing >= 0 ? (zip_file_replace(zip_, static_cast<zip_uint64_t>(existing), source, 0) == 0 ? existing : -1)
-                                          : zip_file_add(zip_, Bare(part).c_str(), source, ZIP_FL_ENC_UTF_8);
+                                          : zip_file_add(zip_, EntryName(part).c_str(), source, ZIP_FL_ENC_UTF_8);
   if (index < 0) {
     zip_source_free(source);
     Fail(part, zip_strerror(zip_));
@@ -97,7 +97,7 @@ void ZipWriter::Put(const std::string& part, const std::string& data, PartCompre
 }
 
 void ZipWriter::Remove(const std::string& part) {
-  const zip_int64_t index = zip_name_locate(zip_, Bare(part).c_str(), ZIP_FL_NOCASE);
+  const zip_int64_t index = zip_name_locate(zip_, EntryName(part).c_str(), ZIP_FL_NOCASE);
   if (index >= 0 && zip_delete(zip_, static_cast<zip_uint64_t>(index)) != 0) Fail(part, zip_strerror(zip_));
 }
 

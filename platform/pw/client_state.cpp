@@ -36,7 +36,7 @@ void FreeAll() {
   Outstanding().clear();
 }
 
-const bool registered = [] {
+const bool clientStateRegistered = [] {
   RegisterResetHook([](const MachineOptions&) {
     States().clear();
     FreeAll();
@@ -106,18 +106,18 @@ std::size_t OutstandingArrays() { return Outstanding().size(); }
 
 }  // namespace plat::pw
 
-using namespace plat::pw;
+namespace pw = plat::pw;
 
 BOOL aaApi_Initialize(ULONG) {
   // A client that cannot start (its libraries or configuration missing).
   if (const auto injected = plat::pw::TakeInjectedFailure("aaApi_Initialize")) return plat::pw::Fail(*injected);
-  ++Client().initializations;
+  ++pw::Client().initializations;
   return TRUE;
 }
 
 BOOL aaApi_Uninitialize() {
-  auto& state = Client();
-  if (state.initializations == 0) return Fail(kErrorNotInitialized);
+  auto& state = pw::Client();
+  if (state.initializations == 0) return pw::Fail(pw::kErrorNotInitialized);
   if (--state.initializations == 0) {
     state.sessions.clear();
     state.active = nullptr;
@@ -125,19 +125,19 @@ BOOL aaApi_Uninitialize() {
   return TRUE;
 }
 
-LONG aaApi_GetLastErrorId() { return Client().lastErrorId; }
+LONG aaApi_GetLastErrorId() { return pw::Client().lastErrorId; }
 
-LPCWSTR aaApi_GetLastErrorDetail() { return Client().lastErrorDetail.c_str(); }
+LPCWSTR aaApi_GetLastErrorDetail() { return pw::Client().lastErrorDetail.c_str(); }
 
 BOOL aaApi_Free(void* array) {
   if (!array) return TRUE;
-  if (Outstanding().erase(array) == 0) return FALSE;
+  if (pw::Outstanding().erase(array) == 0) return FALSE;
   std::free(array);
   return TRUE;
 }
 
 LONG aaApi_GetCurrentUserId() {
-  const auto& state = Client();
+  const auto& state = pw::Client();
   for (const auto& session : state.sessions) {
     if (session.handle == state.active) return static_cast<LONG>(session.user);
   }

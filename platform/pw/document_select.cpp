@@ -16,7 +16,7 @@
 namespace plat::pw {
 namespace {
 
-std::vector<SelectableDocument> DocumentsOf(std::int64_t datasource) {
+std::vector<SelectableDocument> SelectableDocumentsOf(std::int64_t datasource) {
   std::vector<SelectableDocument> documents;
   std::map<std::int64_t, std::u16string> folderPaths;
   Statement list(StoreDb(),
@@ -98,7 +98,7 @@ BOOL Select(HWND owner, AADOCSELECT_PARAM* block) {
   const Session* session = RequireSession();
   if (!session) return FALSE;
   if (const auto injected = TakeInjectedFailure("aaApi_DocumentSelectDlg")) return Fail(*injected);
-  DocumentSelectDialog dialog{owner, Utf8ToUtf16(session->datasourceName), {}, DocumentsOf(session->datasource), {}};
+  DocumentSelectDialog dialog{owner, Utf8ToUtf16(session->datasourceName), {}, SelectableDocumentsOf(session->datasource), {}};
   std::memcpy(dialog.request.data(), block, sizeof(AADOCSELECT_PARAM));
   if (!CurrentUserDriver().AnswerDocumentSelectDialog(dialog)) return Fail(kErrorCancelled);
   const std::vector<GUID> chosen = Chosen(dialog, *block);

@@ -153,36 +153,36 @@ BOOL CopiedOutFileName(const GUID* document, LPWSTR path, LONG length) {
 }  // namespace
 }  // namespace plat::pw
 
-using namespace plat::pw;
+namespace pw = plat::pw;
 
 BOOL aaApi_GUIDCheckOutDocument(const GUID* document, LPCWSTR, LPWSTR path, LONG length) {
-  return Guarded([&] { return CheckOut(document, path, length); });
+  return pw::Guarded([&] { return pw::CheckOut(document, path, length); });
 }
 
 BOOL aaApi_GUIDCopyOutDocument(const GUID* document, LPCWSTR, LPWSTR path, LONG length) {
-  return Guarded([&] { return CopyOut(document, path, length); });
+  return pw::Guarded([&] { return pw::CopyOut(document, path, length); });
 }
 
 BOOL aaApi_GUIDGetDocumentCheckedOutFileName(const GUID* document, LPWSTR path, LONG length) {
-  return Guarded([&] { return CheckedOutFileName(document, path, length); });
+  return pw::Guarded([&] { return pw::CheckedOutFileName(document, path, length); });
 }
 
 BOOL aaApi_GUIDGetDocumentCopiedOutFileName(const GUID* document, LPWSTR path, LONG length) {
-  return Guarded([&] { return CopiedOutFileName(document, path, length); });
+  return pw::Guarded([&] { return pw::CopiedOutFileName(document, path, length); });
 }
 
 BOOL aaApi_GUIDCheckInDocument(const GUID* document) {
-  return Guarded([&] { return CheckIn(document, false, "aaApi_GUIDCheckInDocument"); });
+  return pw::Guarded([&] { return pw::CheckIn(document, false, "aaApi_GUIDCheckInDocument"); });
 }
 
 BOOL aaApi_GUIDCheckInDocumentLeaveCopy(const GUID* document) {
-  return Guarded([&] { return CheckIn(document, true, "aaApi_GUIDCheckInDocumentLeaveCopy"); });
+  return pw::Guarded([&] { return pw::CheckIn(document, true, "aaApi_GUIDCheckInDocumentLeaveCopy"); });
 }
 
 BOOL aaApi_GUIDFreeDocument(const GUID* document, LONG userId) {
-  return Guarded([&] { return Free(document, userId, false, "aaApi_GUIDFreeDocument"); });
+  return pw::Guarded([&] { return pw::Free(document, userId, false, "aaApi_GUIDFreeDocument"); });
 }
 
 BOOL aaApi_GUIDFreeDocumentLeaveCopy(const GUID* document, LONG userId) {
-  return Guarded([&] { return Free(document, userId, true, "aaApi_GUIDFreeDocumentLeaveCopy"); });
+  return pw::Guarded([&] { return pw::Free(document, userId, true, "aaApi_GUIDFreeDocumentLeaveCopy"); });
 }

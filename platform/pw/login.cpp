@@ -96,49 +96,49 @@ const Session* FindSession(HDSOURCE handle) {
 }  // namespace
 }  // namespace plat::pw
 
-using namespace plat::pw;
+namespace pw = plat::pw;
 
 LONG aaApi_LoginDlg(LONG, LPWSTR datasource, LONG datasourceLength, LPCWSTR user, LPCWSTR password, LPCWSTR) {
-  LoginDialog dialog;
-  dialog.datasource = ReadBuffer(datasource, datasourceLength);
+  pw::LoginDialog dialog;
+  dialog.datasource = pw::ReadBuffer(datasource, datasourceLength);
   dialog.user = user ? std::u16string(user) : std::u16string();
   dialog.password = password ? std::u16string(password) : std::u16string();
-  const LONG result = RunLogin(dialog, "aaApi_LoginDlg");
-  if (result == 1) FillBuffer(dialog.datasource, datasource, datasourceLength);
+  const LONG result = pw::RunLogin(dialog, "aaApi_LoginDlg");
+  if (result == 1) pw::FillBuffer(dialog.datasource, datasource, datasourceLength);
   return result;
 }
 
 LONG aaApi_LoginDlgExt(HWND owner, LONG, ULONG, LPWSTR datasource, LONG length, LPWSTR user, LPWSTR password,
                        LPCWSTR) {
-  LoginDialog dialog{owner, true, ReadBuffer(datasource, length), ReadBuffer(user, length),
-                     ReadBuffer(password, length)};
-  const LONG result = RunLogin(dialog, "aaApi_LoginDlgExt");
+  pw::LoginDialog dialog{owner, true, pw::ReadBuffer(datasource, length), pw::ReadBuffer(user, length),
+                         pw::ReadBuffer(password, length)};
+  const LONG result = pw::RunLogin(dialog, "aaApi_LoginDlgExt");
   if (result == 1) {
-    FillBuffer(dialog.datasource, datasource, length);
-    FillBuffer(dialog.user, user, length);
-    FillBuffer(dialog.password, password, length);
+    pw::FillBuffer(dialog.datasource, datasource, length);
+    pw::FillBuffer(dialog.user, user, length);
+    pw::FillBuffer(dialog.password, password, length);
   }
   return result;
 }
 
 BOOL aaApi_AutoLoginGetPreference(LPCWSTR application, LONG kind, AALOGIN_PREFERENCE** record, LONG* value) {
-  if (Client().initializations == 0) return Fail(kErrorNotInitialized);
-  if (!application || !record) return Fail(kErrorBuffer);
-  Statement find(StoreDb(),
-                 "SELECT datasource, user, sealed_password FROM preferences WHERE application = ?1 AND kind = ?2");
+  if (pw::Client().initializations == 0) return pw::Fail(pw::kErrorNotInitialized);
+  if (!application || !record) return pw::Fail(pw::kErrorBuffer);
+  pw::Statement find(pw::StoreDb(),
+                     "SELECT datasource, user, sealed_password FROM preferences WHERE application = ?1 AND kind = ?2");
   find.Bind(1, plat::Utf16ToUtf8(application)).Bind(2, kind);
-  const auto password = find.Step() ? Unseal(find.Blob(2)) : std::nullopt;
-  if (!password) return Fail(kErrorNoPreference);
+  const auto password = find.Step() ? pw::Unseal(find.Blob(2)) : std::nullopt;
+  if (!password) return pw::Fail(pw::kErrorNoPreference);
   const std::u16string texts[] = {plat::Utf8ToUtf16(find.Text(0)), plat::Utf8ToUtf16(find.Text(1)),
                                   plat::Utf8ToUtf16(*password)};
   std::size_t chars = 0;
   for (const auto& text : texts) chars += text.size() + 1;
-  auto* block = static_cast<AALOGIN_PREFERENCE*>(AllocateArray(sizeof(AALOGIN_PREFERENCE) + chars * sizeof(WCHAR)));
+  auto* block = static_cast<AALOGIN_PREFERENCE*>(pw::AllocateArray(sizeof(AALOGIN_PREFERENCE) + chars * sizeof(WCHAR)));
   LPWSTR at = reinterpret_cast<LPWSTR>(block + 1);
   LPWSTR* fields[] = {&block->datasource, &block->user, &block->password};
   for (std::size_t i = 0; i < 3; ++i) {
     *fields[i] = at;
-    at = PlaceText(at, texts[i]);
+    at = pw::PlaceText(at, texts[i]);
   }
   *record = block;
   if (value) *value = 1;
@@ -146,15 +146,15 @@ BOOL aaApi_AutoLoginGetPreference(LPCWSTR application, LONG kind, AALOGIN_PREFER
 }
 
 BOOL aaApi_GetDatasourceHandlesByName(LPCWSTR name, HDSOURCE** handles, LONG* count) {
-  if (!handles || !count) return Fail(kErrorBuffer);
-  auto& state = Client();
-  if (state.initializations == 0) return Fail(kErrorNotInitialized);
+  if (!handles || !count) return pw::Fail(pw::kErrorBuffer);
+  auto& state = pw::Client();
+  if (state.initializations == 0) return pw::Fail(pw::kErrorNotInitialized);
   *handles = nullptr;
   *count = 0;
   const std::string wanted = name ? plat::Utf16ToUtf8(name) : std::string();
   for (const auto& session : state.sessions) {
     if (!plat::EqualsNoCase(session.datasourceName, wanted)) continue;
-    *handles = static_cast<HDSOURCE*>(AllocateArray(2 * sizeof(HDSOURCE)));
+    *handles = static_cast<HDSOURCE*>(pw::AllocateArray(2 * sizeof(HDSOURCE)));
     (*handles)[0] = session.handle;
     *count = 1;
     break;
@@ -163,17 +163,17 @@ BOOL aaApi_GetDatasourceHandlesByName(LPCWSTR name, HDSOURCE** handles, LONG* co
 }
 
 BOOL aaApi_ActivateDatasourceByHandle(HDSOURCE datasource) {
-  if (Client().initializations == 0) return Fail(kErrorNotInitialized);
-  if (!FindSession(datasource)) return Fail(kErrorUnknownDatasource);
-  Client().active = datasource;
+  if (pw::Client().initializations == 0) return pw::Fail(pw::kErrorNotInitialized);
+  if (!pw::FindSession(datasource)) return pw::Fail(pw::kErrorUnknownDatasource);
+  pw::Client().active = datasource;
   return TRUE;
 }
 
-HDSOURCE aaApi_GetActiveDatasource() { return Client().active; }
+HDSOURCE aaApi_GetActiveDatasource() { return pw::Client().active; }
 
 BOOL aaApi_GetDatasourceNameByHandle(HDSOURCE datasource, LPWSTR buffer, LONG length) {
-  if (Client().initializations == 0) return Fail(kErrorNotInitialized);
-  const Session* session = FindSession(datasource);
-  if (!session) return Fail(kErrorUnknownDatasource);
-  return CopyToBuffer(plat::Utf8ToUtf16(session->datasourceName), buffer, length) ? TRUE : Fail(kErrorBuffer);
+  if (pw::Client().initializations == 0) return pw::Fail(pw::kErrorNotInitialized);
+  const pw::Session* session = pw::FindSession(datasource);
+  if (!session) return pw::Fail(pw::kErrorUnknownDatasource);
+  return pw::CopyToBuffer(plat::Utf8ToUtf16(session->datasourceName), buffer, length) ? TRUE : pw::Fail(pw::kErrorBuffer);
 }

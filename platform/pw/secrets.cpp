@@ -26,12 +26,6 @@ void StartSodium() {
   if (sodium_init() < 0) throw StoreError("libsodium cannot start");
 }
 
-std::string HostPath(const std::string& windowsPath) {
-  std::string host;
-  if (!HostPathFromWindows(windowsPath, host)) throw StoreError("no host path for " + windowsPath);
-  return host;
-}
-
 // A new key file readable by its owner only; created exclusively, so two
 // processes never end up with different keys.
 std::vector<BYTE> MakeMachineKey(const std::string& path) {
@@ -48,7 +42,7 @@ std::vector<BYTE> MakeMachineKey(const std::string& path) {
 
 std::vector<BYTE> MachineKey() {
   StartSodium();
-  const std::string folder = HostPath(StoreFolder());
+  const std::string folder = StoreHostPath(StoreFolder());
   if (!MakePrivateFolders(folder)) throw StoreError("cannot make the store's folder " + folder);
   const std::string windowsPath = StoreFolder() + kMachineKeyName;
   std::vector<BYTE> key;

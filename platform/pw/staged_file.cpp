@@ -30,7 +30,7 @@ std::optional<FileStep>& InjectedStep() {
   return step;
 }
 
-const bool registered = [] {
+const bool stagedFileRegistered = [] {
   RegisterResetHook([](const MachineOptions&) { InjectedStep().reset(); });
   return true;
 }();

@@ -54,7 +54,7 @@ std::map<std::string, LONG>& Injected() {
   return failures;
 }
 
-const bool registered = [] {
+const bool storeRegistered = [] {
   RegisterResetHook([](const MachineOptions&) {
     OpenDb().reset();
     Injected().clear();
@@ -62,17 +62,17 @@ const bool registered = [] {
   return true;
 }();
 
-std::string HostPath(const std::string& windowsPath) {
-  std::string host;
-  if (!HostPathFromWindows(windowsPath, host)) throw StoreError("no host path for " + windowsPath);
-  return host;
-}
-
 bool ForbiddenCharacter(char16_t c) {
   return c < 0x20 || std::u16string_view(u"<>:\"/\\|?*").find(c) != std::u16string_view::npos;
 }
 
 }  // namespace
+
+std::string StoreHostPath(const std::string& windowsPath) {
+  std::string host;
+  if (!HostPathFromWindows(windowsPath, host)) throw StoreError("no host path for " + windowsPath);
+  return host;
+}
 
 std::string StoreFolder() { return kStoreFolder; }
 
@@ -88,7 +88,7 @@ bool HasDatasources() {
 Database& StoreDb() {
   auto& db = OpenDb();
   if (!db) {
-    const std::string folder = HostPath(kStoreFolder);
+    const std::string folder = StoreHostPath(kStoreFolder);
     if (!MakePrivateFolders(folder)) throw StoreError("cannot make the store's folder " + folder);
     auto opened = std::make_unique<Database>(folder + "/" + kDatabaseName);
     // A commit is on the disk when it returns: the vault's files were placed

@@ -28,6 +28,9 @@ void RequireUsableName(std::u16string_view name, const char* what);
 // The same for a name read back from the database (UTF-8).
 void RequireStoredName(const std::string& name);
 
+// The host path of a Windows path of the store; StoreError when it has none.
+std::string StoreHostPath(const std::string& windowsPath);
+
 // Windows paths.
 std::string VaultFile(const std::string& datasource, const GUID& document);
 // The datasource's vault folder (StoreError for a datasource name that is

@@ -31,7 +31,7 @@ struct Clipboard {
   std::vector<std::string> names;          // by format - first registered
 };
 
-Clipboard& State() {
+Clipboard& SharedClipboard() {
   static Clipboard clipboard;
   return clipboard;
 }
@@ -44,43 +44,43 @@ void FreeData(HANDLE data) {
 }
 
 void FreeEntries() {
-  for (const Entry& entry : State().entries) FreeData(entry.data);
-  State().entries.clear();
+  for (const Entry& entry : SharedClipboard().entries) FreeData(entry.data);
+  SharedClipboard().entries.clear();
 }
 
 const bool kRegistered = [] {
   plat::RegisterResetHook([](const plat::MachineOptions&) {
     FreeEntries();
-    State() = Clipboard{};
+    SharedClipboard() = Clipboard{};
   });
   return true;
 }();
 
 Entry* FindEntry(UINT format) {
-  auto& entries = State().entries;
+  auto& entries = SharedClipboard().entries;
   const auto found = std::find_if(entries.begin(), entries.end(),
                                   [format](const Entry& entry) { return entry.format == format; });
   return found == entries.end() ? nullptr : &*found;
 }
 
 bool RequireOpen() {
-  if (State().open) return true;
+  if (SharedClipboard().open) return true;
   SetLastError(ERROR_CLIPBOARD_NOT_OPEN);
   return false;
 }
 
 void RenderDelayed(UINT format) {
-  Clipboard& clipboard = State();
+  Clipboard& clipboard = SharedClipboard();
   if (clipboard.owner == nullptr || !IsWindow(clipboard.owner)) return;
   clipboard.rendering = format;
   SendMessage(clipboard.owner, WM_RENDERFORMAT, format, 0);
-  State().rendering = 0;
+  SharedClipboard().rendering = 0;
 }
 
 }  // namespace
 
 BOOL OpenClipboard(HWND owner) {
-  Clipboard& clipboard = State();
+  Clipboard& clipboard = SharedClipboard();
   if (clipboard.locked || (clipboard.open && clipboard.openedBy != owner)) {
     SetLastError(ERROR_ACCESS_DENIED);
     return FALSE;
@@ -92,24 +92,24 @@ BOOL OpenClipboard(HWND owner) {
 
 BOOL CloseClipboard() {
   if (!RequireOpen()) return FALSE;
-  State().open = false;
-  State().openedBy = nullptr;
+  SharedClipboard().open = false;
+  SharedClipboard().openedBy = nullptr;
   return TRUE;
 }
 
 BOOL EmptyClipboard() {
   if (!RequireOpen()) return FALSE;
-  Clipboard& clipboard = State();
+  Clipboard& clipboard = SharedClipboard();
   const HWND previous = clipboard.owner;
   if (previous != nullptr && previous != clipboard.openedBy && IsWindow(previous))
     SendMessage(previous, WM_DESTROYCLIPBOARD, 0, 0);
   FreeEntries();
-  State().owner = State().openedBy;
+  SharedClipboard().owner = SharedClipboard().openedBy;
   return TRUE;
 }
 
 HANDLE SetClipboardData(UINT format, HANDLE data) {
-  Clipboard& clipboard = State();
+  Clipboard& clipboard = SharedClipboard();
   if (format == 0) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return nullptr;
@@ -139,7 +139,7 @@ BOOL IsClipboardFormatAvailable(UINT format) { return FindEntry(format) != nullp
 
 UINT EnumClipboardFormats(UINT format) {
   if (!RequireOpen()) return 0;
-  const auto& entries = State().entries;
+  const auto& entries = SharedClipboard().entries;
   auto next = entries.begin();
   if (format != 0) {
     next = std::find_if(entries.begin(), entries.end(),
@@ -150,16 +150,16 @@ UINT EnumClipboardFormats(UINT format) {
   return next == entries.end() ? 0 : next->format;
 }
 
-int CountClipboardFormats() { return static_cast<int>(State().entries.size()); }
+int CountClipboardFormats() { return static_cast<int>(SharedClipboard().entries.size()); }
 
-HWND GetClipboardOwner() { return State().owner; }
+HWND GetClipboardOwner() { return SharedClipboard().owner; }
 
 UINT RegisterClipboardFormat(const char* name) {
   if (name == nullptr || *name == '\0') {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
-  Clipboard& clipboard = State();
+  Clipboard& clipboard = SharedClipboard();
   const auto [found, added] = clipboard.registered.emplace(
       plat::ToLowerAscii(name), kFirstRegisteredClipboardFormat + static_cast<UINT>(clipboard.names.size()));
   if (added) clipboard.names.emplace_back(name);
@@ -167,7 +167,7 @@ UINT RegisterClipboardFormat(const char* name) {
 }
 
 int GetClipboardFormatName(UINT format, char* name, int maxCount) {
-  const auto& names = State().names;
+  const auto& names = SharedClipboard().names;
   if (format < kFirstRegisteredClipboardFormat || format - kFirstRegisteredClipboardFormat >= names.size()) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
@@ -182,7 +182,7 @@ int GetClipboardFormatName(UINT format, char* name, int maxCount) {
 
 namespace plat {
 
-void SetClipboardLocked(bool locked) { State().locked = locked; }
-bool ClipboardLocked() { return State().locked; }
+void SetClipboardLocked(bool locked) { SharedClipboard().locked = locked; }
+bool ClipboardLocked() { return SharedClipboard().locked; }
 
 }  // namespace plat

@@ -18,24 +18,21 @@ namespace {
 
 constexpr char kHostRootDrive = 'z';
 constexpr char kMachineDrive = 'c';
-constexpr std::size_t kDriveLength = 2;
+using plat::detail::HasDrive;
+using plat::detail::kDriveLength;
 
 std::string& CurrentDirectory() {
   static std::string current = "C:\\";
   return current;
 }
 
-const bool registered = [] {
+const bool drivesRegistered = [] {
   // A fresh machine starts in the root of its own drive, never in the host's
   // working folder: relative writes (a crash dump without an installation
   // folder) must stay inside the simulated machine.
   plat::RegisterResetHook([](const plat::MachineOptions&) { CurrentDirectory() = "C:\\"; });
   return true;
 }();
-
-bool HasDrive(std::string_view path) {
-  return path.size() >= kDriveLength && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':';
-}
 
 // Joins a relative path onto the current directory as Windows does.
 std::string Absolute(std::string_view path) {
@@ -63,7 +60,7 @@ std::string DriveFolder(char letter) {
   return {};
 }
 
-bool Exists(const std::string& path) {
+bool EntryExists(const std::string& path) {
   struct stat info;
   return lstat(path.c_str(), &info) == 0;
 }
@@ -109,10 +106,10 @@ bool HostPathFromWindows(std::string_view windowsPath, std::string& hostPath) {
     std::size_t end = full.find('\\', start);
     if (end == std::string::npos) end = full.size();
     std::string name = full.substr(start, end - start);
-    if (found && !Exists(host + "/" + name)) name = FindNoCase(host, name);
+    if (found && !EntryExists(host + "/" + name)) name = FindNoCase(host, name);
     if (host.back() != '/') host += '/';
     host += name;
-    found = found && Exists(host);
+    found = found && EntryExists(host);
     start = end + 1;
   }
   hostPath = host;

@@ -39,7 +39,7 @@ struct MappingState {
   bool mapFails = false;
 };
 
-MappingState& State() {
+MappingState& MappingTable() {
   static MappingState state;
   return state;
 }
@@ -48,21 +48,21 @@ MappingState& State() {
 void Release(std::shared_ptr<Section> section) {
   std::string name = section->name;
   section.reset();
-  auto found = State().names.find(name);
-  if (found != State().names.end() && found->second.expired()) State().names.erase(found);
+  auto found = MappingTable().names.find(name);
+  if (found != MappingTable().names.end() && found->second.expired()) MappingTable().names.erase(found);
 }
 
 bool CloseMapping(HANDLE handle) {
-  auto found = State().handles.find(handle);
-  if (found == State().handles.end() || found->second.process != CurrentProcess()) return false;
+  auto found = MappingTable().handles.find(handle);
+  if (found == MappingTable().handles.end() || found->second.process != CurrentProcess()) return false;
   std::shared_ptr<Section> section = std::move(found->second.section);
-  State().handles.erase(found);
+  MappingTable().handles.erase(found);
   Release(std::move(section));
   return true;
 }
 
 void EndOfProcess(ProcessId process) {
-  MappingState& state = State();
+  MappingState& state = MappingTable();
   std::vector<std::shared_ptr<Section>> released;
   for (auto it = state.handles.begin(); it != state.handles.end();)
     if (it->second.process == process) {
@@ -77,8 +77,8 @@ void EndOfProcess(ProcessId process) {
   for (auto& section : released) Release(std::move(section));
 }
 
-const int registered = [] {
-  RegisterResetHook([](const MachineOptions&) { State() = MappingState{}; });
+const int fileMappingRegistered = [] {
+  RegisterResetHook([](const MachineOptions&) { MappingTable() = MappingState{}; });
   RegisterHandleCloser(CloseMapping);
   RegisterProcessEndHook(EndOfProcess);
   return 0;
@@ -86,19 +86,19 @@ const int registered = [] {
 
 HANDLE NewHandle(std::shared_ptr<Section> section) {
   HANDLE handle = NewHandleValue();
-  State().handles[handle] = {std::move(section), CurrentProcess()};
+  MappingTable().handles[handle] = {std::move(section), CurrentProcess()};
   return handle;
 }
 
 std::shared_ptr<Section> Named(const char* name) {
   if (!name || !*name) return nullptr;
-  auto found = State().names.find(name);
-  return found == State().names.end() ? nullptr : found->second.lock();
+  auto found = MappingTable().names.find(name);
+  return found == MappingTable().names.end() ? nullptr : found->second.lock();
 }
 
 const View* ViewAt(const void* address) {
   auto* byte = static_cast<const std::uint8_t*>(address);
-  for (const View& view : State().views)
+  for (const View& view : MappingTable().views)
     if (view.process == CurrentProcess() && byte >= view.base && byte < view.base + view.size)
       return &view;
   return nullptr;
@@ -111,13 +111,13 @@ HANDLE Fail(DWORD error) {
 
 }  // namespace
 
-void SetFileMappingCreateFails(bool fails) { State().createFails = fails; }
-void SetMapViewFails(bool fails) { State().mapFails = fails; }
+void SetFileMappingCreateFails(bool fails) { MappingTable().createFails = fails; }
+void SetMapViewFails(bool fails) { MappingTable().mapFails = fails; }
 
 int LiveFileMappingCount() {
   std::vector<const Section*> seen;
-  for (const auto& [handle, owned] : State().handles) seen.push_back(owned.section.get());
-  for (const View& view : State().views) seen.push_back(view.section.get());
+  for (const auto& [handle, owned] : MappingTable().handles) seen.push_back(owned.section.get());
+  for (const View& view : MappingTable().views) seen.push_back(view.section.get());
   std::sort(seen.begin(), seen.end());
   return static_cast<int>(std::unique(seen.begin(), seen.end()) - seen.begin());
 }
@@ -131,7 +131,7 @@ HANDLE CreateFileMapping(HANDLE file, void*, DWORD protect, DWORD maximumSizeHig
   if (file != INVALID_HANDLE_VALUE || (protect & PAGE_READWRITE) == 0 ||
       (protect & ~kSupportedProtect) != 0 || size == 0)
     return Fail(ERROR_INVALID_PARAMETER);
-  if (State().createFails) return Fail(ERROR_NOT_ENOUGH_MEMORY);
+  if (MappingTable().createFails) return Fail(ERROR_NOT_ENOUGH_MEMORY);
   if (auto existing = Named(name)) {
     HANDLE handle = NewHandle(std::move(existing));
     SetLastError(ERROR_ALREADY_EXISTS);
@@ -141,7 +141,7 @@ HANDLE CreateFileMapping(HANDLE file, void*, DWORD protect, DWORD maximumSizeHig
   section->name = name ? name : "";
   section->size = static_cast<std::size_t>(size);
   section->bytes = std::make_unique<std::uint8_t[]>(section->size);  // zeroed
-  if (!section->name.empty()) State().names[section->name] = section;
+  if (!section->name.empty()) MappingTable().names[section->name] = section;
   HANDLE handle = NewHandle(std::move(section));
   SetLastError(ERROR_SUCCESS);
   return handle;
@@ -156,10 +156,10 @@ HANDLE OpenFileMapping(DWORD, BOOL, const char* name) {
 void* MapViewOfFile(HANDLE mapping, DWORD, DWORD offsetHigh, DWORD offsetLow,
                     std::size_t bytesToMap) {
   using namespace plat;
-  auto found = State().handles.find(mapping);
-  if (found == State().handles.end() || found->second.process != CurrentProcess())
+  auto found = MappingTable().handles.find(mapping);
+  if (found == MappingTable().handles.end() || found->second.process != CurrentProcess())
     return Fail(ERROR_INVALID_HANDLE);
-  if (State().mapFails) return Fail(ERROR_NOT_ENOUGH_MEMORY);
+  if (MappingTable().mapFails) return Fail(ERROR_NOT_ENOUGH_MEMORY);
   const std::shared_ptr<Section>& section = found->second.section;
   std::uint64_t offset = (std::uint64_t{offsetHigh} << 32) | offsetLow;
   if (offset >= section->size || bytesToMap > section->size - offset)
@@ -169,13 +169,13 @@ void* MapViewOfFile(HANDLE mapping, DWORD, DWORD offsetHigh, DWORD offsetLow,
   view.process = CurrentProcess();
   view.base = section->bytes.get() + offset;
   view.size = bytesToMap ? bytesToMap : section->size - static_cast<std::size_t>(offset);
-  State().views.push_back(view);
+  MappingTable().views.push_back(view);
   return view.base;
 }
 
 BOOL UnmapViewOfFile(const void* baseAddress) {
   using namespace plat;
-  auto& views = State().views;
+  auto& views = MappingTable().views;
   auto found = std::find_if(views.begin(), views.end(), [&](const View& view) {
     return view.base == baseAddress && view.process == CurrentProcess();
   });

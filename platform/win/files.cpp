@@ -52,7 +52,7 @@ DWORD& InjectedWriteFailure() {
   return code;
 }
 
-const bool registered = [] {
+const bool filesRegistered = [] {
   plat::RegisterHandleCloser(CloseFile);
   plat::RegisterResetHook([](const plat::MachineOptions&) {
     for (auto& [handle, file] : Files()) close(file.descriptor);

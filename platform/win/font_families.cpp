@@ -36,7 +36,7 @@ std::vector<plat::InstalledFont>& Fonts() {
   return fonts;
 }
 
-const bool kRegistered = [] {
+const bool kFontFamiliesRegistered = [] {
   plat::RegisterResetHook([](const plat::MachineOptions&) { Fonts() = DefaultFonts(); });
   return true;
 }();

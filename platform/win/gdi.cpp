@@ -19,17 +19,17 @@ struct GdiState {
   std::uintptr_t next = kBrushBase;
 };
 
-GdiState& State() {
+GdiState& Gdi() {
   static GdiState state;
   return state;
 }
 
-const bool kRegistered = [] {
-  plat::RegisterResetHook([](const plat::MachineOptions&) { State() = GdiState{}; });
+const bool kGdiRegistered = [] {
+  plat::RegisterResetHook([](const plat::MachineOptions&) { Gdi() = GdiState{}; });
   return true;
 }();
 
-std::uintptr_t Key(HGDIOBJ object) { return reinterpret_cast<std::uintptr_t>(object); }
+std::uintptr_t ObjectKey(HGDIOBJ object) { return reinterpret_cast<std::uintptr_t>(object); }
 
 bool StockBrushColour(std::uintptr_t key, COLORREF* colour) {
   switch (static_cast<int>(key - kStockBase)) {
@@ -73,7 +73,7 @@ HGDIOBJ GetStockObject(int index) {
 }
 
 HBRUSH CreateSolidBrush(COLORREF colour) {
-  GdiState& state = State();
+  GdiState& state = Gdi();
   const std::uintptr_t key = state.next++;
   state.brushes[key] = colour & 0x00FFFFFF;
   return reinterpret_cast<HBRUSH>(key);
@@ -81,7 +81,7 @@ HBRUSH CreateSolidBrush(COLORREF colour) {
 
 BOOL DeleteObject(HGDIOBJ object) {
   // Stock objects are never deleted, and deleting them is harmless.
-  return State().brushes.erase(Key(object)) > 0 || (Key(object) >= kStockBase && Key(object) < kStockBase + kStockCount)
+  return Gdi().brushes.erase(ObjectKey(object)) > 0 || (ObjectKey(object) >= kStockBase && ObjectKey(object) < kStockBase + kStockCount)
              ? TRUE
              : FALSE;
 }
@@ -90,8 +90,8 @@ namespace plat {
 
 bool BrushColour(HBRUSH brush, COLORREF* colour) {
   COLORREF found = 0;
-  const std::uintptr_t key = Key(brush);
-  if (auto it = State().brushes.find(key); it != State().brushes.end()) found = it->second;
+  const std::uintptr_t key = ObjectKey(brush);
+  if (auto it = Gdi().brushes.find(key); it != Gdi().brushes.end()) found = it->second;
   else if (!StockBrushColour(key, &found)) return false;
   if (colour) *colour = found;
   return true;

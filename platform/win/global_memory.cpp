@@ -18,7 +18,7 @@ std::map<HGLOBAL, Block>& Blocks() {
   return blocks;
 }
 
-const bool kRegistered = [] {
+const bool kGlobalMemoryRegistered = [] {
   plat::RegisterResetHook([](const plat::MachineOptions&) { Blocks().clear(); });
   return true;
 }();

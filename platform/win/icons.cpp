@@ -28,7 +28,7 @@ std::map<HWND, std::array<HICON, 2>>& WindowIcons() {
   return icons;
 }
 
-const bool kRegistered = [] {
+const bool kIconsRegistered = [] {
   plat::RegisterResetHook([](const plat::MachineOptions&) { WindowIcons().clear(); });
   return true;
 }();

@@ -25,13 +25,13 @@ struct InternetState {
   long lowSpeedSeconds = plat::kDefaultLowSpeedSeconds;
 };
 
-InternetState& State() {
+InternetState& Internet() {
   static InternetState state;
   return state;
 }
 
-const bool kRegistered = [] {
-  plat::RegisterResetHook([](const plat::MachineOptions&) { State() = InternetState{}; });
+const bool kInternetRegistered = [] {
+  plat::RegisterResetHook([](const plat::MachineOptions&) { Internet() = InternetState{}; });
   return true;
 }();
 
@@ -45,8 +45,8 @@ std::optional<std::string> Resolve(const std::string& name) {
   if (IsIpv4Literal(name)) return name;
   const std::string key = plat::ToLowerAscii(name);
   if (key == "localhost") return std::string(kLoopbackAddress);
-  const auto found = State().hosts.find(key);
-  if (found == State().hosts.end()) return std::nullopt;
+  const auto found = Internet().hosts.find(key);
+  if (found == Internet().hosts.end()) return std::nullopt;
   return found->second;
 }
 
@@ -161,10 +161,10 @@ BOOL CHttpFile::SendRequest(const char* headers, DWORD headersLength, void*, DWO
   library->easySetopt(handle, CURLOPT_RESOLVE, resolve.get());
   library->easySetopt(handle, CURLOPT_HTTPHEADER, sent.get());
   library->easySetopt(handle, CURLOPT_NOSIGNAL, 1L);
-  library->easySetopt(handle, CURLOPT_CONNECTTIMEOUT_MS, State().connectMs);
-  library->easySetopt(handle, CURLOPT_TIMEOUT_MS, State().totalMs);
-  library->easySetopt(handle, CURLOPT_LOW_SPEED_LIMIT, State().lowSpeedBytes);
-  library->easySetopt(handle, CURLOPT_LOW_SPEED_TIME, State().lowSpeedSeconds);
+  library->easySetopt(handle, CURLOPT_CONNECTTIMEOUT_MS, Internet().connectMs);
+  library->easySetopt(handle, CURLOPT_TIMEOUT_MS, Internet().totalMs);
+  library->easySetopt(handle, CURLOPT_LOW_SPEED_LIMIT, Internet().lowSpeedBytes);
+  library->easySetopt(handle, CURLOPT_LOW_SPEED_TIME, Internet().lowSpeedSeconds);
   library->easySetopt(handle, CURLOPT_WRITEFUNCTION, &AppendBody);
   library->easySetopt(handle, CURLOPT_WRITEDATA, &body);
   const CURLcode code = library->easyPerform(handle);
@@ -231,19 +231,19 @@ namespace plat {
 void SetHostAddress(const std::string& name, const std::string& address) {
   const std::string key = ToLowerAscii(name);
   if (address.empty())
-    State().hosts.erase(key);
+    Internet().hosts.erase(key);
   else
-    State().hosts[key] = address;
+    Internet().hosts[key] = address;
 }
 
 void SetInternetTimeouts(long connectMs, long totalMs) {
-  State().connectMs = connectMs;
-  State().totalMs = totalMs;
+  Internet().connectMs = connectMs;
+  Internet().totalMs = totalMs;
 }
 
 void SetInternetLowSpeed(long bytesPerSecond, long seconds) {
-  State().lowSpeedBytes = bytesPerSecond;
-  State().lowSpeedSeconds = seconds;
+  Internet().lowSpeedBytes = bytesPerSecond;
+  Internet().lowSpeedSeconds = seconds;
 }
 
 }  // namespace plat

@@ -14,25 +14,25 @@ struct LocaleState {
   std::map<plat::ProcessId, LCID> threads;  // set by SetThreadLocale
 };
 
-LocaleState& State() {
+LocaleState& LocaleSettings() {
   static LocaleState state;
   return state;
 }
 
-const bool kRegistered = [] {
-  plat::RegisterResetHook([](const plat::MachineOptions&) { State() = LocaleState{}; });
-  plat::RegisterProcessEndHook([](plat::ProcessId process) { State().threads.erase(process); });
+const bool kLocaleRegistered = [] {
+  plat::RegisterResetHook([](const plat::MachineOptions&) { LocaleSettings() = LocaleState{}; });
+  plat::RegisterProcessEndHook([](plat::ProcessId process) { LocaleSettings().threads.erase(process); });
   return true;
 }();
 
 }  // namespace
 
-LCID GetSystemDefaultLCID() { return State().system; }
+LCID GetSystemDefaultLCID() { return LocaleSettings().system; }
 
 LCID GetThreadLocale() {
-  const auto& threads = State().threads;
+  const auto& threads = LocaleSettings().threads;
   auto it = threads.find(plat::CurrentProcess());
-  return it == threads.end() ? State().system : it->second;
+  return it == threads.end() ? LocaleSettings().system : it->second;
 }
 
 BOOL SetThreadLocale(LCID locale) {
@@ -40,12 +40,12 @@ BOOL SetThreadLocale(LCID locale) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  State().threads[plat::CurrentProcess()] = locale;
+  LocaleSettings().threads[plat::CurrentProcess()] = locale;
   return TRUE;
 }
 
 namespace plat {
 
-void SetSystemDefaultLocale(LCID locale) { State().system = locale; }
+void SetSystemDefaultLocale(LCID locale) { LocaleSettings().system = locale; }
 
 }  // namespace plat

@@ -32,33 +32,33 @@ struct MenuTable {
   std::uintptr_t next = kFirstMenu;
 };
 
-MenuTable& Table() {
+MenuTable& MenuStore() {
   static MenuTable table;
   return table;
 }
 
 // Resources belong to the libraries: a reset keeps them.
-std::map<std::string, MenuTemplate>& Templates() {
+std::map<std::string, MenuTemplate>& MenuTemplates() {
   static std::map<std::string, MenuTemplate> templates;
   return templates;
 }
 
-const bool kRegistered = [] {
-  plat::RegisterResetHook([](const plat::MachineOptions&) { Table() = MenuTable{}; });
+const bool kMenusRegistered = [] {
+  plat::RegisterResetHook([](const plat::MachineOptions&) { MenuStore() = MenuTable{}; });
   return true;
 }();
 
-std::uintptr_t Key(HMENU menu) { return reinterpret_cast<std::uintptr_t>(menu); }
+std::uintptr_t MenuKey(HMENU menu) { return reinterpret_cast<std::uintptr_t>(menu); }
 
 Menu* Find(HMENU menu) {
-  auto it = Table().menus.find(Key(menu));
-  return it == Table().menus.end() ? nullptr : &it->second;
+  auto it = MenuStore().menus.find(MenuKey(menu));
+  return it == MenuStore().menus.end() ? nullptr : &it->second;
 }
 
 HMENU NewMenu() {
-  const std::uintptr_t key = Table().next;
-  Table().next += kMenuStep;
-  Table().menus[key] = Menu{};
+  const std::uintptr_t key = MenuStore().next;
+  MenuStore().next += kMenuStep;
+  MenuStore().menus[key] = Menu{};
   return reinterpret_cast<HMENU>(key);
 }
 
@@ -88,7 +88,7 @@ MenuItem* Item(HMENU menu, UINT item, UINT flags) {
   return nullptr;
 }
 
-std::string NameOf(const char* name) {
+std::string MenuResourceName(const char* name) {
   return IS_INTRESOURCE(name) ? "#" + std::to_string(reinterpret_cast<std::uintptr_t>(name)) : plat::ToLowerAscii(name);
 }
 
@@ -96,15 +96,15 @@ std::string NameOf(const char* name) {
 
 namespace plat {
 
-void RegisterMenuTemplate(const MenuTemplate& menuTemplate) { Templates()[ToLowerAscii(menuTemplate.name)] = menuTemplate; }
+void RegisterMenuTemplate(const MenuTemplate& menuTemplate) { MenuTemplates()[ToLowerAscii(menuTemplate.name)] = menuTemplate; }
 
-int OpenMenuCount() { return static_cast<int>(Table().menus.size()); }
+int OpenMenuCount() { return static_cast<int>(MenuStore().menus.size()); }
 
 }  // namespace plat
 
 HMENU LoadMenu(HINSTANCE, const char* name) {
-  auto it = name ? Templates().find(NameOf(name)) : Templates().end();
-  if (it == Templates().end()) {
+  auto it = name ? MenuTemplates().find(MenuResourceName(name)) : MenuTemplates().end();
+  if (it == MenuTemplates().end()) {
     SetLastError(1814);  // ERROR_RESOURCE_NAME_NOT_FOUND
     return nullptr;
   }
@@ -129,7 +129,7 @@ BOOL DestroyMenu(HMENU menu) {
   Menu* found = Find(menu);
   if (!found) return FALSE;
   const std::vector<MenuItem> items = found->items;
-  Table().menus.erase(Key(menu));
+  MenuStore().menus.erase(MenuKey(menu));
   for (const MenuItem& item : items)
     if (item.popup) DestroyMenu(item.popup);
   return TRUE;

@@ -34,13 +34,13 @@ struct MessageState {
   std::uint64_t pumpRound = 0;  // counts PumpMessages calls, for the timers
 };
 
-MessageState& State() {
+MessageState& Messaging() {
   static MessageState state;
   return state;
 }
 
-const bool kRegistered = [] {
-  RegisterResetHook([](const MachineOptions&) { State() = MessageState{}; });
+const bool kMessagesRegistered = [] {
+  RegisterResetHook([](const MachineOptions&) { Messaging() = MessageState{}; });
   return true;
 }();
 
@@ -51,11 +51,11 @@ class DispatchFrame {
   DispatchFrame(WindowRecord& window, ProcessId sender)
       : window_(window), scope_(window.process) {
     ++window_.dispatchDepth;
-    State().senders.push_back({sender, State().delivering});
-    State().delivering = false;
+    Messaging().senders.push_back({sender, Messaging().delivering});
+    Messaging().delivering = false;
   }
   ~DispatchFrame() {
-    State().senders.pop_back();
+    Messaging().senders.pop_back();
     EndDispatch(window_);
   }
   DispatchFrame(const DispatchFrame&) = delete;
@@ -133,7 +133,7 @@ LRESULT Deliver(const PostedMessage& posted) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return 0;
   }
-  State().delivering = true;
+  Messaging().delivering = true;
   // What the CAD host does for a posted message is undone as one step.
   cad::OpenUndoGroup();
   return DispatchToWindow(*window, posted.msg.message, posted.msg.wParam, posted.msg.lParam,
@@ -141,11 +141,11 @@ LRESULT Deliver(const PostedMessage& posted) {
 }
 
 bool TakePosted(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeFlags) {
-  auto& queue = State().queue;
+  auto& queue = Messaging().queue;
   for (auto it = queue.begin(); it != queue.end(); ++it) {
     if (!InFilter(it->msg, hwnd, filterMin, filterMax)) continue;
     if (msg) *msg = it->msg;
-    State().dispatchSender = it->sender;
+    Messaging().dispatchSender = it->sender;
     if (removeFlags & PM_REMOVE) queue.erase(it);
     return true;
   }
@@ -163,7 +163,7 @@ LRESULT DispatchToWindow(WindowRecord& window, UINT msg, WPARAM wParam, LPARAM l
 }
 
 void DiscardPostedMessages(HWND hwnd) {
-  auto& queue = State().queue;
+  auto& queue = Messaging().queue;
   std::erase_if(queue, [hwnd](const PostedMessage& posted) { return posted.msg.hwnd == hwnd; });
 }
 
@@ -171,7 +171,7 @@ void DiscardPostedMessages(HWND hwnd) {
 int PumpMessages() {
   int delivered = 0;
   MSG msg;
-  const std::uint64_t round = ++State().pumpRound;
+  const std::uint64_t round = ++Messaging().pumpRound;
   for (;;) {
     if (!TakePosted(&msg, nullptr, 0, 0, PM_REMOVE) && !TakeDueTimer(nullptr, &msg, true, round)) break;
     DispatchMessage(&msg);
@@ -180,10 +180,10 @@ int PumpMessages() {
   return delivered;
 }
 
-int PendingMessageCount() { return static_cast<int>(State().queue.size()); }
+int PendingMessageCount() { return static_cast<int>(Messaging().queue.size()); }
 
 ProcessId MessageSenderProcess() {
-  const auto& senders = State().senders;
+  const auto& senders = Messaging().senders;
   return senders.empty() ? 0 : senders.back().sender;
 }
 
@@ -210,7 +210,7 @@ BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return FALSE;
   }
-  plat::State().queue.push_back({MSG{hwnd, msg, wParam, lParam}, plat::CurrentProcess()});
+  plat::Messaging().queue.push_back({MSG{hwnd, msg, wParam, lParam}, plat::CurrentProcess()});
   return TRUE;
 }
 
@@ -219,7 +219,7 @@ BOOL PeekMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remov
   const MSG timer{hwnd, WM_TIMER, 0, 0};
   if (!plat::InFilter(timer, hwnd, filterMin, filterMax)) return FALSE;
   if (!plat::TakeDueTimer(hwnd, msg, (removeFlags & PM_REMOVE) != 0, 0)) return FALSE;
-  plat::State().dispatchSender = 0;
+  plat::Messaging().dispatchSender = 0;
   return TRUE;
 }
 
@@ -233,14 +233,14 @@ LRESULT DispatchMessage(const MSG* msg) {
   }
   // The sender of a posted message is the process that posted it, remembered
   // when the message was taken from the queue.
-  plat::ProcessId sender = plat::State().dispatchSender;
+  plat::ProcessId sender = plat::Messaging().dispatchSender;
   if (sender == 0) sender = plat::CurrentProcess();
-  plat::State().dispatchSender = 0;
+  plat::Messaging().dispatchSender = 0;
   return plat::Deliver({*msg, sender});
 }
 
 BOOL InSendMessage() {
-  const auto& senders = plat::State().senders;
+  const auto& senders = plat::Messaging().senders;
   if (senders.empty() || senders.back().posted) return FALSE;
   return senders.back().sender != plat::CurrentProcess() ? TRUE : FALSE;
 }

@@ -61,7 +61,7 @@ bool& LoadingFlag() {
 // procedures, COM objects) may still point into it.
 void DropProcess(plat::ProcessId process);
 
-const bool kRegistered = [] {
+const bool kModulesRegistered = [] {
   plat::RegisterResetHook([](const plat::MachineOptions&) {
     Modules().clear();
     LoadError().clear();

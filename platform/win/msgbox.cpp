@@ -22,7 +22,7 @@ std::string& AppName() {
   return name;
 }
 
-const bool registered = [] {
+const bool msgboxRegistered = [] {
   plat::RegisterResetHook([](const plat::MachineOptions&) { Log().clear(); });
   return true;
 }();

@@ -14,8 +14,6 @@ constexpr int kMinYear = 100;
 constexpr int kMaxYear = 9999;
 constexpr int kFieldError = -1;  // AFX_OLE_DATETIME_ERROR
 constexpr const char* kInvalidText = "Invalid DateTime";
-constexpr std::int64_t kFileTimeTicksPerSecond = 10000000;
-constexpr std::int64_t kFileTimeEpochToUnixSeconds = 11644473600;
 const std::int64_t kDay0 = cal::DaysFromCivil(1899, 12, 30);
 
 bool InRange(int year, int month, int day, int hour, int minute, int second) {

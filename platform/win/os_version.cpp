@@ -18,7 +18,7 @@ plat::OsVersionSetting& Current() {
   return setting;
 }
 
-const int registered = [] {
+const int osVersionRegistered = [] {
   plat::RegisterResetHook([](const plat::MachineOptions&) { Current() = plat::DefaultOsVersion(); });
   return 0;
 }();

@@ -9,13 +9,10 @@
 namespace {
 
 constexpr std::size_t kDriveRootLength = 3;  // "C:\"
-constexpr std::size_t kDriveLength = 2;      // "C:"
+using plat::detail::HasDrive;
+using plat::detail::kDriveLength;
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
-
-bool HasDrive(std::string_view path) {
-  return path.size() >= kDriveLength && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':';
-}
 
 bool IsUnc(std::string_view path) { return path.size() >= 2 && IsSeparator(path[0]) && IsSeparator(path[1]); }
 

@@ -3,6 +3,7 @@
 // ('/' accepted on input), drive letters "X:", UNC roots "\\server\share",
 // names compared without regard to case. They only handle text; none of them
 // touches the disk. Buffers are MAX_PATH characters unless a size is given.
+#include <cctype>
 #include <string>
 #include <string_view>
 
@@ -64,4 +65,14 @@ PLATFORM_API std::string CanonicalWindowsPath(std::string_view path);
 // 0 for a relative path.
 PLATFORM_API std::size_t WindowsRootLength(std::string_view path);
 
+namespace detail {
+
+inline constexpr std::size_t kDriveLength = 2;  // "C:"
+
+// True when `path` starts with a drive letter and its colon.
+inline bool HasDrive(std::string_view path) {
+  return path.size() >= kDriveLength && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':';
+}
+
+}  // namespace detail
 }  // namespace plat

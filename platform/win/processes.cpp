@@ -53,7 +53,7 @@ void ResetProcesses() {
   AddProcess("explorer.exe");
 }
 
-const bool kRegistered = [] {
+const bool kProcessesRegistered = [] {
   RegisterResetHook([](const MachineOptions&) { ResetProcesses(); });
   ResetProcesses();
   return true;

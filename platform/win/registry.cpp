@@ -17,8 +17,8 @@ using plat::registry::Value;
 
 namespace {
 
-constexpr std::uintptr_t kFirstHandle = 0x1000;
-constexpr std::uintptr_t kHandleStep = 4;
+constexpr std::uintptr_t kFirstKeyHandle = 0x1000;
+constexpr std::uintptr_t kKeyHandleStep = 4;
 constexpr const char* kSoftware = "SOFTWARE";
 constexpr const char* kClasses = "Classes";
 constexpr const char* kUserSoftware = "Software";
@@ -62,7 +62,7 @@ class OpenHandles {
 struct RegistryState {
   plat::registry::Hives hives;
   OpenHandles handles;
-  std::uintptr_t nextHandle = kFirstHandle;
+  std::uintptr_t nextHandle = kFirstKeyHandle;
   std::map<plat::RegistryOp, LSTATUS> failures;
   bool persistent = false;
   bool unsaved = false;         // changed since loaded or last flushed
@@ -186,7 +186,7 @@ LSTATUS ResolveFor(HKEY handle, REGSAM needed, std::shared_ptr<Key>& key) {
 HKEY NewHandle(std::shared_ptr<Key> key, REGSAM access) {
   RegistryState& state = State();
   const std::uintptr_t id = state.nextHandle;
-  state.nextHandle += kHandleStep;
+  state.nextHandle += kKeyHandleStep;
   state.handles.Add(id, OpenKey{std::move(key), access});
   return reinterpret_cast<HKEY>(id);
 }

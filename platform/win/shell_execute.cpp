@@ -14,7 +14,7 @@ std::vector<plat::ShellRequest>& Requests() {
   return requests;
 }
 
-const bool kRegistered = [] {
+const bool kShellExecuteRegistered = [] {
   plat::RegisterResetHook([](const plat::MachineOptions&) { Requests().clear(); });
   return true;
 }();
@@ -29,7 +29,7 @@ bool IsPath(const std::string& file) {
   return file.find('\\') != std::string::npos || (file.size() >= 2 && file[1] == ':');
 }
 
-bool Exists(const std::string& path) {
+bool PathExists(const std::string& path) {
   const DWORD error = GetLastError();
   const bool exists = GetFileAttributes(path.c_str()) != INVALID_FILE_ATTRIBUTES;
   SetLastError(error);
@@ -37,10 +37,10 @@ bool Exists(const std::string& path) {
 }
 
 std::intptr_t Outcome(const plat::ShellRequest& request) {
-  if (!request.directory.empty() && !Exists(request.directory)) return SE_ERR_PNF;
+  if (!request.directory.empty() && !PathExists(request.directory)) return SE_ERR_PNF;
   if (request.file.empty()) return SE_ERR_FNF;
   if (IsUrl(request.file) || !IsPath(request.file)) return kStarted;
-  return Exists(request.file) ? kStarted : SE_ERR_FNF;
+  return PathExists(request.file) ? kStarted : SE_ERR_FNF;
 }
 
 }  // namespace

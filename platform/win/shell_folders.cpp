@@ -56,15 +56,15 @@ struct ShellState {
   ULONG allocatorReferences = 0;
 };
 
-ShellState& State() {
+ShellState& Shell() {
   static ShellState state;
   return state;
 }
 
-const bool kRegistered = [] {
+const bool kShellFoldersRegistered = [] {
   plat::RegisterResetHook([](const plat::MachineOptions&) {
-    for (void* block : State().blocks) std::free(block);
-    State() = ShellState{};
+    for (void* block : Shell().blocks) std::free(block);
+    Shell() = ShellState{};
   });
   return true;
 }();
@@ -76,7 +76,7 @@ const char* Find(int csidl) {
 }
 
 bool MadeToFail(int csidl) {
-  return State().failingFolder != kNoFailure && State().failingFolder == (csidl & ~CSIDL_FLAG_CREATE);
+  return Shell().failingFolder != kNoFailure && Shell().failingFolder == (csidl & ~CSIDL_FLAG_CREATE);
 }
 
 // One allocator for the machine; its references are counted for tests, the
@@ -93,19 +93,19 @@ class ShellAllocator final : public IMalloc {
     *object = nullptr;
     return E_NOINTERFACE;
   }
-  ULONG AddRef() override { return ++State().allocatorReferences; }
+  ULONG AddRef() override { return ++Shell().allocatorReferences; }
   ULONG Release() override {
-    ULONG& references = State().allocatorReferences;
+    ULONG& references = Shell().allocatorReferences;
     if (references > 0) --references;
     return references;
   }
   void* Alloc(std::size_t size) override {
     void* block = std::malloc(size == 0 ? 1 : size);
-    if (block) State().blocks.insert(block);
+    if (block) Shell().blocks.insert(block);
     return block;
   }
   void Free(void* block) override {
-    if (block && State().blocks.erase(block) > 0) std::free(block);
+    if (block && Shell().blocks.erase(block) > 0) std::free(block);
   }
 };
 
@@ -180,10 +180,10 @@ HRESULT SHGetMalloc(IMalloc** allocator) {
 namespace plat {
 
 void SetShellFolderFailure(int csidl) {
-  State().failingFolder = csidl == kNoFailure ? kNoFailure : (csidl & ~CSIDL_FLAG_CREATE);
+  Shell().failingFolder = csidl == kNoFailure ? kNoFailure : (csidl & ~CSIDL_FLAG_CREATE);
 }
 
-std::size_t LiveItemIdLists() { return State().blocks.size(); }
+std::size_t LiveItemIdLists() { return Shell().blocks.size(); }
 
 LPITEMIDLIST NewItemIdList(const char* path) {
   auto* made = static_cast<LPITEMIDLIST>(Allocator().Alloc(sizeof(ITEMIDLIST)));
@@ -194,6 +194,6 @@ LPITEMIDLIST NewItemIdList(const char* path) {
   return made;
 }
 
-ULONG ShellAllocatorReferences() { return State().allocatorReferences; }
+ULONG ShellAllocatorReferences() { return Shell().allocatorReferences; }
 
 }  // namespace plat

@@ -4,24 +4,24 @@
 
 namespace {
 
-std::vector<DWORD>& Requests() {
+std::vector<DWORD>& RequestedSleeps() {
   static std::vector<DWORD> requests;
   return requests;
 }
 
-const int registered = [] {
-  plat::RegisterResetHook([](const plat::MachineOptions&) { Requests().clear(); });
+const int sleepRegistered = [] {
+  plat::RegisterResetHook([](const plat::MachineOptions&) { RequestedSleeps().clear(); });
   return 0;
 }();
 
 }  // namespace
 
-void Sleep(DWORD milliseconds) { Requests().push_back(milliseconds); }
+void Sleep(DWORD milliseconds) { RequestedSleeps().push_back(milliseconds); }
 
 namespace plat {
 
-const std::vector<DWORD>& SleepRequests() { return Requests(); }
+const std::vector<DWORD>& SleepRequests() { return RequestedSleeps(); }
 
-void ClearSleepRequests() { Requests().clear(); }
+void ClearSleepRequests() { RequestedSleeps().clear(); }
 
 }  // namespace plat

@@ -14,12 +14,11 @@ namespace {
 
 constexpr const char* kDefaultShortDate = "M/d/yyyy";
 constexpr const char* kDefaultTime = "h:mm:ss tt";
-constexpr std::int64_t kTicksPerSecond = 10000000;
 constexpr std::int64_t kTicksPerMillisecond = 10000;
-constexpr std::int64_t kTicksPerMinute = 60 * kTicksPerSecond;
+constexpr std::int64_t kTicksPerMinute = 60 * kFileTimeTicksPerSecond;
 // Days from 1601-01-01 (the FILETIME epoch) to 1970-01-01.
 constexpr std::int64_t kFileTimeEpochDays = -cal::DaysFromCivil(1601, 1, 1);
-constexpr WORD kMaxYear = 30827;
+constexpr WORD kMaxSystemTimeYear = 30827;
 
 struct Clock {
   std::optional<std::int64_t> fixedUtcTicks;  // FILETIME ticks
@@ -28,38 +27,38 @@ struct Clock {
   std::string time = kDefaultTime;
 };
 
-Clock& State() {
+Clock& SystemClock() {
   static Clock clock;
   return clock;
 }
 
-const bool registered = [] {
-  plat::RegisterResetHook([](const plat::MachineOptions&) { State() = Clock{}; });
+const bool timeRegistered = [] {
+  plat::RegisterResetHook([](const plat::MachineOptions&) { SystemClock() = Clock{}; });
   return true;
 }();
 
 std::int64_t NowUtcTicks() {
-  if (State().fixedUtcTicks) return *State().fixedUtcTicks;
+  if (SystemClock().fixedUtcTicks) return *SystemClock().fixedUtcTicks;
   const auto since1970 = std::chrono::duration_cast<std::chrono::microseconds>(
       std::chrono::system_clock::now().time_since_epoch());
-  return kFileTimeEpochDays * cal::kSecondsPerDay * kTicksPerSecond + since1970.count() * 10;
+  return kFileTimeEpochDays * cal::kSecondsPerDay * kFileTimeTicksPerSecond + since1970.count() * 10;
 }
 
-std::int64_t OffsetTicks() { return static_cast<std::int64_t>(State().offsetMinutes) * kTicksPerMinute; }
+std::int64_t OffsetTicks() { return static_cast<std::int64_t>(SystemClock().offsetMinutes) * kTicksPerMinute; }
 
 bool ToTicks(const SYSTEMTIME& time, std::int64_t& ticks) {
-  if (time.wYear < 1601 || time.wYear > kMaxYear || time.wMonth < 1 || time.wMonth > 12 || time.wDay < 1 ||
+  if (time.wYear < 1601 || time.wYear > kMaxSystemTimeYear || time.wMonth < 1 || time.wMonth > 12 || time.wDay < 1 ||
       time.wDay > cal::DaysInMonth(time.wYear, time.wMonth) || time.wHour > 23 || time.wMinute > 59 ||
       time.wSecond > 59 || time.wMilliseconds > 999)
     return false;
   const std::int64_t days = cal::DaysFromCivil(time.wYear, time.wMonth, time.wDay) + kFileTimeEpochDays;
   const std::int64_t seconds = days * cal::kSecondsPerDay + time.wHour * 3600 + time.wMinute * 60 + time.wSecond;
-  ticks = seconds * kTicksPerSecond + time.wMilliseconds * kTicksPerMillisecond;
+  ticks = seconds * kFileTimeTicksPerSecond + time.wMilliseconds * kTicksPerMillisecond;
   return true;
 }
 
 SYSTEMTIME FromTicks(std::int64_t ticks) {
-  const std::int64_t seconds = ticks / kTicksPerSecond;
+  const std::int64_t seconds = ticks / kFileTimeTicksPerSecond;
   const std::int64_t days = seconds / cal::kSecondsPerDay - kFileTimeEpochDays;
   const std::int64_t secondOfDay = seconds % cal::kSecondsPerDay;
   const auto civil = cal::CivilFromDays(days);
@@ -71,7 +70,7 @@ SYSTEMTIME FromTicks(std::int64_t ticks) {
   time.wHour = static_cast<WORD>(secondOfDay / 3600);
   time.wMinute = static_cast<WORD>(secondOfDay / 60 % 60);
   time.wSecond = static_cast<WORD>(secondOfDay % 60);
-  time.wMilliseconds = static_cast<WORD>(ticks % kTicksPerSecond / kTicksPerMillisecond);
+  time.wMilliseconds = static_cast<WORD>(ticks % kFileTimeTicksPerSecond / kTicksPerMillisecond);
   return time;
 }
 
@@ -122,26 +121,26 @@ namespace plat {
 
 void SetFixedTime(const SYSTEMTIME& local) {
   std::int64_t ticks = 0;
-  if (ToTicks(local, ticks)) State().fixedUtcTicks = ticks - OffsetTicks();
+  if (ToTicks(local, ticks)) SystemClock().fixedUtcTicks = ticks - OffsetTicks();
 }
 
-void ClearFixedTime() { State().fixedUtcTicks.reset(); }
+void ClearFixedTime() { SystemClock().fixedUtcTicks.reset(); }
 
 void SetUtcOffsetMinutes(int minutes) {
   // A fixed clock keeps its local time.
-  if (State().fixedUtcTicks) *State().fixedUtcTicks += OffsetTicks() - minutes * kTicksPerMinute;
-  State().offsetMinutes = minutes;
+  if (SystemClock().fixedUtcTicks) *SystemClock().fixedUtcTicks += OffsetTicks() - minutes * kTicksPerMinute;
+  SystemClock().offsetMinutes = minutes;
 }
 
-int UtcOffsetMinutes() { return State().offsetMinutes; }
+int UtcOffsetMinutes() { return SystemClock().offsetMinutes; }
 
 void SetUserDateTimeFormat(const char* shortDate, const char* time) {
-  State().shortDate = shortDate ? shortDate : kDefaultShortDate;
-  State().time = time ? time : kDefaultTime;
+  SystemClock().shortDate = shortDate ? shortDate : kDefaultShortDate;
+  SystemClock().time = time ? time : kDefaultTime;
 }
 
-std::string UserShortDateFormat() { return State().shortDate; }
+std::string UserShortDateFormat() { return SystemClock().shortDate; }
 
-std::string UserTimeFormat() { return State().time; }
+std::string UserTimeFormat() { return SystemClock().time; }
 
 }  // namespace plat

@@ -4,17 +4,15 @@
 
 namespace {
 
-constexpr std::int64_t kTicksPerSecond = 10000000;
-constexpr std::int64_t kEpochToUnixSeconds = 11644473600;  // 1601-01-01 to 1970-01-01
 constexpr std::int64_t kSecondsPerMinute = 60;
 
 std::int64_t UnixSecondsOf(const FILETIME& time) {
-  return static_cast<std::int64_t>(FileTimeToUInt64(time) / kTicksPerSecond) - kEpochToUnixSeconds;
+  return static_cast<std::int64_t>(FileTimeToUInt64(time) / kFileTimeTicksPerSecond) - kFileTimeEpochToUnixSeconds;
 }
 
 bool FileTimeOf(std::int64_t unixSeconds, FILETIME& time) {
-  if (unixSeconds < -kEpochToUnixSeconds) return false;
-  time = FileTimeFromUInt64(static_cast<ULONGLONG>(unixSeconds + kEpochToUnixSeconds) * kTicksPerSecond);
+  if (unixSeconds < -kFileTimeEpochToUnixSeconds) return false;
+  time = FileTimeFromUInt64(static_cast<ULONGLONG>(unixSeconds + kFileTimeEpochToUnixSeconds) * kFileTimeTicksPerSecond);
   return true;
 }
 

@@ -30,28 +30,28 @@ struct TimerState {
   UINT_PTR nextThreadId = kFirstThreadTimerId;
 };
 
-TimerState& State() {
+TimerState& TimerTable() {
   static TimerState state;
   return state;
 }
 
-const bool kRegistered = [] {
-  plat::RegisterResetHook([](const plat::MachineOptions&) { State() = TimerState{}; });
+const bool kTimersRegistered = [] {
+  plat::RegisterResetHook([](const plat::MachineOptions&) { TimerTable() = TimerState{}; });
   plat::RegisterProcessEndHook([](plat::ProcessId process) {
-    std::erase_if(State().timers, [process](const Timer& timer) { return timer.process == process; });
+    std::erase_if(TimerTable().timers, [process](const Timer& timer) { return timer.process == process; });
   });
   return true;
 }();
 
 Timer* Find(HWND hwnd, UINT_PTR id) {
-  for (Timer& timer : State().timers)
+  for (Timer& timer : TimerTable().timers)
     if (timer.hwnd == hwnd && timer.id == id) return &timer;
   return nullptr;
 }
 
 // Timers of destroyed windows are gone.
 void DropDead() {
-  std::erase_if(State().timers, [](const Timer& timer) { return timer.hwnd && !plat::LiveWindow(timer.hwnd); });
+  std::erase_if(TimerTable().timers, [](const Timer& timer) { return timer.hwnd && !plat::LiveWindow(timer.hwnd); });
 }
 
 }  // namespace
@@ -62,18 +62,18 @@ UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC callback) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
     return 0;
   }
-  if (!hwnd) id = State().nextThreadId++;
+  if (!hwnd) id = TimerTable().nextThreadId++;
   const UINT period = std::clamp(elapse, USER_TIMER_MINIMUM, USER_TIMER_MAXIMUM);
   Timer made{hwnd, id, period, callback, GetTickCount64() + period,
              window ? window->process : plat::CurrentProcess(), 0};
   if (Timer* existing = Find(hwnd, id)) *existing = made;
-  else State().timers.push_back(made);
+  else TimerTable().timers.push_back(made);
   return id;
 }
 
 BOOL KillTimer(HWND hwnd, UINT_PTR id) {
   DropDead();
-  const auto removed = std::erase_if(State().timers, [&](const Timer& timer) { return timer.hwnd == hwnd && timer.id == id; });
+  const auto removed = std::erase_if(TimerTable().timers, [&](const Timer& timer) { return timer.hwnd == hwnd && timer.id == id; });
   if (removed == 0) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
@@ -92,7 +92,7 @@ UINT TimerElapse(HWND hwnd, UINT_PTR id) {
 bool TakeDueTimer(HWND filter, MSG* msg, bool remove, std::uint64_t round) {
   DropDead();
   const std::uint64_t now = GetTickCount64();
-  for (Timer& timer : State().timers) {
+  for (Timer& timer : TimerTable().timers) {
     if ((filter && timer.hwnd != filter) || timer.due > now) continue;
     if (round != 0 && timer.lastRound == round) continue;
     if (msg) *msg = MSG{timer.hwnd, WM_TIMER, timer.id, reinterpret_cast<LPARAM>(timer.callback)};

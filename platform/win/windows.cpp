@@ -28,7 +28,7 @@ struct WindowTable {
   HWND focus = nullptr;
 };
 
-WindowTable& Table() {
+WindowTable& AllWindows() {
   static WindowTable table;
   return table;
 }
@@ -40,8 +40,8 @@ std::uintptr_t& NextHandle() {
 
 std::uintptr_t Key(HWND hwnd) { return reinterpret_cast<std::uintptr_t>(hwnd); }
 
-const bool kRegistered = [] {
-  RegisterResetHook([](const MachineOptions&) { Table() = WindowTable{}; });
+const bool kWindowsRegistered = [] {
+  RegisterResetHook([](const MachineOptions&) { AllWindows() = WindowTable{}; });
   return true;
 }();
 
@@ -57,7 +57,7 @@ WindowRecord* CheckedWindow(HWND hwnd) {
 }
 
 void ForgetHandle(HWND hwnd) {
-  WindowTable& table = Table();
+  WindowTable& table = AllWindows();
   if (table.foreground == hwnd) table.foreground = nullptr;
   if (table.focus == hwnd) table.focus = nullptr;
   for (auto& [process, active] : table.active)
@@ -66,12 +66,12 @@ void ForgetHandle(HWND hwnd) {
 }
 
 void ReleaseIfUnused(WindowRecord& window) {
-  if (window.destroyed && window.dispatchDepth == 0) Table().windows.erase(Key(window.hwnd));
+  if (window.destroyed && window.dispatchDepth == 0) AllWindows().windows.erase(Key(window.hwnd));
 }
 
 std::vector<HWND> OwnedWindows(HWND owner) {
   std::vector<HWND> owned;
-  for (auto& [key, window] : Table().windows)
+  for (auto& [key, window] : AllWindows().windows)
     if (window->owner == owner && !window->destroying) owned.push_back(window->hwnd);
   return owned;
 }
@@ -85,7 +85,7 @@ void Destroy(WindowRecord& window) {
     }
   }
   HWND hwnd = window.hwnd;
-  if (Table().focus == hwnd) MoveFocusAway(hwnd, nullptr);
+  if (AllWindows().focus == hwnd) MoveFocusAway(hwnd, nullptr);
   window.visible = false;  // hidden by moving, as a top-level window is: no WM_SHOWWINDOW
   DispatchToWindow(window, WM_DESTROY, 0, 0, CurrentProcess());
   DispatchToWindow(window, WM_NCDESTROY, 0, 0, CurrentProcess());
@@ -103,21 +103,21 @@ bool CaptionMatches(const WindowRecord& window, const char* className, const cha
 }  // namespace
 
 WindowRecord* LiveWindow(HWND hwnd) {
-  auto it = Table().windows.find(Key(hwnd));
-  if (it == Table().windows.end() || it->second->destroyed) return nullptr;
+  auto it = AllWindows().windows.find(Key(hwnd));
+  if (it == AllWindows().windows.end() || it->second->destroyed) return nullptr;
   return it->second.get();
 }
 
 void DestroyWindowsOfProcess(ProcessId process) {
   ProcessScope scope(process);
   std::vector<HWND> handles;
-  for (auto& [key, window] : Table().windows)
+  for (auto& [key, window] : AllWindows().windows)
     if (window->process == process && !window->destroying) handles.push_back(window->hwnd);
   for (HWND hwnd : handles)
     if (WindowRecord* window = LiveWindow(hwnd); window && !window->destroying) Destroy(*window);
 }
 
-HWND& FocusWindow() { return Table().focus; }
+HWND& FocusWindow() { return AllWindows().focus; }
 
 void EndDispatch(WindowRecord& window) {
   --window.dispatchDepth;
@@ -131,7 +131,7 @@ HWND CreateWindowRecord(std::unique_ptr<WindowRecord> record) {
   NextHandle() += kHandleStep;
   record->process = CurrentProcess();
   WindowRecord& window = *record;
-  Table().windows[Key(window.hwnd)] = std::move(record);
+  AllWindows().windows[Key(window.hwnd)] = std::move(record);
   HWND hwnd = window.hwnd;
   if (DispatchToWindow(window, WM_CREATE, 0, 0, CurrentProcess()) == -1) {
     if (WindowRecord* created = LiveWindow(hwnd)) Destroy(*created);
@@ -186,7 +186,7 @@ HWND CreateProcWindow(const char* className, const char* caption, HWND owner,
 
 std::vector<HWND> ChildWindows(HWND parent) {
   std::vector<HWND> children;
-  for (auto& [key, window] : Table().windows)
+  for (auto& [key, window] : AllWindows().windows)
     if (!window->destroyed && parent && window->parent == parent) children.push_back(window->hwnd);
   return children;
 }
@@ -245,7 +245,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 HWND FindWindow(const char* className, const char* caption) {
-  auto& windows = plat::Table().windows;
+  auto& windows = plat::AllWindows().windows;
   // Newest first: the most recently created window is on top.
   for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
     const WindowRecord& window = *it->second;
@@ -296,25 +296,25 @@ BOOL ShowWindow(HWND hwnd, int command) {
 
 BOOL SetForegroundWindow(HWND hwnd) {
   if (!LiveWindow(hwnd)) return FALSE;
-  plat::Table().foreground = hwnd;
+  plat::AllWindows().foreground = hwnd;
   return TRUE;
 }
 
-HWND GetForegroundWindow() { return plat::Table().foreground; }
+HWND GetForegroundWindow() { return plat::AllWindows().foreground; }
 
 HWND SetActiveWindow(HWND hwnd) {
   WindowRecord* window = CheckedWindow(hwnd);
   if (!window) return nullptr;
   // A thread activates only its own windows.
   if (window->process != plat::CurrentProcess()) return nullptr;
-  HWND& active = plat::Table().active[window->process];
+  HWND& active = plat::AllWindows().active[window->process];
   HWND previous = active;
   active = hwnd;
   return previous;
 }
 
 HWND GetActiveWindow() {
-  auto& active = plat::Table().active;
+  auto& active = plat::AllWindows().active;
   auto it = active.find(plat::CurrentProcess());
   return it == active.end() ? nullptr : it->second;
 }
@@ -379,7 +379,7 @@ DWORD GetWindowThreadProcessId(HWND hwnd, DWORD* processId) {
 
 HWND GetDlgItem(HWND dialog, int id) {
   if (!CheckedWindow(dialog)) return nullptr;
-  for (auto& [key, window] : plat::Table().windows)
+  for (auto& [key, window] : plat::AllWindows().windows)
     if (!window->destroyed && window->parent == dialog && window->controlId == id) return window->hwnd;
   SetLastError(ERROR_CONTROL_ID_NOT_FOUND);
   return nullptr;
