@@ -1,24 +1,16 @@
 #include "platform/cad/design_file_limits.h"
 
-#include "platform/core/machine.h"
+#include "platform/core/machine_setting.h"
 
 namespace plat::cad {
 namespace {
 
-DesignFileLimits& Limits() {
-  static DesignFileLimits limits = kDesignFileLimits;
-  return limits;
-}
-
-const bool kDesignFileLimitsRegistered = [] {
-  RegisterResetHook([](const MachineOptions&) { Limits() = kDesignFileLimits; });
-  return true;
-}();
+MachineSetting<DesignFileLimits> designFileLimits(kDesignFileLimits);
 
 }  // namespace
 
-const DesignFileLimits& ActiveDesignFileLimits() { return Limits(); }
+const DesignFileLimits& ActiveDesignFileLimits() { return designFileLimits.Get(); }
 
-void SetDesignFileLimits(const DesignFileLimits& limits) { Limits() = limits; }
+void SetDesignFileLimits(const DesignFileLimits& limits) { designFileLimits.Set(limits); }
 
 }  // namespace plat::cad

@@ -1,24 +1,16 @@
 #include "platform/excel/xlsx_read_limits.h"
 
-#include "platform/core/machine.h"
+#include "platform/core/machine_setting.h"
 
 namespace plat::xl {
 namespace {
 
-XlsxReadLimits& Limits() {
-  static XlsxReadLimits limits = kXlsxReadLimits;
-  return limits;
-}
-
-const bool kRegistered = [] {
-  RegisterResetHook([](const MachineOptions&) { Limits() = kXlsxReadLimits; });
-  return true;
-}();
+MachineSetting<XlsxReadLimits> xlsxReadLimits(kXlsxReadLimits);
 
 }  // namespace
 
-const XlsxReadLimits& ActiveXlsxReadLimits() { return Limits(); }
+const XlsxReadLimits& ActiveXlsxReadLimits() { return xlsxReadLimits.Get(); }
 
-void SetXlsxReadLimits(const XlsxReadLimits& limits) { Limits() = limits; }
+void SetXlsxReadLimits(const XlsxReadLimits& limits) { xlsxReadLimits.Set(limits); }
 
 }  // namespace plat::xl
