@@ -18,9 +18,12 @@ struct WndMaps {
   std::map<HWND, std::unique_ptr<CWnd>> wrappers;
 };
 
+// Never destroyed: a wrapper destroyed at exit would destroy its window,
+// sending messages through tables the exit may already have destroyed. A
+// machine reset is where wrappers go.
 WndMaps& Maps() {
-  static WndMaps maps;
-  return maps;
+  static WndMaps* const maps = new WndMaps;
+  return *maps;
 }
 
 const bool kWndRegistered = [] {

@@ -28,9 +28,12 @@ struct WindowTable {
   HWND focus = nullptr;
 };
 
+// Never destroyed: what is destroyed at exit (the window wrappers the dialog
+// classes keep, say) still asks whether its window lives, and the table may
+// have been made after it, which would destroy the table first.
 WindowTable& AllWindows() {
-  static WindowTable table;
-  return table;
+  static WindowTable* const table = new WindowTable;
+  return *table;
 }
 
 std::uintptr_t& NextHandle() {
