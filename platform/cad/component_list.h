@@ -76,8 +76,7 @@ class PLATFORM_API ComponentList {
     std::span<const std::uint8_t> packed;
     std::uint16_t raw = 0;
     const detail::SharedChunk* chunk = nullptr;
-    std::uint32_t index = 0;
-    std::uint32_t offset = 0;
+    std::uint32_t offset = 0;  // of `packed` in the chunk
   };
   // Transforms the kept records (not the nodes) as mdlElement_transform
   // would; records appended later are not transformed.
