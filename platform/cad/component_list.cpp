@@ -319,6 +319,12 @@ void ComponentList::ForEachNode(const std::function<void(MSElementDescr&)>& node
     if (item) node(*item);
 }
 
+void ComponentList::ForEachNode(const std::function<void(const MSElementDescr&)>& node) const {
+  if (!body_) return;
+  for (const auto& item : body_->items)
+    if (item) node(*item);
+}
+
 void ComponentList::ForEach(const std::function<void(const MSElementDescr&)>& node,
                             const std::function<void(const KeptRecord&)>& kept) const {
   if (!body_) return;

@@ -87,6 +87,7 @@ class PLATFORM_API ComponentList {
   void AssignIds(std::uint64_t& next, bool keepExisting, const std::function<void(MSElementDescr&)>& node);
   // Visits the nodes (not the kept records) in order.
   void ForEachNode(const std::function<void(MSElementDescr&)>& node);
+  void ForEachNode(const std::function<void(const MSElementDescr&)>& node) const;
   // Visits the components in order without decoding kept records into nodes
   // (a transform still waiting is made first).
   void ForEach(const std::function<void(const MSElementDescr&)>& node,

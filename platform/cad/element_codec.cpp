@@ -342,8 +342,7 @@ bool ReadsBack(const MSElementDescr& component, int depth) {
   // Kept records are of known types, without components or a file position.
   if (children.KeptCount() && (depth + 1 > kMaxDepth || !children.KeptHaveIds())) return false;
   bool all = true;
-  children.ForEach([&](const MSElementDescr& child) { all = all && ReadsBack(child, depth + 1); },
-                   [](const ComponentList::KeptRecord&) {});
+  children.ForEachNode([&](const MSElementDescr& child) { all = all && ReadsBack(child, depth + 1); });
   return all;
 }
 

@@ -22,8 +22,7 @@ constexpr std::uint32_t kShareChunkBytes = std::uint32_t{4} << 10;
 
 bool ComponentsReadBack(const MSElementDescr& root) {
   bool all = root.components.KeptHaveIds();
-  root.components.ForEach([&](const MSElementDescr& component) { all = all && ReadsBack(component, 1); },
-                          [](const ComponentList::KeptRecord&) {});
+  root.components.ForEachNode([&](const MSElementDescr& component) { all = all && ReadsBack(component, 1); });
   return all;
 }
 

@@ -298,9 +298,7 @@ void Skimmer::Take(std::uint8_t* out, std::size_t count) {
       at_ += 2;
       continue;
     }
-    const std::size_t most = std::min<std::size_t>(end_ - at_, count);
-    const auto* zero = static_cast<const std::uint8_t*>(std::memchr(at_, 0, most));
-    const std::size_t literal = zero ? std::size_t(zero - at_) : most;
+    const std::size_t literal = std::min(LiteralLength(at_, end_), count);
     if (out) out = static_cast<std::uint8_t*>(std::memcpy(out, at_, literal)) + literal;
     at_ += literal;
     count -= literal;
