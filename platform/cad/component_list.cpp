@@ -33,11 +33,10 @@ class RecordStore {
   bool empty() const { return count_ == 0; }
   std::size_t count() const { return count_; }
 
-  void Add(std::span<const std::uint8_t> packed, std::uint16_t raw) {
+  void Add(std::span<const std::uint8_t> packed) {
     RecordChunk& chunk = Room(static_cast<std::uint32_t>(packed.size()));
     std::memcpy(chunk.bytes.get() + chunk.size, packed.data(), packed.size());
     chunk.size += static_cast<std::uint32_t>(packed.size());
-    chunk.records.push_back({raw, static_cast<std::uint16_t>(packed.size())});
     ++count_;
   }
 
@@ -48,16 +47,16 @@ class RecordStore {
     explicit Cursor(const RecordStore& store) : chunks_(store.chunks_) {}
     explicit Cursor(RecordStore& store, bool release) : chunks_(store.chunks_), release_(release ? &store : nullptr) {}
     ComponentList::KeptRecord Next() {
-      while (index_ == chunks_[chunk_]->records.size()) {
+      while (offset_ == chunks_[chunk_]->size) {
         if (release_) release_->chunks_[chunk_].reset();
         ++chunk_;
-        index_ = offset_ = 0;
+        offset_ = 0;
       }
       const SharedChunk& chunk = chunks_[chunk_];
-      const RecordChunk::Record record = chunk->records[index_];
-      ComponentList::KeptRecord kept{{chunk->bytes.get() + offset_, record.packed}, record.raw, &chunk, index_, offset_};
+      const std::uint8_t* const packed = chunk->bytes.get() + offset_;
+      const detail::RecordExtent record = detail::PackedRecordExtent(packed, chunk->bytes.get() + chunk->size);
+      ComponentList::KeptRecord kept{{packed, record.packed}, static_cast<std::uint16_t>(record.raw), &chunk, offset_};
       offset_ += record.packed;
-      ++index_;
       return kept;
     }
 
@@ -65,7 +64,7 @@ class RecordStore {
     const std::vector<SharedChunk>& chunks_;
     RecordStore* release_ = nullptr;
     std::size_t chunk_ = 0;
-    std::uint32_t index_ = 0, offset_ = 0;
+    std::uint32_t offset_ = 0;
   };
 
   // Lets the last chunk, while this store alone holds it, go of the room it
@@ -74,7 +73,6 @@ class RecordStore {
   void Compact() {
     if (chunks_.empty() || chunks_.back().use_count() != 1) return;
     RecordChunk& last = *chunks_.back();
-    last.records.shrink_to_fit();
     if (last.size == last.capacity) return;
     auto bytes = std::make_unique_for_overwrite<std::uint8_t[]>(last.size);
     std::memcpy(bytes.get(), last.bytes.get(), last.size);
@@ -89,7 +87,6 @@ class RecordStore {
     if (!chunks_.empty() && chunks_.back().use_count() == 1) {
       RecordChunk& last = *chunks_.back();
       if (last.capacity - last.size >= bytes) return last;
-      last.records.shrink_to_fit();  // full: it takes no more
     }
     const std::uint32_t room = chunks_.empty() ? kFirstChunkBytes : 2 * chunks_.back()->capacity;
     auto chunk = std::make_shared<RecordChunk>();
@@ -108,7 +105,7 @@ bool Repack(std::span<const std::uint8_t> record, RecordStore& store) {
   if (room.size() < zero_runs::PackToRoom(record.size())) room.resize(zero_runs::PackToRoom(record.size()));
   const std::size_t packed = zero_runs::PackTo(record, room.data());
   if (packed > kMaxRecordBytes) return false;
-  store.Add({room.data(), packed}, static_cast<std::uint16_t>(record.size()));
+  store.Add({room.data(), packed});
   return true;
 }
 
@@ -319,6 +316,12 @@ void ComponentList::TransformKept(const Transform& transform) {
 void ComponentList::ForEachNode(const std::function<void(MSElementDescr&)>& node) {
   if (!body_) return;
   for (auto& item : body_->items)
+    if (item) node(*item);
+}
+
+void ComponentList::ForEachNode(const std::function<void(const MSElementDescr&)>& node) const {
+  if (!body_) return;
+  for (const auto& item : body_->items)
     if (item) node(*item);
 }
 

@@ -76,8 +76,7 @@ class PLATFORM_API ComponentList {
     std::span<const std::uint8_t> packed;
     std::uint16_t raw = 0;
     const detail::SharedChunk* chunk = nullptr;
-    std::uint32_t index = 0;
-    std::uint32_t offset = 0;
+    std::uint32_t offset = 0;  // of `packed` in the chunk
   };
   // Transforms the kept records (not the nodes) as mdlElement_transform
   // would; records appended later are not transformed.
@@ -88,6 +87,7 @@ class PLATFORM_API ComponentList {
   void AssignIds(std::uint64_t& next, bool keepExisting, const std::function<void(MSElementDescr&)>& node);
   // Visits the nodes (not the kept records) in order.
   void ForEachNode(const std::function<void(MSElementDescr&)>& node);
+  void ForEachNode(const std::function<void(const MSElementDescr&)>& node) const;
   // Visits the components in order without decoding kept records into nodes
   // (a transform still waiting is made first).
   void ForEach(const std::function<void(const MSElementDescr&)>& node,

@@ -61,6 +61,15 @@ void TransformRecord(std::span<std::uint8_t> record, const Transform& transform,
 // The element ID of a record, and a record with another.
 std::uint64_t RecordId(std::span<const std::uint8_t> record);
 void SetRecordId(std::span<std::uint8_t> record, std::uint64_t id);
+// A record in zero runs among others packed one by one: its bytes as they
+// are and in zero runs, which follow from its own fields (point count, texts,
+// lists), so what keeps records needs no sizes of them. For records this
+// system packed from ones that read (whole); past `end` aborts.
+struct RecordExtent {
+  std::uint32_t raw = 0;
+  std::uint32_t packed = 0;
+};
+RecordExtent PackedRecordExtent(const std::uint8_t* packed, const std::uint8_t* end);
 // One whole record without components, whose element ID may be 0.
 bool ReadKeptRecord(le::Reader& in, MSElement& el);
 // Null when the bytes are not a valid tree (also for nesting deeper than the

@@ -23,6 +23,7 @@
 
 #include "platform/cad/design_file_io.h"
 #include "platform/cad/element_descr.h"
+#include "platform/core/zero_runs.h"
 
 namespace plat::cad::detail {
 namespace {
@@ -341,8 +342,7 @@ bool ReadsBack(const MSElementDescr& component, int depth) {
   // Kept records are of known types, without components or a file position.
   if (children.KeptCount() && (depth + 1 > kMaxDepth || !children.KeptHaveIds())) return false;
   bool all = true;
-  children.ForEach([&](const MSElementDescr& child) { all = all && ReadsBack(child, depth + 1); },
-                   [](const ComponentList::KeptRecord&) {});
+  children.ForEachNode([&](const MSElementDescr& child) { all = all && ReadsBack(child, depth + 1); });
   return all;
 }
 
@@ -390,6 +390,60 @@ std::uint64_t RecordId(std::span<const std::uint8_t> record) {
 
 void SetRecordId(std::span<std::uint8_t> record, std::uint64_t id) {
   std::memcpy(record.data() + kIdOffset, &id, sizeof id);
+}
+
+namespace {
+
+// Counts the bytes a record's fields take as it skips them; its fields'
+// sizes are those WriteElement writes.
+class RecordSkipper {
+ public:
+  explicit RecordSkipper(zero_runs::Skimmer& in) : in_(in) {}
+  std::uint32_t U32() {
+    std::uint8_t bytes[sizeof(std::uint32_t)];
+    Skip(sizeof bytes, bytes);
+    return static_cast<std::uint32_t>(le::GetUInt(bytes, 0, sizeof bytes));
+  }
+  void Skip(std::size_t bytes, std::uint8_t* out = nullptr) {
+    in_.Take(out, bytes);
+    size_ += bytes;
+  }
+  std::size_t size() const { return size_; }
+
+ private:
+  zero_runs::Skimmer& in_;
+  std::size_t size_ = 0;
+};
+
+// Geometry after the points: origin, rotation, axes and angles, scale.
+constexpr std::size_t kGeometryTailBytes = 3 * sizeof(double) + 9 * sizeof(double) + 4 * sizeof(double) + 3 * sizeof(double);
+constexpr std::size_t kTextSizesBytes = kTextParamsOffset + sizeof(TextParamWide);
+
+void SkipRecord(RecordSkipper& in) {
+  in.Skip(kGeometryOffset);
+  in.Skip(std::size_t{in.U32()} * kPointSize + kGeometryTailBytes);
+  in.Skip(std::size_t{in.U32()} * kUtf16Bytes + sizeof(std::uint8_t));  // cell name, point cell
+  in.Skip(std::size_t{in.U32()} * kUtf16Bytes + sizeof(std::uint32_t) + kTextSizesBytes);  // text, font, sizes
+  for (std::uint32_t linkages = in.U32(); linkages; --linkages) {
+    in.Skip(sizeof(std::uint16_t));
+    in.Skip(std::size_t{in.U32()} * kUtf16Bytes);
+  }
+  for (std::uint32_t xattributes = in.U32(); xattributes; --xattributes) {
+    in.Skip(2 * sizeof(std::uint16_t) + sizeof(std::uint32_t));
+    in.Skip(in.U32());
+  }
+  in.Skip(sizeof(std::uint32_t));  // component count
+}
+
+}  // namespace
+
+RecordExtent PackedRecordExtent(const std::uint8_t* packed, const std::uint8_t* end) {
+  zero_runs::Skimmer skimmer(packed, end);
+  RecordSkipper in(skimmer);
+  SkipRecord(in);
+  // Records are packed one by one, so none ends within a run.
+  if (skimmer.InRun()) std::abort();
+  return {static_cast<std::uint32_t>(in.size()), static_cast<std::uint32_t>(skimmer.At() - packed)};
 }
 
 bool ReadKeptRecord(le::Reader& in, MSElement& el) {

@@ -22,8 +22,7 @@ constexpr std::uint32_t kShareChunkBytes = std::uint32_t{4} << 10;
 
 bool ComponentsReadBack(const MSElementDescr& root) {
   bool all = root.components.KeptHaveIds();
-  root.components.ForEach([&](const MSElementDescr& component) { all = all && ReadsBack(component, 1); },
-                          [](const ComponentList::KeptRecord&) {});
+  root.components.ForEachNode([&](const MSElementDescr& component) { all = all && ReadsBack(component, 1); });
   return all;
 }
 
@@ -31,7 +30,6 @@ bool ComponentsReadBack(const MSElementDescr& root) {
 
 struct PackedComponents::Cursor {
   std::size_t piece = 0;
-  std::uint32_t record = 0;  // in the chunk
   std::uint32_t offset = 0;  // in the piece
 };
 
@@ -53,12 +51,10 @@ void PackedComponents::FitLastChunk() {
   std::copy_n(own_->bytes.get(), own_->size, fitted.get());
   own_->bytes = std::move(fitted);
   own_->capacity = own_->size;
-  own_->records.shrink_to_fit();
 }
 
 RecordChunk& PackedComponents::Room(std::size_t bytes) {
   if (own_ && own_->capacity - own_->size >= bytes) return *own_;
-  if (own_) own_->records.shrink_to_fit();
   const std::size_t room = own_ ? 2 * std::size_t{own_->capacity} : kFirstChunkBytes;
   own_ = std::make_shared<RecordChunk>();
   own_->capacity = static_cast<std::uint32_t>(std::max(std::min(room, kChunkBytes), bytes));
@@ -80,27 +76,26 @@ bool PackedComponents::AppendComponents(const MSElementDescr& header, le::Writer
 // record takes less than the chunk's unused room. Records next to each other
 // in one chunk make one piece.
 void PackedComponents::AppendKept(const ComponentList::KeptRecord& kept) {
-  if (kept.chunk->get()->capacity >= kShareChunkBytes) return AddRecord(*kept.chunk, kept.index, kept.offset);
-  RecordChunk& chunk = Room(kept.packed.size());
+  const auto packed = static_cast<std::uint32_t>(kept.packed.size());
+  if (kept.chunk->get()->capacity >= kShareChunkBytes) return AddRecord(*kept.chunk, kept.offset, kept.raw, packed);
+  RecordChunk& chunk = Room(packed);
   std::copy(kept.packed.begin(), kept.packed.end(), chunk.bytes.get() + chunk.size);
   const std::uint32_t offset = chunk.size;
-  chunk.size += static_cast<std::uint32_t>(kept.packed.size());
-  chunk.records.push_back({kept.raw, static_cast<std::uint16_t>(kept.packed.size())});
-  AddRecord(own_, static_cast<std::uint32_t>(chunk.records.size() - 1), offset);
+  chunk.size += packed;
+  AddRecord(own_, offset, kept.raw, packed);
 }
 
-void PackedComponents::AddRecord(const SharedChunk& chunk, std::uint32_t index, std::uint32_t offset) {
-  const RecordChunk::Record record = chunk->records[index];
+void PackedComponents::AddRecord(const SharedChunk& chunk, std::uint32_t offset, std::uint32_t raw,
+                                 std::uint32_t packed) {
   Piece* last = pieces_.empty() ? nullptr : &pieces_.back();
-  if (last && last->chunk == chunk && last->end == index) {
-    ++last->end;
-    last->bytes += record.packed;
+  if (last && last->chunk == chunk && last->offset + last->bytes == offset) {
+    last->bytes += packed;
   } else {
-    pieces_.push_back({chunk, index, index + 1, offset, record.packed});
+    pieces_.push_back({chunk, offset, packed});
   }
-  rawSize_ += record.raw;
-  packedSize_ += record.packed;
-  largest_ = std::max<std::size_t>(largest_, record.raw);
+  rawSize_ += raw;
+  packedSize_ += packed;
+  largest_ = std::max<std::size_t>(largest_, raw);
 }
 
 bool PackedComponents::Append(const MSElementDescr& component, le::Writer& raw) {
@@ -122,8 +117,7 @@ bool PackedComponents::AppendRecord(std::span<const std::uint8_t> record) {
   if (packed > kMaxRecordBytes) return false;
   const std::uint32_t offset = chunk.size;
   chunk.size += static_cast<std::uint32_t>(packed);
-  chunk.records.push_back({static_cast<std::uint16_t>(record.size()), static_cast<std::uint16_t>(packed)});
-  AddRecord(own_, static_cast<std::uint32_t>(chunk.records.size() - 1), offset);
+  AddRecord(own_, offset, static_cast<std::uint32_t>(record.size()), static_cast<std::uint32_t>(packed));
   return true;
 }
 
@@ -143,12 +137,11 @@ void PackedComponents::ForEachDecoded(const std::function<void(const MSElementDe
 std::unique_ptr<MSElementDescr> PackedComponents::ReadNext(Cursor& at, MSElementDescr* parent) const {
   thread_local std::vector<std::uint8_t> bytes;
   const Piece& piece = pieces_.at(at.piece);
-  if (at.record < piece.first) at.record = piece.first;
-  const RecordChunk::Record record = piece.chunk->records[at.record++];
-  const std::uint8_t* packed = piece.chunk->bytes.get() + piece.offset + at.offset;
+  const std::uint8_t* const packed = piece.chunk->bytes.get() + piece.offset + at.offset;
+  const RecordExtent record = PackedRecordExtent(packed, packed + (piece.bytes - at.offset));
   if (!zero_runs::UnpackInto({packed, record.packed}, record.raw, bytes)) std::abort();
   at.offset += record.packed;
-  if (at.record == piece.end) at = Cursor{at.piece + 1, 0, 0};
+  if (at.offset == piece.bytes) at = Cursor{at.piece + 1, 0};
   auto node = std::make_unique<MSElementDescr>();
   node->parent = parent;
   std::uint32_t components = 0;
@@ -164,14 +157,15 @@ void PackedComponents::ForEachPiece(
     const std::function<void(std::span<const std::uint8_t>, bool blockEnds)>& take) const {
   for (const Piece& piece : pieces_) {
     const std::uint8_t* const bytes = piece.chunk->bytes.get() + piece.offset;
+    const std::uint8_t* const end = bytes + piece.bytes;
     std::size_t offset = 0, start = 0;
-    for (std::uint32_t i = piece.first; i < piece.end; ++i) {
-      const RecordChunk::Record record = piece.chunk->records[i];
+    while (offset < piece.bytes) {
+      const RecordExtent record = PackedRecordExtent(bytes + offset, end);
       offset += record.packed;
       fill += record.raw;
       const bool blockEnds = fill >= blockBytes;
       if (blockEnds) fill = 0;
-      if (!blockEnds && i + 1 < piece.end) continue;
+      if (!blockEnds && offset < piece.bytes) continue;
       take({bytes + start, offset - start}, blockEnds);
       start = offset;
     }

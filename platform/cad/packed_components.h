@@ -59,15 +59,14 @@ class PackedComponents {
   // Records of one chunk, in order and contiguous there.
   struct Piece {
     SharedChunk chunk;
-    std::uint32_t first = 0, end = 0;  // record indices in the chunk
-    std::uint32_t offset = 0, bytes = 0;
+    std::uint32_t offset = 0, bytes = 0;  // in the chunk
   };
   struct Cursor;
 
   bool AppendComponents(const MSElementDescr& header, le::Writer& raw);
   bool Append(const MSElementDescr& component, le::Writer& raw);
   void AppendKept(const ComponentList::KeptRecord& kept);
-  void AddRecord(const SharedChunk& chunk, std::uint32_t index, std::uint32_t offset);
+  void AddRecord(const SharedChunk& chunk, std::uint32_t offset, std::uint32_t raw, std::uint32_t packed);
   std::unique_ptr<MSElementDescr> ReadNext(Cursor& at, MSElementDescr* parent) const;
   // The chunk of this tree's own records with room for `bytes`.
   RecordChunk& Room(std::size_t bytes);

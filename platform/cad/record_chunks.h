@@ -2,23 +2,18 @@
 // Design file records in zero runs, held in chunks. A chunk's records never
 // change once written and only its sole holder appends to it, so a
 // descriptor's kept components and the model's copy of them share the chunks
-// rather than holding the records twice.
+// rather than holding the records twice. Records are packed one by one and
+// back to back; where each ends follows from its own fields
+// (PackedRecordExtent), so no sizes of them are kept beside the bytes.
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 namespace plat::cad::detail {
 
 struct RecordChunk {
-  // One record: the size of its bytes as they are and in zero runs.
-  struct Record {
-    std::uint16_t raw;
-    std::uint16_t packed;
-  };
   std::unique_ptr<std::uint8_t[]> bytes;
-  std::uint32_t size = 0;
+  std::uint32_t size = 0;  // whole records; none spans two chunks
   std::uint32_t capacity = 0;
-  std::vector<Record> records;  // in order; none spans two chunks
 };
 
 using SharedChunk = std::shared_ptr<RecordChunk>;

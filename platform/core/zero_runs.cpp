@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdlib>
 #include <cstring>
 #include <tuple>
 #include <utility>
@@ -279,6 +280,29 @@ std::size_t Unpacker::Take(std::uint8_t* out, std::size_t room) {
     at_ += literal;
   }
   return written;
+}
+
+void Skimmer::Take(std::uint8_t* out, std::size_t count) {
+  while (count != 0) {
+    if (zeros_ != 0) {
+      const std::size_t n = std::min(zeros_, count);
+      if (out) out = static_cast<std::uint8_t*>(std::memset(out, 0, n)) + n;
+      zeros_ -= n;
+      count -= n;
+      continue;
+    }
+    if (at_ == end_) std::abort();
+    if (*at_ == 0) {
+      if (end_ - at_ < 2 || at_[1] == 0) std::abort();
+      zeros_ = at_[1];
+      at_ += 2;
+      continue;
+    }
+    const std::size_t literal = std::min(LiteralLength(at_, end_), count);
+    if (out) out = static_cast<std::uint8_t*>(std::memcpy(out, at_, literal)) + literal;
+    at_ += literal;
+    count -= literal;
+  }
 }
 
 }  // namespace plat::zero_runs

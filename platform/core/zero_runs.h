@@ -87,4 +87,25 @@ class PLATFORM_API Unpacker {
   bool damaged_ = false;
 };
 
+// Walks a compact form as the bytes it stands for without writing out those
+// it skips: for a reader of a few fields that needs where the bytes it walked
+// end in the form (a record among others packed one by one). The form is this
+// system's own, holding every byte asked for; a walk past `end` or a damaged
+// form is a fault of the caller and aborts.
+class PLATFORM_API Skimmer {
+ public:
+  Skimmer(const std::uint8_t* at, const std::uint8_t* end) : at_(at), end_(end) {}
+  // The next `count` bytes, written at `out` or skipped when it is null.
+  void Take(std::uint8_t* out, std::size_t count);
+  void Skip(std::size_t count) { Take(nullptr, count); }
+  // Where the form goes on after the bytes taken, once no run is partly taken.
+  const std::uint8_t* At() const { return at_; }
+  bool InRun() const { return zeros_ != 0; }
+
+ private:
+  const std::uint8_t* at_;
+  const std::uint8_t* end_;
+  std::size_t zeros_ = 0;  // of a run partly taken
+};
+
 }  // namespace plat::zero_runs

@@ -221,4 +221,36 @@ TEST(ZeroRunsTest, DamagedFormsAreRefused) {
   }
 }
 
+// Records packed one by one and back to back: a walk that takes each one's
+// bytes, skipping some, ends where its form ends, also where a run of more
+// than 255 zeros (two tokens) closes it or a literal runs up to the next.
+TEST(ZeroRunsTest, SkimmerEndsWhereTheBytesTakenEnd) {
+  const std::vector<Bytes> records = {
+      Join({{7, 1, 2}, Zeros(3), {9}}),
+      Join({{5}, Zeros(600)}),
+      {3, 4, 5, 6, 7, 8, 9, 10, 11, 12},
+      Join({{1}, Zeros(255), {2, 0, 0, 3}, Zeros(1)}),
+  };
+  Bytes packed;
+  std::vector<std::size_t> ends;
+  for (const Bytes& record : records) {
+    const Bytes form = PackedTo(record);
+    packed.insert(packed.end(), form.begin(), form.end());
+    ends.push_back(packed.size());
+  }
+  for (const std::size_t skipped : {std::size_t{0}, std::size_t{1}, std::size_t{4}}) {
+    plat::zero_runs::Skimmer skimmer(packed.data(), packed.data() + packed.size());
+    for (std::size_t i = 0; i < records.size(); ++i) {
+      const Bytes& record = records[i];
+      const std::size_t skip = std::min(skipped, record.size());
+      skimmer.Skip(skip);
+      Bytes rest(record.size() - skip, 0xEE);
+      skimmer.Take(rest.data(), rest.size());
+      EXPECT_TRUE(std::equal(rest.begin(), rest.end(), record.begin() + std::ptrdiff_t(skip))) << i;
+      EXPECT_FALSE(skimmer.InRun()) << i;
+      EXPECT_EQ(std::size_t(skimmer.At() - packed.data()), ends[i]) << i << ", skipped " << skipped;
+    }
+  }
+}
+
 }  // namespace
