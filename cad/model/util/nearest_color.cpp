@@ -57,7 +57,10 @@ int NearestColorIndex(DWORD rgb, const ColorTable& table) {
 
 namespace {
 
-thread_local NearestColorCache* activeCache = nullptr;
+// Not thread-local: the host is single-threaded, and the sanitizer build's
+// leak check fails reading the dynamic thread-local storage of a library
+// loaded by path, as this one is.
+NearestColorCache* activeCache = nullptr;
 
 // The model's whole colour table in one call.
 gridora::ColorTable ActiveColorTable() {
