@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: the sanitizer build (clang, ASan+UBSan)
-# runs every test (each test program whole, shuffled and repeated, which also
-# shows state that leaks from one test into the next) and a short run of each
-# fuzz target on its seed corpus; the release build (the
+# runs every test (ctest, a process a test, then each test program once whole,
+# shuffled and repeated, which shows state that leaks from one test into the
+# next) and a short run of each fuzz target on its seed corpus; the release
+# build (the
 # libraries, the host and the benchmarks) runs each benchmark once at its
 # smallest size. A failing test's output is shown in full; passing tests are
 # summed up. Each stage's minutes are printed at its end.
@@ -36,6 +37,17 @@ build() {
   cmake --preset "$preset" >/dev/null
   # Only compiler messages, no progress lines.
   cmake --build --preset "$preset" -j "$jobs" ${1:+--target "$@"} -- --quiet
+}
+
+# ctest with the output of failed tests; the lines of passed tests are left out.
+run_ctest() {
+  echo "== $1 tests"
+  local log rc=0
+  log=$(mktemp)
+  ctest --preset "$1" -j "$jobs" --timeout 300 --output-on-failure >"$log" 2>&1 || rc=1
+  grep -vE '^ *(Start +[0-9]+: |[0-9]+/[0-9]+ Test +#[0-9]+: .* Passed +[0-9.]+ sec$)' "$log" || true
+  rm -f "$log"
+  return $rc
 }
 
 # Each test program of the preset once whole, shuffled and repeated, all at
@@ -109,9 +121,7 @@ run_benchmarks() {
 # coverage hooks in the libraries, the fuzz targets too. The debug preset's
 # tests are the same programs without the checks, so CI does not build them.
 build asan; stage_time
-# Not through ctest, which starts a program once per test: the same tests,
-# run whole, took a third of the time (start-up under the sanitizers is most
-# of a short test's time). ctest --preset asan runs them one by one.
+run_ctest asan || status=1; stage_time
 run_whole asan || status=1; stage_time
 echo "== fuzz targets"
 bash tools/run-fuzz.sh "${FUZZ_SECONDS:-10}" asan || status=1; stage_time
